@@ -1,0 +1,116 @@
+#include "forms/NumberText.h"
+
+#include <QtTest>
+
+#include <clocale>
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // A locale with a decimal comma must not change any text.
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+
+    void formatScientific_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("small") << 0.000123456 << "1.235e-04";
+        QTest::newRow("25 thousand") << 25000.0 << "2.500e+04";
+        QTest::newRow("zero") << 0.0 << "0.000e+00";
+        QTest::newRow("carry at third decimal") << 0.000099996 << "10.000e-05";
+        QTest::newRow("2.5e-6") << 0.0000025 << "2.500e-06";
+        QTest::newRow("negative") << -1.5 << "-1.500e+00";
+        QTest::newRow("three-digit exponent") << 1e-100 << "1.000e-100";
+        QTest::newRow("largest") << 1e308 << "1.000e+308";
+        QTest::newRow("one") << 1.0 << "1.000e+00";
+    }
+    void formatScientific()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatScientific(value), expected);
+    }
+
+    void splitScientific_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mantissa");
+        QTest::addColumn<QString>("exponent");
+        QTest::newRow("small") << 0.000123456 << "1.234560" << "-04";
+        QTest::newRow("2.5e-6") << 0.0000025 << "2.500000" << "-06";
+        QTest::newRow("zero") << 0.0 << "0.000000" << "+00";
+        QTest::newRow("negative") << -0.0123456 << "-1.234560" << "-02";
+        QTest::newRow("three digits") << 1e120 << "1.000000" << "+120";
+    }
+    void splitScientific()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, mantissa);
+        QFETCH(QString, exponent);
+        QString m, e;
+        SplitScientific(value, m, e);
+        QCOMPARE(m, mantissa);
+        QCOMPARE(e, exponent);
+    }
+
+    void joinScientific_data()
+    {
+        QTest::addColumn<QString>("mantissa");
+        QTest::addColumn<QString>("exponent");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("2.5 e -6") << "2.5" << "-6" << 0.0000025;
+        QTest::newRow("empty exponent") << "1" << "" << 1.0;
+        QTest::newRow("empty mantissa") << "" << "-5" << 0.0;
+        QTest::newRow("plus exponent") << "1.5" << "+03" << 1500.0;
+        QTest::newRow("bad exponent stops") << "3" << "5-" << 300000.0;
+        QTest::newRow("second point stops") << "1.2.3" << "" << 1.2;
+        QTest::newRow("leading point") << ".5" << "" << 0.5;
+        QTest::newRow("trailing point") << "7." << "1" << 70.0;
+        QTest::newRow("leading plus") << "+2" << "" << 2.0;
+        QTest::newRow("words are not numbers") << "inf" << "" << 0.0;
+        QTest::newRow("nan") << "nan" << "" << 0.0;
+    }
+    void joinScientific()
+    {
+        QFETCH(QString, mantissa);
+        QFETCH(QString, exponent);
+        QFETCH(double, expected);
+        QCOMPARE(JoinScientific(mantissa, exponent), expected);
+    }
+
+    void joinOverflowIsInfinite()
+    {
+        QVERIFY(std::isinf(JoinScientific("1", "999")));
+        QCOMPARE(JoinScientific("1", "-999"), 0.0);
+    }
+
+    void normalisedExponent_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("zero") << 0.0 << 0;
+        QTest::newRow("1000e99") << 1000e99 << 102;
+        QTest::newRow("rounds up") << 9.9999999e-5 << -4;
+        QTest::newRow("tiny") << 1e-100 << -100;
+    }
+    void normalisedExponent()
+    {
+        QFETCH(double, value);
+        QFETCH(int, expected);
+        QCOMPARE(NormalisedExponent(value), expected);
+    }
+
+    void roundTripOfStoredValue()
+    {
+        QString m, e;
+        SplitScientific(JoinScientific("2.5", "-6"), m, e);
+        QCOMPARE(JoinScientific(m, e), 0.0000025);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_NumberText.moc"
