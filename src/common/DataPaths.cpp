@@ -58,6 +58,29 @@ QString CDataPaths::ReportsDir()
     return Under(QStringLiteral("Reports"));
 }
 
+bool CDataPaths::MakeFolder(const QString& folder, QString* error)
+{
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    if (QDir().mkpath(path))
+        return true;
+    // mkpath gives no reason: find the first part of the path that is there and say what
+    // stands in the way.
+    QString reason = QStringLiteral("the folder could not be made");
+    for (QFileInfo up(path); !up.isRoot(); up = QFileInfo(up.absolutePath()))
+    {
+        if (!up.exists())
+            continue;
+        if (!up.isDir())
+            reason = QStringLiteral("%1 is a file, not a folder").arg(up.absoluteFilePath());
+        else if (!up.isWritable())
+            reason = QStringLiteral("no permission to write in %1").arg(up.absoluteFilePath());
+        break;
+    }
+    if (error)
+        *error = QStringLiteral("Cannot make the folder %1: %2").arg(path, reason);
+    return false;
+}
+
 QString CDataPaths::HelpDir()
 {
     const QString fromEnv = qEnvironmentVariable("QUILLON_HELP_DIR");

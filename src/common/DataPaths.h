@@ -10,12 +10,15 @@ public:
     static void SetRoot(const QString& root);
     static QString Root();
 
-    static QString DataDir();             // <root>/Data
-    static QString ModelDatabasePath();   // <root>/Data/Quillon.mdb
-    static QString HistoryDatabasePath(); // <root>/Data/QuillonHistory.mdb
-    static QString EventTreeDir();        // <root>/EventTree
+    static QString DataDir();                          // <root>/Data
+    static QString ModelDatabasePath();                // <root>/Data/Quillon.mdb
+    static QString HistoryDatabasePath();              // <root>/Data/QuillonHistory.mdb
+    static QString EventTreeDir();                     // <root>/EventTree
     static QString EventTreePicturePath(int hazardId); // <root>/EventTree/<id>.bmp
-    static QString ReportsDir();          // <root>/Reports
+    static QString ReportsDir();                       // <root>/Reports
+    // Makes a folder and the folders above it. False when that fails, with a reason that names
+    // the folder and says why (a file in the way, no permission).
+    static bool MakeFolder(const QString& folder, QString* error);
     // The folder of help pages: QUILLON_HELP_DIR, else help/ beside the program or in the sources.
     static QString HelpDir();
 };

@@ -13,7 +13,8 @@ public:
         Information,
         Warning,
         Question,
-        Error
+        Error,
+        Plain // no icon
     };
 
     static inline const QString DefaultCaption = QStringLiteral("Toravin Model Vozezur");

@@ -7,6 +7,7 @@
 #include "risk_analysis/RunResultsValid.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -519,24 +520,35 @@ QImage CEventTreeDiagram::Render() const
 
 bool CEventTreeDiagram::SavePicture(QString* error, QImage* written) const
 {
+    if (IsEmpty())
+    {
+        if (error)
+            *error = QStringLiteral("There is no event tree to draw.");
+        return false;
+    }
+    const QImage image = Render();
+    if (!SavePicture(image, error))
+        return false;
+    if (written)
+        *written = image;
+    return true;
+}
+
+bool CEventTreeDiagram::SavePicture(const QImage& picture, QString* error) const
+{
     auto fail = [&](const QString& reason)
     {
         if (error)
             *error = reason;
         return false;
     };
-    if (IsEmpty())
-        return fail(QStringLiteral("There is no event tree to draw."));
-    const QString folder = CDataPaths::EventTreeDir();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("Cannot make the folder %1").arg(folder));
+    if (!CDataPaths::MakeFolder(CDataPaths::EventTreeDir(), error))
+        return false;
     const QString path = CDataPaths::EventTreePicturePath(m_HazardId);
-    const QImage image = Render();
     QSaveFile file(path);
-    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") ||
+    if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") ||
         !file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (written)
-        *written = image;
+        return fail(QStringLiteral("Cannot write %1: %2")
+                        .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
     return true;
 }

@@ -83,6 +83,8 @@ public:
     // reason, when there is nothing to draw or the file cannot be written.
     // The picture written is handed back through `written` when given.
     bool SavePicture(QString* error = nullptr, QImage* written = nullptr) const;
+    // Writes a picture already drawn with Render() to the same file.
+    bool SavePicture(const QImage& picture, QString* error) const;
 
     static constexpr int MaxPictureSide = 8000;
 

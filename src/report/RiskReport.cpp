@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace
 {
@@ -46,31 +47,34 @@ QString CRiskReport::DefaultFileName(const QString& systemName, int version, con
         .arg(name, Number(version), when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
 }
 
-void CRiskReport::Fail(const QString& reason)
+void CRiskReport::Stop(const QString& reason)
 {
     if (m_Failed)
         return;
     m_Failed = true;
-    CPrompter::Message(WordFailureText + QLatin1Char('\n') + reason, CPrompter::Icon::Information,
-                       CPrompter::DefaultCaption);
+    m_FailureText = reason;
 }
 
 bool CRiskReport::OnRiskAssessmentReport()
 {
     m_Failed = false;
+    m_FailureText.clear();
     m_SavedPath.clear();
+    m_PictureFileFailed = false;
     m_Run.RunSystem();
+    if (m_RunDone)
+        m_RunDone();
     CPrompter::Status(QStringLiteral("Opens the Risk Assessment report for the System......."));
     m_AnalystText.clear();
     m_ApproverText.clear();
+    if (m_ReportStarting)
+        m_ReportStarting();
 
     CModelDatabase& store = *m_State.m_pModelStore;
     CSystemList systems;
     if (!store.GetSystem(systems, m_State.m_OpenSystemId))
     {
         CPrompter::Message(QStringLiteral("Unable to get the System details"));
-        if (m_ReportFinished)
-            m_ReportFinished();
         return false;
     }
     int version = 0;
@@ -88,20 +92,31 @@ bool CRiskReport::OnRiskAssessmentReport()
         systemName = system.Sys_Name;
     }
 
+    // Text measures and pictures need the GUI side of Qt; without it no document can be made.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    {
+        CPrompter::Message(WordFailureText, CPrompter::Icon::Plain, QString());
+        return false;
+    }
+
     // Where the document goes must exist before anything is written.
     const QDateTime when = m_Timestamp.isValid() ? m_Timestamp : QDateTime::currentDateTime();
     QString path = m_OutputPath;
     if (path.isEmpty())
     {
         const QString folder = CDataPaths::ReportsDir();
-        if (!QDir().mkpath(folder))
+        QString error;
+        if (!CDataPaths::MakeFolder(folder, &error))
         {
-            Fail(QStringLiteral("Cannot make the folder %1").arg(QDir(folder).absolutePath()));
+            CPrompter::Message(QStringLiteral("Unable to save the Risk Assessment Report.\n") +
+                                   error,
+                               CPrompter::Icon::Warning);
             if (m_ReportFinished)
                 m_ReportFinished();
             return false;
         }
-        path = QDir(folder).filePath(DefaultFileName(systemName, version, when));
+        path = QFileInfo(QDir(folder).filePath(DefaultFileName(systemName, version, when)))
+                   .absoluteFilePath();
     }
 
     m_Document = std::make_unique<CReportDocument>();
@@ -131,20 +146,32 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (!m_Failed)
         WriteSummary();
 
-    if (!m_Failed)
+    // A report that had to stop still keeps what was written up to that point.
+    QString error;
+    const bool saved = doc.Save(path, &error);
+    if (m_Failed)
     {
-        QString error;
-        if (doc.Save(path, &error))
-            m_SavedPath = path;
-        else
-            Fail(error);
+        CPrompter::Message(
+            QStringLiteral("The Risk Assessment Report stopped: ") + m_FailureText +
+                (saved ? QStringLiteral("\nWhat was written so far is saved as %1").arg(path)
+                       : QStringLiteral("\nNothing could be saved: ") + error),
+            CPrompter::Icon::Warning);
+    }
+    else if (saved)
+    {
+        m_SavedPath = path;
+    }
+    else
+    {
+        CPrompter::Message(QStringLiteral("Unable to save the Risk Assessment Report.\n") + error,
+                           CPrompter::Icon::Warning);
     }
     m_Walk.reset();
     m_State.m_CurrentHazardId = 0;
     m_Diagram.Clear();
     if (m_ReportFinished)
         m_ReportFinished();
-    return !m_Failed;
+    return !m_SavedPath.isEmpty();
 }
 
 void CRiskReport::ReportChildrenOf(int sysId, const QString& systemName,
@@ -202,17 +229,7 @@ void CRiskReport::ReportHazardsOf(int sysId, const QString& systemName,
         if (m_HazardStarted)
             m_HazardStarted(hazard.Haz_ID);
         if (!hazard.IsProbFromDatabase)
-        {
-            // The picture is drawn now, so the document never shows an older one.
-            m_Diagram.BuildDiagram();
-            QString error;
-            m_PictureHazardId = hazard.Haz_ID;
-            if (!m_Diagram.SavePicture(&error, &m_Picture))
-            {
-                Fail(error);
-                return;
-            }
-        }
+            DrawPicture(hazard, j);
         if (j > 1)
         {
             m_Document->GoToEnd();
@@ -225,6 +242,33 @@ void CRiskReport::ReportHazardsOf(int sysId, const QString& systemName,
             return;
         WriteAccidentRates(hazard, j);
         WriteCollectiveRisks(hazard, j);
+    }
+}
+
+void CRiskReport::DrawPicture(const CHazard& hazard, int j)
+{
+    // The picture is drawn now, so the document never shows an older one. The document takes
+    // it from memory: its file is for the picture editor, and a file that cannot be written
+    // costs the report nothing.
+    m_Diagram.BuildDiagram();
+    m_Picture = m_Diagram.IsEmpty() ? QImage() : m_Diagram.Render();
+    if (m_Picture.isNull())
+    {
+        // The report stops where the picture goes in, as when any picture is missing.
+        m_PictureError =
+            QStringLiteral("Unable to draw the event tree of Hazard# %1 - %2 (hazard id %3): %4")
+                .arg(Number(j), hazard.Haz_Name, Number(hazard.Haz_ID),
+                     m_Diagram.IsEmpty() ? QStringLiteral("its event tree could not be read")
+                                         : QStringLiteral("too little memory for the picture"));
+        return;
+    }
+    QString error;
+    if (!m_Diagram.SavePicture(m_Picture, &error) && !m_PictureFileFailed)
+    {
+        m_PictureFileFailed = true;
+        CPrompter::Status(QStringLiteral("Event tree picture not saved (%1); the report goes on "
+                                         "with the pictures drawn.........")
+                              .arg(error));
     }
 }
 
@@ -334,14 +378,18 @@ void CRiskReport::WriteEventTreePicture(int hazardId)
     doc.TypeParagraphs(2);
     doc.GoToEnd();
     QString error;
-    const bool inserted =
-        hazardId == m_PictureHazardId && !m_Picture.isNull()
-            ? doc.InsertPicture(m_Picture, &error)
-            : doc.InsertPicture(CDataPaths::EventTreePicturePath(hazardId), &error);
+    if (m_Picture.isNull())
+    {
+        Stop(m_PictureError);
+        return;
+    }
+    const bool inserted = doc.InsertPicture(m_Picture, &error);
     m_Picture = QImage();
     if (!inserted)
     {
-        Fail(error);
+        Stop(QStringLiteral("Unable to put the event tree picture of hazard id %1 into the "
+                            "document: %2")
+                 .arg(Number(hazardId), error));
         return;
     }
     doc.InsertBreak(1);

@@ -34,17 +34,22 @@ public:
     // The time the file name carries; invalid (the default) means now.
     void SetTimestamp(const QDateTime& when) { m_Timestamp = when; }
 
-    // Hooks for the main window: called before each hazard is written (after the application's
+    // Hooks for the main window: called right after the run (the GUI selects the system
+    // version's item), after the report's status text (the GUI puts up the event tree tabs),
+    // before each hazard is written (after the application's
     // current hazard is set; the GUI activates and repaints the diagram tab), and at the end
-    // whether or not the report succeeded (the GUI restores its tab and empties the views).
+    // once the document is written or has failed (the GUI restores its tab and empties the
+    // views); not when the system's row cannot be read, which stops the report at once.
     void SetHazardStarted(std::function<void(int hazardId)> hook)
     {
         m_HazardStarted = std::move(hook);
     }
     void SetReportFinished(std::function<void()> hook) { m_ReportFinished = std::move(hook); }
+    void SetRunDone(std::function<void()> hook) { m_RunDone = std::move(hook); }
+    void SetReportStarting(std::function<void()> hook) { m_ReportStarting = std::move(hook); }
 
-    // The Risk Assessment Report command. True when the document was saved; its path is then
-    // SavedPath().
+    // The Risk Assessment Report command. True when the whole document was saved; its path is
+    // then SavedPath(). A report that stops part-way saves what it wrote and says where.
     bool OnRiskAssessmentReport();
 
     // "<system name> v<version> <yyyy-mm-dd hh-mm-ss>.docx", with characters that cannot be
@@ -83,7 +88,11 @@ private:
                        const QString& t3);
     // A table at the insertion point: double borders, rows 30 points high, the given widths.
     CDocTable& AddTable(int rows, int columns, std::initializer_list<double> widths);
-    void Fail(const QString& reason);
+    // Draws hazard j's picture for the document (or keeps why it could not) and tries its
+    // file.
+    void DrawPicture(const CHazard& hazard, int j);
+    // Stops the report after the current step; the reason is shown once at the end.
+    void Stop(const QString& reason);
 
     CApplicationState& m_State;
     CSystemRun& m_Run;
@@ -92,11 +101,15 @@ private:
     std::unique_ptr<CReportDocument> m_Document;
     std::function<void(int)> m_HazardStarted;
     std::function<void()> m_ReportFinished;
+    std::function<void()> m_RunDone;
+    std::function<void()> m_ReportStarting;
     QString m_OutputPath;
     QDateTime m_Timestamp;
     QString m_SavedPath;
-    // The picture just written for the current hazard, so it is not read back from its file.
+    // The picture just drawn for the current hazard.
     QImage m_Picture;
-    int m_PictureHazardId = 0;
+    QString m_PictureError;
     bool m_Failed = false;
+    QString m_FailureText;
+    bool m_PictureFileFailed = false;
 };

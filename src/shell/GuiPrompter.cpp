@@ -33,6 +33,8 @@ QMessageBox::Icon BoxIcon(CPrompter::Icon icon)
         return QMessageBox::Question;
     case CPrompter::Icon::Error:
         return QMessageBox::Critical;
+    case CPrompter::Icon::Plain:
+        return QMessageBox::NoIcon;
     case CPrompter::Icon::Information:
         break;
     }

@@ -161,24 +161,32 @@ void CLeftView::OnReport()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
-    // The report covers the whole system version the selection belongs to.
-    QTreeWidgetItem* root = RootOf(currentItem());
-    if (root && root != currentItem())
-        setCurrentItem(root);
-    CTabView* tabs = m_App.m_pEventTreeTabs;
-    if (tabs && tabs->GetTabCount() == 1)
-    {
-        ShowEventTreeTabsOnly();
-        tabs->SetActiveView(0);
-    }
-    const int keptTab = tabs ? tabs->currentIndex() : -1;
-
     std::unique_ptr<CEventTreeDiagram> ownDiagram;
     if (!m_App.m_pDiagramView)
         ownDiagram = std::make_unique<CEventTreeDiagram>(m_App);
     CEventTreeDiagram& diagram = ownDiagram ? *ownDiagram : m_App.m_pDiagramView->Diagram();
     m_Run->SetResultSink(m_App.m_pResultTabs);
     CRiskReport report(m_App, *m_Run, diagram);
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    int keptTab = -1;
+    // After the run: the report covers the whole system version the selection belongs to.
+    report.SetRunDone(
+        [this]
+        {
+            QTreeWidgetItem* root = RootOf(currentItem());
+            if (root && root != currentItem())
+                setCurrentItem(root);
+        });
+    report.SetReportStarting(
+        [this, tabs, &keptTab]
+        {
+            if (tabs && tabs->GetTabCount() == 1)
+            {
+                ShowEventTreeTabsOnly();
+                tabs->SetActiveView(0);
+            }
+            keptTab = tabs ? tabs->currentIndex() : -1;
+        });
     report.SetHazardStarted(
         [this, tabs, &report](int hazardId)
         {
@@ -200,7 +208,7 @@ void CLeftView::OnReport()
                 Frame()->StatusBar()->repaint();
         });
     report.SetReportFinished(
-        [this, tabs, keptTab]
+        [this, tabs, &keptTab]
         {
             if (tabs && keptTab >= 0)
             {
@@ -215,7 +223,8 @@ void CLeftView::OnReport()
         m_App.m_pResultTabs->FitColumnsToRows();
     if (!saved)
         return;
-    CPrompter::Status(QStringLiteral("Risk Assessment Report saved as %1").arg(report.SavedPath()));
+    CPrompter::Status(
+        QStringLiteral("Risk Assessment Report saved as %1.........").arg(report.SavedPath()));
     CDesktopOpener::Open(QUrl::fromLocalFile(report.SavedPath()));
 }
 

@@ -1,7 +1,14 @@
 #include "ModelBuilder.h"
 #include "model_store/ModelDatabase.h"
 
+#include "common/ApplicationState.h"
+#include "common/DataPaths.h"
+#include "event_tree_views/EventTreeDiagram.h"
+#include "report/RiskReport.h"
+#include "risk_analysis/SystemRun.h"
+
 #include "DocxReader.h"
+#include "RecordingPrompter.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -75,6 +82,54 @@ private slots:
         QVERIFY(outcome.err.contains("Opens the Risk Assessment report for the System......."));
     }
 
+    // The report does not depend on the picture files: with EventTree blocked by a file it is
+    // still written, and the failure is said once.
+    void savedWithoutPictureFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Data")));
+        for (const char* file : {"Data/Quillon.mdb", "Data/QuillonHistory.mdb"})
+            QVERIFY(QFile::copy(m_Dir.filePath(file), dir.filePath(file)));
+        QVERIFY(QFile(dir.filePath("EventTree")).open(QIODevice::WriteOnly));
+        QProcess process;
+        process.start(QUILLON_BINARY_DIR "/src/quillon",
+                      {"--data", dir.path(), "report", "Line A"});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 0);
+        const QString path = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        QCOMPARE(CDocxReader(path).Text("word/document.xml").count("<pic:pic"), 2);
+        QCOMPARE(err.count("status: Event tree picture not saved (Cannot make the folder "), 1);
+    }
+
+    // Without the GUI side of Qt there are no fonts and no pictures: the document cannot be
+    // started, which is said in a plain box with no caption of its own.
+    void noDocumentWithoutGui()
+    {
+        QTemporaryDir dir;
+        CDataPaths::SetRoot(dir.path());
+        CApplicationState state;
+        state.m_pModelStore = std::make_unique<CModelDatabase>();
+        CModelDatabase& model = *state.m_pModelStore;
+        QVERIFY(model.Open(m_Dir.filePath("Data/Quillon.mdb")));
+        CSystemList rows;
+        QVERIFY(model.GetSystemByName(rows, "Line A", 0) && !rows.isEmpty());
+        state.m_OpenSystemId = rows.first().Sys_ID;
+        state.m_OpenSystemName = "Line A";
+        CRecordingPrompter prompter;
+        CSystemRun run(state);
+        CEventTreeDiagram diagram(state);
+        CRiskReport report(state, run, diagram);
+        report.SetRunDone([&] { prompter.Clear(); });
+        QVERIFY(!report.OnRiskAssessmentReport());
+        QCOMPARE(prompter.entries.size(), 2);
+        QCOMPARE(prompter.entries[1].text, CRiskReport::WordFailureText);
+        QCOMPARE(prompter.entries[1].icon, CPrompter::Icon::Plain);
+        QCOMPARE(prompter.entries[1].caption, QString());
+        QVERIFY(!QDir(dir.filePath("Reports")).exists());
+        CDataPaths::SetRoot(QString());
+    }
+
     void versionAndOutput()
     {
         const QString file = m_Dir.filePath("out/first.docx");
@@ -97,7 +152,8 @@ private slots:
         QTest::newRow("no name") << QStringList{"report"} << 2 << "usage: quillon";
         QTest::newRow("unwritable output")
             << QStringList{"report", "Line A", "--output", "/nonexistent/dir/x.docx"} << 1
-            << "Unable to initialize MS Word. Cannot create hazard logs.";
+            << "message: Unable to save the Risk Assessment Report.\\nCannot write "
+               "/nonexistent/dir/x.docx: ";
     }
     void failures()
     {

@@ -1,5 +1,7 @@
+#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "event_tree_views/EventTreeDiagram.h"
+#include "model_store/DatabaseConnection.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 #include "report/RiskReport.h"
@@ -344,43 +346,170 @@ private slots:
             "The following system does not have an associated hazard to run"));
     }
 
+    // Each failure says what failed and where, once, in the program's caption; a report that
+    // had to stop part-way keeps what it wrote.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message"); // with %1 for the data folder, %2 for H1's id
+        QTest::addColumn<bool>("keeps");      // the document keeps what was written
+        QTest::addColumn<bool>("finished");   // the end-of-report clean-up ran
+        QTest::newRow("output folder missing")
+            << "output"
+            << "Unable to save the Risk Assessment Report.\nCannot write "
+               "%1/missing/report.docx: "
+            << false << true;
+        QTest::newRow("file where Reports goes")
+            << "reports"
+            << "Unable to save the Risk Assessment Report.\nCannot make the folder %1/Reports: "
+               "%1/Reports is a file, not a folder"
+            << false << true;
+        QTest::newRow("system row unreadable")
+            << "store"
+            << "Unable to get the System details" << false << false;
+        QTest::newRow("picture cannot be drawn")
+            << "drawing"
+            << "The Risk Assessment Report stopped: Unable to draw the event tree of Hazard# 1 - "
+               "Overspeed (hazard id %2): its event tree could not be read\nWhat was written so "
+               "far is saved as %1/Reports/Brake v3 2026-12-11 10-20-30.docx"
+            << true << true;
+    }
     void failures()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
+        QFETCH(bool, keeps);
+        QFETCH(bool, finished);
+        CTestDatabases db;
+        CReportModel model;
+        model.Build(db, 3.5);
+        const QString root = QFileInfo(db.Root()).absoluteFilePath();
+        CRecordingPrompter prompter;
+        CReportRun r(db);
+        // A diagram that follows another application state never has the hazard to draw.
+        CApplicationState elsewhere;
+        CEventTreeDiagram lost(elsewhere);
+        CRiskReport lostReport(db.State(), r.run, lost);
+        CRiskReport& report = cause == "drawing" ? lostReport : r.report;
+        report.SetTimestamp(Stamp);
+        bool cleanedUp = false;
+        report.SetRunDone([&] { prompter.Clear(); }); // the run speaks for itself
+        report.SetReportFinished([&] { cleanedUp = true; });
+        if (cause == "output")
+            report.SetOutputPath(QDir(root).filePath("missing/report.docx"));
+        if (cause == "reports")
+        {
+            QFile blocker(CDataPaths::ReportsDir());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        if (cause == "store")
+            db.Model().Close();
+
+        QVERIFY(!report.OnRiskAssessmentReport());
+        QVERIFY(report.SavedPath().isEmpty());
+        QList<CRecordingPrompter::Entry> shown;
+        for (const CRecordingPrompter::Entry& e : prompter.entries)
+            if (e.kind == CRecordingPrompter::Kind::Message &&
+                e.text != CDatabaseConnection::ErrorText)
+                shown << e;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith(message.arg(root).arg(model.h1)),
+                 qPrintable(shown[0].text));
+        QCOMPARE(shown[0].caption, CPrompter::DefaultCaption);
+        QCOMPARE(cleanedUp, finished);
+        const QString kept = QDir(root).filePath("Reports/Brake v3 2026-12-11 10-20-30.docx");
+        QCOMPARE(QFile::exists(kept), keeps);
+        if (keeps)
+        {
+            const QStringList paragraphs =
+                CDocxReader::Paragraphs(CDocxReader(kept).Part("word/document.xml"));
+            QVERIFY(paragraphs.contains("Hazard# 1 - Overspeed"));
+            QCOMPARE(paragraphs.count("Event Tree "), 1);
+            QVERIFY(!paragraphs.contains("Accident Rates"));
+            QVERIFY(!paragraphs.contains("Summary "));
+        }
+    }
+
+    // The picture file is for the picture editor: when it cannot be written the report goes
+    // on with the picture it drew, and says so once.
+    void pictureFileUnwritable_data()
+    {
+        QTest::addColumn<QString>("blocker"); // %1: H1's id
+        QTest::addColumn<bool>("blockerIsFolder");
+        QTest::addColumn<QString>("reason"); // %1: the data folder, %2: H1's id
+        QTest::newRow("file where EventTree goes")
+            << "EventTree" << false
+            << "Cannot make the folder %1/EventTree: %1/EventTree is a file";
+        QTest::newRow("folder where the picture goes")
+            << "EventTree/%1.bmp" << true << "Cannot write %1/EventTree/%2.bmp: ";
+    }
+    void pictureFileUnwritable()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(bool, blockerIsFolder);
+        QFETCH(QString, reason);
+        CTestDatabases db;
+        CReportModel model;
+        model.Build(db, 3.5);
+        const QString root = QFileInfo(db.Root()).absoluteFilePath();
+        QDir(root).removeRecursively(); // nothing else in the way
+        QVERIFY(QDir().mkpath(root));
+        const QString blocked = QDir(root).filePath(blocker.arg(model.h1));
+        if (blockerIsFolder)
+            QVERIFY(QDir().mkpath(blocked));
+        else
+            QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
+        CRecordingPrompter prompter;
+        CReportRun r(db);
+        QVERIFY(r.Write());
+        QVERIFY(QFile::exists(r.report.SavedPath()));
+        QCOMPARE(r.paragraphs.count("Event Tree "), 2);
+        QCOMPARE(r.xml.count("<pic:pic"), 2);
+        const QStringList said = prompter.StatusTexts().filter("picture");
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(
+            said[0].startsWith("Event tree picture not saved (" + reason.arg(root).arg(model.h1)),
+            qPrintable(said[0]));
+        QVERIFY(said[0].endsWith("); the report goes on with the pictures drawn........."));
+        QVERIFY(prompter.Messages().filter("Unable").isEmpty());
+    }
+
+    // The run comes first, then the system is selected and its status text shown, then the
+    // tabs are put up; the rest follows.
+    void orderOfTheFirstSteps()
     {
         CTestDatabases db;
         CReportModel model;
         model.Build(db, 3.5);
+        QStringList steps;
+        struct CSteps : CRecordingPrompter
         {
-            CRecordingPrompter prompter;
-            CReportRun r(db);
-            r.report.SetOutputPath(QDir(db.Root()).filePath("missing/folder/report.docx"));
-            QVERIFY(!r.Write());
-            const QStringList failures = prompter.Messages().filter("Unable to initialize MS Word");
-            QCOMPARE(failures.size(), 1);
-            QVERIFY(failures.first().startsWith(
-                "Unable to initialize MS Word. Cannot create hazard logs.\n"));
-            QVERIFY(failures.first().contains("report.docx"));
-            QVERIFY(r.report.SavedPath().isEmpty());
-        }
-        {
-            // A file where the Reports folder should be.
-            QFile blocker(CDataPaths::ReportsDir());
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-            blocker.close();
-            CRecordingPrompter prompter;
-            CReportRun r(db);
-            QVERIFY(!r.Write());
-            QVERIFY(prompter.Messages().last().startsWith(
-                "Unable to initialize MS Word. Cannot create hazard logs.\n"));
-            QVERIFY(!r.report.Document());
-        }
-        {
-            CRecordingPrompter prompter;
-            db.Model().Close();
-            CReportRun r(db);
-            QVERIFY(!r.Write());
-            QVERIFY(prompter.Messages().contains("Unable to get the System details"));
-            QVERIFY(!r.report.Document());
-        }
+            QStringList* steps = nullptr;
+            void ShowStatus(const QString& text) override { *steps << "status " + text; }
+            void ShowMessage(const QString& text, Icon, const QString&) override
+            {
+                *steps << "message " + text;
+            }
+        } prompter;
+        prompter.steps = &steps;
+        CReportRun r(db);
+        bool ranBeforeSelection = false;
+        r.report.SetRunDone(
+            [&]
+            {
+                ranBeforeSelection = !r.run.m_SummaryList.isEmpty();
+                steps << "select";
+            });
+        r.report.SetReportStarting([&] { steps << "tabs"; });
+        r.report.SetHazardStarted([&](int) { steps << "hazard"; });
+        QVERIFY(r.Write());
+        QVERIFY(ranBeforeSelection);
+        const qsizetype select = steps.indexOf("select");
+        QCOMPARE(
+            steps.mid(select, 4),
+            QStringList({"select", "status Opens the Risk Assessment report for the System.......",
+                         "tabs", "hazard"}));
+        QVERIFY(select > 0); // the run's own texts come before
     }
 
     void fileNames_data()

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(status.mid(opens + 1),
                  QStringList({"Risk Assessment Report: Hazard# 1 - Overspeed.......",
                               "Risk Assessment Report: Hazard# 2 - Brake failure.......",
-                              "Risk Assessment Report saved as " + path}));
+                              "Risk Assessment Report saved as " + path + "........."}));
         QVERIFY(f.prompter.Messages().isEmpty());
         QVERIFY(f.app.m_pResultList->rowCount() > 0);
 
@@ -242,11 +242,53 @@ private slots:
         f.prompter.Clear();
         QVERIFY(f.frame.ExecuteCommand(Report));
         QCOMPARE(f.prompter.Messages().size(), 1);
-        QVERIFY(f.prompter.Messages().first().startsWith(CRiskReport::WordFailureText + "\n"));
+        QVERIFY(f.prompter.Messages().first().startsWith(
+            "Unable to save the Risk Assessment Report.\nCannot make the folder "));
         QVERIFY(f.opened.isEmpty());
         QCOMPARE(f.app.m_CurrentHazardId, 0);
         QCOMPARE(f.app.m_pDiagramView->BuiltHazardId(), 0);
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The run comes first; only then is the system version selected and the report's status
+    // text shown.
+    void systemSelectedAfterTheRun()
+    {
+        CReportFixture f;
+        QVERIFY(f.ready);
+        f.Tree().OpenSystem(f.model.system, "Brake");
+        f.Tree().setCurrentItem(f.Item("Brake failure"));
+        QTreeWidgetItem* root = f.Item("Brake (Version = 2)");
+        int rowsWhenSelected = -1;
+        connect(&f.Tree(), &QTreeWidget::currentItemChanged, &f.Tree(),
+                [&](QTreeWidgetItem* now)
+                {
+                    if (now == root)
+                        rowsWhenSelected = f.app.m_pResultList->rowCount();
+                });
+        f.prompter.Clear();
+        QVERIFY(f.frame.ExecuteCommand(Report));
+        QVERIFY(rowsWhenSelected > 0);
+        QCOMPARE(f.prompter.StatusTexts().first(),
+                 QString("Opens the Risk Assessment report for the System......."));
+    }
+
+    // A picture file that cannot be written costs the report nothing: saved, opened, and the
+    // failure said once on the status bar.
+    void pictureFileBlocked()
+    {
+        CReportFixture f;
+        QVERIFY(f.ready);
+        QVERIFY(QDir(CDataPaths::EventTreeDir()).removeRecursively());
+        QVERIFY(QFile(CDataPaths::EventTreeDir()).open(QIODevice::WriteOnly));
+        f.Tree().OpenSystem(f.model.system, "Brake");
+        f.Tree().setCurrentItem(f.Item("Overspeed"));
+        f.prompter.Clear();
+        QVERIFY(f.frame.ExecuteCommand(Report));
+        QCOMPARE(f.ReportFiles().size(), 1);
+        QCOMPARE(f.opened.size(), 1);
+        QVERIFY(f.prompter.Messages().isEmpty());
+        QCOMPARE(f.prompter.StatusTexts().filter("Event tree picture not saved").size(), 1);
     }
 
     void offscreenOpensNothingByDefault()
