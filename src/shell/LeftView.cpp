@@ -309,6 +309,9 @@ CLeftView::FillResult CLeftView::FillTree(const QString& name)
         AddChildSystems(root, s.Sys_ID);
     }
     expandAll();
+    // No item is current until the analyst picks one; otherwise the view would make its first
+    // item current when it gets the focus, and F5 would run that version unasked.
+    setCurrentIndex(QModelIndex());
     return FillResult::Filled;
 }
 

@@ -81,6 +81,14 @@ bool CMainFrame::Create()
     help->setObjectName(QStringLiteral("contextHelp"));
     connect(help, &QAction::triggered, this, &CMainFrame::ContextHelp);
     addAction(help);
+    for (const auto& [key, step] :
+         {std::pair{QKeySequence(Qt::Key_F6), 1}, {QKeySequence(Qt::SHIFT | Qt::Key_F6), -1}})
+    {
+        auto* move = new QAction(this);
+        move->setShortcut(key);
+        connect(move, &QAction::triggered, this, [this, step] { MoveToPane(step); });
+        addAction(move);
+    }
 
     BuildPanes();
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
@@ -321,6 +329,49 @@ void CMainFrame::ContextHelp()
     CHelpLauncher::OpenTopic(topic.isEmpty() ? CHelpLauncher::HelpFile : topic);
 }
 
+void CMainFrame::MoveToPane(int step)
+{
+    CTabView* right = m_App.m_pEventTreeTabs;
+    CTabView* below = m_App.m_pResultTabs;
+    const QList<QWidget*> panes = {m_App.m_pSystemTree, right ? right->currentWidget() : nullptr,
+                                   below ? below->currentWidget() : nullptr};
+    const int count = int(panes.size());
+    // The pane holding the focus (tab strips count with their panes); from none, F6 goes to
+    // the first pane and Shift+F6 to the last.
+    int at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0; w = w->parentWidget())
+    {
+        if (w == m_App.m_pSystemTree)
+            at = 0;
+        else if (w == right)
+            at = 1;
+        else if (w == below)
+            at = 2;
+    }
+    if (at < 0)
+        at = step > 0 ? count - 1 : 0;
+    for (int tried = 0; tried < count; ++tried)
+    {
+        at = (at + step + count) % count;
+        QWidget* pane = panes[at];
+        if (!pane || !pane->isVisible())
+            continue;
+        // A pane that takes no focus itself hands it to its first control that does.
+        QWidget* target = pane;
+        if (!(pane->focusPolicy() & Qt::TabFocus))
+        {
+            for (QWidget* child : pane->findChildren<QWidget*>())
+                if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible())
+                {
+                    target = child;
+                    break;
+                }
+        }
+        target->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+}
+
 bool CMainFrame::event(QEvent* event)
 {
     if (event->type() == CStatusTextEvent::EventType)
@@ -332,7 +383,10 @@ bool CMainFrame::event(QEvent* event)
     if (event->type() == QEvent::StatusTip)
     {
         // Menu entries and buttons under the mouse show their text in the status pane, and
-        // "Ready" once the mouse has left them.
+        // "Ready" once the mouse has left them. While a dialog is up the mouse only left a
+        // button because the dialog came over it: the dialog's own status text stays.
+        if (QApplication::activeModalWidget())
+            return true;
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         if (m_StatusBar)
             m_StatusBar->SetStatusText(tip.isEmpty() ? CMainStatusBar::IdleText : tip);

@@ -54,6 +54,9 @@ public:
 
     // F1: the focused view's topic, or the help file.
     void ContextHelp();
+    // F6 (step 1) and Shift+F6 (step -1): the focus goes to the next or previous pane of the
+    // system tree, the event tree tabs and the result lists.
+    void MoveToPane(int step);
 
     CCommandActions& Actions() const { return *m_Actions; }
     QAction* Action(int id) const;

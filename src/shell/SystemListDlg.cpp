@@ -155,8 +155,13 @@ void CSystemListDlg::OnOpen()
 
 void CSystemListDlg::OnCancel()
 {
-    CPrompter::Status(QStringLiteral("Close the System List Window............"));
     reject();
+}
+
+void CSystemListDlg::reject()
+{
+    CPrompter::Status(QStringLiteral("Close the System List Window............"));
+    QDialog::reject();
 }
 
 void CSystemListDlg::OnHelp()

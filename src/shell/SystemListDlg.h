@@ -29,6 +29,8 @@ public slots:
     void OnOpen();
     void OnCancel();
     void OnHelp();
+    // Cancel, Esc and the window's close button all end here.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("six digits") << 0.1234567 << "0.123457";
         QTest::newRow("rounds to one") << 0.9999999 << "1";
         QTest::newRow("just below zero") << -2.2e-16 << "0";
+        QTest::newRow("two keeps its point") << 2.0 << "2.";
+        QTest::newRow("ten keeps its point") << 10.0 << "10.";
     }
     void probabilityText()
     {

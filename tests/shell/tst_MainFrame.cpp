@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -261,27 +262,43 @@ private slots:
     void f1InTheResultLists_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("onTabStrip");
+        QTest::addColumn<QString>("where"); // the list, the tab strip, a mouse click on a tab
         QTest::addColumn<QString>("page");
-        QTest::newRow("result") << 0 << false << "RESULT OUTPUT.html";
-        QTest::newRow("accident rates") << 1 << false << "ACCIDENT RATES.html";
-        QTest::newRow("collective risks") << 2 << false << "COLLECTIVE RISKS.html";
-        QTest::newRow("tab strip") << 1 << true << "MIAN SCREEN WITH RESULTS.html";
+        QTest::newRow("result") << 0 << "list"
+                                << "RESULT OUTPUT.html";
+        QTest::newRow("accident rates") << 1 << "list"
+                                        << "ACCIDENT RATES.html";
+        QTest::newRow("collective risks") << 2 << "list"
+                                          << "COLLECTIVE RISKS.html";
+        QTest::newRow("tab strip") << 1 << "strip"
+                                   << "MIAN SCREEN WITH RESULTS.html";
+        QTest::newRow("tab clicked") << 2 << "click"
+                                     << "MIAN SCREEN WITH RESULTS.html";
     }
     void f1InTheResultLists()
     {
         QFETCH(int, tab);
-        QFETCH(bool, onTabStrip);
+        QFETCH(QString, where);
         QFETCH(QString, page);
         CShellFixture f;
         QVERIFY(f.ready);
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&f.frame));
-        f.app.m_pResultTabs->SetActiveView(tab);
-        QWidget* target = onTabStrip ? static_cast<QWidget*>(f.app.m_pResultTabs->tabBar())
-                                     : f.app.m_pResultTabs->GetView(tab);
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key_F1);
+        QTabBar* strip = f.app.m_pResultTabs->tabBar();
+        if (where == "click")
+        {
+            f.Tree().setFocus();
+            QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab).center());
+            QCOMPARE(f.app.m_pResultTabs->currentIndex(), tab);
+        }
+        else
+        {
+            f.app.m_pResultTabs->SetActiveView(tab);
+            QWidget* target =
+                where == "strip" ? static_cast<QWidget*>(strip) : f.app.m_pResultTabs->GetView(tab);
+            target->setFocus();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(f.helpPages, QStringList{page});
         // Views without topics of their own fall back to the help file.
         f.helpPages.clear();
@@ -290,6 +307,41 @@ private slots:
         f.app.m_pDiagramView->setFocus();
         QTest::keyClick(f.app.m_pDiagramView, Qt::Key_F1);
         QCOMPARE(f.helpPages, QStringList{"index.html"});
+    }
+
+    // F6 and Shift+F6 go round the system tree, the event tree tabs and the result lists.
+    void f6MovesBetweenPanes()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        f.Tree().setFocus();
+        QWidget* panes[3] = {&f.Tree(), &f.RightTabs(), f.app.m_pResultTabs};
+        auto paneOfFocus = [&]
+        {
+            for (int i = 0; i < 3; ++i)
+                if (QApplication::focusWidget() == panes[i] ||
+                    panes[i]->isAncestorOf(QApplication::focusWidget()))
+                    return i;
+            return -1;
+        };
+        QCOMPARE(paneOfFocus(), 0);
+        const int forward[] = {1, 2, 0};
+        for (int expected : forward)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QCOMPARE(paneOfFocus(), expected);
+        }
+        const int backward[] = {2, 1, 0};
+        for (int expected : backward)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+            QCOMPARE(paneOfFocus(), expected);
+        }
+        // The pane reached is the active view: the result lists take no Run.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(f.frame.ActiveView(), static_cast<QWidget*>(f.app.m_pResultTabs));
     }
 
     void aboutBox()

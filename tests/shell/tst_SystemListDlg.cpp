@@ -1,10 +1,14 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
+#include "risk_analysis/ui/ResultListView.h"
+#include "shell/MainStatusBar.h"
+#include "shell/StatusTextEvent.h"
 #include "shell/SystemListDlg.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -148,6 +152,74 @@ private slots:
         QCOMPARE(f.app.m_OpenSystemId, s.brake1);
         QCOMPARE(f.Tree().topLevelItemCount(), 1);
         QCOMPARE(f.Tree().topLevelItem(0)->text(0), QString("Brake (Version = 2)"));
+
+        // Nothing is selected by itself, not even when the tree gets the focus back.
+        f.frame.show();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&f.Tree(), &focusIn);
+        QCOMPARE(f.Tree().currentItem(), nullptr);
+        QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brake"));
+        QVERIFY(!f.frame.Action(CommandId::Run)->isEnabled());
+        QVERIFY(!f.frame.Action(CommandId::Report)->isEnabled());
+        QVERIFY(!f.frame.ExecuteCommand(CommandId::Run));
+        QCOMPARE(f.app.m_pResultList->rowCount(), 0);
+    }
+
+    // The list's status text stays while it is up, however it was opened, and every way of
+    // closing it without opening a system says so.
+    void statusTexts_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("close button") << "close";
+    }
+    void statusTexts()
+    {
+        QFETCH(QString, close);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        AddSystems(f);
+        f.frame.show();
+        // Status texts reach the status bar as in the program.
+        struct CToStatusBar : CRecordingPrompter
+        {
+            CMainFrame* frame = nullptr;
+            void ShowStatus(const QString& text) override
+            {
+                CRecordingPrompter::ShowStatus(text);
+                CStatusTextEvent event(text);
+                QApplication::sendEvent(frame, &event);
+            }
+        } prompter;
+        prompter.frame = &f.frame;
+        QString shownWhileUp;
+        QTimer::singleShot(0, this,
+                           [&]
+                           {
+                               auto* dlg =
+                                   qobject_cast<CSystemListDlg*>(QApplication::activeModalWidget());
+                               if (!dlg)
+                                   return;
+                               // The toolbar button the dialog came over lets go of the mouse.
+                               QStatusTipEvent left{QString()};
+                               QApplication::sendEvent(&f.frame, &left);
+                               shownWhileUp = f.frame.StatusBar()->StatusText();
+                               if (close == "cancel")
+                                   dlg->findChild<QPushButton*>("cancelButton")->click();
+                               else if (close == "escape")
+                                   QTest::keyClick(dlg, Qt::Key_Escape);
+                               else
+                                   dlg->close();
+                           });
+        f.frame.Action(CommandId::OpenSystem)->trigger();
+        QCOMPARE(shownWhileUp, QString("Displaying Exisiting System Details........."));
+        QCOMPARE(prompter.StatusTexts(),
+                 (QStringList{"Displaying Exisiting System Details.........",
+                              "Close the System List Window............"}));
+        QCOMPARE(f.frame.StatusBar()->StatusText(),
+                 QString("Close the System List Window............"));
+        QCOMPARE(f.Tree().topLevelItemCount(), 0);
     }
 };
 

@@ -8,6 +8,8 @@ CResultTabView::CResultTabView(std::function<QString()> systemName, QWidget* par
     : CTabView(parent), m_SystemName(std::move(systemName))
 {
     setObjectName(QStringLiteral("resultTabs"));
+    // A click on a tab takes the focus, so F1 then asks about the tab strip.
+    tabBar()->setFocusPolicy(Qt::StrongFocus);
     const char* labels[3] = {"Result", "Accident Rates", "Collective Risks"};
     const char* names[3] = {"resultList", "accidentRateList", "collectiveRiskList"};
     for (int i = 0; i < 3; ++i)
