@@ -3,6 +3,8 @@
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 
+#include "BuildConfig.h"
+
 #include <QGuiApplication>
 
 // The commands, each defined in its own file as g_<Name>Command. Add a command with one line.
@@ -23,7 +25,8 @@ const CCliCommand* const kCommands[] = {QUILLON_CLI_COMMANDS(QUILLON_LIST_COMMAN
 
 QString Usage()
 {
-    QString text = QStringLiteral("usage: quillon [--data DIR] COMMAND\ncommands:");
+    QString text = QStringLiteral("usage: quillon [--data DIR | --user-data] COMMAND\n"
+                                  "       quillon --version\ncommands:");
     for (const CCliCommand* command : kCommands)
         text += QStringLiteral("\n  ") + QString::fromUtf8(command->usage);
     return text;
@@ -57,6 +60,15 @@ int main(int argc, char* argv[])
         if (option == QStringLiteral("--data") && !args.isEmpty())
         {
             CDataPaths::SetRoot(args.takeFirst());
+        }
+        else if (option == QStringLiteral("--user-data"))
+        {
+            CDataPaths::SetRoot(CDataPaths::UserDataDir());
+        }
+        else if (option == QStringLiteral("--version"))
+        {
+            CCliCommand::Print(QStringLiteral("quillon " QUILLON_VERSION));
+            return 0;
         }
         else if (option == QStringLiteral("--help"))
         {

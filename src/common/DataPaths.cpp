@@ -1,8 +1,11 @@
 #include "common/DataPaths.h"
 
+#include "BuildConfig.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace
 {
@@ -81,17 +84,33 @@ bool CDataPaths::MakeFolder(const QString& folder, QString* error)
     return false;
 }
 
+QString CDataPaths::UserDataDir()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral(QUILLON_USER_DATA_NAME));
+}
+
 QString CDataPaths::HelpDir()
 {
     const QString fromEnv = qEnvironmentVariable("QUILLON_HELP_DIR");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    if (QCoreApplication::instance())
+    return HelpDirFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                   : QString());
+}
+
+QString CDataPaths::HelpDirFor(const QString& programDir)
+{
+    if (!programDir.isEmpty())
     {
-        const QString besideProgram =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
-        if (QFileInfo(besideProgram).isDir())
-            return besideProgram;
+        const QDir dir(programDir);
+        for (const QString& candidate :
+             {QStringLiteral(QUILLON_HELP_FROM_BIN), QStringLiteral("help")})
+        {
+            const QString path = QDir::cleanPath(dir.filePath(candidate));
+            if (QFileInfo(path).isDir())
+                return path;
+        }
     }
     return QDir(QStringLiteral(QUILLON_SOURCE_DIR)).filePath(QStringLiteral("help"));
 }

@@ -19,6 +19,11 @@ public:
     // Makes a folder and the folders above it. False when that fails, with a reason that names
     // the folder and says why (a file in the way, no permission).
     static bool MakeFolder(const QString& folder, QString* error);
-    // The folder of help pages: QUILLON_HELP_DIR, else help/ beside the program or in the sources.
+    // The per-user data folder, $XDG_DATA_HOME/quillon (~/.local/share/quillon by default).
+    static QString UserDataDir();
+    // The folder of help pages: QUILLON_HELP_DIR, else HelpDirFor(the program's folder).
     static QString HelpDir();
+    // The first folder of help pages that exists: where an installation puts them beside
+    // programDir (../share/quillon/help), help/ in programDir, then the sources' help/.
+    static QString HelpDirFor(const QString& programDir);
 };

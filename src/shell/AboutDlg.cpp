@@ -6,13 +6,16 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "BuildConfig.h"
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("aboutDlg"));
     setWindowTitle(QStringLiteral("About Toravin Model Vozezur"));
     auto* icon = new QLabel(this);
     icon->setPixmap(CShellIcons::ProgramIcon().pixmap(48, 48));
-    auto* name = new QLabel(QStringLiteral("Toravin Model Vozezur Version 2.3"), this);
+    auto* name =
+        new QLabel(QStringLiteral("Toravin Model Vozezur Version " QUILLON_VERSION_SHORT), this);
     name->setObjectName(QStringLiteral("versionLabel"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "BuildConfig.h"
+
 namespace
 {
 const QColor Navy(30, 60, 120);
@@ -279,31 +281,38 @@ QIcon CShellIcons::ProgramIcon()
     {
         QPixmap pix = Canvas(size);
         QPainter p(&pix);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 64.0, size / 64.0);
-        // A shield over two rails: safety of the railway.
-        QPainterPath shield;
-        shield.moveTo(32, 3);
-        shield.cubicTo(44, 9, 54, 9, 58, 9);
-        shield.cubicTo(58, 38, 48, 53, 32, 61);
-        shield.cubicTo(16, 53, 6, 38, 6, 9);
-        shield.cubicTo(10, 9, 20, 9, 32, 3);
-        QLinearGradient g(0, 0, 0, 64);
-        g.setColorAt(0, Steel.lighter(130));
-        g.setColorAt(1, Navy);
-        p.setPen(QPen(Navy.darker(150), 2));
-        p.setBrush(g);
-        p.drawPath(shield);
-        p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(25, 16), QPointF(20, 50));
-        p.drawLine(QPointF(39, 16), QPointF(44, 50));
-        p.setPen(QPen(Amber, 3, Qt::SolidLine, Qt::RoundCap));
-        for (int y = 22; y <= 46; y += 8)
-            p.drawLine(QPointF(22 - (y - 16) * 0.05, y), QPointF(42 + (y - 16) * 0.05, y));
+        PaintProgramIcon(p, size);
         p.end();
         icon.addPixmap(pix);
     }
     return icon;
+}
+
+void CShellIcons::PaintProgramIcon(QPainter& p, qreal size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    // A shield over two rails: safety of the railway.
+    QPainterPath shield;
+    shield.moveTo(32, 3);
+    shield.cubicTo(44, 9, 54, 9, 58, 9);
+    shield.cubicTo(58, 38, 48, 53, 32, 61);
+    shield.cubicTo(16, 53, 6, 38, 6, 9);
+    shield.cubicTo(10, 9, 20, 9, 32, 3);
+    QLinearGradient g(0, 0, 0, 64);
+    g.setColorAt(0, Steel.lighter(130));
+    g.setColorAt(1, Navy);
+    p.setPen(QPen(Navy.darker(150), 2));
+    p.setBrush(g);
+    p.drawPath(shield);
+    p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(25, 16), QPointF(20, 50));
+    p.drawLine(QPointF(39, 16), QPointF(44, 50));
+    p.setPen(QPen(Amber, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y = 22; y <= 46; y += 8)
+        p.drawLine(QPointF(22 - (y - 16) * 0.05, y), QPointF(42 + (y - 16) * 0.05, y));
+    p.restore();
 }
 
 QPixmap CShellIcons::SplashPicture()
@@ -340,7 +349,7 @@ QPixmap CShellIcons::SplashPicture()
     p.drawText(QRect(120, 80, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Quantitative risk assessment of train control systems"));
     p.drawText(QRect(0, 260, 500, 24), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Version 2.3"));
+               QStringLiteral("Version " QUILLON_VERSION_SHORT));
     p.end();
     return pix;
 }

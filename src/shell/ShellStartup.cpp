@@ -1,6 +1,7 @@
 #include "shell/ShellStartup.h"
 
 #include "common/CommandIds.h"
+#include "common/DataFolder.h"
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 #include "common/ui/TabView.h"
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "BuildConfig.h"
+
 #include <cstdio>
 
 CShellStartup::Options CShellStartup::Parse(const QApplication& app)
@@ -25,11 +28,15 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Toravin Model Vozezur"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption noSplash(QStringLiteral("no-splash"),
                                       QStringLiteral("Start without the splash window."));
     const QCommandLineOption data(QStringLiteral("data"),
                                   QStringLiteral("Folder holding Data/ and EventTree/."),
                                   QStringLiteral("DIR"));
+    const QCommandLineOption userData(
+        QStringLiteral("user-data"),
+        QStringLiteral("Use the per-user data folder, made on first use (--data wins)."));
     const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the system NAME."),
                                   QStringLiteral("NAME"));
     const QCommandLineOption run(QStringLiteral("run"), QStringLiteral("Run the opened system."));
@@ -40,12 +47,13 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Write a PNG of the main window and end."),
                                   QStringLiteral("FILE"));
-    parser.addOptions({noSplash, data, open, run, select, shot});
+    parser.addOptions({noSplash, data, userData, open, run, select, shot});
     parser.process(app);
 
     Options options;
     options.splash = !parser.isSet(noSplash) && !parser.isSet(shot);
     options.dataDir = parser.value(data);
+    options.userData = parser.isSet(userData);
     options.openName = parser.value(open);
     options.run = parser.isSet(run);
     options.selectName = parser.value(select);
@@ -89,14 +97,20 @@ int CShellStartup::Run(QApplication& app)
 {
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QApplication::setApplicationName(QStringLiteral("QuillonToolSet"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillon.QuillonToolSet"));
     QApplication::setWindowIcon(CShellIcons::ProgramIcon());
     const Options options = Parse(app);
     if (!options.dataDir.isEmpty())
         CDataPaths::SetRoot(options.dataDir);
+    else if (options.userData)
+        CDataPaths::SetRoot(CDataPaths::UserDataDir());
 
     CGuiPrompter prompter;
     prompter.SetUnattended(!options.screenshot.isEmpty());
     CScopedPrompter scope(&prompter);
+    if (options.dataDir.isEmpty() && options.userData && !CDataFolder::InitIfNew())
+        return 1;
 
     if (options.splash)
     {

@@ -9,6 +9,7 @@ class CQuillonToolSetApp;
 // Start-up of QuillonToolSet: splash, databases, main window, and the options for scripts:
 //   --no-splash          start without the splash window
 //   --data DIR           the folder holding Data/ and EventTree/ (default: working directory)
+//   --user-data          the per-user folder $XDG_DATA_HOME/quillon, made on first use
 //   --open NAME          open the system NAME and select its latest version
 //   --run                run the opened system
 //   --select NAME        select the tree item labelled NAME and show the "View Event Tree" tab
@@ -20,6 +21,7 @@ public:
     {
         bool splash = true;
         QString dataDir;
+        bool userData = false;
         QString openName;
         bool run = false;
         QString selectName;

@@ -2,8 +2,17 @@
 
 #include <QApplication>
 
+#include <cstring>
+
 int main(int argc, char* argv[])
 {
+    // --help and --version only print: they work without a display.
+    for (int k = 1; k < argc; ++k)
+    {
+        for (const char* option : {"--help", "-h", "--help-all", "--version", "-v"})
+            if (std::strcmp(argv[k], option) == 0)
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     return CShellStartup::Run(app);
 }

@@ -1,25 +1,32 @@
 #include "viewer/VantrelOptions.h"
 
 #include <QDir>
+#include <QStandardPaths>
+
+#include "BuildConfig.h"
 
 QString CVantrelOptions::Usage()
 {
-    return QStringLiteral("Usage: Vantrel [--cause-code-dir DIR] [--railroad-dir DIR] [--dump]\n"
-                          "               [--screenshot FILE]\n"
-                          "  --cause-code-dir DIR  cause-code workbooks (default \"Cause Code "
-                          "Excel\")\n"
-                          "  --railroad-dir DIR    railroad workbooks (default \"RailRoad\")\n"
-                          "  --dump                print the scanned records and exit\n"
-                          "  --screenshot FILE     write a PNG of the window after the scan and "
-                          "exit\n");
+    return QStringLiteral(
+        "Usage: Vantrel [--user-data] [--cause-code-dir DIR] [--railroad-dir DIR]\n"
+        "               [--dump] [--screenshot FILE]\n"
+        "       Vantrel --version\n"
+        "  --user-data           the folders under $XDG_DATA_HOME/quillon, made on "
+        "first use\n"
+        "  --cause-code-dir DIR  cause-code workbooks (default \"Cause Code "
+        "Excel\")\n"
+        "  --railroad-dir DIR    railroad workbooks (default \"RailRoad\")\n"
+        "  --dump                print the scanned records and exit\n"
+        "  --screenshot FILE     write a PNG of the window after the scan and "
+        "exit\n");
 }
 
 bool CVantrelOptions::Parse(const QStringList& arguments, CVantrelOptions* options, QString* error,
                             bool* helpAsked)
 {
     CVantrelOptions result;
-    result.CauseCodeDir = QDir::current().filePath(QStringLiteral("Cause Code Excel"));
-    result.RailroadDir = QDir::current().filePath(QStringLiteral("RailRoad"));
+    bool causeCodeDirGiven = false;
+    bool railroadDirGiven = false;
     if (helpAsked)
         *helpAsked = false;
     for (qsizetype k = 1; k < arguments.size(); ++k)
@@ -57,11 +64,21 @@ bool CVantrelOptions::Parse(const QStringList& arguments, CVantrelOptions* optio
                 continue;
             }
             const QString dir = QDir::current().absoluteFilePath(value);
-            (name == QLatin1String("--cause-code-dir") ? result.CauseCodeDir : result.RailroadDir) =
-                dir;
+            const bool causeCode = name == QLatin1String("--cause-code-dir");
+            (causeCode ? result.CauseCodeDir : result.RailroadDir) = dir;
+            (causeCode ? causeCodeDirGiven : railroadDirGiven) = true;
         }
         else if (arg == QLatin1String("--dump"))
             result.Dump = true;
+        else if (arg == QLatin1String("--user-data"))
+            result.UserData = true;
+        else if (arg == QLatin1String("--version"))
+        {
+            if (helpAsked)
+                *helpAsked = true;
+            *error = QStringLiteral("Vantrel " QUILLON_VERSION "\n");
+            return false;
+        }
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
         {
             if (helpAsked)
@@ -75,6 +92,30 @@ bool CVantrelOptions::Parse(const QStringList& arguments, CVantrelOptions* optio
             return false;
         }
     }
+    const QDir base =
+        result.UserData
+            ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                  .filePath(QStringLiteral(QUILLON_USER_DATA_NAME))
+            : QDir::current();
+    if (!causeCodeDirGiven)
+        result.CauseCodeDir = base.filePath(QStringLiteral("Cause Code Excel"));
+    if (!railroadDirGiven)
+        result.RailroadDir = base.filePath(QStringLiteral("RailRoad"));
     *options = result;
+    return true;
+}
+
+bool CVantrelOptions::MakeUserFolders(QString* error) const
+{
+    if (!UserData)
+        return true;
+    for (const QString& dir : {CauseCodeDir, RailroadDir})
+    {
+        if (!QDir().mkpath(dir))
+        {
+            *error = QStringLiteral("Cannot create the folder %1.\n").arg(dir);
+            return false;
+        }
+    }
     return true;
 }

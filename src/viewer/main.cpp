@@ -42,6 +42,11 @@ int main(int argc, char* argv[])
             std::fputs(error.toLocal8Bit().constData(), helpAsked ? stdout : stderr);
             return helpAsked ? 0 : 2;
         }
+        if (!options.MakeUserFolders(&error))
+        {
+            std::fputs(error.toLocal8Bit().constData(), stderr);
+            return 1;
+        }
     }
     if (options.Dump)
     {
@@ -52,6 +57,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillon.Vantrel"));
     CMessageBoxViewerPrompter prompter;
     CViewerPrompter::SetCurrent(&prompter);
     int rc = 0;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "BuildConfig.h"
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("aboutDialog"));
@@ -15,13 +17,19 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(CProgramIcon::Icon().pixmap(32, 32));
     auto* text = new QLabel(QStringLiteral("Corvex, Version 1.1"));
     text->setObjectName(QStringLiteral("versionText"));
+    // The viewer's own name and version above; the release it came with below.
+    auto* release = new QLabel(QStringLiteral("Vantrel " QUILLON_VERSION));
+    release->setObjectName(QStringLiteral("releaseText"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
     row->addSpacing(12);
-    row->addWidget(text, 1);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(text);
+    texts->addWidget(release);
+    row->addLayout(texts, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);

@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+#include "BuildConfig.h"
+
 namespace
 {
 struct CColumn
@@ -372,8 +374,8 @@ QString CVantrelDlg::HelpPagePath()
     if (!env.isEmpty())
         dirs << env;
     const QString appDir = QCoreApplication::applicationDirPath();
-    dirs << appDir + QStringLiteral("/help") << appDir + QStringLiteral("/../help")
-         << appDir + QStringLiteral("/../../help")
+    dirs << appDir + QStringLiteral("/" QUILLON_HELP_FROM_BIN) << appDir + QStringLiteral("/help")
+         << appDir + QStringLiteral("/../help") << appDir + QStringLiteral("/../../help")
          << QDir::current().filePath(QStringLiteral("help"))
          << QStringLiteral(VANTREL_SOURCE_DIR "/help");
     for (const QString& dir : dirs)
