@@ -180,9 +180,13 @@ bool CSpreadsheetScanner::LoadCauseCodeWorkbook(const QString& path,
 
     CCauseCodeInfo record;
     record.CauseCode = FileTitle(path);
+    // Each sheet is let go once its records are made: only one is held at a time.
     ReadCauseCodeSheet(*book, 4, record);
+    book->ReleaseSheet(4);
     ReadAccidentSheet(*book, 1, record.LowSpeedAccidents);
+    book->ReleaseSheet(1);
     ReadAccidentSheet(*book, 2, record.MediumSpeedAccidents);
+    book->ReleaseSheet(2);
     ReadAccidentSheet(*book, 3, record.HighSpeedAccidents);
     if (!book->Error().isEmpty())
     {

@@ -1,10 +1,11 @@
 #include "viewer/Workbook.h"
 
-#include "viewer/FreexlWorkbook.h"
 #include "viewer/XlsWorkbook.h"
 #include "viewer/XlsxWorkbook.h"
 
 #include <QFile>
+
+#include <cmath>
 
 namespace
 {
@@ -41,12 +42,12 @@ bool ReadTime(QStringView text, double* fraction)
     int m = 0;
     int s = 0;
     if (!ReadNumber(text, 0, 2, &h) || text.size() < 5 || text[2] != QLatin1Char(':') ||
-        !ReadNumber(text, 3, 2, &m))
+        !ReadNumber(text, 3, 2, &m) || h > 23 || m > 59)
         return false;
     double seconds = 0.0;
     if (text.size() > 5)
     {
-        if (text[5] != QLatin1Char(':') || !ReadNumber(text, 6, 2, &s))
+        if (text[5] != QLatin1Char(':') || !ReadNumber(text, 6, 2, &s) || s > 59)
             return false;
         seconds = s;
         // Fractions of a second, as .xlsx date cells may carry them.
@@ -64,31 +65,58 @@ bool ReadTime(QStringView text, double* fraction)
 
 std::unique_ptr<CWorkbook> CWorkbook::Open(const QString& path, QString* error)
 {
+    // Read whole, never mapped: a file cut short by someone else meanwhile must not crash the
+    // scan.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
     {
         *error = QStringLiteral("cannot be opened for reading");
         return nullptr;
     }
-    const QByteArray magic = file.read(8);
-    file.close();
-    if (magic.startsWith("PK"))
-        return CXlsxWorkbook::Open(path, error);
-    if (magic.startsWith("\xD0\xCF\x11\xE0"))
+    if (file.size() > MaxFileBytes)
     {
-        std::unique_ptr<CWorkbook> book;
-        switch (CXlsWorkbook::Open(path, &book, error))
-        {
-        case CXlsWorkbook::OpenResult::Opened:
-            return book;
-        case CXlsWorkbook::OpenResult::NotBiff8:
-            return CFreexlWorkbook::Open(path, error);
-        case CXlsWorkbook::OpenResult::Failed:
-            return nullptr;
-        }
+        *error = QStringLiteral("too large to read");
+        return nullptr;
     }
+    const QByteArray bytes = file.read(MaxFileBytes);
+    if (file.error() != QFileDevice::NoError)
+    {
+        *error = QStringLiteral("cannot be opened for reading");
+        return nullptr;
+    }
+    return Open(bytes, error);
+}
+
+std::unique_ptr<CWorkbook> CWorkbook::Open(const QByteArray& file, QString* error)
+{
+    if (file.startsWith("PK"))
+        return CXlsxWorkbook::Open(file, error);
+    if (file.startsWith("\xD0\xCF\x11\xE0"))
+        return CXlsWorkbook::Open(file, error);
     *error = QStringLiteral("not a workbook");
     return nullptr;
+}
+
+bool CWorkbook::Refuse(int sheet, const QString& format, const QString& what)
+{
+    Fail(QStringLiteral("damaged %1 workbook (%2 in sheet %3)").arg(format, what).arg(sheet));
+    return false;
+}
+
+bool CWorkbook::StoreCell(CSheetCells* cells, int sheet, const QString& format, quint64 key,
+                          CCellValue value)
+{
+    if (value.IsNumber() && !std::isfinite(value.number))
+        return Refuse(sheet, format, QStringLiteral("bad number"));
+    if (cells->size() >= MaxCellsPerSheet && !cells->contains(key))
+    {
+        Fail(QStringLiteral("too large to read (more than %1 cells in sheet %2)")
+                 .arg(MaxCellsPerSheet)
+                 .arg(sheet));
+        return false;
+    }
+    cells->insert(key, std::move(value));
+    return true;
 }
 
 CCellValue CWorkbook::Cell(int sheet, QStringView cellName)
@@ -139,12 +167,16 @@ bool CWorkbook::DayNumberOfText(QStringView text, double* dayNumber, bool from19
     if (!ReadNumber(text, 0, 4, &y) || text.size() < 10 || text[4] != QLatin1Char('-') ||
         !ReadNumber(text, 5, 2, &m) || text[7] != QLatin1Char('-') || !ReadNumber(text, 8, 2, &d))
         return false;
-    if (m < 1 || m > 12 || d < 1 || d > 31)
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    static const int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool falseLeapDay = !from1904 && y == 1900 && m == 2 && d == 29;
+    if (m < 1 || m > 12 || d < 1 ||
+        (d > MonthDays[m - 1] + (m == 2 && leap ? 1 : 0) && !falseLeapDay))
         return false;
     double day = 0.0;
     if (from1904)
         day = double(DaysFromCivil(y, m, d) - DaysFromCivil(1904, 1, 1));
-    else if (y == 1900 && m == 2 && d == 29)
+    else if (falseLeapDay)
         day = 60; // the spreadsheet's own leap day
     else
     {

@@ -2,6 +2,7 @@
 
 #include "viewer/CellValue.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -18,11 +19,20 @@ public:
     // Opens by content (an .xlsx is a zip archive, an .xls a compound file). Null on failure,
     // with the reason in *error.
     static std::unique_ptr<CWorkbook> Open(const QString& path, QString* error);
+    // The same for a file's bytes already in memory.
+    static std::unique_ptr<CWorkbook> Open(const QByteArray& file, QString* error);
 
     virtual int SheetCount() const = 0;
     // Row and column from 0; outside the sheet the cell is empty.
     virtual CCellValue Cell(int sheet, int row, int column) = 0;
     CCellValue Cell(int sheet, QStringView cellName);
+    // Frees what was read of a sheet; asking for one of its cells reads it again.
+    virtual void ReleaseSheet(int sheet) = 0;
+
+    // The viewer reads a few thousand rows of a sheet at most; a sheet holding more cells than
+    // this is refused rather than filling the memory.
+    static constexpr qsizetype MaxCellsPerSheet = 500000;
+    static constexpr qint64 MaxFileBytes = 256ll * 1024 * 1024;
 
     const QString& Error() const { return m_Error; }
 
@@ -33,11 +43,20 @@ public:
     static bool DayNumberOfText(QStringView text, double* dayNumber, bool from1904 = false);
 
 protected:
+    // Only the cells present, by a key of row and column.
+    using CSheetCells = QHash<quint64, CCellValue>;
+
     void Fail(const QString& reason)
     {
         if (m_Error.isEmpty())
             m_Error = reason;
     }
+    // Keeps "damaged FORMAT workbook (WHAT in sheet N)"; always false, to end the sheet's reading.
+    bool Refuse(int sheet, const QString& format, const QString& what);
+    // Keeps a cell, refusing numbers that are none (NaN, infinite) and more cells than a sheet may
+    // hold; false ends the sheet's reading.
+    bool StoreCell(CSheetCells* cells, int sheet, const QString& format, quint64 key,
+                   CCellValue value);
 
 private:
     QString m_Error;

@@ -50,9 +50,11 @@ class CCompoundFile
 public:
     explicit CCompoundFile(const QByteArray& file) : m_File(file) {}
 
-    bool ReadStream(const QString& wantedName, QByteArray* stream, bool* found, QString* error)
+    // The first of wantedNames the directory holds; *found stays empty if none.
+    bool ReadStream(const QStringList& wantedNames, QByteArray* stream, QString* found,
+                    QString* error)
     {
-        *found = false;
+        found->clear();
         if (m_File.size() < 512)
             return Fail(error, QStringLiteral("truncated .xls workbook"));
         const char* h = m_File.constData();
@@ -61,11 +63,16 @@ public:
         if ((sectorShift != 9 && sectorShift != 12) || miniShift != 6)
             return Fail(error, QStringLiteral("damaged .xls workbook (bad header)"));
         m_SectorSize = 1 << sectorShift;
-        m_Sectors = quint32((m_File.size() - 1) / m_SectorSize); // whole sectors after the header
+        // Whole sectors after the header sector only: a partial last sector is no sector.
+        if (m_File.size() < 2 * qint64(m_SectorSize))
+            return Fail(error, QStringLiteral("truncated .xls workbook"));
+        m_Sectors = quint32(m_File.size() / m_SectorSize - 1);
 
         // The allocation table's own sectors: 109 in the header, the rest in a chain.
         QList<quint32> fatSectors;
         const quint32 fatCount = U32(h + 0x2C);
+        if (fatCount > m_Sectors)
+            return Fail(error, QStringLiteral("truncated .xls workbook (allocation table)"));
         for (int k = 0; k < 109 && quint32(fatSectors.size()) < fatCount; ++k)
             fatSectors.append(U32(h + 0x4C + 4 * k));
         quint32 difat = U32(h + 0x44);
@@ -98,30 +105,34 @@ public:
         const qint64 miniSize = U32(directory.constData() + 0x78);
         const quint32 cutoff = U32(h + 0x38);
 
-        for (qsizetype at = 0; at + 128 <= directory.size(); at += 128)
+        for (const QString& wantedName : wantedNames)
         {
-            const char* e = directory.constData() + at;
-            const int nameBytes = U16(e + 0x40);
-            if (e[0x42] != 2 || nameBytes < 2 || nameBytes > 64)
-                continue;
-            const QString name =
-                QString::fromUtf16(reinterpret_cast<const char16_t*>(e), nameBytes / 2 - 1);
-            if (name.compare(wantedName, Qt::CaseInsensitive) != 0)
-                continue;
-            *found = true;
-            const quint32 start = U32(e + 0x74);
-            const qint64 size = U32(e + 0x78);
-            if (size < cutoff)
+            for (qsizetype at = 0; at + 128 <= directory.size(); at += 128)
             {
-                QByteArray mini;
-                if (!ReadChain(miniStart, miniSize, &mini) ||
-                    !ReadMiniChain(h, mini, start, size, stream))
+                const char* e = directory.constData() + at;
+                const int nameBytes = U16(e + 0x40);
+                if (e[0x42] != 2 || nameBytes < 2 || nameBytes > 64)
+                    continue;
+                QString name;
+                for (int k = 0; k + 1 < nameBytes / 2; ++k)
+                    name.append(QChar(U16(e + 2 * k)));
+                if (name.compare(wantedName, Qt::CaseInsensitive) != 0)
+                    continue;
+                *found = wantedName;
+                const quint32 start = U32(e + 0x74);
+                const qint64 size = U32(e + 0x78);
+                if (size < cutoff)
+                {
+                    QByteArray mini;
+                    if (!ReadChain(miniStart, miniSize, &mini) ||
+                        !ReadMiniChain(h, mini, start, size, stream))
+                        return Fail(error, QStringLiteral("truncated .xls workbook"));
+                    return true;
+                }
+                if (!ReadChain(start, size, stream))
                     return Fail(error, QStringLiteral("truncated .xls workbook"));
                 return true;
             }
-            if (!ReadChain(start, size, stream))
-                return Fail(error, QStringLiteral("truncated .xls workbook"));
-            return true;
         }
         return true;
     }
@@ -142,6 +153,9 @@ private:
     bool ReadChain(quint32 sector, qint64 size, QByteArray* out) const
     {
         out->clear();
+        // A declared size is believed only as far as the file could hold it.
+        if (size > qint64(m_Sectors) * m_SectorSize)
+            return false;
         if (size >= 0)
             out->reserve(size);
         for (quint32 guard = 0; sector != EndOfChain; ++guard)
@@ -170,6 +184,9 @@ private:
             return false;
         const quint32 miniSectors = quint32(mini.size() / 64);
         out->clear();
+        if (size > mini.size())
+            return false;
+        out->reserve(size);
         for (quint32 guard = 0; out->size() < size; ++guard)
         {
             if (sector >= miniSectors || qint64(sector) * 4 + 4 > miniFatBytes.size() ||
@@ -283,25 +300,6 @@ private:
     qsizetype m_Pos = 0;
 };
 
-// A string inside one record (LABEL, STRING): count, flags, characters.
-QString RecordString(const char* p, int length, int countBytes)
-{
-    if (length < countBytes + 1)
-        return {};
-    const int count = countBytes == 2 ? U16(p) : quint8(p[0]);
-    const quint8 flags = quint8(p[countBytes]);
-    int at = countBytes + 1;
-    if (flags & 8)
-        at += 2; // rich text runs count
-    if (flags & 4)
-        at += 4; // extended data size
-    const bool wide = flags & 1;
-    QString s;
-    for (int k = 0; k < count && at + (wide ? 2 : 1) <= length; ++k, at += wide ? 2 : 1)
-        s.append(wide ? QChar(U16(p + at)) : QChar(quint8(p[at])));
-    return s;
-}
-
 enum : quint16
 {
     RecFormula = 0x0006,
@@ -318,47 +316,54 @@ enum : quint16
     RecBoolErr = 0x0205,
     RecString = 0x0207,
     RecRk = 0x027E,
-    RecBof = 0x0809
+    RecBof = 0x0809,
+    RecCodePage = 0x0042
 };
+
+constexpr int MaxColumn = 0xFF;
+
+// Windows-1252 where it differs from Latin-1; zero where the code page leaves a byte unused.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 } // namespace
 
-CXlsWorkbook::OpenResult CXlsWorkbook::Open(const QString& path, std::unique_ptr<CWorkbook>* book,
-                                            QString* error)
+std::unique_ptr<CWorkbook> CXlsWorkbook::Open(const QByteArray& file, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-    {
-        *error = QStringLiteral("cannot be opened for reading");
-        return OpenResult::Failed;
-    }
-    // Read, not mapped: a file cut short by someone else meanwhile must not crash the scan.
-    const QByteArray bytes = file.readAll();
-    file.close();
-
     std::unique_ptr<CXlsWorkbook> xls(new CXlsWorkbook);
-    CCompoundFile compound(bytes);
-    bool found = false;
-    if (!compound.ReadStream(QStringLiteral("Workbook"), &xls->m_Stream, &found, error))
-        return OpenResult::Failed;
-    if (!found)
-        return OpenResult::NotBiff8; // "Book": Excel 5 or older
-    const OpenResult result = xls->ReadGlobals(error);
-    if (result == OpenResult::Opened)
-        *book = std::move(xls);
-    return result;
+    CCompoundFile compound(file);
+    QString found;
+    if (!compound.ReadStream({QStringLiteral("Workbook"), QStringLiteral("Book")}, &xls->m_Stream,
+                             &found, error))
+        return nullptr;
+    if (found.isEmpty())
+    {
+        *error = QStringLiteral("holds no workbook");
+        return nullptr;
+    }
+    if (!xls->ReadGlobals(error))
+        return nullptr;
+    return xls;
 }
 
-CXlsWorkbook::OpenResult CXlsWorkbook::ReadGlobals(QString* error)
+bool CXlsWorkbook::ReadGlobals(QString* error)
 {
     const char* data = m_Stream.constData();
     const qsizetype size = m_Stream.size();
     if (size < 8 || U16(data) != RecBof || U16(data + 2) < 2)
     {
         *error = QStringLiteral("damaged .xls workbook (no workbook records)");
-        return OpenResult::Failed;
+        return false;
     }
-    if (U16(data + 4) != 0x0600)
-        return OpenResult::NotBiff8;
+    const quint16 version = U16(data + 4);
+    if (version != 0x0600 && version != 0x0500)
+    {
+        *error =
+            QStringLiteral("unsupported .xls workbook (neither Excel 5 nor Excel 97 or later)");
+        return false;
+    }
+    m_Biff8 = version == 0x0600;
 
     QList<QByteArray> sst;
     bool inSst = false;
@@ -368,7 +373,7 @@ CXlsWorkbook::OpenResult CXlsWorkbook::ReadGlobals(QString* error)
         if (at + 4 > size)
         {
             *error = QStringLiteral("truncated .xls workbook");
-            return OpenResult::Failed;
+            return false;
         }
         const quint16 id = U16(data + at);
         const quint16 length = U16(data + at + 2);
@@ -376,7 +381,7 @@ CXlsWorkbook::OpenResult CXlsWorkbook::ReadGlobals(QString* error)
         if (at + 4 + length > size)
         {
             *error = QStringLiteral("truncated .xls workbook");
-            return OpenResult::Failed;
+            return false;
         }
         at += 4 + length;
         if (id == RecContinue && inSst)
@@ -390,7 +395,7 @@ CXlsWorkbook::OpenResult CXlsWorkbook::ReadGlobals(QString* error)
         if (id == RecFilePass)
         {
             *error = QStringLiteral("password-protected workbook");
-            return OpenResult::Failed;
+            return false;
         }
         if (id == RecBoundSheet && length >= 6)
         {
@@ -398,16 +403,18 @@ CXlsWorkbook::OpenResult CXlsWorkbook::ReadGlobals(QString* error)
             if (quint8(body[5]) != 6)
                 m_SheetOffsets.append(U32(body));
         }
-        else if (id == RecSst)
+        else if (id == RecCodePage && length >= 2)
+            m_CodePage = U16(body);
+        else if (id == RecSst && m_Biff8)
         {
             sst.append(QByteArray(body, length));
             inSst = true;
         }
     }
     if (!sst.isEmpty() && !ReadSharedStrings(sst, error))
-        return OpenResult::Failed;
+        return false;
     m_Sheets.resize(m_SheetOffsets.size());
-    return OpenResult::Opened;
+    return true;
 }
 
 bool CXlsWorkbook::ReadSharedStrings(const QList<QByteArray>& segments, QString* error)
@@ -420,7 +427,7 @@ bool CXlsWorkbook::ReadSharedStrings(const QList<QByteArray>& segments, QString*
         *error = QStringLiteral("damaged .xls workbook (shared strings)");
         return false;
     }
-    m_SharedStrings.reserve(qMin<quint32>(unique, 1u << 20));
+    m_SharedStrings.reserve(qMin<quint32>(unique, 1u << 16));
     for (quint32 k = 0; k < unique; ++k)
     {
         quint16 count = 0;
@@ -440,6 +447,41 @@ bool CXlsWorkbook::ReadSharedStrings(const QList<QByteArray>& segments, QString*
     return true;
 }
 
+QChar CXlsWorkbook::CodePageChar(quint8 byte) const
+{
+    if (m_CodePage == 1252 && byte >= 0x80 && byte < 0xA0 && Cp1252High[byte - 0x80])
+        return QChar(Cp1252High[byte - 0x80]);
+    return QChar(byte);
+}
+
+// A string inside one record (LABEL, RSTRING, STRING): a 16-bit count, in BIFF8 a flags byte
+// and perhaps the sizes of formatting runs, then the characters. A count that runs past the
+// record makes the cell malformed.
+bool CXlsWorkbook::RecordText(const char* p, int length, QString* text) const
+{
+    text->clear();
+    if (length < 2)
+        return false;
+    const int count = U16(p);
+    int at = 2;
+    bool wide = false;
+    if (m_Biff8)
+    {
+        if (length < 3)
+            return count == 0;
+        const quint8 flags = quint8(p[2]);
+        at = 3 + ((flags & 8) ? 2 : 0) + ((flags & 4) ? 4 : 0);
+        wide = flags & 1;
+    }
+    const int width = wide ? 2 : 1;
+    if (qint64(at) + qint64(count) * width > length)
+        return false;
+    text->reserve(count);
+    for (int k = 0; k < count; ++k, at += width)
+        text->append(wide ? QChar(U16(p + at)) : CodePageChar(quint8(p[at])));
+    return true;
+}
+
 bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
 {
     const char* data = m_Stream.constData();
@@ -449,6 +491,21 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
     bool pendingString = false;
     int pendingRow = 0;
     int pendingColumn = 0;
+    const QString format = QStringLiteral(".xls");
+    auto put = [&](int row, int column, CCellValue value)
+    {
+        if (column > MaxColumn)
+            return Refuse(sheet, format, QStringLiteral("cell outside the sheet"));
+        return StoreCell(cells, sheet, format, (quint64(row) << 8) | quint64(column),
+                         std::move(value));
+    };
+    auto text = [&](const char* p, int length, int row, int column)
+    {
+        QString value;
+        if (!RecordText(p, length, &value))
+            return Refuse(sheet, format, QStringLiteral("text longer than its record"));
+        return put(row, column, CCellValue::Text(value));
+    };
     for (;;)
     {
         if (at < 0 || at + 4 > size || at + 4 + U16(data + at + 2) > size)
@@ -475,8 +532,9 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
             continue;
         if (pendingString && id == RecString)
         {
-            cells->Insert(pendingRow, pendingColumn, CCellValue::Text(RecordString(b, length, 2)));
             pendingString = false;
+            if (!text(b, length, pendingRow, pendingColumn))
+                return false;
             continue;
         }
         pendingString = false;
@@ -484,24 +542,25 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
             continue;
         const int row = U16(b);
         const int column = U16(b + 2);
+        bool ok = true;
         switch (id)
         {
         case RecNumber:
             if (length >= 14)
-                cells->Insert(row, column, CCellValue::Number(F64(b + 6)));
+                ok = put(row, column, CCellValue::Number(F64(b + 6)));
             break;
         case RecRk:
             if (length >= 10)
-                cells->Insert(row, column, CCellValue::Number(RkValue(U32(b + 6))));
+                ok = put(row, column, CCellValue::Number(RkValue(U32(b + 6))));
             break;
         case RecMulRk:
             // Pairs of format and value from offset 4; the last column closes the record.
-            for (int k = 0; 4 + 6 * k + 6 <= length - 2; ++k)
-                cells->Insert(row, column + k, CCellValue::Number(RkValue(U32(b + 4 + 6 * k + 2))));
+            for (int k = 0; ok && 4 + 6 * k + 6 <= length - 2; ++k)
+                ok = put(row, column + k, CCellValue::Number(RkValue(U32(b + 4 + 6 * k + 2))));
             break;
         case RecLabelSst:
         {
-            if (length < 10)
+            if (length < 10 || !m_Biff8)
                 break;
             const quint32 index = U32(b + 6);
             if (index >= quint32(m_SharedStrings.size()))
@@ -509,15 +568,15 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
                 Fail(QStringLiteral("damaged .xls workbook (bad string in sheet %1)").arg(sheet));
                 return false;
             }
-            cells->Insert(row, column, CCellValue::Text(m_SharedStrings[int(index)]));
+            ok = put(row, column, CCellValue::Text(m_SharedStrings[int(index)]));
             break;
         }
         case RecLabel:
         case RecRString:
-            cells->Insert(row, column, CCellValue::Text(RecordString(b + 6, length - 6, 2)));
+            ok = text(b + 6, length - 6, row, column);
             break;
         case RecBoolErr:
-            cells->Insert(row, column, CCellValue::Other());
+            ok = put(row, column, CCellValue::Other());
             break;
         case RecFormula:
         {
@@ -525,7 +584,7 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
             if (length < 14)
                 break;
             if (U16(b + 12) != 0xFFFF)
-                cells->Insert(row, column, CCellValue::Number(F64(b + 6)));
+                ok = put(row, column, CCellValue::Number(F64(b + 6)));
             else if (b[6] == 0)
             {
                 pendingString = true; // the text follows in a STRING record
@@ -533,44 +592,36 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
                 pendingColumn = column;
             }
             else if (b[6] == 3)
-                cells->Insert(row, column, CCellValue::Text(QString()));
+                ok = put(row, column, CCellValue::Text(QString()));
             else
-                cells->Insert(row, column, CCellValue::Other());
+                ok = put(row, column, CCellValue::Other());
             break;
         }
         default:
             break; // BLANK and MULBLANK are empty cells; the rest is formatting
         }
+        if (!ok)
+            return false;
     }
-}
-
-void CXlsWorkbook::CSheetCells::Insert(int row, int column, CCellValue value)
-{
-    if (size_t(row) >= rows.size())
-        rows.resize(size_t(row) + 1);
-    std::vector<CCellValue>& cells = rows[size_t(row)];
-    if (size_t(column) >= cells.size())
-        cells.resize(size_t(column) + 1);
-    cells[size_t(column)] = std::move(value);
-}
-
-CCellValue CXlsWorkbook::CSheetCells::Value(int row, int column) const
-{
-    if (size_t(row) >= rows.size() || size_t(column) >= rows[size_t(row)].size())
-        return {};
-    return rows[size_t(row)][size_t(column)];
 }
 
 CCellValue CXlsWorkbook::Cell(int sheet, int row, int column)
 {
-    if (sheet < 1 || sheet > SheetCount() || row < 0 || column < 0 || row > 0xFFFF || column > 0xFF)
+    if (sheet < 1 || sheet > SheetCount() || row < 0 || column < 0 || row > 0xFFFF ||
+        column > MaxColumn)
         return {};
     std::optional<CSheetCells>& cells = m_Sheets[sheet - 1];
     if (!cells)
     {
         cells.emplace();
         if (!ReadSheet(sheet, &*cells))
-            cells->rows.clear();
+            cells->clear();
     }
-    return cells->Value(row, column);
+    return cells->value((quint64(row) << 8) | quint64(column));
+}
+
+void CXlsWorkbook::ReleaseSheet(int sheet)
+{
+    if (sheet >= 1 && sheet <= SheetCount())
+        m_Sheets[sheet - 1].reset();
 }

@@ -10,10 +10,13 @@
 namespace
 {
 constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+constexpr int MaxRow = 1048575; // rows and columns from 0, as the format allows them
+constexpr int MaxColumn = 16383;
+constexpr quint64 MaxPartBytes = 64u * 1024u * 1024u;
 
 quint64 Key(int row, int column)
 {
-    return (quint64(quint32(row)) << 16) | quint16(column);
+    return (quint64(row) << 14) | quint64(column);
 }
 
 // Attribute names carry whatever namespace prefix the writer chose ("r:id", "ns1:id").
@@ -45,17 +48,30 @@ pugi::xml_node Child(const pugi::xml_node& node, const char* localName)
     return {};
 }
 
-// Text of a string item: its <t>, or all runs' <t>, leaving out phonetic hints.
-void CollectText(const pugi::xml_node& node, std::string* out)
+// Text of a string item: its <t>, or all runs' <t>, leaving out phonetic hints. Walked without
+// recursion: a writer may nest runs as deep as it likes.
+void CollectText(const pugi::xml_node& item, std::string* out)
 {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    pugi::xml_node c = item.first_child();
+    while (c && c != item)
     {
-        if (c.type() != pugi::node_element)
+        pugi::xml_node down;
+        if (c.type() == pugi::node_element)
+        {
+            if (Is(c, "t"))
+                *out += c.text().get();
+            else if (Is(c, "r"))
+                down = c.first_child();
+        }
+        if (down)
+        {
+            c = down;
             continue;
-        if (Is(c, "t"))
-            *out += c.text().get();
-        else if (Is(c, "r"))
-            CollectText(c, out);
+        }
+        while (c != item && !c.next_sibling())
+            c = c.parent();
+        if (c != item)
+            c = c.next_sibling();
     }
 }
 
@@ -98,43 +114,64 @@ bool ToDouble(const char* text, double* value)
     return result.ec == std::errc() && result.ptr == end && text != end;
 }
 
-bool ToIndex(const char* text, int* value)
-{
-    const char* end = text + std::strlen(text);
-    const auto result = std::from_chars(text, end, *value);
-    return result.ec == std::errc() && result.ptr == end && text != end;
-}
-
+// A relationship target, relative to the workbook's folder "xl/" or from the package's root;
+// empty if it climbs out of the package.
 QString ResolveTarget(const QString& target)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QString path = QStringLiteral("xl/") + target;
-    // "../" parts are rare but legal.
-    while (path.contains(QLatin1String("/../")))
+    QStringList parts;
+    if (!target.startsWith(QLatin1Char('/')))
+        parts.append(QStringLiteral("xl"));
+    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts))
     {
-        const qsizetype up = path.indexOf(QLatin1String("/../"));
-        const qsizetype start = path.lastIndexOf(QLatin1Char('/'), up - 1);
-        path.remove(start + 1, up + 4 - (start + 1));
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String(".."))
+        {
+            if (parts.isEmpty())
+                return {};
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
     }
-    return path;
+    return parts.join(QLatin1Char('/'));
+}
+
+// A row or index number as written: decimal digits only, in range.
+bool ToNumber(const char* text, int low, int high, int* value)
+{
+    qint64 v = 0;
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, v);
+    if (result.ec != std::errc() || result.ptr != end || text == end || v < low || v > high)
+        return false;
+    *value = int(v);
+    return true;
 }
 } // namespace
 
-std::unique_ptr<CWorkbook> CXlsxWorkbook::Open(const QString& path, QString* error)
+std::unique_ptr<CWorkbook> CXlsxWorkbook::Open(const QByteArray& file, QString* error)
 {
     std::unique_ptr<CXlsxWorkbook> book(new CXlsxWorkbook);
-    int zipError = 0;
-    book->m_Zip =
-        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    book->m_File = file;
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_buffer_create(
+        book->m_File.constData(), zip_uint64_t(book->m_File.size()), 0, &zipError);
+    if (source)
+    {
+        book->m_Zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+        if (!book->m_Zip)
+            zip_source_free(source);
+    }
     if (!book->m_Zip)
     {
-        *error = zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ
-                     ? QStringLiteral("cannot be opened for reading")
-                     : QStringLiteral("damaged or truncated .xlsx workbook (zip error %1)")
-                           .arg(zipError);
+        *error = QStringLiteral("damaged or truncated .xlsx workbook (zip error %1)")
+                     .arg(zip_error_code_zip(&zipError));
+        zip_error_fini(&zipError);
         return nullptr;
     }
+    zip_error_fini(&zipError);
     if (!book->ReadWorkbookParts(error) || !book->ReadSharedStrings(error))
         return nullptr;
     book->m_Sheets.resize(book->m_SheetParts.size());
@@ -158,7 +195,7 @@ bool CXlsxWorkbook::ReadPart(const QString& name, QByteArray* data, bool optiona
             Fail(QStringLiteral("damaged .xlsx workbook (%1 is missing)").arg(name));
         return false;
     }
-    if (st.size > 512u * 1024u * 1024u)
+    if (st.size > MaxPartBytes)
     {
         Fail(QStringLiteral("too large to read (%1)").arg(name));
         return false;
@@ -214,7 +251,13 @@ bool CXlsxWorkbook::ReadWorkbookParts(QString* error)
             *error = QStringLiteral("damaged .xlsx workbook (a sheet has no part)");
             return false;
         }
-        m_SheetParts.append(ResolveTarget(target));
+        const QString part = ResolveTarget(target);
+        if (part.isEmpty())
+        {
+            *error = QStringLiteral("damaged .xlsx workbook (a sheet lies outside the package)");
+            return false;
+        }
+        m_SheetParts.append(part);
     }
     return true;
 }
@@ -256,14 +299,20 @@ bool CXlsxWorkbook::ReadSheet(int sheet, CSheetCells* cells)
         Fail(QStringLiteral("damaged .xlsx workbook (malformed sheet %1)").arg(sheet));
         return false;
     }
+    const QString format = QStringLiteral(".xlsx");
     const pugi::xml_node data = Child(doc.document_element(), "sheetData");
     int row = -1;
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling())
     {
         if (r.type() != pugi::node_element || !Is(r, "row"))
             continue;
+        // Rows without a number follow the one before.
         const pugi::xml_attribute rowNumber = r.attribute("r");
-        row = rowNumber ? rowNumber.as_int() - 1 : row + 1;
+        int rowNo = row + 2;
+        if ((rowNumber && !ToNumber(rowNumber.value(), 1, MaxRow + 1, &rowNo)) ||
+            rowNo > MaxRow + 1)
+            return Refuse(sheet, format, QStringLiteral("row outside the sheet"));
+        row = rowNo - 1;
         int column = -1;
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
         {
@@ -273,8 +322,8 @@ bool CXlsxWorkbook::ReadSheet(int sheet, CSheetCells* cells)
             int cellRow = row;
             if (!ref || !ParseCellName(QString::fromLatin1(ref.value()), &cellRow, &column))
                 ++column;
-            if (cellRow < 0 || column < 0)
-                continue;
+            if (column > MaxColumn)
+                return Refuse(sheet, format, QStringLiteral("cell outside the sheet"));
             const char* type = c.attribute("t").value();
             const pugi::xml_node v = Child(c, "v");
             CCellValue value;
@@ -289,13 +338,8 @@ bool CXlsxWorkbook::ReadSheet(int sheet, CSheetCells* cells)
             else if (std::strcmp(type, "s") == 0)
             {
                 int index = -1;
-                if (!ToIndex(v.text().get(), &index) || index < 0 ||
-                    index >= m_SharedStrings.size())
-                {
-                    Fail(QStringLiteral("damaged .xlsx workbook (bad string in sheet %1)")
-                             .arg(sheet));
-                    return false;
-                }
+                if (!ToNumber(v.text().get(), 0, int(m_SharedStrings.size()) - 1, &index))
+                    return Refuse(sheet, format, QStringLiteral("bad string"));
                 value = CCellValue::Text(m_SharedStrings[index]);
             }
             else if (std::strcmp(type, "str") == 0)
@@ -303,24 +347,21 @@ bool CXlsxWorkbook::ReadSheet(int sheet, CSheetCells* cells)
             else if (std::strcmp(type, "d") == 0)
             {
                 double day = 0.0;
-                value = DayNumberOfText(QString::fromLatin1(v.text().get()), &day, m_1904)
-                            ? CCellValue::Number(day)
-                            : CCellValue::Other();
+                if (!DayNumberOfText(QString::fromLatin1(v.text().get()), &day, m_1904))
+                    return Refuse(sheet, format, QStringLiteral("bad date"));
+                value = CCellValue::Number(day);
             }
             else if (*type == 0 || std::strcmp(type, "n") == 0)
             {
                 double number = 0.0;
                 if (!ToDouble(v.text().get(), &number))
-                {
-                    Fail(QStringLiteral("damaged .xlsx workbook (bad number in sheet %1)")
-                             .arg(sheet));
-                    return false;
-                }
+                    return Refuse(sheet, format, QStringLiteral("bad number"));
                 value = CCellValue::Number(number);
             }
             else
                 value = CCellValue::Other(); // truth values and error values
-            cells->insert(Key(cellRow, column), value);
+            if (!StoreCell(cells, sheet, format, Key(cellRow, column), std::move(value)))
+                return false;
         }
     }
     return true;
@@ -328,7 +369,8 @@ bool CXlsxWorkbook::ReadSheet(int sheet, CSheetCells* cells)
 
 CCellValue CXlsxWorkbook::Cell(int sheet, int row, int column)
 {
-    if (sheet < 1 || sheet > SheetCount() || row < 0 || column < 0 || column > 0xFFFF)
+    if (sheet < 1 || sheet > SheetCount() || row < 0 || column < 0 || row > MaxRow ||
+        column > MaxColumn)
         return {};
     std::optional<CSheetCells>& cells = m_Sheets[sheet - 1];
     if (!cells)
@@ -338,4 +380,10 @@ CCellValue CXlsxWorkbook::Cell(int sheet, int row, int column)
             cells->clear();
     }
     return cells->value(Key(row, column));
+}
+
+void CXlsxWorkbook::ReleaseSheet(int sheet)
+{
+    if (sheet >= 1 && sheet <= SheetCount())
+        m_Sheets[sheet - 1].reset();
 }

@@ -2,7 +2,7 @@
 
 #include "viewer/Workbook.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -16,21 +16,22 @@ struct zip;
 class CXlsxWorkbook : public CWorkbook
 {
 public:
-    static std::unique_ptr<CWorkbook> Open(const QString& path, QString* error);
+    // The whole file's bytes; null on failure, with the reason in *error.
+    static std::unique_ptr<CWorkbook> Open(const QByteArray& file, QString* error);
     ~CXlsxWorkbook() override;
 
     int SheetCount() const override { return int(m_SheetParts.size()); }
     CCellValue Cell(int sheet, int row, int column) override;
+    void ReleaseSheet(int sheet) override;
 
 private:
-    using CSheetCells = QHash<quint64, CCellValue>;
-
     CXlsxWorkbook() = default;
     bool ReadPart(const QString& name, QByteArray* data, bool optional = false);
     bool ReadWorkbookParts(QString* error);
     bool ReadSharedStrings(QString* error);
     bool ReadSheet(int sheet, CSheetCells* cells);
 
+    QByteArray m_File; // the archive the zip reads from
     zip* m_Zip = nullptr;
     QList<QString> m_SheetParts; // archive names, in the workbook's sheet order
     QList<QString> m_SharedStrings;

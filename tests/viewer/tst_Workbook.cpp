@@ -125,6 +125,96 @@ private slots:
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
+    // Damaged and crafted workbooks (made by make_hostile.py): each is refused with a reason,
+    // on opening or when its first sheet is read, and never crashes, hangs or fills the memory.
+    void hostile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        auto row = [](const char* file, const char* reason)
+        { QTest::newRow(file) << QStringLiteral("hostile/%1").arg(file) << reason; };
+        row("cut_last_sector.xls", "truncated .xls");
+        row("huge_stream.xls", "truncated .xls");
+        row("high_column.xls", "damaged .xls workbook (cell outside the sheet in sheet 1)");
+        row("high_mulrk.xls", "cell outside the sheet");
+        row("nan_number.xls", "damaged .xls workbook (bad number in sheet 1)");
+        row("inf_rk.xls", "bad number");
+        row("lying_label.xls", "damaged .xls workbook (text longer than its record in sheet 1)");
+        row("biff5_lying_label.xls", "text longer than its record");
+        row("target_outside.xlsx", "a sheet lies outside the package");
+        row("row_huge.xlsx", "damaged .xlsx workbook (row outside the sheet in sheet 1)");
+        row("row_negative.xlsx", "row outside the sheet");
+        row("row_after_last.xlsx", "row outside the sheet");
+        row("column_wrap.xlsx", "damaged .xlsx workbook (cell outside the sheet in sheet 1)");
+        row("many_cells.xlsx", "too large to read (more than 500000 cells in sheet 1)");
+        row("date_feb30.xlsx", "damaged .xlsx workbook (bad date in sheet 1)");
+        row("date_2561.xlsx", "bad date");
+        row("number_nan.xlsx", "damaged .xlsx workbook (bad number in sheet 1)");
+        row("number_inf.xlsx", "bad number");
+    }
+    void hostile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QString error;
+        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data(file), &error);
+        if (book)
+        {
+            QVERIFY(book->Cell(1, 0, 0).IsEmpty()); // the sheet is left out altogether
+            error = book->Error();
+        }
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    void craftedButSound_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<CCellValue::Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        using K = CCellValue::Kind;
+        QTest::newRow("Excel 5 text in its code page")
+            << "biff5.xls"
+            << "A1" << K::Text << QString::fromUtf8("Zürich €") << 0.0;
+        QTest::newRow("Excel 5 number") << "biff5.xls"
+                                        << "A2" << K::Number << "" << 2.5;
+        QTest::newRow("Excel 5 RK") << "biff5.xls"
+                                    << "A3" << K::Number << "" << 7.0;
+        QTest::newRow("Excel 5 formula text") << "biff5.xls"
+                                              << "A4" << K::Text << "calculated" << 0.0;
+        QTest::newRow("target through ../ and ./") << "target_relative.xlsx"
+                                                   << "A1" << K::Number << "" << 1.0;
+        QTest::newRow("string 200000 runs deep") << "deep_runs.xlsx"
+                                                 << "A1" << K::Text << "deep" << 0.0;
+    }
+    void craftedButSound()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, cell);
+        QFETCH(CCellValue::Kind, kind);
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QString error;
+        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data("hostile/" + file), &error);
+        QVERIFY2(book, qPrintable(error));
+        const CCellValue value = book->Cell(1, cell);
+        QVERIFY2(book->Error().isEmpty(), qPrintable(book->Error()));
+        QCOMPARE(value.kind, kind);
+        QCOMPARE(value.text, text);
+        QCOMPARE(value.number, number);
+    }
+
+    void releasedSheetIsReadAgain()
+    {
+        QString error;
+        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data("cells.xlsx"), &error);
+        QVERIFY(book);
+        QCOMPARE(book->Cell(1, u"A3").number, 2.5);
+        book->ReleaseSheet(1);
+        QCOMPARE(book->Cell(1, u"A3").number, 2.5);
+    }
+
     void sharedStringsOverManyRecords()
     {
         // 1500 texts plus two of 9000 characters: the strings run over many records and are
@@ -214,6 +304,13 @@ private slots:
         QTest::newRow("time only") << "12:00:00" << true << 0.5;
         QTest::newRow("garbage") << "tomorrow" << false << 0.0;
         QTest::newRow("bad month") << "2008-13-01" << false << 0.0;
+        QTest::newRow("30 February") << "2008-02-30" << false << 0.0;
+        QTest::newRow("29 February of a leap year") << "2008-02-29" << true << 39507.0;
+        QTest::newRow("29 February otherwise") << "2007-02-29" << false << 0.0;
+        QTest::newRow("31 April") << "2008-04-31" << false << 0.0;
+        QTest::newRow("25:00") << "2008-01-01 25:00:00" << false << 0.0;
+        QTest::newRow("minute 61") << "12:61:00" << false << 0.0;
+        QTest::newRow("second 60") << "12:00:60" << false << 0.0;
     }
     void dateTexts()
     {
