@@ -1,6 +1,7 @@
 #include "history/EventHistoryRecset.h"
 
 #include "history/EventHistoryRs.h"
+#include "history/HistoryChecks.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/SqlText.h"
 
@@ -12,7 +13,7 @@ bool CEventHistoryRecset::Insert(const CEventHistoryReport& e, int* newId)
         QStringLiteral("INSERT INTO Event_History(Event_Name,Event_Description,Event_Probability)"
                        "VALUES(") +
         " '" + T(e.Event_Name) + "','" + T(e.Event_Description) + "', " +
-        CSqlText::Fixed(double(e.Event_Probability)) + ")";
+        LibraryProbabilityText(e.Event_Probability) + ")";
     return m_Connection.Execute(m_Statement, newId);
 }
 
@@ -34,7 +35,7 @@ bool CEventHistoryRecset::Update(const CEventHistoryReport& e, const QString& ol
 {
     m_Statement = QStringLiteral("UPDATE Event_History SET ") + "Event_Name = '" + T(e.Event_Name) +
                   "',Event_Description = '" + T(e.Event_Description) +
-                  "',Event_Probability=" + CSqlText::Fixed(double(e.Event_Probability)) +
+                  "',Event_Probability=" + LibraryProbabilityText(e.Event_Probability) +
                   "  WHERE Event_Name ='" + T(oldName) + "'";
     return m_Connection.Execute(m_Statement);
 }

@@ -182,7 +182,7 @@ void TestHistoryDatabase::eventHistoryRoundTrip()
     CEventHistoryReportList list;
     CEventHistoryReport tiny;
     tiny.Event_Name = QStringLiteral("Tiny");
-    tiny.Event_Probability = 0.0000004f; // below the sixth decimal: stored as 0
+    tiny.Event_Probability = 0.0000004f; // below the sixth decimal: kept all the same
     QVERIFY(h.AddEventHistory(tiny));
     CEventHistoryReport big;
     big.Event_Name = QStringLiteral("Big");
@@ -194,7 +194,7 @@ void TestHistoryDatabase::eventHistoryRoundTrip()
     QVERIFY(h.GetEventHistories(list));
     QCOMPARE(list.size(), 3);
     QCOMPARE(list[1].Event_Name, QStringLiteral("Tiny"));
-    QCOMPARE(list[1].Event_Probability, 0.0f);
+    QCOMPARE(list[1].Event_Probability, 0.0000004f);
     QCOMPARE(list[2].Event_Probability, 0.25f);
     QVERIFY(list[1].Event_ID < list[2].Event_ID);
 }

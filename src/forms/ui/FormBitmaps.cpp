@@ -67,6 +67,72 @@ QImage Help()
     p.drawLine(10, 14, 10, 15);
     return image;
 }
+
+// A pencil, slanted.
+QImage Edit()
+{
+    QImage image = Blank(20, 20);
+    QPainter p(&image);
+    p.setPen(QPen(QColor(120, 80, 0), 5, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(15, 3, 6, 12);
+    p.setPen(QPen(QColor(255, 200, 40), 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(15, 3, 6, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 190, 140));
+    p.drawPolygon(QPolygon({{4, 11}, {7, 14}, {2, 17}}));
+    p.setBrush(QColor(0, 0, 0));
+    p.drawRect(2, 16, 2, 2);
+    return image;
+}
+
+// A waste bin.
+QImage Delete()
+{
+    QImage image = Blank(20, 20);
+    QPainter p(&image);
+    p.setPen(QColor(64, 64, 64));
+    p.setBrush(QColor(160, 160, 170));
+    p.drawRect(4, 6, 11, 12);
+    p.drawRect(3, 3, 13, 2);
+    p.drawRect(8, 1, 3, 2);
+    p.setPen(QColor(64, 64, 64));
+    for (int x : {7, 10, 13})
+        p.drawLine(x - 1, 8, x - 1, 16);
+    return image;
+}
+
+// A blank page with a yellow star at its corner.
+QImage New()
+{
+    QImage image = Blank(20, 20);
+    QPainter p(&image);
+    p.setPen(QColor(80, 80, 80));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPolygon(QPolygon({{4, 3}, {12, 3}, {16, 7}, {16, 18}, {4, 18}}));
+    p.drawLine(12, 3, 12, 7);
+    p.drawLine(12, 7, 16, 7);
+    p.setPen(QColor(200, 140, 0));
+    p.setBrush(QColor(255, 220, 0));
+    p.drawPolygon(
+        QPolygon({{3, 0}, {4, 3}, {7, 3}, {5, 5}, {6, 8}, {3, 6}, {0, 8}, {1, 5}, {0, 3}}));
+    return image;
+}
+
+// A magnifying glass over lines of text.
+QImage Details()
+{
+    QImage image = Blank(20, 20);
+    QPainter p(&image);
+    p.setPen(QColor(96, 96, 96));
+    for (int y : {3, 6, 9, 12, 15})
+        p.drawLine(1, y, 9, y);
+    p.setPen(QPen(QColor(0, 0, 128), 2));
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(7, 3, 8, 8);
+    p.setPen(QPen(QColor(96, 48, 0), 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(14, 12, 18, 17);
+    return image;
+}
 } // namespace
 
 QImage CFormBitmaps::Load(int bitmapId)
@@ -79,6 +145,14 @@ QImage CFormBitmaps::Load(int bitmapId)
         return Cancel();
     case CImageButton::HelpBitmap:
         return Help();
+    case CImageButton::EditBitmap:
+        return Edit();
+    case CImageButton::DeleteBitmap:
+        return Delete();
+    case CImageButton::NewBitmap:
+        return New();
+    case CImageButton::DetailsBitmap:
+        return Details();
     default:
         return {};
     }

@@ -30,6 +30,10 @@ public:
         SaveBitmap = 144,
         CancelBitmap = 145,
         HelpBitmap = 210,
+        EditBitmap = 216,
+        DeleteBitmap = 217,
+        NewBitmap = 219,
+        DetailsBitmap = 220,
     };
 
     explicit CImageButton(const QString& caption = QString(), QWidget* parent = nullptr);

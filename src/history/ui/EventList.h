@@ -1,0 +1,38 @@
+#pragma once
+
+#include "history/EventHistoryReport.h"
+#include "history/ui/HistoryDialog.h"
+
+class CHistoryDatabase;
+class CHistoryListTable;
+
+// The library of reference events: New, Edit, Delete, and a double-click that picks a row for
+// the event form (read m_PickedName, m_PickedDescription, m_PickedProbability after OK).
+class CEventList : public CHistoryDialog
+{
+    Q_OBJECT
+public:
+    explicit CEventList(CHistoryDatabase& store, QWidget* parent = nullptr);
+
+    CHistoryListTable* List() const { return m_List; }
+
+    QString m_PickedName;
+    QString m_PickedDescription;
+    double m_PickedProbability = 0.0; // the stored value, not its text
+
+public slots:
+    void OnPick();
+    void OnNew();
+    void OnEdit();
+    void OnDelete();
+    void OnHelp();
+    void reject() override;
+
+private:
+    bool ReadList();
+    bool SelectedOrWarn(int& row, const QString& status);
+
+    CHistoryDatabase& m_Store;
+    CEventHistoryReportList m_Events;
+    CHistoryListTable* m_List;
+};
