@@ -200,7 +200,10 @@ bool CMainFrame::ExecuteCommand(int id)
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
 {
-    m_Handlers.insert(id, std::move(handler));
+    if (handler)
+        m_Handlers.insert(id, std::move(handler));
+    else
+        m_Handlers.remove(id);
     UpdateCommandStates();
 }
 

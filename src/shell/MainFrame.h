@@ -37,7 +37,8 @@ public:
     bool IsCommandEnabled(int id) const;
     // Gives the command to the active view, then to the frame; false when it is disabled.
     bool ExecuteCommand(int id);
-    // Later parts plug in here the commands the frame hands on (wizard, history, recover).
+    // Later parts plug in here the commands the frame hands on (wizard, history, recover); an
+    // empty handler unplugs the command, which then stays disabled.
     void SetCommandHandler(int id, std::function<void()> handler);
     void UpdateCommandStates();
 

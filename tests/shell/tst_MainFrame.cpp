@@ -126,10 +126,11 @@ private slots:
         for (int id : {Run, CloseSystem, RecoverSystem, RecoverHazard, RecoverEvent,
                        RecoverSubsystemOrFunction, Edit, Delete})
             QVERIFY2(!f.frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
-        for (int id : {OpenSystem, Exit, HelpFile, HelpContents, HelpIndex, About, Help})
+        for (int id : {OpenSystem, Exit, HelpFile, HelpContents, HelpIndex, About, Help,
+                       EventHistory, AccidentHistory})
             QVERIFY2(f.frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
-        // A command whose part is not plugged in yet stays disabled; plugged in, it follows
-        // its flag.
+        // A command without a handler stays disabled; plugged in, it follows its flag.
+        f.frame.SetCommandHandler(EventHistory, nullptr);
         QVERIFY(!f.frame.Action(EventHistory)->isEnabled());
         int shown = 0;
         f.frame.SetCommandHandler(EventHistory, [&] { ++shown; });
