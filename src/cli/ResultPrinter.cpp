@@ -24,11 +24,48 @@ const QStringList CollectiveRiskColumns = {"Version",
                                            "Adjusted Cost Per Mile",
                                            "Collective risk(CRjk)"};
 
+// A field of the tab-separated text: tab, line breaks and backslash written as \t, \n, \r and
+// \\, other control characters as \xHH, so that every row stays one line of its columns.
+QString Field(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value)
+    {
+        switch (c.unicode())
+        {
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
 QString Section(const QString& title, const QStringList& columns, const QList<QStringList>& rows)
 {
     QString text = u'[' + title + QStringLiteral("]\n") + columns.join(u'\t') + u'\n';
     for (const QStringList& row : rows)
-        text += row.join(u'\t') + u'\n';
+    {
+        QStringList fields;
+        for (const QString& value : row)
+            fields.append(Field(value));
+        text += fields.join(u'\t') + u'\n';
+    }
     return text;
 }
 

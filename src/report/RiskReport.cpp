@@ -8,6 +8,7 @@
 #include "model_store/ModelDatabase.h"
 #include "report/ReportDocument.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
+#include "risk_analysis/StoredNumberCheck.h"
 #include "risk_analysis/SystemRun.h"
 
 #include <QDir>
@@ -141,6 +142,7 @@ bool CRiskReport::OnRiskAssessmentReport()
     doc.AppendFooterField(CReportDocument::FooterField::Page);
 
     m_ReportSummaryList.clear();
+    m_Untolerable = false;
     ReportHazardsOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
     ReportChildrenOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
     if (!m_Failed)
@@ -482,10 +484,15 @@ void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
 
     m_AccidentIndex = 0;
     double tcr = 0.0;
+    // The run has named any number it could not take; such a total is never tolerable.
+    if (!CStoredNumberCheck::HazardFaults(hazard).isEmpty())
+        m_Untolerable = true;
     for (const CEventTree& accident : accidents)
     {
         const int k = ++m_AccidentIndex;
         const double c = m_Walk->AccidentProbability(hazard, accident);
+        if (!CStoredNumberCheck::AccidentFaults(accident, c).isEmpty())
+            m_Untolerable = true;
         const double ar = hazard.Haz_Rate * hazard.Haz_Duration * accident.Accident_Number * c;
         const double cr = double(accident.Fatility) * ar;
         tcr = tcr + cr;
@@ -567,8 +574,9 @@ void CRiskReport::WriteSummary()
     {
         const double aspl = systems.first().Sys_TIR;
         const QString texts[3] = {FormatScientific(aspl), FormatScientific(gtcr),
-                                  aspl < gtcr ? QStringLiteral("No. Re-iterate")
-                                              : QStringLiteral("Yes. IHR = THR.")};
+                                  m_Untolerable || !(gtcr <= aspl)
+                                      ? QStringLiteral("No. Re-iterate")
+                                      : QStringLiteral("Yes. IHR = THR.")};
         for (int column = 1; column <= 3; ++column)
         {
             verdict.AppendCellText(2, column, texts[column - 1]);

@@ -65,6 +65,7 @@ public:
     int m_AccidentIndex = 0;
     QString m_AsplText;
     SummaryList m_ReportSummaryList;
+    bool m_Untolerable = false; // a stored number the run could not take
     QString m_AnalystText;
     QString m_ApproverText;
 

@@ -8,6 +8,7 @@
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
+#include "risk_analysis/StoredNumberCheck.h"
 
 #include <QStringBuilder>
 
@@ -199,6 +200,11 @@ void CSystemRun::RunHazardsOf(int sysId)
                                  FormatScientific(hazard.Haz_Rate) % perUnits;
         const QString limitText = m_AsplText % costPerUnits;
 
+        const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
+        bool faulty = !hazardFaults.isEmpty();
+        if (faulty)
+            CPrompter::Message(CStoredNumberCheck::Message(hazardLabel, hazardFaults));
+
         CEventTreeList accidents;
         walk.GetAccidents(accidents, hazard.Haz_ID);
         for (const CEventTree& accident : accidents)
@@ -211,6 +217,14 @@ void CSystemRun::RunHazardsOf(int sysId)
             const double risk = double(accident.Fatility) * accidentRate;
             const QString jk = hazardNumber % QString::number(k);
             const QLatin1String is(" = ");
+            const QStringList faults = CStoredNumberCheck::AccidentFaults(accident, probability);
+            if (!faults.isEmpty())
+            {
+                faulty = true;
+                CPrompter::Message(CStoredNumberCheck::Message(
+                    hazardLabel % QLatin1String(", accident A") % jk % is % accident.Event_Name,
+                    faults));
+            }
 
             ResultRow row;
             row.HazardNumber = hazardNumber;
@@ -242,7 +256,7 @@ void CSystemRun::RunHazardsOf(int sysId)
 
         // The limit enters the comparison as its number text reads (three-decimal mantissa).
         const double limit = m_AsplText.toDouble();
-        if (limit >= totalRisk)
+        if (!faulty && limit >= totalRisk)
         {
             m_TolerableRateText = FormatScientific(hazard.Haz_Rate);
             Summary summary;

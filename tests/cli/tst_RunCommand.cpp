@@ -1,4 +1,6 @@
+#include "DocxReader.h"
 #include "ModelBuilder.h"
+#include "TestDatabases.h"
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 
@@ -153,6 +155,80 @@ private slots:
         CAccidentHistoryDetailsInfoList recorded;
         QVERIFY(history.GetAccidentHistories(recorded, types[0].Accident_ID));
         QVERIFY(!recorded.isEmpty());
+    }
+
+    // Names stay on one line and in their column: tab, line breaks, backslash and other control
+    // characters are written escaped.
+    void controlCharactersEscaped()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(Quillon({"init"}, dir.path()).exitCode, 0);
+        {
+            CModelDatabase store;
+            QVERIFY(store.Open(dir.filePath("Data/Quillon.mdb")));
+            CModelBuilder b(store);
+            const int sys = b.System("Tab\there", 1.0);
+            const int h = b.Hazard(sys, "Two\nlines \\ back\r", 1e-6, 1);
+            const int e = b.Event(sys, h, 0, ParentAction::Root, "E", 0.5);
+            QVERIFY(b.Accident(sys, h, e, ParentAction::No, "Bell\x07", 1, 1.0f));
+        }
+        const Outcome run = Quillon({"run", "Tab\there"}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("\nTab\\there\t1\t1\tH1 = Two\\nlines \\\\ back\\r\t"),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains("\tA11 = Bell\\x07\t"), qPrintable(run.out));
+        QCOMPARE(run.out.count('\n'), 9); // three headings, three column rows, three rows
+    }
+
+    // Numbers other programs may have stored: each is named with its hazard and accident, and
+    // the report's verdict is never "Yes".
+    void storedNumbersOutOfRange_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        const QString h = "message: Hazard H1 = Brake failure: ";
+        const QString a = "message: Hazard H1 = Brake failure, accident A11 = Collision: ";
+        QTest::newRow("rate nan") << "UPDATE Hazard SET Haz_Rate = 'nan'"
+                                  << h + "the hazard rate is nan, not a number of zero or more. "
+                                         "It cannot be found tolerable.\n";
+        QTest::newRow("rate negative")
+            << "UPDATE Hazard SET Haz_Rate = -1e-6" << h + "the hazard rate is -1e-06";
+        QTest::newRow("duration infinite")
+            << "UPDATE Hazard SET Haz_Duration = 9e999" << h + "the duration is inf";
+        QTest::newRow("probability above 1")
+            << "UPDATE Event SET Event_YesProbability = 1.5 WHERE Event_Name = 'Driver brakes'"
+            << a + "the probability is -0.5, outside 0..1. It cannot be found tolerable.\n";
+        QTest::newRow("N nan") << "UPDATE Event SET Accident_Number = 'nan' WHERE Event_Type = 1"
+                               << a + "N is nan";
+        QTest::newRow("S negative")
+            << "UPDATE Event SET Fatility = -5 WHERE Event_Type = 1" << a + "S is -5";
+    }
+    void storedNumbersOutOfRange()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QCOMPARE(Quillon({"init"}, dir.path()).exitCode, 0);
+        const QString path = dir.filePath("Data/Quillon.mdb");
+        {
+            CModelDatabase store;
+            QVERIFY(store.Open(path));
+            CModelBuilder b(store);
+            const int sys = b.System("Line A", 1e9);
+            const int hz = b.Hazard(sys, "Brake failure", 1e-6, 2);
+            const int e = b.Event(sys, hz, 0, ParentAction::Root, "Driver brakes", 0.5);
+            QVERIFY(b.Accident(sys, hz, e, ParentAction::No, "Collision", 1, 10.0f));
+        }
+        QVERIFY(CTestDatabases::RawExec(path, sql));
+        const Outcome run = Quillon({"run", "Line A"}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+
+        const QString file = dir.filePath("report.docx");
+        QCOMPARE(Quillon({"report", "Line A", "--output", file}, dir.path()).exitCode, 0);
+        const QString xml = CDocxReader(file).Text("word/document.xml");
+        QVERIFY(xml.contains("No. Re-iterate"));
+        QVERIFY(!xml.contains("Yes. IHR = THR."));
     }
 
     void missingDatabase()
