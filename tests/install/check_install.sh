@@ -56,7 +56,7 @@ commands=$(printf '%s\n' "$usage" | sed -n '/^commands:/,$p' | sed -n 's/^  \([a
 man=$(gzip -dc "$ROOT/share/man/man1/quillon.1.gz")
 for command in $commands; do
   printf '%s\n' "$man" | grep -Eq "^\.BI? $command( |$)" ||
-    fail "quillon.1 does not describe the command $command"
+    fail "quillon.1 does not describe the command $command (add it to dist/man/quillon.1.in)"
 done
 printf '%s\n' "$man" | grep -q '^\.SH EXIT STATUS' || fail "quillon.1 has no EXIT STATUS section"
 echo "installed layout OK"
