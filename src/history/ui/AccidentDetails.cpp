@@ -6,12 +6,9 @@
 #include "forms/ui/LabelledForm.h"
 #include "history/HistoryDatabase.h"
 #include "history/ui/AccidentHistory.h"
-#include "history/ui/HistoryListTable.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -28,65 +25,41 @@ QString Factor(float value)
 } // namespace
 
 CAccidentDetails::CAccidentDetails(CHistoryDatabase& store, QWidget* parent)
-    : CHistoryDialog(QStringLiteral("accidentDetailsDlg"),
-                     QStringLiteral("Toravin Model Vozezur - Accident Details"), parent),
-      m_Store(store), m_TypeName(new QLineEdit(this)),
-      m_List(new CHistoryListTable(QStringLiteral("accidentDetailsList"),
-                                   {{QStringLiteral("ID"), 0},
-                                    {QStringLiteral("AC ID"), 0},
-                                    {QStringLiteral("Name"), 0},
-                                    {QStringLiteral("Commercial Loss"), 100},
-                                    {QStringLiteral("Comm. CF"), 100},
-                                    {QStringLiteral("Environmental Loss"), 100},
-                                    {QStringLiteral("Env. CF "), 100},
-                                    {QStringLiteral("Loss due to Injuries"), 100},
-                                    {QStringLiteral("Injure CF "), 100},
-                                    {QStringLiteral("Other Cost"), 100},
-                                    {QStringLiteral("Other CF "), 100},
-                                    {QStringLiteral("People Exposed"), 100}},
-                                   this))
+    : CHistoryListDialog(
+          QStringLiteral("accidentDetailsDlg"),
+          QStringLiteral("Toravin Model Vozezur - Accident Details"),
+          QStringLiteral("accidentDetailsList"),
+          {{QStringLiteral("ID"), 0},
+           {QStringLiteral("AC ID"), 0},
+           {QStringLiteral("Name"), 0},
+           {QStringLiteral("Commercial Loss"), 100},
+           {QStringLiteral("Comm. CF"), 100},
+           {QStringLiteral("Environmental Loss"), 100},
+           {QStringLiteral("Env. CF "), 100},
+           {QStringLiteral("Loss due to Injuries"), 100},
+           {QStringLiteral("Injure CF "), 100},
+           {QStringLiteral("Other Cost"), 100},
+           {QStringLiteral("Other CF "), 100},
+           {QStringLiteral("People Exposed"), 100}},
+          {QStringLiteral("Recorded accidents"),
+           QStringLiteral("The accidents recorded for this type, with their losses and "
+                          "correction factors."),
+           QStringLiteral("recorded accident"),
+           QStringLiteral("Records a new accident of this type"),
+           QStringLiteral("Accident History"), QStringLiteral("Accident Details")},
+          parent),
+      m_Store(store), m_TypeName(new QLineEdit(this))
 {
     m_TypeName->setObjectName(QStringLiteral("accidentName"));
     m_TypeName->setReadOnly(true);
-    m_List->setAccessibleName(QStringLiteral("Recorded accidents"));
-    m_List->setWhatsThis(QStringLiteral(
-        "The accidents recorded for this type, with their losses and correction factors."));
-    auto* newButton =
-        AddButton(CImageButton::NewBitmap, tr("&New"), QStringLiteral("newButton"),
-                  QStringLiteral("Records a new accident of this type"),
-                  QStringLiteral("Opens the Accident History window for a new record."));
-    auto* edit =
-        AddButton(CImageButton::EditBitmap, tr("&Edit"), QStringLiteral("editButton"),
-                  QStringLiteral("Edits the selected recorded accident"),
-                  QStringLiteral("Opens the selected record in the Accident History window."));
-    auto* del = AddButton(CImageButton::DeleteBitmap, tr("&Delete"), QStringLiteral("deleteButton"),
-                          QStringLiteral("Deletes the selected recorded accident"),
-                          QStringLiteral("Deletes the selected record for good."));
-    auto* close = AddButton(CImageButton::CancelBitmap, tr("C&lose"), QStringLiteral("closeButton"),
-                            QStringLiteral("Closes the window"),
-                            QStringLiteral("Closes the Accident Details window."));
-    auto* help = AddButton(CImageButton::HelpBitmap, tr("&Help"), QStringLiteral("helpButton"),
-                           QStringLiteral("Displays the Accident Details help information"),
-                           QStringLiteral("Shows the help page of this window."));
-    connect(newButton, &QPushButton::clicked, this, &CAccidentDetails::OnNew);
-    connect(edit, &QPushButton::clicked, this, &CAccidentDetails::OnEdit);
-    connect(del, &QPushButton::clicked, this, &CAccidentDetails::OnDelete);
-    connect(close, &QPushButton::clicked, this, &CAccidentDetails::reject);
-    connect(help, &QPushButton::clicked, this, &CAccidentDetails::OnHelp);
-
+    connect(m_New, &QPushButton::clicked, this, &CAccidentDetails::OnNew);
+    connect(m_Edit, &QPushButton::clicked, this, &CAccidentDetails::OnEdit);
+    connect(m_Delete, &QPushButton::clicked, this, &CAccidentDetails::OnDelete);
+    connect(m_Help, &QPushButton::clicked, this, &CAccidentDetails::OnHelp);
     CLabelledForm form(this);
     form.AddRow(QStringLiteral("Accident Name : "), m_TypeName);
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* b : {newButton, edit, del})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form.Layout());
-    layout->addWidget(m_List, 1);
-    layout->addLayout(buttons);
-    resize(m_List->ColumnsWidth() + 40, 340);
+    Arrange(form.Layout(), {});
+    resize(List()->ColumnsWidth() + 40, 340);
 }
 
 void CAccidentDetails::Start()
@@ -119,18 +92,14 @@ bool CAccidentDetails::ReadList()
                             Factor(a.OtherFatalityWeight),
                             Count(a.Person_Exposed)};
     }
-    m_List->Fill(rows);
+    List()->Fill(rows);
     return true;
 }
 
 int CAccidentDetails::SelectedOrWarn()
 {
-    const int row = m_List->SelectedRow();
-    if (row >= 0 && row < m_Accidents.size())
-        return row;
-    CPrompter::Message(SelectText, CPrompter::Icon::Warning);
-    CPrompter::Status(SelectText + QStringLiteral("........."));
-    return -1;
+    return SelectedRowOrWarn(m_Accidents.size(), SelectText,
+                             SelectText + QStringLiteral("........."));
 }
 
 void CAccidentDetails::OnNew()
@@ -163,13 +132,10 @@ void CAccidentDetails::OnDelete()
     if (row < 0)
         return;
     m_AccidentId = m_Accidents[row].Accident_ID;
-    if (!CPrompter::Ask(QStringLiteral(
-            "Are you sure you want to permanently delete the selected item from the list?")))
-    {
-        CPrompter::Status(QStringLiteral("Delete operation has been cancelled ..."));
-        return;
-    }
-    if (!m_Store.DeleteAccidentHistory(m_Accidents[row].ID))
+    if (!ConfirmDelete(QStringLiteral("Are you sure you want to permanently delete the selected "
+                                      "item from the list?"),
+                       QStringLiteral("Delete operation has been cancelled ...")) ||
+        !m_Store.DeleteAccidentHistory(m_Accidents[row].ID))
         return;
     m_Accidents.clear();
     CPrompter::Status(QStringLiteral("Delete the selected item ........."));

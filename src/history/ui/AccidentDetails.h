@@ -1,15 +1,14 @@
 #pragma once
 
 #include "history/AccidentHistoryDetailsInfo.h"
-#include "history/ui/HistoryDialog.h"
+#include "history/ui/HistoryListDialog.h"
 
 class CHistoryDatabase;
-class CHistoryListTable;
 class QLineEdit;
 
 // The recorded accidents of one accident type (set m_AccidentName and m_AccidentId before
 // exec()): New, Edit, Delete.
-class CAccidentDetails : public CHistoryDialog
+class CAccidentDetails : public CHistoryListDialog
 {
     Q_OBJECT
 public:
@@ -21,8 +20,6 @@ public:
     };
 
     explicit CAccidentDetails(CHistoryDatabase& store, QWidget* parent = nullptr);
-
-    CHistoryListTable* List() const { return m_List; }
 
     QString m_AccidentName;
     int m_AccidentId = 0;
@@ -43,5 +40,4 @@ private:
     CHistoryDatabase& m_Store;
     CAccidentHistoryDetailsInfoList m_Accidents;
     QLineEdit* m_TypeName;
-    CHistoryListTable* m_List;
 };

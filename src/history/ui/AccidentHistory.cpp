@@ -111,13 +111,9 @@ CAccidentHistory::CAccidentHistory(CHistoryDatabase& store, QWidget* parent)
         }
     }
 
-    auto* buttons = new CFormButtonBox(this);
-    buttons->Save()->setWhatsThis(QStringLiteral("Saves the recorded accident."));
-    buttons->Cancel()->setWhatsThis(QStringLiteral("Closes the window without saving."));
+    auto* buttons = AddFormButtons(this, QStringLiteral("Saves the recorded accident."),
+                                   &CAccidentHistory::OnSave, &CAccidentHistory::OnHelp);
     QWidget::setTabOrder(previous, buttons->Save());
-    connect(buttons, &CFormButtonBox::SaveClicked, this, &CAccidentHistory::OnSave);
-    connect(buttons, &CFormButtonBox::CancelClicked, this, &CAccidentHistory::reject);
-    connect(buttons, &CFormButtonBox::HelpClicked, this, &CAccidentHistory::OnHelp);
 
     auto* top = new QHBoxLayout;
     top->addWidget(nameLabel);

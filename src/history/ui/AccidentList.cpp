@@ -6,68 +6,42 @@
 #include "history/HistoryDatabase.h"
 #include "history/ui/AccidentDetails.h"
 #include "history/ui/AccidentMaster.h"
-#include "history/ui/HistoryListTable.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+namespace
+{
+const QString SelectText = QStringLiteral("Please select a record from the list");
+}
 
 CAccidentList::CAccidentList(CHistoryDatabase& store, QWidget* parent)
-    : CHistoryDialog(QStringLiteral("accidentListDlg"),
-                     QStringLiteral("Toravin Model Vozezur - Accident List"), parent),
-      m_Store(store), m_List(new CHistoryListTable(QStringLiteral("accidentList"),
-                                                   {{QStringLiteral("ID"), 0},
-                                                    {QStringLiteral("AccidentName"), 180},
-                                                    {QStringLiteral("Description"), 210}},
-                                                   this))
+    : CHistoryListDialog(
+          QStringLiteral("accidentListDlg"),
+          QStringLiteral("Toravin Model Vozezur - Accident List"), QStringLiteral("accidentList"),
+          {{QStringLiteral("ID"), 0},
+           {QStringLiteral("AccidentName"), 180},
+           {QStringLiteral("Description"), 210}},
+          {QStringLiteral("Accident List"),
+           QStringLiteral("The accident types of the library. Double-click a row to take its "
+                          "name, description and the mean loss of its recorded accidents into "
+                          "the accident you are editing."),
+           QStringLiteral("accident type"), QStringLiteral("Adds an accident type"),
+           QStringLiteral("Accident Master"), QStringLiteral("Accident List")},
+          parent),
+      m_Store(store)
 {
-    m_List->setAccessibleName(QStringLiteral("Accident List"));
-    m_List->setToolTip(
+    List()->setToolTip(
         QStringLiteral("The accident types of the library; double-click one to take it"));
-    m_List->setWhatsThis(QStringLiteral(
-        "The accident types of the library. Double-click a row to take its name, description "
-        "and the mean loss of its recorded accidents into the accident you are editing."));
     auto* details = AddButton(CImageButton::DetailsBitmap, tr("&View Details"),
                               QStringLiteral("viewDetailsButton"),
                               QStringLiteral("Shows the recorded accidents of the selected type"),
                               QStringLiteral("Opens the recorded accidents of the selected type."));
-    auto* newButton = AddButton(CImageButton::NewBitmap, tr("&New"), QStringLiteral("newButton"),
-                                QStringLiteral("Adds an accident type"),
-                                QStringLiteral("Opens the Accident Master window for a new type."));
-    auto* edit =
-        AddButton(CImageButton::EditBitmap, tr("&Edit"), QStringLiteral("editButton"),
-                  QStringLiteral("Edits the selected accident type"),
-                  QStringLiteral("Opens the selected type in the Accident Master window."));
-    auto* del = AddButton(CImageButton::DeleteBitmap, tr("&Delete"), QStringLiteral("deleteButton"),
-                          QStringLiteral("Deletes the selected accident type"),
-                          QStringLiteral("Deletes the selected type from the library for good; "
-                                         "its recorded accidents stay in the database."));
-    auto* close = AddButton(CImageButton::CancelBitmap, tr("C&lose"), QStringLiteral("closeButton"),
-                            QStringLiteral("Closes the window"),
-                            QStringLiteral("Closes the Accident List window."));
-    auto* help = AddButton(CImageButton::HelpBitmap, tr("&Help"), QStringLiteral("helpButton"),
-                           QStringLiteral("Displays the Accident List help information"),
-                           QStringLiteral("Shows the help page of this window."));
-
     CPrompter::Status(QStringLiteral("Displays the Accident List Details ............."));
-    connect(m_List, &QTableWidget::cellDoubleClicked, this, &CAccidentList::OnPick);
+    connect(List(), &QTableWidget::cellDoubleClicked, this, &CAccidentList::OnPick);
     connect(details, &QPushButton::clicked, this, &CAccidentList::OnViewDetails);
-    connect(newButton, &QPushButton::clicked, this, &CAccidentList::OnNew);
-    connect(edit, &QPushButton::clicked, this, &CAccidentList::OnEdit);
-    connect(del, &QPushButton::clicked, this, &CAccidentList::OnDelete);
-    connect(close, &QPushButton::clicked, this, &CAccidentList::reject);
-    connect(help, &QPushButton::clicked, this, &CAccidentList::OnHelp);
-
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* b : {details, newButton, edit, del})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_List, 1);
-    layout->addLayout(buttons);
-    resize(qMax(m_List->ColumnsWidth() + 40, sizeHint().width()), 320);
-
+    connect(m_New, &QPushButton::clicked, this, &CAccidentList::OnNew);
+    connect(m_Edit, &QPushButton::clicked, this, &CAccidentList::OnEdit);
+    connect(m_Delete, &QPushButton::clicked, this, &CAccidentList::OnDelete);
+    connect(m_Help, &QPushButton::clicked, this, &CAccidentList::OnHelp);
+    Arrange(nullptr, {details});
     if (ReadList())
         CPrompter::Status(QStringLiteral("Accident Details Opened........."));
 }
@@ -82,25 +56,28 @@ bool CAccidentList::ReadList()
     QList<QStringList> rows;
     for (const CAccidentHistoryReportInfo& t : m_Types)
         rows << QStringList{QString::number(t.Accident_ID), t.Accident_Name, t.Description};
-    m_List->Fill(rows);
+    List()->Fill(rows);
     return true;
 }
 
-int CAccidentList::SelectedOrWarn(const QString& text, const QString& status)
+int CAccidentList::SelectedForChange()
 {
-    const int row = m_List->SelectedRow();
-    if (row >= 0 && row < m_Types.size())
-        return row;
-    CPrompter::Message(text, CPrompter::Icon::Warning);
-    if (!status.isEmpty())
-        CPrompter::Status(status);
-    return -1;
+    const QString text = QStringLiteral("Please select a Record from the list");
+    return SelectedRowOrWarn(m_Types.size(), text, text + QStringLiteral("........."));
+}
+
+void CAccidentList::ShowDetails(int accidentId, const QString& name)
+{
+    CAccidentDetails details(m_Store, this);
+    details.m_AccidentId = accidentId;
+    details.m_AccidentName = name;
+    details.exec();
 }
 
 void CAccidentList::OnPick()
 {
-    const int row = SelectedOrWarn(QStringLiteral("Please select a record from the list"),
-                                   QStringLiteral("Please select a record from the list........."));
+    const int row =
+        SelectedRowOrWarn(m_Types.size(), SelectText, SelectText + QStringLiteral("........."));
     if (row < 0)
         return;
     m_PickedId = m_Types[row].Accident_ID;
@@ -118,19 +95,14 @@ void CAccidentList::OnNew()
     CAccidentMaster master(m_Store, this);
     if (master.exec() != QDialog::Accepted || !ReadList() || m_Types.isEmpty())
         return;
-    if (!CPrompter::Ask(QStringLiteral("Would you like to Add Accident details?")))
-        return;
     // Types come in identifier order: the new one is the last row.
-    CAccidentDetails details(m_Store, this);
-    details.m_AccidentId = m_Types.last().Accident_ID;
-    details.m_AccidentName = master.m_OldName;
-    details.exec();
+    if (CPrompter::Ask(QStringLiteral("Would you like to Add Accident details?")))
+        ShowDetails(m_Types.last().Accident_ID, master.m_OldName);
 }
 
 void CAccidentList::OnEdit()
 {
-    const int row = SelectedOrWarn(QStringLiteral("Please select a Record from the list"),
-                                   QStringLiteral("Please select a Record from the list........."));
+    const int row = SelectedForChange();
     if (row < 0)
         return;
     m_PickedName = m_Types[row].Accident_Name;
@@ -143,18 +115,14 @@ void CAccidentList::OnEdit()
 
 void CAccidentList::OnDelete()
 {
-    const int row = SelectedOrWarn(QStringLiteral("Please select a Record from the list"),
-                                   QStringLiteral("Please select a Record from the list........."));
+    const int row = SelectedForChange();
     if (row < 0)
         return;
     m_PickedName = m_Types[row].Accident_Name;
-    if (!CPrompter::Ask(QStringLiteral(
-            "Are you sure you want to permanently delete the selected item from the list?")))
-    {
-        CPrompter::Status(QStringLiteral("Delete operation is cancelled  ............."));
-        return;
-    }
-    if (!m_Store.DeleteAccidentMaster(m_PickedName))
+    if (!ConfirmDelete(QStringLiteral("Are you sure you want to permanently delete the selected "
+                                      "item from the list?"),
+                       QStringLiteral("Delete operation is cancelled  .............")) ||
+        !m_Store.DeleteAccidentMaster(m_PickedName))
         return;
     m_Types.clear();
     CPrompter::Status(QStringLiteral("Delete the selected item  ............."));
@@ -163,14 +131,9 @@ void CAccidentList::OnDelete()
 
 void CAccidentList::OnViewDetails()
 {
-    const int row =
-        SelectedOrWarn(QStringLiteral("Please select a record from the list"), QString());
-    if (row < 0)
-        return;
-    CAccidentDetails details(m_Store, this);
-    details.m_AccidentName = m_Types[row].Accident_Name;
-    details.m_AccidentId = m_Types[row].Accident_ID;
-    details.exec();
+    const int row = SelectedRowOrWarn(m_Types.size(), SelectText, QString());
+    if (row >= 0)
+        ShowDetails(m_Types[row].Accident_ID, m_Types[row].Accident_Name);
 }
 
 void CAccidentList::OnHelp()
@@ -182,5 +145,5 @@ void CAccidentList::OnHelp()
 void CAccidentList::reject()
 {
     CPrompter::Status(QStringLiteral("Closes the Accident List Window ............."));
-    CHistoryDialog::reject();
+    CHistoryListDialog::reject();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "history/AccidentHistoryReportInfo.h"
-#include "history/ui/HistoryDialog.h"
+#include "history/ui/HistoryListDialog.h"
 
 class CHistoryDatabase;
-class CHistoryListTable;
 
 // The accident types of the library: New, Edit, Delete, View Details, and a double-click that
 // picks a type for the accident form (read m_PickedName, m_PickedDescription and m_PickedLoss,
 // the mean loss of its recorded accidents, after OK).
-class CAccidentList : public CHistoryDialog
+class CAccidentList : public CHistoryListDialog
 {
     Q_OBJECT
 public:
@@ -21,8 +20,6 @@ public:
     };
 
     explicit CAccidentList(CHistoryDatabase& store, QWidget* parent = nullptr);
-
-    CHistoryListTable* List() const { return m_List; }
 
     int m_PickedId = 0;
     QString m_PickedName;
@@ -40,9 +37,9 @@ public slots:
 
 private:
     bool ReadList();
-    int SelectedOrWarn(const QString& text, const QString& status);
+    int SelectedForChange();
+    void ShowDetails(int accidentId, const QString& name);
 
     CHistoryDatabase& m_Store;
     CAccidentHistoryReportInfoList m_Types;
-    CHistoryListTable* m_List;
 };

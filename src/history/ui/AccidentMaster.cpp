@@ -23,12 +23,8 @@ CAccidentMaster::CAccidentMaster(CHistoryDatabase& store, QWidget* parent)
     m_Name->setWhatsThis(QStringLiteral("The name of the accident type; it must not be blank."));
     m_Description->setWhatsThis(QStringLiteral("What the accident type covers."));
 
-    auto* buttons = new CFormButtonBox(this);
-    buttons->Save()->setWhatsThis(QStringLiteral("Saves the accident type."));
-    buttons->Cancel()->setWhatsThis(QStringLiteral("Closes the window without saving."));
-    connect(buttons, &CFormButtonBox::SaveClicked, this, &CAccidentMaster::OnSave);
-    connect(buttons, &CFormButtonBox::CancelClicked, this, &CAccidentMaster::reject);
-    connect(buttons, &CFormButtonBox::HelpClicked, this, &CAccidentMaster::OnHelp);
+    auto* buttons = AddFormButtons(this, QStringLiteral("Saves the accident type."),
+                                   &CAccidentMaster::OnSave, &CAccidentMaster::OnHelp);
 
     CLabelledForm form(this);
     form.AddRow(QStringLiteral("Accident &Name* :"), m_Name);

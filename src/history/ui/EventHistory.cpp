@@ -31,12 +31,8 @@ CEventHistory::CEventHistory(CHistoryDatabase& store, QWidget* parent)
     m_Description->setWhatsThis(QStringLiteral("What the event is, for the analysts who use it."));
     m_Probability->setToolTip(QStringLiteral("A decimal number from 0 to 1"));
 
-    auto* buttons = new CFormButtonBox(this);
-    buttons->Save()->setWhatsThis(QStringLiteral("Saves the event in the library."));
-    buttons->Cancel()->setWhatsThis(QStringLiteral("Closes the window without saving."));
-    connect(buttons, &CFormButtonBox::SaveClicked, this, &CEventHistory::OnSave);
-    connect(buttons, &CFormButtonBox::CancelClicked, this, &CEventHistory::reject);
-    connect(buttons, &CFormButtonBox::HelpClicked, this, &CEventHistory::OnHelp);
+    auto* buttons = AddFormButtons(this, QStringLiteral("Saves the event in the library."),
+                                   &CEventHistory::OnSave, &CEventHistory::OnHelp);
 
     CLabelledForm form(this);
     form.AddRow(QStringLiteral("&Name* :"), m_Name);

@@ -5,65 +5,31 @@
 #include "history/HistoryChecks.h"
 #include "history/HistoryDatabase.h"
 #include "history/ui/EventHistory.h"
-#include "history/ui/HistoryListTable.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-namespace
-{
-const QString SelectText = QStringLiteral("Please select a record from the list");
-}
 
 CEventList::CEventList(CHistoryDatabase& store, QWidget* parent)
-    : CHistoryDialog(QStringLiteral("eventListDlg"),
-                     QStringLiteral("Toravin Model Vozezur - Event List"), parent),
-      m_Store(store), m_List(new CHistoryListTable(QStringLiteral("eventList"),
-                                                   {{QStringLiteral("Event Name"), 150},
-                                                    {QStringLiteral("Description"), 160},
-                                                    {QStringLiteral(" Yes Probability"), 90}},
-                                                   this))
+    : CHistoryListDialog(
+          QStringLiteral("eventListDlg"), QStringLiteral("Toravin Model Vozezur - Event List"),
+          QStringLiteral("eventList"),
+          {{QStringLiteral("Event Name"), 150},
+           {QStringLiteral("Description"), 160},
+           {QStringLiteral(" Yes Probability"), 90}},
+          {QStringLiteral("Event List"),
+           QStringLiteral("The reference events of the library, one row each. Double-click a "
+                          "row to take its name, description and probability into the event "
+                          "you are editing."),
+           QStringLiteral("event"), QStringLiteral("Adds an event to the library"),
+           QStringLiteral("Event History"), QStringLiteral("Event List")},
+          parent),
+      m_Store(store)
 {
-    m_List->setAccessibleName(QStringLiteral("Event List"));
-    m_List->setToolTip(QStringLiteral("The events of the library; double-click one to take it"));
-    m_List->setWhatsThis(QStringLiteral("The reference events of the library, one row each. "
-                                        "Double-click a row to take its name, description and "
-                                        "probability into the event you are editing."));
-    auto* newButton = AddButton(CImageButton::NewBitmap, tr("&New"), QStringLiteral("newButton"),
-                                QStringLiteral("Adds an event to the library"),
-                                QStringLiteral("Opens the Event History window for a new event."));
-    auto* edit = AddButton(CImageButton::EditBitmap, tr("&Edit"), QStringLiteral("editButton"),
-                           QStringLiteral("Edits the selected event"),
-                           QStringLiteral("Opens the selected event in the Event History window."));
-    auto* del = AddButton(CImageButton::DeleteBitmap, tr("&Delete"), QStringLiteral("deleteButton"),
-                          QStringLiteral("Deletes the selected event"),
-                          QStringLiteral("Deletes the selected event from the library for good."));
-    auto* close = AddButton(CImageButton::CancelBitmap, tr("C&lose"), QStringLiteral("closeButton"),
-                            QStringLiteral("Closes the window"),
-                            QStringLiteral("Closes the Event List window."));
-    auto* help = AddButton(CImageButton::HelpBitmap, tr("&Help"), QStringLiteral("helpButton"),
-                           QStringLiteral("Displays the Event List help information"),
-                           QStringLiteral("Shows the help page of this window."));
-
+    List()->setToolTip(QStringLiteral("The events of the library; double-click one to take it"));
     CPrompter::Status(QStringLiteral("Displays the Event List Details ............."));
-    connect(m_List, &QTableWidget::cellDoubleClicked, this, &CEventList::OnPick);
-    connect(newButton, &QPushButton::clicked, this, &CEventList::OnNew);
-    connect(edit, &QPushButton::clicked, this, &CEventList::OnEdit);
-    connect(del, &QPushButton::clicked, this, &CEventList::OnDelete);
-    connect(close, &QPushButton::clicked, this, &CEventList::reject);
-    connect(help, &QPushButton::clicked, this, &CEventList::OnHelp);
-
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* b : {newButton, edit, del})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_List, 1);
-    layout->addLayout(buttons);
-    resize(qMax(m_List->ColumnsWidth() + 40, sizeHint().width()), 320);
-
+    connect(List(), &QTableWidget::cellDoubleClicked, this, &CEventList::OnPick);
+    connect(m_New, &QPushButton::clicked, this, &CEventList::OnNew);
+    connect(m_Edit, &QPushButton::clicked, this, &CEventList::OnEdit);
+    connect(m_Delete, &QPushButton::clicked, this, &CEventList::OnDelete);
+    connect(m_Help, &QPushButton::clicked, this, &CEventList::OnHelp);
+    Arrange(nullptr, {});
     ReadList();
 }
 
@@ -78,25 +44,21 @@ bool CEventList::ReadList()
     for (const CEventHistoryReport& e : m_Events)
         rows << QStringList{e.Event_Name, e.Event_Description,
                             LibraryProbabilityText(e.Event_Probability)};
-    m_List->Fill(rows);
+    List()->Fill(rows);
     return true;
 }
 
-bool CEventList::SelectedOrWarn(int& row, const QString& status)
+int CEventList::Selected(const QString& statusDots)
 {
-    row = m_List->SelectedRow();
-    if (row >= 0 && row < m_Events.size())
-        return true;
-    CPrompter::Message(SelectText, CPrompter::Icon::Warning);
-    CPrompter::Status(status);
-    return false;
+    const QString text = QStringLiteral("Please select a record from the list");
+    return SelectedRowOrWarn(m_Events.size(), text, text + statusDots);
 }
 
 void CEventList::OnPick()
 {
     m_PickedName.clear();
-    int row = -1;
-    if (!SelectedOrWarn(row, SelectText + QStringLiteral(".........")))
+    const int row = Selected(QStringLiteral("........."));
+    if (row < 0)
         return;
     m_PickedName = m_Events[row].Event_Name;
     m_PickedDescription = m_Events[row].Event_Description;
@@ -113,8 +75,8 @@ void CEventList::OnNew()
 
 void CEventList::OnEdit()
 {
-    int row = -1;
-    if (!SelectedOrWarn(row, SelectText + QStringLiteral("........")))
+    const int row = Selected(QStringLiteral("........"));
+    if (row < 0)
         return;
     CEventHistory form(m_Store, this);
     form.m_IsEdit = true;
@@ -125,16 +87,12 @@ void CEventList::OnEdit()
 
 void CEventList::OnDelete()
 {
-    int row = -1;
-    if (!SelectedOrWarn(row, SelectText + QStringLiteral(".........")))
-        return;
-    if (!CPrompter::Ask(QStringLiteral(
-            "Are you sure you want to permanently delete the selected item  from the list?")))
-    {
-        CPrompter::Status(QStringLiteral("Delete operation is cancelled  ............."));
-        return;
-    }
-    if (!m_Store.DeleteEventHistory(m_Events[row].Event_Name))
+    const int row = Selected(QStringLiteral("........."));
+    if (row < 0 ||
+        !ConfirmDelete(QStringLiteral("Are you sure you want to permanently delete the selected "
+                                      "item  from the list?"),
+                       QStringLiteral("Delete operation is cancelled  .............")) ||
+        !m_Store.DeleteEventHistory(m_Events[row].Event_Name))
         return;
     m_Events.clear();
     CPrompter::Status(QStringLiteral("Delete the selected item  ............."));
@@ -150,5 +108,5 @@ void CEventList::OnHelp()
 void CEventList::reject()
 {
     CPrompter::Status(QStringLiteral("Event List Window is closed  ............."));
-    CHistoryDialog::reject();
+    CHistoryListDialog::reject();
 }

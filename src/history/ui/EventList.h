@@ -1,20 +1,17 @@
 #pragma once
 
 #include "history/EventHistoryReport.h"
-#include "history/ui/HistoryDialog.h"
+#include "history/ui/HistoryListDialog.h"
 
 class CHistoryDatabase;
-class CHistoryListTable;
 
 // The library of reference events: New, Edit, Delete, and a double-click that picks a row for
 // the event form (read m_PickedName, m_PickedDescription, m_PickedProbability after OK).
-class CEventList : public CHistoryDialog
+class CEventList : public CHistoryListDialog
 {
     Q_OBJECT
 public:
     explicit CEventList(CHistoryDatabase& store, QWidget* parent = nullptr);
-
-    CHistoryListTable* List() const { return m_List; }
 
     QString m_PickedName;
     QString m_PickedDescription;
@@ -30,9 +27,8 @@ public slots:
 
 private:
     bool ReadList();
-    bool SelectedOrWarn(int& row, const QString& status);
+    int Selected(const QString& statusDots);
 
     CHistoryDatabase& m_Store;
     CEventHistoryReportList m_Events;
-    CHistoryListTable* m_List;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/ui/FormButtonBox.h"
+#include "forms/ui/ImageButton.h"
 
-class CImageButton;
+#include <QDialog>
 
 // What the library dialogs share: image buttons named by their captions, F1 on a control showing
 // that control's pop-up help, and the help page with its status text.
@@ -18,6 +19,19 @@ protected:
 
     CImageButton* AddButton(int bitmapId, const QString& caption, const QString& objectName,
                             const QString& toolTip, const QString& popupHelp);
+    // An entry form's Save, Cancel and Help: Cancel closes, Save and Help call the form's slots.
+    template <class Form>
+    CFormButtonBox* AddFormButtons(Form* form, const QString& saveHelp, void (Form::*onSave)(),
+                                   void (Form::*onHelp)())
+    {
+        auto* buttons = new CFormButtonBox(form);
+        buttons->Save()->setWhatsThis(saveHelp);
+        buttons->Cancel()->setWhatsThis(QStringLiteral("Closes the window without saving."));
+        connect(buttons, &CFormButtonBox::SaveClicked, form, onSave);
+        connect(buttons, &CFormButtonBox::CancelClicked, form, &QDialog::reject);
+        connect(buttons, &CFormButtonBox::HelpClicked, form, onHelp);
+        return buttons;
+    }
     static void OpenHelp(const QString& page, const QString& status);
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
