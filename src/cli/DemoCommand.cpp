@@ -2,11 +2,10 @@
 #include "cli/DemoModel.h"
 
 #include "common/ApplicationState.h"
+#include "common/DataFolder.h"
 #include "common/Prompter.h"
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
-
-extern const CCliCommand g_InitCommand;
 
 namespace
 {
@@ -18,19 +17,24 @@ int Demo(const QStringList& args)
         CPrompter::Message(QStringLiteral("demo takes no arguments."), CPrompter::Icon::Warning);
         return 2;
     }
-    const int init = g_InitCommand.run({});
-    if (init != 0)
-        return init;
-    CApplicationState state;
-    if (!CCliCommand::OpenDatabases(state))
-        return 1;
-    if (!CDemoModel::Write(*state.m_pModelStore) ||
-        !CDemoModel::WriteHistory(*state.m_pHistoryStore))
+    // The model and libraries are written before the databases are put in place: a demo
+    // stopped on the way leaves no data folder that looks complete.
+    const auto fill = []
     {
-        CPrompter::Message(QStringLiteral("The demonstration model could not be written."),
-                           CPrompter::Icon::Error);
+        CApplicationState state;
+        if (!CCliCommand::OpenDatabases(state))
+            return false;
+        if (!CDemoModel::Write(*state.m_pModelStore) ||
+            !CDemoModel::WriteHistory(*state.m_pHistoryStore))
+        {
+            CPrompter::Message(QStringLiteral("The demonstration model could not be written."),
+                               CPrompter::Icon::Error);
+            return false;
+        }
+        return true;
+    };
+    if (!CDataFolder::Init(fill))
         return 1;
-    }
     CPrompter::Status(QStringLiteral("Wrote the demonstration system \"%1\" (versions 1 and 2; "
                                      "version 3 in the Recover window)")
                           .arg(CDemoModel::SystemName));

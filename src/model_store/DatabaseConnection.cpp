@@ -68,24 +68,55 @@ bool CDatabaseConnection::Open(const QString& path)
         CPrompter::Message(m_ConnectFailureText);
         return false;
     }
+    // SQLite would take a 0-byte file as an empty database and write its header into it; a file
+    // that is none is refused before SQLite ever opens it.
+    const QString refusal = NoDatabaseReason(path);
+    if (!refusal.isEmpty())
+    {
+        Close();
+        ShowError(refusal);
+        return false;
+    }
     m_Path = path;
     m_Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     m_Db.setDatabaseName(UriFor(path));
     // The pragmas also prove the file is a database: SQLite reads it lazily.
-    if (!m_Db.open() || !RunPragmas())
+    QString reason;
+    if (!m_Db.open() || !RunPragmas(&reason))
     {
+        if (reason.isEmpty())
+            reason = m_Db.lastError().text();
         Close();
-        ShowError();
+        ShowError(reason);
         return false;
     }
     return true;
 }
 
-bool CDatabaseConnection::RunPragmas()
+bool CDatabaseConnection::RunPragmas(QString* reason)
 {
     QSqlQuery query(m_Db);
-    return query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-           query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+        query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        return true;
+    *reason = query.lastError().text();
+    return false;
+}
+
+QString CDatabaseConnection::NoDatabaseReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist.").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+    const QByteArray header = file.read(16);
+    if (header.isEmpty())
+        return QStringLiteral("%1 is empty, not a database.").arg(path);
+    if (header != QByteArray("SQLite format 3", 16))
+        return QStringLiteral("%1 is not a database.").arg(path);
+    return {};
 }
 
 bool CDatabaseConnection::IsOpen() const
@@ -167,7 +198,7 @@ bool CDatabaseConnection::Execute(const QString& statement, int* newId)
     if (!query.exec(statement))
     {
         locker.unlock();
-        ShowError();
+        ShowError(query.lastError().text());
         return false;
     }
     if (newId)
@@ -185,7 +216,7 @@ bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
     if (!query.exec(statement))
     {
         locker.unlock();
-        ShowError();
+        ShowError(query.lastError().text());
         return false;
     }
     if (!query.isActive())
@@ -201,7 +232,7 @@ bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
     if (query.lastError().isValid())
     {
         locker.unlock();
-        ShowError();
+        ShowError(query.lastError().text());
         return false;
     }
     return true;
@@ -220,7 +251,7 @@ bool CDatabaseConnection::BeginTransaction()
         if (!m_Db.transaction())
         {
             locker.unlock();
-            ShowError();
+            ShowError(m_Db.lastError().text());
             return false;
         }
         m_RollbackOnly = false;
@@ -244,9 +275,10 @@ bool CDatabaseConnection::CommitTransaction()
     }
     if (!m_Db.commit())
     {
+        const QString reason = m_Db.lastError().text();
         m_Db.rollback();
         locker.unlock();
-        ShowError();
+        ShowError(reason);
         return false;
     }
     return true;
@@ -266,9 +298,10 @@ void CDatabaseConnection::RollbackTransaction()
     m_RollbackOnly = false;
 }
 
-void CDatabaseConnection::ShowError()
+void CDatabaseConnection::ShowError(const QString& reason)
 {
-    CPrompter::Message(ErrorText, CPrompter::Icon::Information, CPrompter::DefaultCaption);
+    const QString text = reason.trimmed().isEmpty() ? ErrorText : ErrorText + u'\n' + reason;
+    CPrompter::Message(text, CPrompter::Icon::Information, CPrompter::DefaultCaption);
 }
 
 void CDatabaseConnection::SetStatementObserver(std::function<void(const QString&)> observer)

@@ -71,8 +71,9 @@ public:
     bool CommitTransaction();
     void RollbackTransaction();
 
-    // Shows the store's one error message.
-    static void ShowError();
+    // Shows the store's one error message, with the reason (SQLite's, or what is wrong with the
+    // file) on the next line.
+    static void ShowError(const QString& reason);
 
     // Tests may watch every statement as it is run (null to stop).
     static void SetStatementObserver(std::function<void(const QString&)> observer);
@@ -82,7 +83,9 @@ private:
                    const std::function<void(const QSqlQuery&)>& perRow);
     static qint64 FirstColumn(const QSqlQuery& query);
     static void Trace(const QString& statement);
-    bool RunPragmas();
+    bool RunPragmas(QString* reason);
+    // Why the file at path cannot be a database ("" when it may be one).
+    static QString NoDatabaseReason(const QString& path);
 
     QString m_ConnectFailureText;
     QString m_ConnectionName;

@@ -59,6 +59,8 @@ private slots:
     void initCreatesTablesAndRefusesTwice();
     void systemsListsLiveVersions();
     void missingDatabaseExitsOne();
+    void notADatabaseIsRefusedAndLeftAlone_data();
+    void notADatabaseIsRefusedAndLeftAlone();
     void unknownCommand();
 };
 
@@ -146,10 +148,39 @@ void TestQuillonCli::missingDatabaseExitsOne()
     const CRun run = Quillon({"--data", dir.path(), "systems"});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
+    // The store's message, then its reason (a line break written as \n on the stream).
     QCOMPARE(run.err, QStringLiteral("message:  Item with given name already exists in the "
-                                     "database or Recover window.\n"
-                                     "message: Unable to initialize the database\n"));
+                                     "database or Recover window.\\n%1 does not exist.\n"
+                                     "message: Unable to initialize the database\n")
+                          .arg(dir.filePath("Data/Quillon.mdb")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Data/Quillon.mdb")));
+}
+
+void TestQuillonCli::notADatabaseIsRefusedAndLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("0 bytes") << QByteArray() << "is empty, not a database.";
+    QTest::newRow("text") << QByteArray("Sys_ID,Sys_Name\n1,Brake\n") << "is not a database.";
+}
+
+void TestQuillonCli::notADatabaseIsRefusedAndLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Data/Quillon.mdb");
+    QVERIFY(QDir().mkpath(dir.filePath("Data")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const CRun run = Quillon({"--data", dir.path(), "systems"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(path + " " + reason), qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    QVERIFY(!QFileInfo::exists(path + "-wal"));
 }
 
 void TestQuillonCli::unknownCommand()

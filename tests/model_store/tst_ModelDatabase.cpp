@@ -438,7 +438,8 @@ void TestModelDatabase::missingDatabaseFile()
     QVERIFY(!model.IsOpen());
     QVERIFY(!QFileInfo::exists(path)); // never created behind the user's back
     QCOMPARE(prompter.entries.size(), 1);
-    QCOMPARE(prompter.entries[0].text, CDatabaseConnection::ErrorText);
+    QCOMPARE(prompter.entries[0].text,
+             CDatabaseConnection::ErrorText + "\n" + path + " does not exist.");
     QCOMPARE(prompter.entries[0].caption, QStringLiteral("Toravin Model Vozezur"));
     QCOMPARE(int(prompter.entries[0].icon), int(CPrompter::Icon::Information));
 
@@ -450,7 +451,7 @@ void TestModelDatabase::missingDatabaseFile()
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     QVERIFY(!model.Open(path));
-    QCOMPARE(prompter.Messages(), QStringList{CDatabaseConnection::ErrorText});
+    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::ErrorText});
 
     // Start-up: the history database is not tried once the model database failed.
     prompter.Clear();
@@ -459,7 +460,7 @@ void TestModelDatabase::missingDatabaseFile()
     CApplicationState state;
     QVERIFY(!state.OpenDatabases());
     CDataPaths::SetRoot(previous);
-    QCOMPARE(prompter.Messages(), QStringList{CDatabaseConnection::ErrorText});
+    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::ErrorText});
 }
 
 void TestModelDatabase::failedStatementShowsTheOneMessage()
@@ -472,7 +473,7 @@ void TestModelDatabase::failedStatementShowsTheOneMessage()
     CEventTreeList events;
     QVERIFY(!db.Model().GetAccidents(events, 1));
     QVERIFY(!db.Model().AddEvent(CollisionAccident()));
-    QCOMPARE(prompter.Messages(),
+    QCOMPARE(prompter.MessageFirstLines(),
              QStringList({CDatabaseConnection::ErrorText, CDatabaseConnection::ErrorText}));
     // DeleteHazard runs its second statement even though it fails, and reports false.
     const int haz = db.AddHazard(sys, "H");

@@ -51,3 +51,11 @@ QStringList CRecordingPrompter::StatusTexts() const
 {
     return TextsOf(Kind::Status);
 }
+
+QStringList CRecordingPrompter::MessageFirstLines() const
+{
+    QStringList lines;
+    for (const QString& text : Messages())
+        lines.append(text.section(u'\n', 0, 0));
+    return lines;
+}

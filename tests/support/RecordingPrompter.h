@@ -37,6 +37,8 @@ public:
     QList<bool> answers;
 
     QStringList Messages() const;
+    // The messages' first lines (a database failure gives its reason on the second).
+    QStringList MessageFirstLines() const;
     QStringList Questions() const;
     QStringList StatusTexts() const;
     void Clear() { entries.clear(); }
