@@ -81,6 +81,31 @@ struct CEventTreeDiagram::Node
     // The hazard's children; an event's Yes and No branches.
     std::vector<std::unique_ptr<Node>> Children, Yes, No;
 
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // Takes the branches apart without recursion: a tree may be thousands of levels deep.
+    ~Node()
+    {
+        std::vector<std::unique_ptr<Node>> pending;
+        auto take = [&pending](Node& node)
+        {
+            for (auto* branch : {&node.Children, &node.Yes, &node.No})
+            {
+                for (auto& child : *branch)
+                    pending.push_back(std::move(child));
+                branch->clear();
+            }
+        };
+        take(*this);
+        while (!pending.empty())
+        {
+            std::unique_ptr<Node> node = std::move(pending.back());
+            pending.pop_back();
+            take(*node);
+        }
+    }
+
     static bool HasStoredChild(const std::vector<std::unique_ptr<Node>>& branch)
     {
         for (const auto& child : branch)
@@ -190,24 +215,55 @@ double CEventTreeDiagram::PathProbability(int parentId, int branch) const
     return value;
 }
 
-void CEventTreeDiagram::Fill(Node& parent, int parentId, int branch, int level)
+void CEventTreeDiagram::Fill(Node& root, int rootId, int rootBranch, int rootLevel)
 {
-    std::vector<std::unique_ptr<Node>>& target = parent.NodeKind == Node::Kind::Hazard
-                                                     ? parent.Children
-                                                     : (branch == 1 ? parent.Yes : parent.No);
-    const QList<int> children = m_Tree->LiveChildren.value({parentId, branch});
-    if (children.isEmpty())
+    // Depth first on an explicit stack, in the order a recursive walk would take: a branch's
+    // children in store order, each event's Yes branch, then its No branch, before the next.
+    struct Frame
     {
-        auto safeEnd = std::make_unique<Node>();
-        safeEnd->NodeKind = Node::Kind::SafeEnd;
-        target.push_back(std::move(safeEnd));
-        return;
-    }
-    // A damaged table could link nodes in a ring; no real tree is this deep.
-    if (level > m_Tree->Nodes.size() + 1)
-        return;
-    for (int id : children)
+        Node* parent;
+        int parentId;
+        int branch;
+        int level;
+        QList<int> children;
+        qsizetype next = 0;
+        bool started = false;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({&root, rootId, rootBranch, rootLevel, {}});
+    while (!stack.empty())
     {
+        Frame& frame = stack.back();
+        Node& parent = *frame.parent;
+        std::vector<std::unique_ptr<Node>>& target =
+            parent.NodeKind == Node::Kind::Hazard ? parent.Children
+                                                  : (frame.branch == 1 ? parent.Yes : parent.No);
+        if (!frame.started)
+        {
+            frame.started = true;
+            frame.children = m_Tree->LiveChildren.value({frame.parentId, frame.branch});
+            if (frame.children.isEmpty())
+            {
+                auto safeEnd = std::make_unique<Node>();
+                safeEnd->NodeKind = Node::Kind::SafeEnd;
+                target.push_back(std::move(safeEnd));
+                stack.pop_back();
+                continue;
+            }
+            // A damaged table could link nodes in a ring; no real tree is this deep.
+            if (frame.level > m_Tree->Nodes.size() + 1)
+            {
+                stack.pop_back();
+                continue;
+            }
+        }
+        if (frame.next >= frame.children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        const int id = frame.children[frame.next++];
+        const int level = frame.level;
         const CEventTree& row = m_Tree->Nodes.value(id).event;
         auto node = std::make_unique<Node>();
         node->EventId = id;
@@ -225,10 +281,11 @@ void CEventTreeDiagram::Fill(Node& parent, int parentId, int branch, int level)
             node->NodeKind = Node::Kind::Event;
             node->Label = row.Event_Name;
             node->YesProbability = row.Event_YesProbability;
-            Node& event = *node;
+            Node* event = node.get();
             target.push_back(std::move(node));
-            Fill(event, id, 1, level + 1);
-            Fill(event, id, 2, level + 1);
+            // frame is not used past this point: the pushes may move it.
+            stack.push_back({event, id, 2, level + 1, {}});
+            stack.push_back({event, id, 1, level + 1, {}});
         }
     }
 }
@@ -304,9 +361,22 @@ QList<CEventTreeDiagram::Shape> CEventTreeDiagram::Layout() const
         shapes << s;
     };
 
-    std::function<void(const Node&, qint64, qint64, int)> draw;
-    draw = [&](const Node& node, qint64 x, qint64 y, int d)
+    // Each node's shapes, then its children's, depth first on an explicit stack (in the order a
+    // recursive walk would give them: the painting order).
+    struct Place
     {
+        const Node* node;
+        qint64 x;
+        qint64 y;
+        int d;
+    };
+    std::vector<Place> stack{{m_Root.get(), 10, 40 * Power2(D - 1) + 30, 0}};
+    while (!stack.empty())
+    {
+        const auto [nodePointer, x, y, d] = stack.back();
+        stack.pop_back();
+        const Node& node = *nodePointer;
+        std::vector<Place> next;
         switch (node.NodeKind)
         {
         case Node::Kind::Hazard:
@@ -315,7 +385,7 @@ QList<CEventTreeDiagram::Shape> CEventTreeDiagram::Layout() const
             box(Kind::EventBox, x, y - 7, 14, 14);
             line(x, y, x + 90, y);
             for (const auto& child : node.Children)
-                draw(*child, x + 90, y, 1);
+                next.push_back({child.get(), x + 90, y, 1});
             break;
         case Node::Kind::Event:
         {
@@ -353,9 +423,9 @@ QList<CEventTreeDiagram::Shape> CEventTreeDiagram::Layout() const
                 }
             }
             for (const auto& child : node.Yes)
-                draw(*child, x + 125, y - t, d + 1);
+                next.push_back({child.get(), x + 125, y - t, d + 1});
             for (const auto& child : node.No)
-                draw(*child, x + 125, y + t, d + 1);
+                next.push_back({child.get(), x + 125, y + t, d + 1});
             break;
         }
         case Node::Kind::Accident:
@@ -370,8 +440,8 @@ QList<CEventTreeDiagram::Shape> CEventTreeDiagram::Layout() const
         case Node::Kind::SafeEnd:
             break;
         }
-    };
-    draw(*m_Root, 10, 40 * Power2(D - 1) + 30, 0);
+        stack.insert(stack.end(), next.rbegin(), next.rend());
+    }
     return shapes;
 }
 

@@ -7,7 +7,6 @@
 namespace
 {
 constexpr quint32 EndOfChain = 0xFFFFFFFE;
-constexpr quint32 FreeSector = 0xFFFFFFFF;
 
 quint16 U16(const char* p)
 {

@@ -208,7 +208,8 @@ bool CXlsxWorkbook::ReadPart(const QString& name, QByteArray* data, bool optiona
     }
     data->resize(qsizetype(st.size));
     const zip_int64_t got = zip_fread(file, data->data(), st.size);
-    const bool ok = got == zip_int64_t(st.size) && zip_fclose(file) == 0;
+    const bool closed = zip_fclose(file) == 0; // always, even after a failed read
+    const bool ok = got == zip_int64_t(st.size) && closed;
     if (!ok)
         Fail(QStringLiteral("damaged or truncated .xlsx workbook (%1 unreadable)").arg(name));
     return ok;

@@ -143,6 +143,42 @@ private slots:
         QCOMPARE(diagram.Depth(), depth);
     }
 
+    // A tree thousands of levels deep is built, laid out and let go without deep recursion.
+    void deepChain()
+    {
+        CTestDatabases db;
+        const int sys = db.AddSystem("Brake");
+        const int haz = db.AddHazard(sys, "H");
+        const int levels = 12000;
+        QVERIFY(db.Model().BeginTransaction());
+        int parent = 0;
+        int branch = ParentAction::Root;
+        for (int k = 0; k < levels; ++k)
+        {
+            parent = db.AddEvent(haz, "e", parent, branch);
+            branch = ParentAction::No;
+        }
+        const int accident =
+            db.AddEvent(haz, "Deep", parent, ParentAction::Yes, EventType::Accident);
+        QVERIFY(db.Model().CommitTransaction());
+        db.State().m_CurrentHazardId = haz;
+        CEventTreeDiagram diagram(db.State());
+        diagram.BuildDiagram();
+        QCOMPARE(diagram.Depth(), levels + 1);
+        const QList<Shape> shapes = diagram.Layout();
+        int events = 0;
+        int accidents = 0;
+        for (const Shape& shape : shapes)
+        {
+            events += shape.ShapeKind == Shape::Kind::EventBox;
+            accidents +=
+                shape.ShapeKind == Shape::Kind::AccidentEllipse && shape.EventId == accident;
+        }
+        QCOMPARE(events, levels + 1); // the hazard's own box and one per event
+        QCOMPARE(accidents, 1);
+        QCOMPARE(diagram.ItemLabels().size(), 1 + levels * 2 + 1);
+    }
+
     void emptyForDatabaseProbabilitiesOrNoHazard()
     {
         CTestDatabases db;

@@ -147,6 +147,7 @@ private slots:
         row("row_after_last.xlsx", "row outside the sheet");
         row("column_wrap.xlsx", "damaged .xlsx workbook (cell outside the sheet in sheet 1)");
         row("many_cells.xlsx", "too large to read (more than 500000 cells in sheet 1)");
+        row("damaged_deflate.xlsx", "xl/worksheets/sheet1.xml unreadable");
         row("date_feb30.xlsx", "damaged .xlsx workbook (bad date in sheet 1)");
         row("date_2561.xlsx", "bad date");
         row("number_nan.xlsx", "damaged .xlsx workbook (bad number in sheet 1)");

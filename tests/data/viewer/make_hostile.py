@@ -244,6 +244,17 @@ def hostile():
     row = "<c><v>1</v></c>" * 16384
     save_xlsx(os.path.join(OUT, "many_cells.xlsx"),
               xlsx("".join('<row r="%d">%s</row>' % (k + 1, row) for k in range(31))))
+    # A sheet whose compressed data is damaged (the reader once kept the part open: a leak).
+    path = os.path.join(OUT, "damaged_deflate.xlsx")
+    save_xlsx(path, xlsx("".join('<row r="%d"><c><v>%d</v></c></row>' % (k + 1, k)
+                                 for k in range(400))))
+    with zipfile.ZipFile(path) as z:
+        info = z.getinfo("xl/worksheets/sheet1.xml")
+    with open(path, "r+b") as f:
+        f.seek(info.header_offset + 26)
+        name_length, extra_length = struct.unpack("<HH", f.read(4))
+        f.seek(info.header_offset + 30 + name_length + extra_length + info.compress_size // 2)
+        f.write(b"\xff" * 8)
     # Dates that do not exist and numbers that are none.
     for name, value in [("date_feb30.xlsx", '<c r="A1" t="d"><v>2008-02-30</v></c>'),
                         ("date_2561.xlsx", '<c r="A1" t="d"><v>2008-01-01T25:61:00</v></c>'),
