@@ -11,6 +11,7 @@
 #include "risk_analysis/StoredNumberCheck.h"
 #include "risk_analysis/SystemRun.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,8 +45,35 @@ QString CRiskReport::DefaultFileName(const QString& systemName, int version, con
     }
     if (name.startsWith(QLatin1Char('.')))
         name[0] = QLatin1Char('_');
-    return QStringLiteral("%1 v%2 %3.docx")
-        .arg(name, Number(version), when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    const QString suffix =
+        QStringLiteral(" v%1 %2.docx")
+            .arg(Number(version), when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    constexpr qsizetype MaxFileNameBytes = 255; // what the file systems allow
+    if ((name + suffix).toUtf8().size() <= MaxFileNameBytes)
+        return name + suffix;
+    // Too long: the name is cut at a whole character and marked with a digest of the full name,
+    // so that two long names alike at the start still get files of their own.
+    const QString tag =
+        QLatin1Char('~') +
+        QString::fromLatin1(QCryptographicHash::hash(systemName.toUtf8(), QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(10));
+    const qsizetype budget = MaxFileNameBytes - (tag + suffix).toUtf8().size();
+    qsizetype bytes = 0;
+    qsizetype keep = 0;
+    for (qsizetype i = 0; i < name.size();)
+    {
+        const char16_t c = name[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < name.size() &&
+                          QChar::isLowSurrogate(name[i + 1].unicode());
+        const int length = pair ? 4 : (c < 0x80 ? 1 : (c < 0x800 ? 2 : 3));
+        if (bytes + length > budget)
+            break;
+        bytes += length;
+        i += pair ? 2 : 1;
+        keep = i;
+    }
+    return name.left(keep) + tag + suffix;
 }
 
 void CRiskReport::Stop(const QString& reason)

@@ -530,6 +530,33 @@ private slots:
         QCOMPARE(CRiskReport::DefaultFileName(name, 2, Stamp), file);
     }
 
+    // Long names, in characters of one to four UTF-8 bytes: the file name fits the 255 bytes
+    // file systems allow, cut at a whole character, and stays different for names alike at first.
+    void longFileNames_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("ascii") << "a";
+        QTest::newRow("two bytes") << QString::fromUtf8("\u00e9");
+        QTest::newRow("three bytes") << QString::fromUtf8("\u6f22");
+        QTest::newRow("four bytes") << QString::fromUtf8("\U0001F686");
+    }
+    void longFileNames()
+    {
+        QFETCH(QString, unit);
+        const QString name = unit.repeated(300);
+        const QString a = CRiskReport::DefaultFileName(name + "A", 2, Stamp);
+        const QString b = CRiskReport::DefaultFileName(name + "B", 2, Stamp);
+        QVERIFY2(a.toUtf8().size() <= 255, qPrintable(QString::number(a.toUtf8().size())));
+        QVERIFY(a.toUtf8().size() > 255 - 4);
+        QVERIFY(a != b);
+        QVERIFY(a.endsWith(" v2 2026-12-11 10-20-30.docx"));
+        QVERIFY(a.startsWith(unit.repeated(10)));
+        QCOMPARE(QString::fromUtf8(a.toUtf8()), a); // no half character
+        QTemporaryDir dir;
+        QFile file(dir.filePath(a));
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    }
+
     void libreOfficeRendersTheReport()
     {
         const QString office = QStandardPaths::findExecutable("libreoffice");
