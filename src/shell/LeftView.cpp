@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 namespace
@@ -243,6 +244,14 @@ QTreeWidgetItem* CLeftView::RootOf(QTreeWidgetItem* item)
     while (item && item->parent())
         item = item->parent();
     return item;
+}
+
+QTreeWidgetItem* CLeftView::FindItem(int kind, int value) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<CLeftView*>(this)); *it; ++it)
+        if (KindOf(*it) == kind && ValueOf(*it) == value)
+            return *it;
+    return nullptr;
 }
 
 QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,

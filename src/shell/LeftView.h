@@ -66,6 +66,17 @@ public:
     static int KindOf(const QTreeWidgetItem* item);
     static int ValueOf(const QTreeWidgetItem* item);
     static QTreeWidgetItem* RootOf(QTreeWidgetItem* item);
+    // The item of that kind and value, anywhere in the tree; null when there is none.
+    QTreeWidgetItem* FindItem(int kind, int value) const;
+    // A new item below parent (a root item when null), with the picture of its kind.
+    QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, int kind, const QString& label, int value)
+    {
+        return AddItem(parent, kind, label, value);
+    }
+    // The right pane for a hazard with a hand-built tree ("View Event Tree" and "Create Event
+    // Tree") or with the standard tree ("Accident Info" alone).
+    void ShowEventTreeTabsOnly();
+    void ShowAccidentInfoOnly();
     // The width the widest label needs, indentation and picture included.
     int ContentWidth() const { return sizeHintForColumn(0); }
     CSystemRun& SystemRun() const { return *m_Run; }
@@ -92,8 +103,6 @@ private:
     void SetSelectionFlags(int kind);
     void ClearEventTreeViews();
     void RestoreEventTreeTabsIfSingle();
-    void ShowEventTreeTabsOnly();
-    void ShowAccidentInfoOnly();
     CMainFrame* Frame() const;
 
     CQuillonToolSetApp& m_App;

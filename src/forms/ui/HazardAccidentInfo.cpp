@@ -1,13 +1,142 @@
 #include "forms/ui/HazardAccidentInfo.h"
 
+#include "common/Prompter.h"
+#include "forms/NumberChecks.h"
+#include "forms/NumberField.h"
+#include "forms/NumberText.h"
+#include "forms/ui/ExpEditbox.h"
+#include "forms/ui/NumberPairEdit.h"
+#include "forms/ui/NumericEditBox.h"
+#include "model_edit/AccidentFigures.h"
+#include "model_edit/StandardEvents.h"
 #include "shell/QuillonToolSetApp.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const char* const RowLabels[] = {"Low Speed Collision",     "Medium Speed Collision",
+                                 "High Speed Collision",    "Low Speed Derailment",
+                                 "Medium Speed Derailment", "High Speed Derailment"};
+
+// A figure as the page shows it: empty for zero.
+QString FixedText(double value)
+{
+    return value == 0.0 ? QString() : FormatFixed(value, 2);
+}
+} // namespace
+
 CHazardAccidentInfo::CHazardAccidentInfo(CQuillonToolSetApp* app, QWidget* parent)
-    : QWidget(parent), m_App(app)
+    : QWidget(parent), m_App(app), m_Save(new QPushButton(QStringLiteral("&Save"), this))
 {
     setObjectName(QStringLiteral("accidentInfoView"));
     if (m_App)
         m_App->m_pAccidentInfoView = this;
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    const QStringList& codes = CStandardEvents::Codes();
+    QWidget* last = nullptr;
+    for (int i = 0; i < codes.size(); ++i)
+    {
+        const QString& code = codes[i];
+        auto* pair = new CNumberPairEdit(code + QStringLiteral("Pair"),
+                                         code + QStringLiteral(" Probability"), this);
+        Row row{pair, new CNumericEditBox(this), new CNumericEditBox(this)};
+        pair->Mantissa()->setObjectName(code + QStringLiteral(" Probability"));
+        pair->Exponent()->setObjectName(code + QStringLiteral(" Probability Exp"));
+        pair->SetAccessibleNames(code + QStringLiteral(" Probability"),
+                                 code + QStringLiteral(" Probability Exp"));
+        row.n->setObjectName(code + QStringLiteral(" N"));
+        row.n->setAccessibleName(code + QStringLiteral(" N"));
+        row.sjk->setObjectName(code + QStringLiteral(" Sjk"));
+        row.sjk->setAccessibleName(code + QStringLiteral(" Sjk"));
+        const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")) + 12;
+        row.n->setMinimumWidth(fieldWidth);
+        row.sjk->setMinimumWidth(fieldWidth);
+        pair->Exponent()->setFixedWidth(
+            qMax(pair->Exponent()->minimumWidth(),
+                 fontMetrics().horizontalAdvance(QStringLiteral("Probability Exp")) + 4));
+
+        auto* label = new QLabel(QString::fromLatin1(RowLabels[i]), this);
+        label->setBuddy(pair->Mantissa());
+        grid->addWidget(label, i + 1, 0);
+        grid->addWidget(pair, i + 1, 1);
+        grid->addWidget(row.n, i + 1, 2);
+        grid->addWidget(row.sjk, i + 1, 3);
+        if (last)
+            setTabOrder(last, pair->Mantissa());
+        setTabOrder(pair->Mantissa(), pair->Exponent());
+        setTabOrder(pair->Exponent(), row.n);
+        setTabOrder(row.n, row.sjk);
+        last = row.sjk;
+        m_Rows.append(row);
+    }
+    setTabOrder(last, m_Save);
+
+    // The headings over the pair sit exactly over its mantissa, "e" and exponent boxes.
+    const CNumberPairEdit* first = m_Rows.first().probability;
+    auto* headings = new QWidget(this);
+    auto* strip = new QHBoxLayout(headings);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(3);
+    auto* separator = first->findChild<QLabel*>();
+    const struct
+    {
+        const char* text;
+        int width; // 0: takes the rest
+    } pairHeadings[] = {{"Probability", 0},
+                        {"e", separator ? separator->minimumWidth() : 0},
+                        {"Probability Exp", first->Exponent()->minimumWidth()}};
+    for (const auto& h : pairHeadings)
+    {
+        auto* heading = new QLabel(QString::fromLatin1(h.text), headings);
+        heading->setAlignment(Qt::AlignCenter);
+        if (h.width > 0)
+            heading->setFixedWidth(h.width);
+        strip->addWidget(heading, h.width > 0 ? 0 : 1);
+    }
+    grid->addWidget(headings, 0, 1);
+    for (int column = 2; column <= 3; ++column)
+    {
+        auto* heading = new QLabel(column == 2 ? QStringLiteral("N") : QStringLiteral("Sjk"), this);
+        heading->setAlignment(Qt::AlignCenter);
+        grid->addWidget(heading, 0, column);
+    }
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto* note = new QLabel(QStringLiteral("Changes will be lost if you navigate away from this "
+                                           "page without hitting the \"Save\" button"),
+                            this);
+    note->setObjectName(QStringLiteral("accidentInfoNote"));
+    note->setWordWrap(true);
+    m_Save->setObjectName(QStringLiteral("saveButton"));
+    m_Save->setAccessibleName(QStringLiteral("Save"));
+    m_Save->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(note, 1);
+    buttons->addWidget(m_Save);
+
+    auto* frame = new QWidget(this);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addLayout(grid);
+    inner->addSpacing(10);
+    inner->addLayout(buttons);
+    frame->setMaximumWidth(900);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+
+    connect(m_Save, &QPushButton::clicked, this, &CHazardAccidentInfo::OnSave);
 }
 
 CHazardAccidentInfo::~CHazardAccidentInfo()
@@ -19,5 +148,60 @@ CHazardAccidentInfo::~CHazardAccidentInfo()
 void CHazardAccidentInfo::RefreshAccidentInfo()
 {
     m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
-    update();
+    const CAccidentFigures::Rows figures =
+        m_App && m_App->m_pModelStore ? CAccidentFigures(*m_App->m_pModelStore).Load(m_HazardId)
+                                      : CAccidentFigures::Rows(m_Rows.size());
+    for (int i = 0; i < m_Rows.size(); ++i)
+    {
+        const CAccidentFigures::Row& f = figures.value(i);
+        if (f.probability == 0.0)
+        {
+            m_Rows[i].probability->Clear();
+        }
+        else
+        {
+            // The three-decimal text of the lists, cut at its "e".
+            const QString text = FormatScientific(f.probability);
+            const qsizetype e = text.indexOf(QLatin1Char('e'));
+            m_Rows[i].probability->SetTexts(text.left(e), text.mid(e + 1));
+        }
+        m_Rows[i].n->setText(FixedText(f.n));
+        m_Rows[i].sjk->setText(FixedText(f.sjk));
+    }
+}
+
+void CHazardAccidentInfo::OnSave()
+{
+    const QStringList& codes = CStandardEvents::Codes();
+    CAccidentFigures::Rows figures;
+    for (int i = 0; i < m_Rows.size(); ++i)
+    {
+        const Row& row = m_Rows[i];
+        const QString& code = codes[i];
+        if (!row.probability->Check(CNumberField::AccidentProbability(code)))
+            return;
+        if (!CheckPlainNumber(row.n->text(), CPlainNumberField::AccidentInteraction(code)))
+        {
+            row.n->setFocus();
+            return;
+        }
+        if (!CheckPlainNumber(row.sjk->text(), CPlainNumberField::AccidentAdjustedCost(code)))
+        {
+            row.sjk->setFocus();
+            return;
+        }
+        figures.append({row.probability->Value(), ReadDecimalPrefix(row.n->text()),
+                        float(ReadDecimalPrefix(row.sjk->text()))});
+    }
+    const int hazId = m_App ? m_App->m_CurrentHazardId : 0;
+    if (!m_App || !m_App->m_pModelStore ||
+        !CAccidentFigures(*m_App->m_pModelStore).Save(hazId, figures))
+    {
+        CPrompter::Message(
+            QStringLiteral("Unable to save the Accident Details. Please check the input data."));
+        return;
+    }
+    const QString saved = QStringLiteral("Accident Details Saved Successfully .............");
+    CPrompter::Message(saved);
+    CPrompter::Status(saved);
 }

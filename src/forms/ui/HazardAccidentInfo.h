@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
+class CNumberPairEdit;
+class CNumericEditBox;
 class CQuillonToolSetApp;
+class QPushButton;
 
-// The "Accident Info" page: the six standard accidents of a hazard whose figures come from the
-// accident database.
+// The "Accident Info" page: for a hazard with the standard tree, one row per standard accident
+// (LSC, MSC, HSC, LSD, MSD, HSD) with its probability (mantissa, "e", exponent), its interaction
+// with the environment N and its adjusted cost Sjk. Save writes them into the six accident
+// events and their sum into the root event. Each box is named by its row code and column
+// ("LSC Probability", "LSC Probability Exp", "LSC N", "LSC Sjk").
 class CHazardAccidentInfo : public QWidget
 {
     Q_OBJECT
@@ -13,11 +20,27 @@ public:
     explicit CHazardAccidentInfo(CQuillonToolSetApp* app, QWidget* parent = nullptr);
     ~CHazardAccidentInfo() override;
 
-    // Reloads the page for m_CurrentHazardId.
+    // Reloads the six rows of m_CurrentHazardId, discarding what was typed.
     void RefreshAccidentInfo();
     int ShownHazardId() const { return m_HazardId; }
+
+    struct Row
+    {
+        CNumberPairEdit* probability;
+        CNumericEditBox* n;
+        CNumericEditBox* sjk;
+    };
+    const QList<Row>& Rows() const { return m_Rows; }
+    QPushButton* SaveButton() const { return m_Save; }
+
+public slots:
+    // Checks the rows in order (the first failure ends the save with nothing written), then
+    // writes them.
+    void OnSave();
 
 private:
     CQuillonToolSetApp* m_App;
     int m_HazardId = 0;
+    QList<Row> m_Rows;
+    QPushButton* m_Save;
 };

@@ -1,0 +1,371 @@
+#include "forms/ui/HazardWindow.h"
+
+#include "common/HelpLauncher.h"
+#include "common/Prompter.h"
+#include "common/ui/TabView.h"
+#include "forms/NumberField.h"
+#include "forms/ui/ExpEditbox.h"
+#include "forms/ui/FormButtonBox.h"
+#include "forms/ui/FormGrid.h"
+#include "forms/ui/ImageButton.h"
+#include "forms/ui/NewVersion.h"
+#include "forms/ui/NumberPairEdit.h"
+#include "forms/ui/NumericEditBox.h"
+#include "model_edit/HazardRows.h"
+#include "model_store/ModelDatabase.h"
+#include "shell/CopyItemRenameDlg.h"
+#include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString NotSavedStatus =
+    QStringLiteral("Hazard Details Not Saved.Please verify the data .............");
+const QString AddedStatus = QStringLiteral("Hazard Details Added Successfully .............");
+const QString NoText = QStringLiteral("No");
+const QString YesText = QStringLiteral("Yes");
+
+// A number pair with a unit text after it, as one row of the form.
+QWidget* PairRow(QWidget* parent, CNumberPairEdit* pair, QLabel* before, QLabel* unit)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pair->setParent(row);
+    layout->addWidget(pair, 1);
+    // Both rows keep room for "Per", so the two pairs line up.
+    auto* gap = before ? before : new QLabel;
+    gap->setParent(row);
+    gap->setFixedWidth(gap->fontMetrics().horizontalAdvance(QStringLiteral("Per")) + 2);
+    layout->addWidget(gap);
+    unit->setParent(row);
+    unit->setMinimumWidth(unit->fontMetrics().horizontalAdvance(QStringLiteral("Train Mile")) + 8);
+    layout->addWidget(unit);
+    return row;
+}
+} // namespace
+
+CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget* parent)
+    : QDialog(parent), m_App(app), m_Edit(edit), m_OwnerId(edit ? 0 : id),
+      m_HazardId(edit ? id : 0),
+      m_Duration(new CNumberPairEdit(QStringLiteral("duration"),
+                                     QStringLiteral(" Hazard Duration  (D) *"))),
+      m_DurationUnit(new QLabel), m_FromDatabase(new QComboBox(this)),
+      m_Rate(new CNumberPairEdit(QStringLiteral("rate"),
+                                 QStringLiteral("Initial Hazard Rate (HR) *"))),
+      m_RateUnit(new QLabel), m_Buttons(new CFormButtonBox(this))
+{
+    setObjectName(QStringLiteral("hazardWindow"));
+    setWindowTitle(QStringLiteral("Toravin Model Vozezur - Hazard Details"));
+    m_DurationUnit->setObjectName(QStringLiteral("durationUnit"));
+    m_RateUnit->setObjectName(QStringLiteral("rateUnit"));
+    m_FromDatabase->addItems({NoText, YesText});
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(10);
+    CFormGrid rows(this, grid);
+    m_Name = rows.AddLine(QStringLiteral("Hazard  Name *"), QStringLiteral("nameEdit"),
+                          QStringLiteral("The name of the hazard, as the system tree shows it."));
+    rows.AddRow(QStringLiteral(" Hazard Duration  (D) *"),
+                PairRow(this, m_Duration, nullptr, m_DurationUnit), QString(),
+                QStringLiteral("The duration D of the hazard: mantissa, then the exponent of "
+                               "ten (2.5 and -6 for 0.0000025)."),
+                m_Duration->Mantissa());
+    rows.AddRow(QStringLiteral("Cjk and Sjk from Database ?"), m_FromDatabase,
+                QStringLiteral("fromDatabaseCombo"),
+                QStringLiteral("Yes gives the hazard the standard tree of six accidents, whose "
+                               "figures are entered on the Accident Info page; No lets you "
+                               "build its event tree by hand."));
+    rows.AddRow(QStringLiteral("Initial Hazard Rate (HR) *"),
+                PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit), QString(),
+                QStringLiteral("The initial hazard rate HR: mantissa, then the exponent of ten."),
+                m_Rate->Mantissa());
+    m_Notes = rows.AddText(QStringLiteral("Description"), QStringLiteral("descriptionEdit"),
+                           QStringLiteral("What the hazard is and how it arises."));
+    m_Mitigation =
+        rows.AddText(QStringLiteral("Hazard Mitigation Measures"), QStringLiteral("mitigationEdit"),
+                     QStringLiteral("The measures that reduce the hazard."));
+    m_Validation = rows.AddText(QStringLiteral("Validation"), QStringLiteral("validationEdit"),
+                                QStringLiteral("How the figures of the hazard were validated."));
+    m_Duration->SetAccessibleNames(QStringLiteral(" Hazard Duration  (D) *"),
+                                   QStringLiteral(" Hazard Duration  (D) * exponent"));
+    m_Rate->SetAccessibleNames(QStringLiteral("Initial Hazard Rate (HR) *"),
+                               QStringLiteral("Initial Hazard Rate (HR) * exponent"));
+    m_Duration->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of D."));
+    m_Rate->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of HR."));
+    QWidget::setTabOrder(m_Validation, m_Buttons->Save());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(6);
+    layout->addWidget(m_Buttons);
+    setMinimumWidth(600);
+
+    connect(m_Buttons, &CFormButtonBox::SaveClicked, this, &CHazardWindow::OnSave);
+    connect(m_Buttons, &CFormButtonBox::CancelClicked, this, &CHazardWindow::reject);
+    connect(m_Buttons, &CFormButtonBox::HelpClicked, this, &CHazardWindow::OnHelp);
+
+    CPrompter::Status(QStringLiteral("Opens the Hazard Details Dialog to enter details......."));
+    Load();
+    m_Name->setFocus();
+}
+
+int CHazardWindow::TopSystem() const
+{
+    return CHazardRows::TopSystemOf(*m_App.m_pModelStore, m_OwnerId);
+}
+
+void CHazardWindow::Load()
+{
+    if (m_Edit)
+    {
+        m_App.m_CurrentHazardId = m_HazardId;
+        CHazardList rows;
+        if (m_App.m_pModelStore->GetHazard(rows, m_HazardId) && !rows.isEmpty())
+        {
+            m_Stored = rows.first();
+            m_OwnerId = m_Stored.System_ID;
+            m_Name->setText(m_Stored.Haz_Name);
+            m_Duration->SetValue(m_Stored.Haz_Duration);
+            m_Rate->SetValue(m_Stored.Haz_Rate);
+            m_FromDatabase->setCurrentIndex(m_Stored.IsProbFromDatabase ? 1 : 0);
+            m_Notes->setPlainText(m_Stored.Haz_Notes);
+            m_Mitigation->setPlainText(m_Stored.Haz_Mitigation);
+            m_Validation->setPlainText(m_Stored.Haz_Validation);
+            CPrompter::Status(QStringLiteral("Edit the Hazard Details  ............."));
+        }
+    }
+    // The units of the system version the hazard belongs to.
+    QString units;
+    QString costUnits;
+    m_App.GetSystemUnits(TopSystem(), units, costUnits);
+    m_DurationUnit->setText(units);
+    m_RateUnit->setText(units);
+}
+
+bool CHazardWindow::Standard() const
+{
+    return m_FromDatabase->currentText() == YesText;
+}
+
+bool CHazardWindow::Validate() const
+{
+    const QString name = m_Name->text();
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start).isSpace())
+        ++start;
+    if (start == name.size())
+    {
+        CPrompter::Message(QStringLiteral("The \"Hazard Name\" field cannot be blank"));
+        m_Name->setFocus();
+        return false;
+    }
+    if (!m_Duration->Check(CNumberField::HazardDuration()) ||
+        !m_Rate->Check(CNumberField::InitialHazardRate()))
+        return false;
+    CPrompter::Status(QStringLiteral("Validating the entered details  ............."));
+    return true;
+}
+
+CHazard CHazardWindow::Record() const
+{
+    CHazard record = m_Edit ? m_Stored : CHazard();
+    record.Haz_Name = m_Name->text();
+    record.Haz_Title = record.Haz_Name;
+    record.Haz_Analyst.clear();
+    record.Haz_Approvedby.clear();
+    record.Haz_Duration = m_Duration->Value();
+    record.Haz_Rate = m_Rate->Value();
+    record.IsProbFromDatabase = Standard();
+    record.Haz_Notes = CFormGrid::TextOf(m_Notes);
+    record.Haz_Mitigation = CFormGrid::TextOf(m_Mitigation);
+    record.Haz_Validation = CFormGrid::TextOf(m_Validation);
+    record.System_ID = m_OwnerId;
+    return record;
+}
+
+void CHazardWindow::OnSave()
+{
+    if (!Validate())
+        return;
+    if (m_Edit)
+        SaveExisting(Record());
+    else
+        SaveNew(Record());
+}
+
+void CHazardWindow::SaveNew(const CHazard& record)
+{
+    int newId = 0;
+    if (!CHazardRows(*m_App.m_pModelStore)
+             .Add(record, record.IsProbFromDatabase, TopSystem(), newId))
+    {
+        CPrompter::Status(NotSavedStatus);
+        return;
+    }
+    m_HazardId = newId;
+    m_HazardName = record.Haz_Name;
+    CPrompter::Status(AddedStatus);
+    accept();
+}
+
+void CHazardWindow::SaveExisting(CHazard record)
+{
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    const int tabsAtStart = tabs ? tabs->GetTabCount() : 0;
+    CHazardList stored;
+    if (!m_App.m_pModelStore->GetHazard(stored, m_HazardId) || stored.isEmpty())
+    {
+        FinalUpdate(record, int(CHazardRows::Events::Keep), m_Stored.Haz_Name);
+        return;
+    }
+    const CHazard& old = stored.first();
+    const bool wasStandard = old.IsProbFromDatabase;
+    const bool standard = record.IsProbFromDatabase;
+    const bool newVersion =
+        CPrompter::Ask(QStringLiteral("Do you want to save the hazard as a new version?"),
+                       QStringLiteral("Version"));
+    if (newVersion && !CNewVersion::Start(m_App))
+        return;
+    if (wasStandard == standard)
+    {
+        FinalUpdate(record, int(CHazardRows::Events::Keep), old.Haz_Name);
+        return;
+    }
+    if (!newVersion)
+    {
+        Replace(record, old);
+        return;
+    }
+    // The same hazard changes its kind of tree: its events go, and a standard hazard gets the
+    // seven standard events.
+    const auto events = standard ? CHazardRows::Events::Standard : CHazardRows::Events::Manual;
+    if (!FinalUpdate(record, int(events), old.Haz_Name))
+        return;
+    ShowTabsFor(standard, tabsAtStart);
+}
+
+bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString& oldName)
+{
+    if (!CHazardRows(*m_App.m_pModelStore)
+             .Update(record, m_HazardId, CHazardRows::Events(events), oldName, TopSystem()))
+    {
+        CPrompter::Status(QStringLiteral(
+            "Unable to update Hazard details. Please check input data............."));
+        CPrompter::Message(
+            QStringLiteral("Unable to update Hazard details. Please check input data"));
+        return false;
+    }
+    m_HazardName = record.Haz_Name;
+    m_App.m_CurrentHazardName = record.Haz_Name;
+    CPrompter::Status(QStringLiteral("Hazard Details Updated Successfully ............."));
+    accept();
+    return true;
+}
+
+void CHazardWindow::Replace(CHazard record, const CHazard& stored)
+{
+    m_App.m_CurrentHazardName = stored.Haz_Name;
+    if (record.Haz_Name == stored.Haz_Name)
+    {
+        if (!CPrompter::Ask(QStringLiteral("The System already has an hazard with name - \"") +
+                            stored.Haz_Name +
+                            QStringLiteral("\"\n\n * Click 'Yes' to delete the existing hazard "
+                                           "and enter new hazard with different name\n * Click "
+                                           "'No' to return to the hazard window.")))
+            return;
+        for (;;)
+        {
+            CCopyItemRenameDlg rename(record.Haz_Name, this);
+            if (rename.exec() != QDialog::Accepted)
+            {
+                // The analyst chose to give the old hazard up; without a new name nothing
+                // takes its place.
+                if (CHazardRows(*m_App.m_pModelStore).MoveToRecover(stored.Haz_ID))
+                    RemoveTreeItem(stored.Haz_ID);
+                else
+                    CPrompter::Message(QStringLiteral("Unable to delete the Hazard."));
+                return;
+            }
+            if (rename.NewName() != stored.Haz_Name)
+            {
+                record.Haz_Name = rename.NewName();
+                record.Haz_Title = record.Haz_Name;
+                break;
+            }
+            CPrompter::Message(QStringLiteral("Please enter a different name for hazard"));
+        }
+    }
+    int newId = 0;
+    if (!CHazardRows(*m_App.m_pModelStore)
+             .Replace(stored.Haz_ID, record, record.IsProbFromDatabase, TopSystem(), newId))
+    {
+        CPrompter::Status(NotSavedStatus);
+        return;
+    }
+    RemoveTreeItem(stored.Haz_ID);
+    m_HazardId = newId;
+    m_HazardName = record.Haz_Name;
+    m_Replaced = true;
+    m_App.m_CurrentHazardName = record.Haz_Name;
+    AddTreeItem(newId, record.Haz_Name);
+    CPrompter::Status(AddedStatus);
+    accept();
+}
+
+void CHazardWindow::ShowTabsFor(bool standard, int tabsAtStart)
+{
+    CLeftView* tree = m_App.m_pSystemTree;
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    if (!tree || !tabs)
+        return;
+    if (standard)
+    {
+        tree->ShowAccidentInfoOnly();
+        return;
+    }
+    if (tabsAtStart == 1)
+    {
+        tree->ShowEventTreeTabsOnly();
+        tabs->SetActiveView(1);
+    }
+}
+
+void CHazardWindow::RemoveTreeItem(int hazId)
+{
+    m_App.m_CurrentHazardId = 0;
+    CLeftView* tree = m_App.m_pSystemTree;
+    QTreeWidgetItem* item = tree ? tree->FindItem(CLeftView::HazardItem, hazId) : nullptr;
+    if (!item)
+        return;
+    if (item->parent())
+        tree->setCurrentItem(item->parent());
+    delete item;
+}
+
+void CHazardWindow::AddTreeItem(int hazId, const QString& name)
+{
+    CLeftView* tree = m_App.m_pSystemTree;
+    if (!tree)
+        return;
+    QTreeWidgetItem* owner = tree->currentItem();
+    if (!owner || CLeftView::ValueOf(owner) != m_OwnerId ||
+        CLeftView::KindOf(owner) == CLeftView::HazardItem)
+        return;
+    tree->setCurrentItem(tree->InsertItem(owner, CLeftView::HazardItem, name, hazId));
+}
+
+void CHazardWindow::OnHelp()
+{
+    CHelpLauncher::OpenTopic(QStringLiteral("helpoutput.chm::/ADD HAZARD.html"));
+    CPrompter::Status(QStringLiteral("Display the Hazard help information  ............."));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model_store/Hazard.h"
+
+#include <QDialog>
+
+class CFormButtonBox;
+class CNumberPairEdit;
+class CQuillonToolSetApp;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The hazard form ("Toravin Model Vozezur - Hazard Details"). For an add, id is the owner's
+// Sys_ID (system, subsystem or function); for an edit (edit true), the Haz_ID. Saving an
+// existing hazard may change its kind of event tree ("Cjk and Sjk from Database ?"): with a new
+// version the hazard keeps its identity and its events are replaced; without one it is moved to
+// the Recover window and a new hazard takes its place. After OK, HazardId() and HazardName()
+// give the saved hazard (the new one after a replacement).
+class CHazardWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget* parent = nullptr);
+
+    int HazardId() const { return m_HazardId; }
+    QString HazardName() const { return m_HazardName; }
+    int OwnerId() const { return m_OwnerId; }
+    // True when the saved hazard replaced the one that was edited.
+    bool Replaced() const { return m_Replaced; }
+
+    QLineEdit* NameEdit() const { return m_Name; }
+    CNumberPairEdit* Duration() const { return m_Duration; }
+    CNumberPairEdit* Rate() const { return m_Rate; }
+    QComboBox* FromDatabase() const { return m_FromDatabase; }
+    CFormButtonBox* Buttons() const { return m_Buttons; }
+
+public slots:
+    void OnSave();
+    void OnHelp();
+
+private:
+    void Load();
+    bool Validate() const;
+    CHazard Record() const;
+    bool Standard() const;
+    int TopSystem() const;
+    void SaveNew(const CHazard& record);
+    void SaveExisting(CHazard record);
+    bool FinalUpdate(const CHazard& record, int events, const QString& oldName);
+    void Replace(CHazard record, const CHazard& stored);
+    void ShowTabsFor(bool standard, int tabsAtStart);
+    void RemoveTreeItem(int hazId);
+    void AddTreeItem(int hazId, const QString& name);
+
+    CQuillonToolSetApp& m_App;
+    bool m_Edit;
+    int m_OwnerId = 0;
+    int m_HazardId = 0;
+    QString m_HazardName;
+    bool m_Replaced = false;
+    CHazard m_Stored; // as read for an edit; columns the form lacks keep their values
+
+    QLineEdit* m_Name;
+    CNumberPairEdit* m_Duration;
+    QLabel* m_DurationUnit;
+    QComboBox* m_FromDatabase;
+    CNumberPairEdit* m_Rate;
+    QLabel* m_RateUnit;
+    QPlainTextEdit* m_Notes;
+    QPlainTextEdit* m_Mitigation;
+    QPlainTextEdit* m_Validation;
+    CFormButtonBox* m_Buttons;
+};

@@ -1,0 +1,176 @@
+#include "forms/ui/SystemNodeWindow.h"
+
+#include "common/HelpLauncher.h"
+#include "common/Prompter.h"
+#include "forms/ui/FormButtonBox.h"
+#include "forms/ui/FormGrid.h"
+#include "forms/ui/ImageButton.h"
+#include "forms/ui/NewVersion.h"
+#include "model_store/ModelDatabase.h"
+#include "shell/QuillonToolSetApp.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp& app, bool edit,
+                                     int id, QWidget* parent)
+    : QDialog(parent), m_Texts(std::move(texts)), m_App(app), m_Edit(edit),
+      m_ParentId(edit ? 0 : id), m_NodeId(edit ? id : 0), m_Buttons(new CFormButtonBox(this))
+{
+    setObjectName(m_Texts.objectName);
+    setWindowTitle(m_Texts.caption);
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(10);
+    CFormGrid rows(this, grid);
+    m_Name = rows.AddLine(m_Texts.nameLabel, QStringLiteral("nameEdit"),
+                          QStringLiteral("The name of the item, as the system tree shows it."));
+    m_Analyst = rows.AddLine(m_Texts.analystLabel, QStringLiteral("analystEdit"),
+                             QStringLiteral("The risk analyst responsible for this item."));
+    m_Approver = rows.AddLine(QStringLiteral("Approved By *"), QStringLiteral("approverEdit"),
+                              QStringLiteral("Who approved the analysis of this item."));
+    m_FunctionDesc =
+        rows.AddText(QStringLiteral("Functional Description"), QStringLiteral("functionDescEdit"),
+                     QStringLiteral("What this item does in the system."));
+    m_Notes = rows.AddText(QStringLiteral("Notes"), QStringLiteral("notesEdit"),
+                           QStringLiteral("Any notes on this item."));
+    m_RefDoc = rows.AddText(m_Texts.refDocLabel, QStringLiteral("refDocEdit"),
+                            QStringLiteral("The documents this item's analysis refers to."));
+    QWidget::setTabOrder(m_RefDoc, m_Buttons->Save());
+    m_Buttons->Cancel()->setProperty("controlId", m_Texts.cancelId);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(6);
+    layout->addWidget(m_Buttons);
+    setMinimumWidth(560);
+
+    connect(m_Buttons, &CFormButtonBox::SaveClicked, this, &CSystemNodeWindow::OnSave);
+    connect(m_Buttons, &CFormButtonBox::CancelClicked, this, &CSystemNodeWindow::OnCancel);
+    connect(m_Buttons, &CFormButtonBox::HelpClicked, this, &CSystemNodeWindow::OnHelp);
+
+    CPrompter::Status(m_Texts.openedStatus);
+    Load();
+    m_Name->setFocus();
+}
+
+void CSystemNodeWindow::Load()
+{
+    CModelDatabase& store = *m_App.m_pModelStore;
+    CSystemList rows;
+    if (!m_Edit)
+    {
+        // A new node starts with its parent's analyst and approver.
+        if (store.GetSystem(rows, m_ParentId) && !rows.isEmpty())
+        {
+            m_Analyst->setText(rows.first().Sys_Analyst);
+            m_Approver->setText(rows.first().Sys_Approvedby);
+        }
+        return;
+    }
+    if (!store.GetSystem(rows, m_NodeId))
+    {
+        if (!m_Texts.loadFailed.isEmpty())
+            CPrompter::Message(m_Texts.loadFailed);
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    m_Stored = rows.first();
+    m_ParentId = m_Stored.Parent_ID;
+    m_Name->setText(m_Stored.Sys_Name);
+    m_Analyst->setText(m_Stored.Sys_Analyst);
+    m_Approver->setText(m_Stored.Sys_Approvedby);
+    m_FunctionDesc->setPlainText(m_Stored.Sys_FunctionDesc);
+    m_Notes->setPlainText(m_Stored.Sys_Notes);
+    m_RefDoc->setPlainText(m_Stored.Sys_RefDoc);
+    CPrompter::Status(m_Texts.editStatus);
+}
+
+bool CSystemNodeWindow::Fail(const QString& message, QWidget* field) const
+{
+    CPrompter::Message(message);
+    field->setFocus();
+    return false;
+}
+
+bool CSystemNodeWindow::Validate() const
+{
+    const QString name = m_Name->text();
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start).isSpace())
+        ++start;
+    if (start == name.size())
+        return Fail(m_Texts.nameBlank, m_Name);
+    if (m_Analyst->text().isEmpty())
+        return Fail(m_Texts.analystBlank, m_Analyst);
+    if (m_Approver->text().isEmpty())
+        return Fail(m_Texts.approverBlank, m_Approver);
+    return true;
+}
+
+CSystem CSystemNodeWindow::Record() const
+{
+    CSystem record = m_Edit ? m_Stored : CSystem();
+    record.Sys_Name = m_Name->text();
+    record.Sys_Title = record.Sys_Name;
+    record.Sys_Analyst = m_Analyst->text();
+    record.Sys_Approvedby = m_Approver->text();
+    record.Sys_FunctionDesc = CFormGrid::TextOf(m_FunctionDesc);
+    record.Sys_Notes = CFormGrid::TextOf(m_Notes);
+    record.Sys_RefDoc = CFormGrid::TextOf(m_RefDoc);
+    record.Type = m_Texts.type;
+    record.Parent_ID = m_ParentId;
+    return record;
+}
+
+void CSystemNodeWindow::OnSave()
+{
+    CPrompter::Status(m_Texts.savingStatus);
+    if (!Validate())
+        return;
+    CModelDatabase& store = *m_App.m_pModelStore;
+    const CSystem record = Record();
+    if (!m_Edit)
+    {
+        int newId = 0;
+        if (!store.AddSystem(record, &newId))
+        {
+            CPrompter::Status(m_Texts.notSavedStatus);
+            return;
+        }
+        m_NodeName = record.Sys_Name;
+        m_NodeId = newId;
+        CPrompter::Status(m_Texts.addedStatus);
+        accept();
+        return;
+    }
+    if (CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version")) &&
+        !CNewVersion::Start(m_App))
+        return;
+    if (!store.UpdateSystem(record, m_NodeId))
+    {
+        CPrompter::Status(m_Texts.updateFailed + QStringLiteral("........."));
+        CPrompter::Message(m_Texts.updateFailed);
+        return;
+    }
+    m_NodeName = record.Sys_Name;
+    CPrompter::Status(m_Texts.updatedStatus);
+    accept();
+}
+
+void CSystemNodeWindow::OnCancel()
+{
+    if (!m_Texts.cancelStatus.isEmpty())
+        CPrompter::Status(m_Texts.cancelStatus);
+    reject();
+}
+
+void CSystemNodeWindow::OnHelp()
+{
+    CHelpLauncher::OpenTopic(m_Texts.helpTopic);
+    CPrompter::Status(m_Texts.helpStatus);
+}

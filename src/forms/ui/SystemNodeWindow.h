@@ -1,0 +1,58 @@
+#pragma once
+
+#include "forms/ui/SystemNodeTexts.h"
+#include "model_store/System.h"
+
+#include <QDialog>
+
+class CFormButtonBox;
+class CQuillonToolSetApp;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The form of an inner node of a system tree: a subsystem or a function, which differ only in
+// their CSystemNodeTexts. For an add, id is the parent's Sys_ID and the analyst and approver
+// start as the parent's; for an edit, id is the node's own Sys_ID. After OK, NodeId() and
+// NodeName() give the saved node.
+class CSystemNodeWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp& app, bool edit, int id,
+                      QWidget* parent);
+
+    int NodeId() const { return m_NodeId; }
+    QString NodeName() const { return m_NodeName; }
+    int ParentId() const { return m_ParentId; }
+    const CSystemNodeTexts& Texts() const { return m_Texts; }
+
+    QLineEdit* NameEdit() const { return m_Name; }
+    CFormButtonBox* Buttons() const { return m_Buttons; }
+
+public slots:
+    void OnSave();
+    void OnCancel();
+    void OnHelp();
+
+private:
+    void Load();
+    bool Validate() const;
+    bool Fail(const QString& message, QWidget* field) const;
+    CSystem Record() const;
+
+    CSystemNodeTexts m_Texts;
+    CQuillonToolSetApp& m_App;
+    bool m_Edit;
+    int m_ParentId = 0;
+    int m_NodeId = 0;
+    QString m_NodeName;
+    CSystem m_Stored; // the node as read for an edit; columns the form lacks keep their values
+
+    QLineEdit* m_Name;
+    QLineEdit* m_Analyst;
+    QLineEdit* m_Approver;
+    QPlainTextEdit* m_FunctionDesc;
+    QPlainTextEdit* m_Notes;
+    QPlainTextEdit* m_RefDoc;
+    CFormButtonBox* m_Buttons;
+};
