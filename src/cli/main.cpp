@@ -13,7 +13,8 @@
     X(Systems)                                                                                     \
     X(Demo)                                                                                        \
     X(Run)                                                                                         \
-    X(Report)
+    X(Report)                                                                                      \
+    X(Check)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,

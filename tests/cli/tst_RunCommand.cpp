@@ -219,7 +219,11 @@ private slots:
             const int e = b.Event(sys, hz, 0, ParentAction::Root, "Driver brakes", 0.5);
             QVERIFY(b.Accident(sys, hz, e, ParentAction::No, "Collision", 1, 10.0f));
         }
+        QCOMPARE(Quillon({"check", "Line A"}, dir.path()).exitCode, 0);
         QVERIFY(CTestDatabases::RawExec(path, sql));
+        const Outcome check = Quillon({"check", "Line A"}, dir.path());
+        QCOMPARE(check.exitCode, 1);
+        QCOMPARE(check.out.count('\n'), 1);
         const Outcome run = Quillon({"run", "Line A"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -229,6 +233,15 @@ private slots:
         const QString xml = CDocxReader(file).Text("word/document.xml");
         QVERIFY(xml.contains("No. Re-iterate"));
         QVERIFY(!xml.contains("Yes. IHR = THR."));
+    }
+
+    void checkFindsNothingInASoundModel()
+    {
+        const Outcome clean = Quillon({"check", "Line A", "--version", "1"});
+        QCOMPARE(clean.exitCode, 0);
+        QVERIFY(clean.out.isEmpty());
+        QCOMPARE(clean.err, QString("status: The model check found nothing.\n"));
+        QCOMPARE(Quillon({"check", "Line B"}).exitCode, 2);
     }
 
     void missingDatabase()

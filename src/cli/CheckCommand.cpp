@@ -1,0 +1,42 @@
+#include "cli/CliCommand.h"
+#include "cli/SystemLookup.h"
+#include "common/ApplicationState.h"
+#include "common/Prompter.h"
+#include "common/StreamPrompter.h"
+#include "model_store/ModelDatabase.h"
+#include "risk_analysis/ModelCheck.h"
+
+namespace
+{
+// Lists what a run of the system version would take silently, one finding a line. 0 when
+// nothing is found, 1 when something is listed or a database cannot be opened, 2 when there is
+// no such live system version.
+int Check(const QStringList& args)
+{
+    CSystemArgs parsed;
+    if (!ParseSystemArgs(args, {}, parsed))
+    {
+        CPrompter::Message(QStringLiteral("usage: quillon [--data DIR] check NAME [--version N]"),
+                           CPrompter::Icon::Error);
+        return 2;
+    }
+    CApplicationState state;
+    if (!CCliCommand::OpenDatabases(state))
+        return 1;
+    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version))
+        return status;
+    QStringList findings;
+    if (!CModelCheck(*state.m_pModelStore).Check(state.m_OpenSystemId, &findings))
+        return 1;
+    for (const QString& finding : findings)
+        CCliCommand::Print(CStreamPrompter::OneLine(finding));
+    CPrompter::Status(
+        findings.isEmpty()
+            ? QStringLiteral("The model check found nothing.")
+            : QStringLiteral("The model check found %1 item(s).").arg(findings.size()));
+    return findings.isEmpty() ? 0 : 1;
+}
+} // namespace
+
+extern const CCliCommand g_CheckCommand;
+const CCliCommand g_CheckCommand{"check", "check NAME [--version N]", &Check};

@@ -1,0 +1,109 @@
+#include "risk_analysis/ModelCheck.h"
+
+#include <QtTest>
+
+#include <limits>
+
+namespace
+{
+CEventTreeNode Node(int id, int parent, int branch, int type, double yes = 0.5, int deleted = 0)
+{
+    CEventTreeNode node;
+    node.event.Event_ID = id;
+    node.event.Event_Name = QStringLiteral("n%1").arg(id);
+    node.event.Event_ParentID = parent;
+    node.event.Event_ParentAction = branch;
+    node.event.Event_Type = type;
+    node.event.Event_YesProbability = yes;
+    node.event.Accident_Number = 1;
+    node.event.Fatility = 1.0f;
+    node.DeleteFlag = deleted;
+    return node;
+}
+
+// A sound tree: event 1 at the root, accident 2 on its Yes branch, accident 3 on its No branch.
+CEventTreeNodeList SoundTree()
+{
+    return {Node(1, 0, ParentAction::Root, EventType::Event),
+            Node(2, 1, ParentAction::Yes, EventType::Accident),
+            Node(3, 1, ParentAction::No, EventType::Accident)};
+}
+} // namespace
+
+class TestModelCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void findings_data()
+    {
+        QTest::addColumn<CEventTreeNodeList>("nodes");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QStringList>("findings");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const QString h = "H1 = Brake";
+        QTest::newRow("sound") << SoundTree() << 1e-6 << QStringList();
+        QTest::newRow("rate nan")
+            << SoundTree() << nan
+            << QStringList{h + ": the hazard rate is nan, not a number of zero or more"};
+
+        CEventTreeNodeList tree = SoundTree();
+        tree[0].event.Event_YesProbability = 1.5;
+        tree[2].event.Fatility = -2.0f;
+        QTest::newRow("probability and S")
+            << tree << 1e-6
+            << QStringList{h + ", event \"n1\" (id 1): the probability is 1.5, outside 0..1",
+                           h + ", accident \"n3\" (id 3): S is -2, not a number of zero or more"};
+
+        tree = SoundTree();
+        tree[0].DeleteFlag = 1;
+        tree[0].event.Event_ParentID = 0;
+        QTest::newRow("deleted parent")
+            << tree << 1e-6
+            << QStringList{h + ", accident \"n2\" (id 2): can never be reached: its ancestor "
+                               "event \"n1\" (id 1) is deleted",
+                           h + ", accident \"n3\" (id 3): can never be reached: its ancestor "
+                               "event \"n1\" (id 1) is deleted"};
+
+        tree = SoundTree();
+        tree[2].event.Event_ParentID = 9;
+        QTest::newRow("missing parent")
+            << tree << 1e-6
+            << QStringList{h + ", accident \"n3\" (id 3): can never be reached: its ancestor 9 "
+                               "is missing"};
+
+        tree = {Node(1, 2, ParentAction::Yes, EventType::Event),
+                Node(2, 1, ParentAction::Yes, EventType::Event)};
+        QTest::newRow("cycle") << tree << 1e-6
+                               << QStringList{h + ", event \"n1\" (id 1): left out of the run: "
+                                                  "its parents form a cycle",
+                                              h + ", event \"n2\" (id 2): left out of the run: "
+                                                  "its parents form a cycle"};
+
+        tree = SoundTree();
+        tree << Node(4, 1, ParentAction::Yes, EventType::Accident);
+        QTest::newRow("two on a branch")
+            << tree << 1e-6
+            << QStringList{h + ", event \"n1\" (id 1): its Yes branch holds 2 nodes (ids 2, 4)"};
+
+        tree = SoundTree();
+        tree[0].event.Event_YesProbability = 0.0;
+        QTest::newRow("unreachable by probability")
+            << tree << 1e-6
+            << QStringList{h + ", accident \"n2\" (id 2): can never be reached: a branch on its "
+                               "way has probability 0"};
+    }
+    void findings()
+    {
+        QFETCH(CEventTreeNodeList, nodes);
+        QFETCH(double, rate);
+        QFETCH(QStringList, findings);
+        CHazard hazard;
+        hazard.Haz_Name = "Brake";
+        hazard.Haz_Rate = rate;
+        hazard.Haz_Duration = 1.0;
+        QCOMPARE(CModelCheck::CheckHazard(hazard, nodes, "H1 = Brake"), findings);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelCheck)
+#include "tst_ModelCheck.moc"
