@@ -15,15 +15,16 @@ QString CSqlText::Text(const QString& text)
     return out;
 }
 
+// QString::number formats exactly as QString::asprintf's "%e" and "%f" (C locale, the same
+// rounding), without parsing a format string: a copy writes tens of thousands of these.
 QString CSqlText::Exp(double value)
 {
-    // QString::asprintf formats numbers in the C locale.
-    return QString::asprintf("%e", value);
+    return QString::number(value, 'e', 6);
 }
 
 QString CSqlText::Fixed(double value, int decimals)
 {
-    return QString::asprintf("%.*f", decimals, value);
+    return QString::number(value, 'f', decimals);
 }
 
 QString CSqlText::Int(qint64 value)

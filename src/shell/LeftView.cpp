@@ -8,6 +8,7 @@
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
+#include "model_edit/CopiedItem.h"
 #include "model_store/ModelDatabase.h"
 #include "report/RiskReport.h"
 #include "risk_analysis/RunResultsValid.h"
@@ -17,6 +18,7 @@
 #include "shell/MainStatusBar.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/ShellIcons.h"
+#include "shell/commands/SaveAsNewVersionCommand.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -227,6 +229,37 @@ void CLeftView::OnReport()
     CPrompter::Status(
         QStringLiteral("Risk Assessment Report saved as %1.........").arg(report.SavedPath()));
     CDesktopOpener::Open(QUrl::fromLocalFile(report.SavedPath()));
+}
+
+bool CLeftView::SaveAsNewVersion()
+{
+    return CSaveAsNewVersionCommand(m_App, *this).Execute();
+}
+
+void CLeftView::ShowSavedToNewVersionMessage()
+{
+    if (!m_SavedToNewVersion)
+        return;
+    CPrompter::Message(QStringLiteral("Changes made in the system ") + m_OldSystemLabel +
+                       QStringLiteral(", saved to system ") + m_NewSystemLabel +
+                       QStringLiteral("."));
+    m_SavedToNewVersion = false;
+}
+
+QTreeWidgetItem* CLeftView::InsertCopiedItems(QTreeWidgetItem* parent, const CCopiedItem& made)
+{
+    const QSignalBlocker block(this);
+    QTreeWidgetItem* item = AddItem(parent, made.Kind, made.Label, made.Id);
+    // Without recursion: a copy may hold a deep tree of subsystems.
+    QList<std::pair<QTreeWidgetItem*, const CCopiedItem*>> pending{{item, &made}};
+    while (!pending.isEmpty())
+    {
+        const auto [to, from] = pending.takeLast();
+        for (const CCopiedItem& child : from->Children)
+            pending.append({AddItem(to, child.Kind, child.Label, child.Id), &child});
+    }
+    expandAll();
+    return item;
 }
 
 int CLeftView::KindOf(const QTreeWidgetItem* item)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+struct CCopiedItem;
 class CQuillonToolSetApp;
 class CMainFrame;
 class CSystemRun;
@@ -44,6 +45,16 @@ public:
     // diagram while it is written, saves the document under Reports/ and opens it on the
     // desktop. A handler installed for CommandId::Report replaces it.
     void OnReport();
+
+    // Keeps the system version above the selection under its number as a copy and moves it to
+    // a new version number, which the caller's change then goes into; false when nothing was
+    // saved. A form that called it sets m_SavedToNewVersion once its change is written.
+    bool SaveAsNewVersion();
+    // "Changes made in the system ..., saved to system ..." when m_SavedToNewVersion is set;
+    // clears it.
+    void ShowSavedToNewVersionMessage();
+    // Inserts the items of a copy (below parent, or as a root item) and expands every item.
+    QTreeWidgetItem* InsertCopiedItems(QTreeWidgetItem* parent, const CCopiedItem& made);
 
     bool Flag(int id) const { return m_Flags.value(id, false); }
     void SetFlag(int id, bool on);
@@ -83,6 +94,9 @@ public:
 
     int m_SelectedValue = 0;
     bool m_HasCopied = false; // something is in the copy buffer
+    bool m_SavedToNewVersion = false;
+    QString m_OldSystemLabel; // "%s (Version = %d)" of the system before the change
+    QString m_NewSystemLabel; // the same of the version that takes the change
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -24,6 +24,9 @@ public:
     // false, and the program ends.
     bool InitDatabases();
 
+    // True while the tree's Edit command runs; the subsystem and function forms read it.
+    bool m_Editing = false;
+
     CMainFrame* m_pMainFrame = nullptr;
     CTabView* m_pEventTreeTabs = nullptr;
     CResultTabView* m_pResultTabs = nullptr;

@@ -100,6 +100,25 @@ class TestModelDatabase : public QObject
     Q_OBJECT
 
 private slots:
+    // The number texts are exactly QString::asprintf's "%e" and "%f" (the C locale).
+    void numberTextsAsPrintf_data()
+    {
+        QTest::addColumn<double>("value");
+        const double values[] = {
+            0.0,           -0.0,         1.0,      -1.5,  1e-7,     2.5e-2, 0.1,
+            1.23456789e-7, 9.9999995e-5, 999999.5, 1e300, -1e-300,  5e-324, 1.7976931348623157e308,
+            qInf(),        -qInf(),      qQNaN(),  0.5,   1234.0625};
+        for (double v : values)
+            QTest::newRow(qPrintable(QString::asprintf("%.17g", v))) << v;
+    }
+    void numberTextsAsPrintf()
+    {
+        QFETCH(double, value);
+        QCOMPARE(CSqlText::Exp(value), QString::asprintf("%e", value));
+        QCOMPARE(CSqlText::Fixed(value), QString::asprintf("%f", value));
+        QCOMPARE(CSqlText::Fixed(value, 3), QString::asprintf("%.3f", value));
+    }
+
     void initTestCase()
     {
         // The date examples are written for a computer set to UTC.

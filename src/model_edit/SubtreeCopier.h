@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model_edit/CopiedItem.h"
+#include "model_store/EventTree.h"
+#include "model_store/Hazard.h"
+#include "model_store/System.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class CModelDatabase;
+
+// Deep copies of model rows: a System row with its live hazards, their event trees and its live
+// subsystems and functions, recursively; or one hazard with its tree. The source is read first
+// (one query per System row for all its trees), then written row by row, each new identifier
+// taken from its own insert, so rows of the same name are copied exactly. Only live rows below
+// live parents are copied: nothing from the Recover window.
+//
+// The writes do not open a transaction of their own: the caller wraps read and write in one.
+class CSubtreeCopier
+{
+public:
+    // Told the rows written so far and the rows to write; returning false cancels the copy.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+    struct HazardSource
+    {
+        CHazard row;
+        // The live tree in the order it is written: each node before its Yes branch, then its
+        // No branch. parentIndex holds the index of a node's parent in `nodes`, -1 for the root.
+        CEventTreeList nodes;
+        QList<int> parentIndex;
+    };
+
+    struct SystemSource
+    {
+        CSystem row;
+        QList<HazardSource> hazards;
+        QList<SystemSource> children;
+    };
+
+    // As eventSysId: the copied events carry the Sys_ID of the System row the copy makes at its
+    // top (a copied system version is its own top system).
+    static constexpr int TopOfCopy = -1;
+
+    explicit CSubtreeCopier(CModelDatabase& store) : m_Store(store) {}
+
+    void SetProgress(Progress progress) { m_Progress = std::move(progress); }
+    // True after a write stopped because the progress callback asked to cancel.
+    bool Cancelled() const { return m_Cancelled; }
+
+    // Reads a System row with its live contents. False (after "Unable to retrieve System
+    // details") when any of it cannot be read: a partial copy is never made.
+    bool ReadSystem(int sysId, SystemSource& source);
+    // Reads a hazard (live or not) with its live tree.
+    bool ReadHazard(int hazId, HazardSource& source);
+
+    static qint64 RowCount(const SystemSource& source);
+    static qint64 RowCount(const HazardSource& source);
+
+    // Writes a copy of source under parentId with the given name and version; its children
+    // keep their own names and versions. The copied events carry eventSysId as their Sys_ID.
+    bool WriteSystem(const SystemSource& source, int parentId, const QString& name, int version,
+                     int eventSysId, CCopiedItem& made);
+    // Writes a copy of a hazard with its tree into the System row systemId.
+    bool WriteHazard(const HazardSource& source, int systemId, const QString& name, int eventSysId,
+                     CCopiedItem& made);
+
+    // The tree label of a system version.
+    static QString VersionLabel(const QString& name, int version);
+
+private:
+    bool ReadContents(SystemSource& source);
+    void StartCount(qint64 total);
+    bool WriteSystemRows(const SystemSource& source, const CSystem& row, int eventSysId,
+                         CCopiedItem& made);
+    bool WriteHazardRows(const HazardSource& source, int systemId, const QString& name,
+                         int eventSysId, CCopiedItem& made);
+    static void ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& hazard);
+    bool Advance(qint64 rows);
+
+    CModelDatabase& m_Store;
+    Progress m_Progress;
+    qint64 m_Done = 0;
+    qint64 m_Total = 0;
+    bool m_Cancelled = false;
+};

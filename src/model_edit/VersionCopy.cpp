@@ -1,0 +1,64 @@
+#include "model_edit/VersionCopy.h"
+
+#include "common/Prompter.h"
+#include "model_store/ModelDatabase.h"
+
+namespace
+{
+// Runs work inside one transaction of the store: committed when it succeeds, rolled back
+// otherwise.
+template <class Work> bool InTransaction(CModelDatabase& store, Work work)
+{
+    if (!store.BeginTransaction())
+        return false;
+    if (!work())
+    {
+        store.RollbackTransaction();
+        return false;
+    }
+    return store.CommitTransaction();
+}
+} // namespace
+
+bool CVersionCopy::SaveAsNewVersion(int sysId, Result& result)
+{
+    Result made;
+    const bool ok = InTransaction(
+        m_Store,
+        [&]
+        {
+            CSystemList row;
+            if (!m_Store.GetSystem(row, sysId) || row.isEmpty())
+            {
+                CPrompter::Message(QStringLiteral("Unable to retrieve System details"));
+                return false;
+            }
+            made.Name = row.first().Sys_Name;
+            made.OldVersion = row.first().Version;
+
+            CSystemList latest;
+            if (!m_Store.GetLatestSystemVersion(latest, made.Name))
+                return false;
+            made.NewVersion = 1 + (latest.isEmpty() ? 0 : latest.first().Version);
+            return m_Store.SetSystemVersion(sysId, made.OldVersion, made.NewVersion) &&
+                   CopySystemVersion(sysId, made.OldVersion, made.NewVersion, made.Copy);
+        });
+    if (ok)
+        result = std::move(made);
+    return ok;
+}
+
+bool CVersionCopy::CopySystemVersion(int sysId, int oldVersion, int /*newVersion*/,
+                                     CCopiedItem& made)
+{
+    CPrompter::Status(QStringLiteral("Copy the System......."));
+    return InTransaction(m_Store,
+                         [&]
+                         {
+                             CSubtreeCopier::SystemSource source;
+                             if (!m_Copier.ReadSystem(sysId, source))
+                                 return false;
+                             return m_Copier.WriteSystem(source, 0, source.row.Sys_Name, oldVersion,
+                                                         CSubtreeCopier::TopOfCopy, made);
+                         });
+}
