@@ -1,29 +1,12 @@
 #include "model_edit/VersionCopy.h"
 
 #include "common/Prompter.h"
-#include "model_store/ModelDatabase.h"
-
-namespace
-{
-// Runs work inside one transaction of the store: committed when it succeeds, rolled back
-// otherwise.
-template <class Work> bool InTransaction(CModelDatabase& store, Work work)
-{
-    if (!store.BeginTransaction())
-        return false;
-    if (!work())
-    {
-        store.RollbackTransaction();
-        return false;
-    }
-    return store.CommitTransaction();
-}
-} // namespace
+#include "model_edit/Transaction.h"
 
 bool CVersionCopy::SaveAsNewVersion(int sysId, Result& result)
 {
     Result made;
-    const bool ok = InTransaction(
+    const bool ok = InModelTransaction(
         m_Store,
         [&]
         {
@@ -52,13 +35,14 @@ bool CVersionCopy::CopySystemVersion(int sysId, int oldVersion, int /*newVersion
                                      CCopiedItem& made)
 {
     CPrompter::Status(QStringLiteral("Copy the System......."));
-    return InTransaction(m_Store,
-                         [&]
-                         {
-                             CSubtreeCopier::SystemSource source;
-                             if (!m_Copier.ReadSystem(sysId, source))
-                                 return false;
-                             return m_Copier.WriteSystem(source, 0, source.row.Sys_Name, oldVersion,
-                                                         CSubtreeCopier::TopOfCopy, made);
-                         });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  CSubtreeCopier::SystemSource source;
+                                  if (!m_Copier.ReadSystem(sysId, source))
+                                      return false;
+                                  return m_Copier.WriteSystem(source, 0, source.row.Sys_Name,
+                                                              oldVersion, CSubtreeCopier::TopOfCopy,
+                                                              made);
+                              });
 }

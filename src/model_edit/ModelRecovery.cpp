@@ -1,0 +1,146 @@
+#include "model_edit/ModelRecovery.h"
+
+#include "common/Prompter.h"
+#include "model_edit/Transaction.h"
+
+#include <QSet>
+
+bool CModelRecovery::DeletedSystems(CSystemList& list, const QString& name)
+{
+    return m_Store.GetDeletedSystemsByName(list, SystemType::System, name);
+}
+
+bool CModelRecovery::CollectSubtree(int sysId, QList<int>& ids)
+{
+    // Every System row below, deleted or not; a malformed Parent_ID cycle is walked once.
+    QSet<int> seen{sysId};
+    ids = {sysId};
+    for (qsizetype i = 0; i < ids.size(); ++i)
+    {
+        CSystemList children;
+        if (!m_Store.GetAllChildSystems(children, ids[i]))
+            return false;
+        for (const CSystem& child : children)
+            if (!seen.contains(child.Sys_ID))
+            {
+                seen.insert(child.Sys_ID);
+                ids.append(child.Sys_ID);
+            }
+    }
+    return true;
+}
+
+bool CModelRecovery::DeletedSubsystemsAndFunctions(CSystemList& list, int versionId)
+{
+    QList<int> ids;
+    if (!CollectSubtree(versionId, ids))
+        return false;
+    for (int id : ids)
+        if (!m_Store.GetDeletedSystem(list, id))
+            return false;
+    return true;
+}
+
+bool CModelRecovery::DeletedHazards(CHazardList& list, int versionId)
+{
+    QList<int> ids;
+    if (!CollectSubtree(versionId, ids))
+        return false;
+    for (int id : ids)
+        if (!m_Store.GetDeletedHazards(list, id))
+            return false;
+    return true;
+}
+
+bool CModelRecovery::DeletedEvents(CEventTreeList& list, int versionId)
+{
+    return m_Store.GetDeletedEvents(list, versionId);
+}
+
+bool CModelRecovery::RecoverSystemChain(int sysId)
+{
+    QSet<int> seen;
+    while (sysId != 0 && !seen.contains(sysId))
+    {
+        seen.insert(sysId);
+        CSystemList row;
+        if (!m_Store.GetSystem(row, sysId) || !m_Store.RecoverSystem(sysId))
+            return false;
+        sysId = row.isEmpty() ? 0 : row.first().Parent_ID;
+    }
+    return true;
+}
+
+bool CModelRecovery::RecoverSystem(int sysId)
+{
+    return InModelTransaction(m_Store, [&] { return RecoverSystemChain(sysId); });
+}
+
+bool CModelRecovery::RecoverHazard(int hazId)
+{
+    return InModelTransaction(
+        m_Store,
+        [&]
+        {
+            CHazardList hazard;
+            if (!m_Store.GetHazard(hazard, hazId) || !m_Store.RecoverHazard(hazId))
+                return false;
+            return hazard.isEmpty() || RecoverSystemChain(hazard.first().System_ID);
+        });
+}
+
+bool CModelRecovery::RecoverEvent(int eventId)
+{
+    return InModelTransaction(
+        m_Store,
+        [&]
+        {
+            QSet<int> seen;
+            int id = eventId;
+            while (id != 0 && !seen.contains(id))
+            {
+                seen.insert(id);
+                CEventTreeList node;
+                if (!m_Store.GetEvent(node, id))
+                {
+                    CPrompter::Message(QStringLiteral("Unable to retrieve the Event details"));
+                    return false;
+                }
+                if (!m_Store.RecoverEvent(id))
+                    return false;
+                id = node.isEmpty() ? 0 : node.first().Event_ParentID;
+            }
+            return true;
+        });
+}
+
+bool CModelRecovery::DeleteSystemRows(int sysId)
+{
+    CHazardList hazards;
+    CSystemList children;
+    if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetChildSystems(children, sysId) ||
+        !m_Store.DeleteSystem(sysId))
+        return false;
+    for (const CHazard& h : hazards)
+        if (!m_Store.DeleteHazard(h.Haz_ID))
+            return false;
+    for (const CSystem& child : children)
+        if (!DeleteSystemRows(child.Sys_ID))
+            return false;
+    return true;
+}
+
+bool CModelRecovery::DeleteSystemForGood(int sysId)
+{
+    return InModelTransaction(m_Store, [&] { return DeleteSystemRows(sysId); });
+}
+
+bool CModelRecovery::DeleteHazardForGood(int hazId)
+{
+    return InModelTransaction(m_Store, [&] { return m_Store.DeleteHazard(hazId); });
+}
+
+bool CModelRecovery::DeleteEventForGood(int eventId)
+{
+    return m_Store.DeleteEvent(eventId);
+}
