@@ -15,6 +15,7 @@ constexpr int RecoverSubsystemOrFunction = 32861;
 constexpr int RecoverHazard = 32857;
 constexpr int RecoverEvent = 32860;
 constexpr int Report = 32831;
+constexpr int CheckModel = 32900;
 constexpr int HelpFile = 32863;
 constexpr int HelpContents = 32892;
 constexpr int HelpIndex = 32890;

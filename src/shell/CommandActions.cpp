@@ -27,6 +27,8 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
     Make(RecoverEvent, QStringLiteral("&Event or Accident..."));
     Make(Report, QStringLiteral("Risk A&ssessment Report"),
          QStringLiteral("Risk Assessment Report"), QStringLiteral(" Risk Assessment Report"));
+    Make(CheckModel, QStringLiteral("&Check Model..."),
+         QStringLiteral("Lists what a run of the open system would take silently"));
     Make(HelpFile, QStringLiteral("&Toravin Model Vozezur Help  F1"));
     Make(HelpContents, QStringLiteral("Contents ..........."));
     Make(HelpIndex, QStringLiteral("Index .........."));
@@ -90,7 +92,7 @@ void CCommandActions::BuildMenus()
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});
-    add(QStringLiteral("R&eport"), {Report});
+    add(QStringLiteral("R&eport"), {Report, CheckModel});
     add(QStringLiteral("&Help"), {HelpFile, HelpContents, HelpIndex, About});
 }
 

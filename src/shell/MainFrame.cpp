@@ -1,4 +1,5 @@
 #include "shell/MainFrame.h"
+#include "shell/commands/CheckModelCommand.h"
 #include "shell/commands/HistoryLibraryCommands.h"
 
 #include "common/CommandIds.h"
@@ -93,6 +94,7 @@ bool CMainFrame::Create()
 
     BuildPanes();
     CHistoryLibraryCommands::Install(m_App, *this);
+    CCheckModelCommand::Install(m_App, *this);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     SetActiveView(m_App.m_pSystemTree);
     UpdateCommandStates();

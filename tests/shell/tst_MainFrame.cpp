@@ -28,6 +28,28 @@ class TestMainFrame : public QObject
 {
     Q_OBJECT
 private slots:
+    // Report > Check Model... lists what a run of the open system would take silently.
+    void checkModel()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        QVERIFY(f.frame.Action(CommandId::CheckModel));
+        QCOMPARE(f.frame.Action(CommandId::CheckModel)->text(), QString("&Check Model..."));
+        QVERIFY(f.frame.ExecuteCommand(CommandId::CheckModel));
+        QCOMPARE(f.prompter.Messages(), QStringList{"Please open a System to check."});
+
+        const int sys = f.db.AddSystem("Brake");
+        const int haz = f.db.AddHazard(sys, "Overspeed");
+        const int e = f.db.AddEvent(haz, "Signal", 0, ParentAction::Root, EventType::Event, 1.5);
+        f.app.m_OpenSystemId = sys;
+        f.prompter.Clear();
+        QVERIFY(f.frame.ExecuteCommand(CommandId::CheckModel));
+        QCOMPARE(f.prompter.Messages(),
+                 QStringList{QString("The model check found 1 item(s):\n\nH1 = Overspeed, event "
+                                     "\"Signal\" (id %1): the probability is 1.5, outside 0..1")
+                                 .arg(e)});
+    }
+
     void menus_data()
     {
         QTest::addColumn<int>("index");
@@ -41,7 +63,8 @@ private slots:
         QTest::newRow("recover") << 2 << "&Recover"
                                  << QStringList{"&System...", "SubSystem or& Function...",
                                                 "Ha&zard...", "&Event or Accident..."};
-        QTest::newRow("report") << 3 << "R&eport" << QStringList{"Risk A&ssessment Report"};
+        QTest::newRow("report") << 3 << "R&eport"
+                                << QStringList{"Risk A&ssessment Report", "&Check Model..."};
         QTest::newRow("help") << 4 << "&Help"
                               << QStringList{"&Toravin Model Vozezur Help  F1",
                                              "Contents ...........", "Index ..........",
