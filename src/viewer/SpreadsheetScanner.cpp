@@ -48,9 +48,15 @@ QStringList CSpreadsheetScanner::ListWorkbooks(const QString& dir)
             suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
             names.append(name);
     }
-    // Plain code-point order, the same on every machine and locale.
+    // The order of a Windows folder listing: names compared without regard to case, as their
+    // upper-case forms code point by code point (so "_" comes after "Z"), the same on every
+    // machine and locale. Names that differ only in case keep a fixed order.
     std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+              [](const QString& a, const QString& b)
+              {
+                  const int blind = QString::compare(a.toUpper(), b.toUpper());
+                  return blind != 0 ? blind < 0 : QString::compare(a, b) < 0;
+              });
     QStringList paths;
     for (const QString& name : names)
         paths.append(QDir::cleanPath(folder.absoluteFilePath(name)));

@@ -68,6 +68,34 @@ private slots:
         QVERIFY(CSpreadsheetScanner::ListWorkbooks(Data("no such folder")).isEmpty());
     }
 
+    // Workbooks are taken in the order a Windows folder listing gives: without regard to case.
+    void nameOrderIgnoresCase_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("lower case between upper")
+            << QStringList{"B004.xls", "A.B.C.xls", "a005.xls"}
+            << QStringList{"A.B.C.xls", "a005.xls", "B004.xls"};
+        QTest::newRow("upper case between lower")
+            << QStringList{"c.xls", "b.XLS", "A.xls"} << QStringList{"A.xls", "b.XLS", "c.xls"};
+        QTest::newRow("underscore after letters")
+            << QStringList{"_1.xls", "z.xls", "Y.xls"} << QStringList{"Y.xls", "z.xls", "_1.xls"};
+        QTest::newRow("same but for case") << QStringList{"ab.xls", "AB.xls", "Ab.xls"}
+                                           << QStringList{"AB.xls", "Ab.xls", "ab.xls"};
+    }
+    void nameOrderIgnoresCase()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, order);
+        QTemporaryDir dir;
+        for (const QString& name : files)
+            QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+        QStringList names;
+        for (const QString& path : CSpreadsheetScanner::ListWorkbooks(dir.path()))
+            names.append(QFileInfo(path).fileName());
+        QCOMPARE(names, order);
+    }
+
     void progressPositionsAndTexts()
     {
         CSpreadsheetScanner scanner(Data("scan/Cause Code Excel"), Data("scan/RailRoad"));

@@ -304,6 +304,45 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The About box is reachable from the keyboard: Alt+Space opens the window menu, and F1 a
+    // menu of its own, for window managers that keep Alt+Space.
+    void aboutFromTheKeyboard_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+Space") << QKeySequence(Qt::ALT | Qt::Key_Space) << "windowMenu";
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "helpMenu";
+    }
+    void aboutFromTheKeyboard()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, menu);
+        CRecordingViewerPrompter prompter;
+        CVantrelDlg dlg(Data("none"), Data("none"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QTest::keySequence(&dlg, key);
+        auto* shown = dlg.findChild<QMenu*>(menu);
+        QTRY_VERIFY(shown->isVisible());
+        QString title;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this,
+                [&]
+                {
+                    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!box)
+                        return;
+                    poll.stop();
+                    title = box->windowTitle();
+                    box->accept();
+                });
+        poll.start();
+        // The entry's mnemonic: "&About Corvex".
+        QTest::keyClick(shown, Qt::Key_A);
+        QTRY_COMPARE(title, QString("About Vantrel"));
+    }
+
     void helpOpensThePage()
     {
         CRecordingViewerPrompter prompter;

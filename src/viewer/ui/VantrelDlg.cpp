@@ -166,6 +166,16 @@ CVantrelDlg::CVantrelDlg(const QString& causeCodeDir, const QString& railroadDir
     connect(menuKey, &QShortcut::activated, this,
             [this] { m_WindowMenu->popup(mapToGlobal(QPoint(0, 0))); });
 
+    // Many window managers keep Alt+Space for their own menu: F1 offers the About box too.
+    m_HelpMenu = new QMenu(this);
+    m_HelpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_HelpMenu->addAction(QStringLiteral("&Help Topics"), this, &CVantrelDlg::OnHelp);
+    m_HelpMenu->addAction(QStringLiteral("&About Corvex"), this,
+                          [this] { OnSysCommand(AboutCommand); });
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { m_HelpMenu->popup(m_Help->mapToGlobal(QPoint(0, m_Help->height()))); });
+
     connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_Help, &QPushButton::clicked, this, &CVantrelDlg::OnHelp);
     resize(820, 620);

@@ -38,6 +38,9 @@ public:
 
     const CSpreadsheetScanner& Scanner() const { return m_Scanner; }
     QMenu* WindowMenu() const { return m_WindowMenu; }
+    // F1's menu: the help page and the About box, for when the window manager keeps Alt+Space
+    // for its own window menu.
+    QMenu* HelpMenu() const { return m_HelpMenu; }
 
 public slots:
     void OnCauseCodeChanged();
@@ -76,5 +79,6 @@ private:
     QPushButton* m_Ok;
     QPushButton* m_Help;
     QMenu* m_WindowMenu;
+    QMenu* m_HelpMenu;
     int m_FittedWidth = 0; // the width FitWindowToList last gave the window
 };
