@@ -228,21 +228,26 @@ private slots:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    // The given widths are where the columns start and where they return to when the list is
+    // emptied; a column widens to its texts; a heading that does not fit has its tooltip.
     void columnsFitTheirTexts_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("causeCode");
         QTest::addColumn<int>("accidentType");
-        QTest::newRow("no workbooks") << "none" << -1 << 0;
-        QTest::newRow("low speed collisions") << "scan" << 0 << 0;
-        QTest::newRow("low speed derailments") << "scan" << 0 << 3;
-        QTest::newRow("second cause code") << "scan" << 1 << 3;
+        QTest::addColumn<bool>("rows");
+        QTest::newRow("no workbooks") << "none" << -1 << 0 << false;
+        QTest::newRow("low speed collisions") << "scan" << 0 << 0 << true;
+        QTest::newRow("low speed derailments") << "scan" << 0 << 3 << true;
+        QTest::newRow("second cause code") << "scan" << 1 << 3 << true;
+        QTest::newRow("emptied after rows") << "scan" << 0 << 2 << false;
     }
     void columnsFitTheirTexts()
     {
         QFETCH(QString, folder);
         QFETCH(int, causeCode);
         QFETCH(int, accidentType);
+        QFETCH(bool, rows);
         CRecordingViewerPrompter prompter;
         CVantrelDlg dlg(Data(folder + "/Cause Code Excel"), Data(folder + "/RailRoad"));
         dlg.InitDialog();
@@ -250,21 +255,21 @@ private slots:
         if (causeCode >= 0)
             parts.causeCode->setCurrentIndex(causeCode);
         parts.accidentType->setCurrentIndex(accidentType);
-        QCOMPARE(parts.accidents->rowCount() > 0, causeCode >= 0);
+        QCOMPARE(parts.accidents->rowCount() > 0, rows);
 
         const int given[] = {80, 70, 40, 75, 75, 75, 55, 50, 65, 70};
         QHeaderView* header = parts.accidents->horizontalHeader();
-        // Headings turn bold while their column holds the selection.
-        QFont bold = header->font();
-        bold.setBold(true);
-        const QFontMetrics headingMetrics(bold);
         const QFontMetrics cellMetrics(parts.accidents->font());
         for (int c = 0; c < parts.accidents->columnCount(); ++c)
         {
             const int width = parts.accidents->columnWidth(c);
-            const QString heading = parts.accidents->horizontalHeaderItem(c)->text();
-            QVERIFY2(width >= given[c], qPrintable(heading));
-            QVERIFY2(width >= headingMetrics.horizontalAdvance(heading), qPrintable(heading));
+            const QTableWidgetItem* heading = parts.accidents->horizontalHeaderItem(c);
+            if (rows)
+                QVERIFY2(width >= given[c], qPrintable(heading->text()));
+            else
+                QCOMPARE(width, given[c]);
+            if (header->sectionSizeHint(c) > width)
+                QCOMPARE(heading->toolTip(), heading->text());
             for (int row = 0; row < parts.accidents->rowCount(); ++row)
             {
                 const QString text = parts.accidents->item(row, c)->text();

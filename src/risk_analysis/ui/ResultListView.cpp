@@ -38,15 +38,26 @@ void CResultListView::SetUpColumns(std::initializer_list<Column> columns)
 {
     setRowCount(0);
     setColumnCount(int(columns.size()));
+    m_SetUpWidths.clear();
     int i = 0;
     for (const Column& c : columns)
     {
         auto* item = new QTableWidgetItem(QString::fromUtf8(c.title));
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Some headings are longer than their column's width: the tooltip shows them in full.
+        item->setToolTip(item->text());
         setHorizontalHeaderItem(i, item);
         setColumnWidth(i, c.width);
+        m_SetUpWidths.append(c.width);
         ++i;
     }
+}
+
+void CResultListView::ClearRows()
+{
+    setRowCount(0);
+    for (int col = 0; col < m_SetUpWidths.size(); ++col)
+        setColumnWidth(col, m_SetUpWidths[col]);
 }
 
 void CResultListView::SetUpResultColumns()

@@ -18,8 +18,9 @@ public:
 
     // Appends one row; the texts go into the columns in their logical order.
     void AppendRow(const QStringList& texts);
-    void ClearRows() { setRowCount(0); }
-    // Columns only ever grow, so the set-up widths stay the smallest.
+    // Empty lists go back to the set-up widths.
+    void ClearRows();
+    // Widens columns whose texts are longer; the set-up widths stay the smallest.
     void WidenColumnsToContents();
 
 private:
@@ -29,4 +30,6 @@ private:
         int width;
     };
     void SetUpColumns(std::initializer_list<Column> columns);
+
+    QList<int> m_SetUpWidths;
 };

@@ -257,6 +257,7 @@ void CVantrelDlg::SetUpAccidentList()
         m_Accidents->setColumnWidth(c, Columns[c].width);
         const Qt::Alignment align = c == ColumnCount - 1 ? Qt::AlignLeft : Qt::AlignRight;
         m_Accidents->horizontalHeaderItem(c)->setTextAlignment(align | Qt::AlignVCenter);
+        m_Accidents->horizontalHeaderItem(c)->setToolTip(headings[c]);
     }
     m_Accidents->verticalHeader()->hide();
     m_Accidents->horizontalHeader()->setSectionsMovable(true);
@@ -275,14 +276,15 @@ void CVantrelDlg::SetUpAccidentList()
 
 void CVantrelDlg::FitColumns()
 {
-    // The given widths are where the columns start; with wider fonts they would cut headings and
-    // dates, so a column widens to its texts (never past the first 1000 rows' worth of measuring).
-    const QHeaderView* header = m_Accidents->horizontalHeader();
+    // The given widths are where the columns start, and where they go back to when the list is
+    // emptied; a column widens to its texts (measured over the first 1000 rows at most). A
+    // heading longer than its column shows in full as the heading's tooltip.
     const QAbstractItemView* view = m_Accidents;
     for (int c = 0; c < ColumnCount; ++c)
     {
-        const int width =
-            std::max({Columns[c].width, header->sectionSizeHint(c), view->sizeHintForColumn(c)});
+        const int width = m_Accidents->rowCount() > 0
+                              ? std::max(Columns[c].width, view->sizeHintForColumn(c))
+                              : Columns[c].width;
         if (m_Accidents->columnWidth(c) != width)
             m_Accidents->setColumnWidth(c, width);
     }

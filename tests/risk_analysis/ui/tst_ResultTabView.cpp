@@ -92,6 +92,9 @@ private slots:
         QCOMPARE(tabs.GetView(tab), list);
         QCOMPARE(Headers(*list), headers);
         QCOMPARE(Widths(*list), widths);
+        // Headings longer than their columns can be read in full from their tooltips.
+        for (int i = 0; i < list->columnCount(); ++i)
+            QCOMPARE(list->horizontalHeaderItem(i)->toolTip(), headers[i]);
         QVERIFY(list->horizontalHeader()->sectionsMovable());
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
         QVERIFY(list->showGrid());
@@ -142,6 +145,9 @@ private slots:
         CResultListView* list = tabs.GetList(0);
         QVERIFY(list->columnWidth(0) > 120);
         QCOMPARE(list->columnWidth(1), 60); // "1" fits: the set-up width stays
+        // Emptied, the list is back at its set-up widths.
+        tabs.ClearResults();
+        QCOMPARE(Widths(*list), (QList<int>{120, 60, 100, 180, 160}));
     }
 
     void reorderingColumnsChangesOnlyTheDisplay()
