@@ -3,15 +3,19 @@
 
 #include "../common/ModelGenerator.h"
 #include "common/ApplicationState.h"
+#include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/SystemRun.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -144,14 +148,82 @@ double TimeFloor(const QString& path, int& count)
     QSqlDatabase::removeDatabase("floor");
     return ms;
 }
+// Wall time of a whole program, from start to exit, its output written to a file; -1 when it
+// cannot be started or fails.
+double TimeProcess(const QString& program, const QStringList& args, const QString& output)
+{
+    QProcess process;
+    process.setStandardOutputFile(output);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, args);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// `quillon run` on the generated model against the sqlite3 shell printing every Event row of
+// the same file: both whole processes, start-up and output included.
+// keep: a folder to set the data up in and leave behind (for profiling by hand), else a
+// temporary one.
+void CompareWholeProcesses(const QString& modelPath, const QString& keep)
+{
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty())
+    {
+        std::printf("whole process: sqlite3 not found (package sqlite3), skipped\n");
+        return;
+    }
+    QTemporaryDir temporary;
+    const QDir data(keep.isEmpty() ? temporary.path() : keep);
+    const QString dataDir = data.filePath(QStringLiteral("Data"));
+    const QString copy = QDir(dataDir).filePath(QStringLiteral("Quillon.mdb"));
+    if (!QDir().mkpath(dataDir) || !QFile::copy(modelPath, copy) ||
+        !CHistoryDatabase::Create(QDir(dataDir).filePath(QStringLiteral("QuillonHistory.mdb"))))
+    {
+        std::printf("whole process: cannot set up the data folder, skipped\n");
+        return;
+    }
+    const QString out = data.filePath(QStringLiteral("out.txt"));
+    const QStringList runArgs = {QStringLiteral("--data"), data.absolutePath(),
+                                 QStringLiteral("run"), QStringLiteral("Generated System")};
+    const QStringList sqlArgs = {copy, QStringLiteral("SELECT * FROM Event")};
+    double run = 1e300, sql = 1e300;
+    for (int round = 0; round < 5; ++round)
+    {
+        const double r = TimeProcess(QStringLiteral(QUILLON_PROGRAM), runArgs, out);
+        const double q = TimeProcess(sqlite, sqlArgs, out);
+        if (r < 0 || q < 0)
+        {
+            std::printf("whole process: %s failed, skipped\n", r < 0 ? "quillon run" : "sqlite3");
+            return;
+        }
+        run = std::min(run, r);
+        sql = std::min(sql, q);
+    }
+    std::printf("(d) whole process, quillon run > file:         %8.1f ms\n", run);
+    std::printf("(e) whole process, sqlite3 SELECT * FROM Event > file: %8.1f ms\n", sql);
+    std::printf("(d)/(e) = %.2f   goal <= 2\n", run / sql);
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int hazards = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int depth = argc > 2 ? std::atoi(argv[2]) : 4;
-
+    // bench_risk_run [HAZARDS [DEPTH]] [--whole-only] [--keep DIR]
+    QStringList args = app.arguments().mid(1);
+    const bool wholeOnly = args.removeAll(QStringLiteral("--whole-only")) > 0;
+    QString keep;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep"));
+        at >= 0 && at + 1 < args.size())
+    {
+        keep = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const int hazards = args.size() > 0 ? args.at(0).toInt() : 2000;
+    const int depth = args.size() > 1 ? args.at(1).toInt() : 4;
     QTemporaryDir dir;
     CApplicationState state;
     state.m_pModelStore = std::make_unique<CModelDatabase>();
@@ -169,11 +241,18 @@ int main(int argc, char* argv[])
     state.m_OpenSystemId = model.systemId;
     state.m_OpenSystemName = QStringLiteral("Generated System");
 
+    const QString path = dir.filePath("Quillon.mdb");
+    if (wholeOnly)
+    {
+        state.m_pModelStore.reset();
+        CompareWholeProcesses(path, keep);
+        return 0;
+    }
+
     // The machine may be shared: the short measurements are repeated, interleaved, and the
     // best of each kept; the long one runs twice.
     QList<ResultRow> loadedRows, stepRows;
     qsizetype rowCount = 0;
-    const QString path = dir.filePath("Quillon.mdb");
     double a = 1e300, b = 1e300, c = 1e300;
     int floorRows = 0;
     for (int round = 0; round < 5; ++round)
@@ -194,5 +273,7 @@ int main(int argc, char* argv[])
     std::printf("(b)/(a) = %.1f   goal >= 20\n", b / a);
     std::printf("rows of (a) and (b) identical: %s\n",
                 SameRows(loadedRows, stepRows) ? "yes" : "NO");
+    state.m_pModelStore.reset(); // everything written out before the file is copied
+    CompareWholeProcesses(path, keep);
     return SameRows(loadedRows, stepRows) ? 0 : 1;
 }

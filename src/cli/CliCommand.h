@@ -13,6 +13,9 @@ struct CCliCommand
     // Runs the command with the arguments after its name (the data folder is already set);
     // returns the exit status.
     int (*run)(const QStringList& args);
+    // Whether the command draws (fonts, pictures) and so needs the GUI side of Qt, which costs
+    // start-up time the others should not pay.
+    bool needsGui = false;
 
     // Opens both databases of the data folder; on failure shows the store's messages and
     // "Unable to initialize the database", and returns false (exit status 1 is the caller's).

@@ -49,4 +49,4 @@ int Report(const QStringList& args)
 } // namespace
 
 extern const CCliCommand g_ReportCommand;
-const CCliCommand g_ReportCommand{"report", ReportUsage, &Report};
+const CCliCommand g_ReportCommand{"report", ReportUsage, &Report, true};

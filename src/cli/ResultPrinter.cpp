@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace
 {
 const QStringList ResultColumns = {"System Name", "Version", "Hazard Number", "Hazard Name(Hj)",
@@ -26,10 +28,19 @@ const QStringList CollectiveRiskColumns = {"Version",
 
 // A field of the tab-separated text: tab, line breaks and backslash written as \t, \n, \r and
 // \\, other control characters as \xHH, so that every row stays one line of its columns.
-QString Field(const QString& value)
+bool NeedsEscape(QChar c)
 {
-    QString out;
-    out.reserve(value.size());
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\';
+}
+
+void AppendField(QString& out, const QString& value)
+{
+    // Most fields hold nothing to escape: they go in whole.
+    if (std::none_of(value.begin(), value.end(), NeedsEscape))
+    {
+        out += value;
+        return;
+    }
     for (const QChar c : value)
     {
         switch (c.unicode())
@@ -47,26 +58,18 @@ QString Field(const QString& value)
             out += QLatin1String("\\\\");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            if (NeedsEscape(c))
                 out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
             else
                 out += c;
         }
     }
-    return out;
 }
 
-QString Section(const QString& title, const QStringList& columns, const QList<QStringList>& rows)
+// The column headings are not escaped: they are the program's own.
+QString Line(const QStringList& cells)
 {
-    QString text = u'[' + title + QStringLiteral("]\n") + columns.join(u'\t') + u'\n';
-    for (const QStringList& row : rows)
-    {
-        QStringList fields;
-        for (const QString& value : row)
-            fields.append(Field(value));
-        text += fields.join(u'\t') + u'\n';
-    }
-    return text;
+    return cells.join(u'\t') + u'\n';
 }
 
 QJsonArray JsonRows(const QStringList& columns, const QList<QStringList>& rows)
@@ -85,42 +88,68 @@ QJsonArray JsonRows(const QStringList& columns, const QList<QStringList>& rows)
 
 void CResultPrinter::ClearResults()
 {
-    m_Results.clear();
-    m_AccidentRates.clear();
-    m_CollectiveRisks.clear();
+    m_Results = {};
+    m_AccidentRates = {};
+    m_CollectiveRisks = {};
+}
+
+void CResultPrinter::Add(Section& section, std::initializer_list<QString> cells)
+{
+    if (m_Format == Format::Json)
+    {
+        section.rows.append(QStringList(cells));
+        return;
+    }
+    bool first = true;
+    for (const QString& cell : cells)
+    {
+        if (!first)
+            section.lines += u'\t';
+        AppendField(section.lines, cell);
+        first = false;
+    }
+    section.lines += u'\n';
 }
 
 void CResultPrinter::AddResultRow(const ResultRow& row)
 {
-    m_Results.append({m_State.m_OpenSystemName, row.VersionText, row.HazardNumber, row.HazardLabel,
-                      row.TotalRiskText});
+    Add(m_Results, {m_State.m_OpenSystemName, row.VersionText, row.HazardNumber, row.HazardLabel,
+                    row.TotalRiskText});
 }
 
 void CResultPrinter::AddAccidentRateRow(const ResultRow& row)
 {
-    m_AccidentRates.append({row.VersionText, row.HazardNumber, row.HazardLabel, row.RateText,
-                            row.AccidentLabel, row.ProbabilityText, row.AccidentRateText});
+    Add(m_AccidentRates, {row.VersionText, row.HazardNumber, row.HazardLabel, row.RateText,
+                          row.AccidentLabel, row.ProbabilityText, row.AccidentRateText});
 }
 
 void CResultPrinter::AddCollectiveRiskRow(const ResultRow& row)
 {
-    m_CollectiveRisks.append({row.VersionText, row.HazardNumber, row.HazardLabel, row.RateText,
-                              row.CostText, row.RiskText});
+    Add(m_CollectiveRisks, {row.VersionText, row.HazardNumber, row.HazardLabel, row.RateText,
+                            row.CostText, row.RiskText});
 }
 
-QString CResultPrinter::Text() const
+QStringList CResultPrinter::Parts() const
 {
-    return Section(QStringLiteral("Result"), ResultColumns, m_Results) +
-           Section(QStringLiteral("Accident Rates"), AccidentRateColumns, m_AccidentRates) +
-           Section(QStringLiteral("Collective Risks"), CollectiveRiskColumns, m_CollectiveRisks);
+    if (m_Format == Format::Json)
+        return {Json()};
+    const auto heading = [](const QString& title, const QStringList& columns)
+    { return u'[' + title + QStringLiteral("]\n") + Line(columns); };
+    return {heading(QStringLiteral("Result"), ResultColumns),
+            m_Results.lines,
+            heading(QStringLiteral("Accident Rates"), AccidentRateColumns),
+            m_AccidentRates.lines,
+            heading(QStringLiteral("Collective Risks"), CollectiveRiskColumns),
+            m_CollectiveRisks.lines};
 }
 
 QString CResultPrinter::Json() const
 {
     QJsonObject root;
-    root.insert(QStringLiteral("Result"), JsonRows(ResultColumns, m_Results));
-    root.insert(QStringLiteral("Accident Rates"), JsonRows(AccidentRateColumns, m_AccidentRates));
+    root.insert(QStringLiteral("Result"), JsonRows(ResultColumns, m_Results.rows));
+    root.insert(QStringLiteral("Accident Rates"),
+                JsonRows(AccidentRateColumns, m_AccidentRates.rows));
     root.insert(QStringLiteral("Collective Risks"),
-                JsonRows(CollectiveRiskColumns, m_CollectiveRisks));
+                JsonRows(CollectiveRiskColumns, m_CollectiveRisks.rows));
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }

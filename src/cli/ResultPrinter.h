@@ -10,23 +10,43 @@
 class CApplicationState;
 
 // The command line's result lists: keeps the rows as the run delivers them and prints the three
-// lists afterwards, as tab-separated sections or as one JSON document.
+// lists afterwards, as tab-separated sections or as one JSON document. For the text the rows go
+// straight into each section's lines as they arrive, which keeps large runs lean.
 class CResultPrinter : public CResultSink
 {
 public:
-    explicit CResultPrinter(const CApplicationState& state) : m_State(state) {}
+    enum class Format
+    {
+        Text,
+        Json
+    };
+    explicit CResultPrinter(const CApplicationState& state, Format format = Format::Text)
+        : m_State(state), m_Format(format)
+    {
+    }
 
     void ClearResults() override;
     void AddResultRow(const ResultRow& row) override;
     void AddAccidentRateRow(const ResultRow& row) override;
     void AddCollectiveRiskRow(const ResultRow& row) override;
 
-    QString Text() const;
+    // The output in the printer's format, in parts to be written one after the other (a large
+    // run's output is never copied into one text).
+    QStringList Parts() const;
+    QString Text() const { return Parts().join(QString()); }
     QString Json() const;
 
 private:
+    struct Section
+    {
+        QList<QStringList> rows; // for JSON
+        QString lines;           // for the text
+    };
+    void Add(Section& section, std::initializer_list<QString> cells);
+
     const CApplicationState& m_State;
-    QList<QStringList> m_Results; // the system name is taken when the row arrives
-    QList<QStringList> m_AccidentRates;
-    QList<QStringList> m_CollectiveRisks;
+    Format m_Format;
+    Section m_Results; // the system name is taken when the row arrives
+    Section m_AccidentRates;
+    Section m_CollectiveRisks;
 };

@@ -43,10 +43,12 @@ int Run(const QStringList& args)
 
     if (const int status = OpenSystemVersion(state, parsed.name, parsed.version))
         return status;
-    CResultPrinter printer(state);
+    CResultPrinter printer(state, format == QLatin1String("json") ? CResultPrinter::Format::Json
+                                                                  : CResultPrinter::Format::Text);
     CSystemRun run(state, &printer);
     run.OnRun();
-    Print(format == QLatin1String("json") ? printer.Json() : printer.Text());
+    for (const QString& part : printer.Parts())
+        Print(part);
     return 0;
 }
 } // namespace

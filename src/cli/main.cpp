@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 
+#include <memory>
+
 // The commands, each defined in its own file as g_<Name>Command. Add a command with one line.
 #define QUILLON_CLI_COMMANDS(X)                                                                    \
     X(Init)                                                                                        \
@@ -44,16 +46,39 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
     if (g_QtHandler)
         g_QtHandler(type, context, text);
 }
+
+// The command named on the command line (after the options), before Qt has parsed anything.
+const CCliCommand* CommandOf(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const QByteArray arg(argv[i]);
+        if (arg == "--data")
+            ++i;
+        else if (!arg.startsWith("--"))
+        {
+            for (const CCliCommand* command : kCommands)
+                if (arg == command->name)
+                    return command;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // The report draws its pictures with fonts, which needs the GUI application; the program
-    // never shows a window, so it runs the same with or without a display.
+    // never shows a window, so it runs the same with or without a display. The other commands
+    // start without it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_QtHandler = qInstallMessageHandler(FilterQtMessages);
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const CCliCommand* named = CommandOf(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        named && named->needsGui ? std::make_unique<QGuiApplication>(argc, argv)
+                                 : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
 
     while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--")))
     {

@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
 #include <atomic>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -233,6 +237,59 @@ bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
     {
         locker.unlock();
         ShowError(query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+sqlite3* NativeHandleOf(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+} // namespace
+
+bool CDatabaseConnection::HasNativeHandle() const
+{
+    return NativeHandleOf(m_Db) != nullptr;
+}
+
+bool CDatabaseConnection::RunNativeSelect(const QString& statement, int boundColumns,
+                                          const std::function<void(const CNativeRow&)>& perRow)
+{
+    QMutexLocker locker(&m_Lock);
+    Trace(statement);
+    sqlite3_stmt* prepared = nullptr;
+    const QByteArray text = statement.toUtf8();
+    const int status = sqlite3_prepare_v2(NativeHandleOf(m_Db), text.constData(), int(text.size()),
+                                          &prepared, nullptr);
+    const auto finish = qScopeGuard([prepared] { sqlite3_finalize(prepared); });
+    if (status != SQLITE_OK || !prepared)
+    {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(NativeHandleOf(m_Db)));
+        locker.unlock();
+        ShowError(reason);
+        return false;
+    }
+    const CNativeRow row(prepared);
+    int step = SQLITE_ROW;
+    for (bool first = true; (step = sqlite3_step(prepared)) == SQLITE_ROW; first = false)
+    {
+        if (first && sqlite3_column_count(prepared) < boundColumns)
+            return false; // the binding does not fit this result
+        perRow(row);
+    }
+    if (step != SQLITE_DONE)
+    {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(NativeHandleOf(m_Db)));
+        locker.unlock();
+        ShowError(reason);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_store/NativeRow.h"
+
 #include <QList>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -56,12 +58,24 @@ public:
         const bool ok = RunSelect(statement, boundColumns,
                                   [&](const QSqlQuery& query)
                                   { rows.emplace_back(FirstColumn(query), readRow(query)); });
-        const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (!std::is_sorted(rows.begin(), rows.end(), byId))
-            std::stable_sort(rows.begin(), rows.end(), byId);
-        list.reserve(list.size() + qsizetype(rows.size()));
-        for (auto& row : rows)
-            list.append(std::move(row.second));
+        AppendInIdOrder(rows, list);
+        return ok;
+    }
+
+    // The same for bulk reads: the rows are read on the engine's own interface (readNative)
+    // where the driver offers it, else through Qt (readRow). Same statement log, lock, order and
+    // failures.
+    template <class Record, class ReadRow, class ReadNative>
+    bool Select(const QString& statement, int boundColumns, QList<Record>& list, ReadRow readRow,
+                ReadNative readNative)
+    {
+        if (!HasNativeHandle())
+            return Select(statement, boundColumns, list, readRow);
+        std::vector<std::pair<qint64, Record>> rows;
+        const bool ok = RunNativeSelect(statement, boundColumns,
+                                        [&](const CNativeRow& row)
+                                        { rows.emplace_back(row.Int64(0), readNative(row)); });
+        AppendInIdOrder(rows, list);
         return ok;
     }
 
@@ -79,8 +93,21 @@ public:
     static void SetStatementObserver(std::function<void(const QString&)> observer);
 
 private:
+    template <class Record>
+    static void AppendInIdOrder(std::vector<std::pair<qint64, Record>>& rows, QList<Record>& list)
+    {
+        const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(rows.begin(), rows.end(), byId))
+            std::stable_sort(rows.begin(), rows.end(), byId);
+        list.reserve(list.size() + qsizetype(rows.size()));
+        for (auto& row : rows)
+            list.append(std::move(row.second));
+    }
     bool RunSelect(const QString& statement, int boundColumns,
                    const std::function<void(const QSqlQuery&)>& perRow);
+    bool HasNativeHandle() const;
+    bool RunNativeSelect(const QString& statement, int boundColumns,
+                         const std::function<void(const CNativeRow&)>& perRow);
     static qint64 FirstColumn(const QSqlQuery& query);
     static void Trace(const QString& statement);
     bool RunPragmas(QString* reason);

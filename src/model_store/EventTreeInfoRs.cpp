@@ -2,7 +2,9 @@
 
 #include "model_store/RecordBinding.h"
 
-CEventTree CEventTreeInfoRs::Read(const QSqlQuery& q)
+namespace
+{
+template <class Row> CEventTree ReadEvent(const Row& q)
 {
     CEventTree e;
     CRecordBinding::Take(q, 1, e.Event_ID);
@@ -23,10 +25,26 @@ CEventTree CEventTreeInfoRs::Read(const QSqlQuery& q)
     return e;
 }
 
-CEventTreeNode CEventTreeInfoRs::ReadNode(const QSqlQuery& q)
+template <class Row> CEventTreeNode ReadEventNode(const Row& q)
 {
     CEventTreeNode node;
-    node.event = Read(q);
+    node.event = ReadEvent(q);
     CRecordBinding::Take(q, 16, node.DeleteFlag);
     return node;
+}
+} // namespace
+
+CEventTree CEventTreeInfoRs::Read(const QSqlQuery& q)
+{
+    return ReadEvent(q);
+}
+
+CEventTreeNode CEventTreeInfoRs::ReadNode(const QSqlQuery& q)
+{
+    return ReadEventNode(q);
+}
+
+CEventTreeNode CEventTreeInfoRs::ReadNode(const CNativeRow& row)
+{
+    return ReadEventNode(row);
 }

@@ -137,13 +137,21 @@ bool CEventTreeRecset::SelectTreesOfSystem(CEventTreeNodeList& list, int sysId)
     m_Statement = QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID = "
                                  "Hazard.Haz_ID WHERE Hazard.System_ID = ") +
                   N(sysId) + QStringLiteral(" AND Hazard.DeleteFlag = 0");
-    return m_Connection.Select(m_Statement, CEventTreeInfoRs::BoundColumns + 1, list,
-                               &CEventTreeInfoRs::ReadNode);
+    return SelectNodes(list);
 }
 
 bool CEventTreeRecset::SelectTree(CEventTreeNodeList& list, int hazId)
 {
     m_Statement = QStringLiteral("SELECT * FROM Event WHERE Haz_ID = ") + N(hazId);
+    return SelectNodes(list);
+}
+
+bool CEventTreeRecset::SelectNodes(CEventTreeNodeList& list)
+{
+    // Whole trees are the run's bulk reads: they go the engine's own way.
+    using QueryReader = CEventTreeNode (*)(const QSqlQuery&);
+    using NativeReader = CEventTreeNode (*)(const CNativeRow&);
     return m_Connection.Select(m_Statement, CEventTreeInfoRs::BoundColumns + 1, list,
-                               &CEventTreeInfoRs::ReadNode);
+                               QueryReader(&CEventTreeInfoRs::ReadNode),
+                               NativeReader(&CEventTreeInfoRs::ReadNode));
 }

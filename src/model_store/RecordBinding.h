@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_store/NativeRow.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -40,5 +42,25 @@ public:
         const QVariant v = q.value(ordinal - 1);
         if (!v.isNull())
             field = v.toDouble() != 0.0;
+    }
+
+    // The same for a row read on the engine's own interface.
+    static void Take(const CNativeRow& r, int ordinal, QString& field)
+    {
+        r.Get(ordinal - 1, field);
+    }
+    static void Take(const CNativeRow& r, int ordinal, int& field) { r.Get(ordinal - 1, field); }
+    static void Take(const CNativeRow& r, int ordinal, double& field) { r.Get(ordinal - 1, field); }
+    static void Take(const CNativeRow& r, int ordinal, float& field)
+    {
+        double value = field;
+        r.Get(ordinal - 1, value);
+        field = float(value);
+    }
+    static void Take(const CNativeRow& r, int ordinal, bool& field)
+    {
+        double value = field ? 1.0 : 0.0;
+        r.Get(ordinal - 1, value);
+        field = value != 0.0;
     }
 };

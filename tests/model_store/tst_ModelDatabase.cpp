@@ -150,6 +150,8 @@ private slots:
     void longTextsReadBackWhole();
     void nonZeroProbFlagReadsTrue();
     void eventTreeOfHazardCarriesDeleteFlag();
+    void wholeTreeReadsValuesAsSingleRowReads_data();
+    void wholeTreeReadsValuesAsSingleRowReads();
     void nestedTransactions();
     void statementLogFile();
     void systemUnitsOfApplicationState();
@@ -833,6 +835,70 @@ void TestModelDatabase::eventTreeOfHazardCarriesDeleteFlag()
     QCOMPARE(nodes[1].event.Accident_Number, 2.0);
     QCOMPARE(nodes[2].event.Event_ID, no);
     QCOMPARE(nodes[2].DeleteFlag, 0);
+}
+
+// Whole trees are read on SQLite's own interface, single rows through Qt: both give the same
+// record, whatever odd value a column holds.
+void TestModelDatabase::wholeTreeReadsValuesAsSingleRowReads_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::newRow("plain") << "Exposed = 1";
+    QTest::newRow("null name") << "Event_Name = NULL";
+    QTest::newRow("null probability") << "Event_YesProbability = NULL";
+    QTest::newRow("number as name") << "Event_Name = 12.5";
+    QTest::newRow("integer as name") << "Event_Title = 7";
+    QTest::newRow("non-ASCII name") << "Event_Name = 'Zürich \u2713 ünïcode'";
+    QTest::newRow("bytes as name") << "Event_Name = X'41420043'";
+    QTest::newRow("probability as text") << "Event_YesProbability = '0.75'";
+    QTest::newRow("probability as junk") << "Event_YesProbability = 'abc'";
+    QTest::newRow("real in integer column") << "Event_ParentAction = 1.6";
+    QTest::newRow("negative real in integer column") << "Exposed = -2.5";
+    QTest::newRow("text in integer column") << "Exposed = '42'";
+    QTest::newRow("junk in integer column") << "Event_Type = '1x'";
+    QTest::newRow("huge integer") << "Exposed = 9000000000";
+    QTest::newRow("integer cost") << "Fatility = 3";
+    QTest::newRow("real delete flag") << "DeleteFlag = 0.4";
+}
+
+void TestModelDatabase::wholeTreeReadsValuesAsSingleRowReads()
+{
+    QFETCH(QString, assignment);
+    CTestDatabases db;
+    QVERIFY(db.IsValid());
+    const int haz = db.AddHazard(db.AddSystem("A"), "H");
+    const int root = db.AddEvent(haz, "R", 0, ParentAction::Root);
+    const int yes =
+        db.AddEvent(haz, "Y", root, ParentAction::Yes, EventType::Accident, 0.1, 2.0, 1.5f);
+    QVERIFY(RawExec(CDataPaths::ModelDatabasePath(),
+                    QStringLiteral("UPDATE Event SET %1 WHERE Event_ID = %2")
+                        .arg(assignment)
+                        .arg(yes)));
+    CEventTreeNodeList nodes;
+    QVERIFY(db.Model().GetEventTreeOfHazard(nodes, haz));
+    QCOMPARE(nodes.size(), 2);
+    CEventTreeList single;
+    QVERIFY(db.Model().GetEventOfHazard(single, haz, yes));
+    QCOMPARE(single.size(), 1);
+    const auto fields = [](const CEventTree& e)
+    {
+        return QVariantList{e.Event_ID,
+                            e.Sys_ID,
+                            e.Haz_ID,
+                            e.Event_Title,
+                            e.Event_Name,
+                            e.Event_YesProbability,
+                            e.Event_ParentID,
+                            e.Event_Analyst,
+                            e.Event_Approvedby,
+                            e.Event_FunctionDesc,
+                            e.Event_Type,
+                            e.Accident_Number,
+                            e.Fatility,
+                            e.Exposed,
+                            e.Event_ParentAction};
+    };
+    QCOMPARE(fields(nodes[1].event), fields(single.first()));
+    QCOMPARE(nodes[1].DeleteFlag, 0); // 0.4 reads 0, as through Qt
 }
 
 void TestModelDatabase::nestedTransactions()
