@@ -3,6 +3,7 @@
 #include "shell/ShellIcons.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -23,5 +24,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(icon, 0, 0, Qt::AlignTop);
     layout->addWidget(name, 0, 1, Qt::AlignVCenter);
     layout->addWidget(buttons, 1, 0, 1, 2);
+    // Wide enough for the caption in the title bar (its font is usually bold, and the bar
+    // holds the icon and buttons too), not only for the contents.
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + 140;
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    name->setMinimumWidth(captionWidth - icon->sizeHint().width() - layout->horizontalSpacing() -
+                          layout->contentsMargins().left() - layout->contentsMargins().right());
 }

@@ -2,6 +2,7 @@
 
 #include "common/CommandIds.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -335,19 +336,26 @@ QPixmap CShellIcons::SplashPicture()
             p.drawLine(mid, QPointF(300, mid.y() - 20 + k * 40));
     }
     ProgramIcon().paint(&p, QRect(40, 40, 64, 64));
-    QFont title(QStringLiteral("Sans"));
-    title.setPixelSize(30);
-    title.setBold(true);
-    p.setFont(title);
+    // Texts shrink until they fit their line: the fonts found vary from system to system.
+    const auto fitted = [](int pixels, bool bold, const QString& text, int width)
+    {
+        QFont font(QStringLiteral("Sans"));
+        font.setBold(bold);
+        for (font.setPixelSize(pixels); pixels > 8; font.setPixelSize(--pixels))
+            if (QFontMetrics(font).horizontalAdvance(text) <= width - 10) // and a little room
+                break;
+        return font;
+    };
+    const int textWidth = pix.width() - 120 - 20;
+    const QString name = QStringLiteral("Toravin Model Vozezur");
+    p.setFont(fitted(30, true, name, textWidth));
     p.setPen(Qt::white);
-    p.drawText(QRect(120, 40, 380, 40), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Toravin Model Vozezur"));
-    QFont sub(QStringLiteral("Sans"));
-    sub.setPixelSize(15);
-    p.setFont(sub);
+    p.drawText(QRect(120, 40, textWidth, 40), Qt::AlignLeft | Qt::AlignVCenter, name);
+    const QString subtitle =
+        QStringLiteral("Quantitative risk assessment of train control systems");
+    p.setFont(fitted(15, false, subtitle, textWidth));
     p.setPen(QColor(220, 230, 245));
-    p.drawText(QRect(120, 80, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Quantitative risk assessment of train control systems"));
+    p.drawText(QRect(120, 80, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     p.drawText(QRect(0, 260, 500, 24), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Version " QUILLON_VERSION_SHORT));
     p.end();

@@ -10,6 +10,7 @@
 #include "shell/FlashWindow.h"
 #include "shell/GuiPrompter.h"
 #include "shell/MainStatusBar.h"
+#include "shell/ShellIcons.h"
 #include "shell/ShellStartup.h"
 
 #include <QAction>
@@ -386,7 +387,33 @@ private slots:
                            });
         QVERIFY(f.frame.ExecuteCommand(About));
         QCOMPARE(title, QString("About Toravin Model Vozezur"));
+        // The box is wide enough for its caption in a bold title bar with its buttons.
+        CAboutDlg box;
+        box.adjustSize();
+        QFont bold = box.font();
+        bold.setBold(true);
+        QVERIFY(box.width() >= QFontMetrics(bold).horizontalAdvance(title) + 100);
         QCOMPARE(text, QString("Toravin Model Vozezur Version 2.3"));
+    }
+
+    // The splash's texts end before the edge of their lines: nothing is cut off.
+    void splashTextsFit()
+    {
+        const QImage picture = CShellIcons::SplashPicture().toImage();
+        for (const auto& [top, bottom] : {std::pair{40, 80}, {80, 104}})
+        {
+            int rightmost = 0;
+            for (int y = top; y < bottom; ++y)
+            {
+                // The background changes from top to bottom only.
+                const QRgb background = picture.pixel(picture.width() - 2, y);
+                for (int x = 120; x < picture.width(); ++x)
+                    if (qAbs(qGray(picture.pixel(x, y)) - qGray(background)) > 40)
+                        rightmost = std::max(rightmost, x);
+            }
+            QVERIFY2(rightmost > 200, "the text is drawn");
+            QVERIFY2(rightmost < picture.width() - 25, qPrintable(QString::number(rightmost)));
+        }
     }
 
     void splashClosesItselfAfterFourSeconds()

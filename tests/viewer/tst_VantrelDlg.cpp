@@ -290,12 +290,19 @@ private slots:
 
         QString title;
         QStringList texts;
+        int width = 0;
+        std::function<int(const QString&)> boldMetrics;
         QTimer::singleShot(0, this,
                            [&]
                            {
                                QWidget* box = QApplication::activeModalWidget();
                                QVERIFY(box);
                                title = box->windowTitle();
+                               width = box->width();
+                               QFont bold = box->font();
+                               bold.setBold(true);
+                               boldMetrics = [bold](const QString& text)
+                               { return QFontMetrics(bold).horizontalAdvance(text); };
                                for (QLabel* label : box->findChildren<QLabel*>())
                                    texts.append(label->text());
                                static_cast<QDialog*>(box)->accept();
@@ -303,6 +310,7 @@ private slots:
         actions.last()->trigger();
         QCOMPARE(title, QString("About Vantrel"));
         QVERIFY(texts.contains("Corvex, Version 1.1"));
+        QVERIFY(width >= boldMetrics(title) + 100); // the caption fits its title bar
 
         // Other window commands open nothing.
         dlg.OnSysCommand(0xF060);

@@ -3,9 +3,12 @@
 #include "viewer/ui/ProgramIcon.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "BuildConfig.h"
 
@@ -33,5 +36,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);
-    setFixedSize(sizeHint());
+    // Wide enough for the caption in the title bar (its font is usually bold, and the bar
+    // holds the icon and buttons too), not only for the contents.
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + 140;
+    setFixedSize(std::max(sizeHint().width(), captionWidth), sizeHint().height());
 }
