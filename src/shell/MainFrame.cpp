@@ -21,6 +21,7 @@
 #include "shell/ShellIcons.h"
 #include "shell/StatusTextEvent.h"
 #include "shell/SystemListDlg.h"
+#include "shell/commands/TreeFormCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +110,7 @@ void CMainFrame::BuildPanes()
     m_Inner->setObjectName(QStringLiteral("innerSplitter"));
 
     auto* tree = new CLeftView(m_App, m_Inner);
+    CTreeFormCommand::InstallAll(m_App, *tree);
     auto* tabs = new CTabView(m_Inner);
     tabs->setObjectName(QStringLiteral("eventTreeTabs"));
     m_App.m_pEventTreeTabs = tabs;

@@ -6,37 +6,22 @@
 
 #include <functional>
 
-// Answers a modal dialog that is about to open: call before the step that opens it; action runs
-// once a modal widget other than the one active now is shown (nested dialogs work the same way).
-// Only for tests that link the widgets library.
-inline void WhenModal(std::function<void(QWidget*)> action)
+// Drives a modal dialog that is about to open: once the top modal widget is the one named
+// objectName, action runs on it (typing, clicking, closing). Several can wait at once, for
+// dialogs that open from inside other dialogs.
+inline void WhenModal(const QString& objectName, std::function<void(QWidget*)> action)
 {
-    QWidget* before = QApplication::activeModalWidget();
     auto* timer = new QTimer;
     timer->setInterval(5);
-    auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout,
-                     [timer, before, tries, action]
+                     [timer, objectName, action]
                      {
                          QWidget* modal = QApplication::activeModalWidget();
-                         if (modal && modal != before && modal->isVisible())
-                         {
-                             timer->stop();
-                             timer->deleteLater();
-                             action(modal);
-                         }
-                         else if (++*tries > 2000)
-                         {
-                             timer->stop();
-                             timer->deleteLater();
-                             qWarning("WhenModal: no modal dialog appeared");
-                         }
+                         if (!modal || modal->objectName() != objectName)
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         action(modal);
                      });
     timer->start();
-}
-
-// The dialog's child of that object name, typed.
-template <class T> T* Child(QWidget* dialog, const char* name)
-{
-    return dialog ? dialog->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }

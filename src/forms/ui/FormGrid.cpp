@@ -19,16 +19,17 @@ QLabel* CFormGrid::AddRow(const QString& label, QWidget* field, const QString& o
     m_Grid->addWidget(caption, m_Row, 0,
                       tall ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
     m_Grid->addWidget(field, m_Row, 1);
-    if (m_Last)
-        QWidget::setTabOrder(m_Last, target);
-    // A composite field keeps its own order inside; the next row follows its last control.
-    m_Last = target;
+    m_TabOrder << target;
+    // A composite field (a number pair and its unit) is tabbed through box by box.
     if (field != target)
     {
-        const auto children = field->findChildren<QWidget*>();
-        for (QWidget* w : children)
+        for (QWidget* w : field->findChildren<QWidget*>())
+        {
+            if (w == target || w->focusProxy())
+                continue;
             if (w->focusPolicy() & Qt::TabFocus)
-                m_Last = w;
+                m_TabOrder << w;
+        }
     }
     ++m_Row;
     return caption;
@@ -52,6 +53,13 @@ QPlainTextEdit* CFormGrid::AddText(const QString& label, const QString& objectNa
                          int(edit->document()->documentMargin() * 2) + 2);
     AddRow(label, edit, objectName, help);
     return edit;
+}
+
+void CFormGrid::SetTabOrder(const QList<QWidget*>& after) const
+{
+    const QList<QWidget*> order = m_TabOrder + after;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 QString CFormGrid::TextOf(const QPlainTextEdit* edit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QGridLayout;
@@ -9,8 +10,8 @@ class QPlainTextEdit;
 class QWidget;
 
 // The label-and-field rows of an entry form. Each field is named for assistive technology by
-// its label's text (the label is its buddy too), carries its own pop-up help, and follows the
-// field before it in the tab order.
+// its label's text (the label is its buddy too) and carries its own pop-up help; the tab order
+// follows the rows.
 class CFormGrid
 {
 public:
@@ -25,6 +26,8 @@ public:
     QPlainTextEdit* AddText(const QString& label, const QString& objectName, const QString& help,
                             int lines = 3);
     int RowCount() const { return m_Row; }
+    // Sets the tab order: the fields top to bottom, then the given controls (the buttons).
+    void SetTabOrder(const QList<QWidget*>& after) const;
 
     // A free text exactly as typed (line breaks as "\n").
     static QString TextOf(const QPlainTextEdit* edit);
@@ -32,6 +35,6 @@ public:
 private:
     QWidget* m_Form;
     QGridLayout* m_Grid;
-    QWidget* m_Last = nullptr;
+    QList<QWidget*> m_TabOrder;
     int m_Row = 0;
 };

@@ -102,7 +102,7 @@ CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget
                                QStringLiteral("Initial Hazard Rate (HR) * exponent"));
     m_Duration->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of D."));
     m_Rate->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of HR."));
-    QWidget::setTabOrder(m_Validation, m_Buttons->Save());
+    rows.SetTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

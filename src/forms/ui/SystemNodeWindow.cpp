@@ -39,7 +39,7 @@ CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp&
                            QStringLiteral("Any notes on this item."));
     m_RefDoc = rows.AddText(m_Texts.refDocLabel, QStringLiteral("refDocEdit"),
                             QStringLiteral("The documents this item's analysis refers to."));
-    QWidget::setTabOrder(m_RefDoc, m_Buttons->Save());
+    rows.SetTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
     m_Buttons->Cancel()->setProperty("controlId", m_Texts.cancelId);
 
     auto* layout = new QVBoxLayout(this);

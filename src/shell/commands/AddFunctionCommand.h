@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/commands/AddItemCommand.h"
+
+// Add Function... of the system tree: the function form for a new function below the selected item.
+class CAddFunctionCommand : public CAddItemCommand
+{
+public:
+    using CAddItemCommand::CAddItemCommand;
+
+protected:
+    int Kind() const override;
+    bool RunForm(int parentId, int& id, QString& name) override;
+};

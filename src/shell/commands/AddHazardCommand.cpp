@@ -1,0 +1,19 @@
+#include "shell/commands/AddHazardCommand.h"
+
+#include "forms/ui/HazardWindow.h"
+#include "shell/LeftView.h"
+
+int CAddHazardCommand::Kind() const
+{
+    return CLeftView::HazardItem;
+}
+
+bool CAddHazardCommand::RunForm(int parentId, int& id, QString& name)
+{
+    CHazardWindow form(m_App, false, parentId, &m_Tree);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    id = form.HazardId();
+    name = form.HazardName();
+    return true;
+}

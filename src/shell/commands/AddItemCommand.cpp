@@ -1,0 +1,29 @@
+#include "shell/commands/AddItemCommand.h"
+
+#include "shell/LeftView.h"
+
+void CAddItemCommand::Execute()
+{
+    QTreeWidgetItem* selected = m_Tree.currentItem();
+    int id = 0;
+    QString name;
+    if (selected && RunForm(m_Tree.m_SelectedValue, id, name))
+    {
+        // Hazards come first below an item, then its subsystems and functions.
+        QTreeWidgetItem* item = m_Tree.InsertItem(selected, Kind(), name, id);
+        if (Kind() == CLeftView::HazardItem)
+        {
+            int at = 0;
+            while (at < selected->childCount() - 1 &&
+                   CLeftView::KindOf(selected->child(at)) == CLeftView::HazardItem)
+                ++at;
+            if (at < selected->childCount() - 1)
+                selected->insertChild(at, selected->takeChild(selected->indexOfChild(item)));
+        }
+        m_Tree.expandAll();
+        m_Tree.viewport()->update();
+    }
+    m_Tree.setFocus();
+    if (selected)
+        m_Tree.setCurrentItem(selected);
+}

@@ -1,0 +1,19 @@
+#include "shell/commands/AddSubsystemCommand.h"
+
+#include "forms/ui/SubsystemWindow.h"
+#include "shell/LeftView.h"
+
+int CAddSubsystemCommand::Kind() const
+{
+    return CLeftView::SubsystemItem;
+}
+
+bool CAddSubsystemCommand::RunForm(int parentId, int& id, QString& name)
+{
+    CSubsystemWindow form(m_App, false, parentId, &m_Tree);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    id = form.NodeId();
+    name = form.NodeName();
+    return true;
+}

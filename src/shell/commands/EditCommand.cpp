@@ -1,0 +1,93 @@
+#include "shell/commands/EditCommand.h"
+
+#include "common/Prompter.h"
+#include "common/ui/TabView.h"
+#include "forms/ui/FunctionWindow.h"
+#include "forms/ui/HazardAccidentInfo.h"
+#include "forms/ui/HazardWindow.h"
+#include "forms/ui/SubsystemWindow.h"
+#include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
+
+void CEditCommand::Execute()
+{
+    QTreeWidgetItem* item = m_Tree.currentItem();
+    if (!item)
+        return;
+    switch (CLeftView::KindOf(item))
+    {
+    case CLeftView::SystemItem:
+        EditSystem(item);
+        break;
+    case CLeftView::SubsystemItem:
+    case CLeftView::FunctionItem:
+        EditNode(item);
+        break;
+    case CLeftView::HazardItem:
+        EditHazard(item);
+        break;
+    default:
+        return;
+    }
+}
+
+void CEditCommand::EditSystem(QTreeWidgetItem*)
+{
+    CPrompter::Status(QStringLiteral("Edit the System details here......."));
+}
+
+void CEditCommand::EditNode(QTreeWidgetItem* item)
+{
+    const bool subsystem = CLeftView::KindOf(item) == CLeftView::SubsystemItem;
+    CPrompter::Status(subsystem ? QStringLiteral("Edit the Subsystem details here.......")
+                                : QStringLiteral("Edit the Function details here......."));
+    const int id = CLeftView::ValueOf(item);
+    QString name;
+    if (subsystem)
+    {
+        CSubsystemWindow form(m_App, true, id, &m_Tree);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        name = form.NodeName();
+    }
+    else
+    {
+        CFunctionWindow form(m_App, true, id, &m_Tree);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        name = form.NodeName();
+    }
+    // The form may have made a new version, which rebuilt nothing but added the copy's items.
+    if (QTreeWidgetItem* edited = m_Tree.FindItem(CLeftView::KindOf(item), id))
+        edited->setText(0, name);
+    ForgetResults();
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    if (tabs && tabs->GetTabCount() == 1)
+    {
+        m_Tree.ShowEventTreeTabsOnly();
+        tabs->SetActiveView(1);
+    }
+}
+
+void CEditCommand::EditHazard(QTreeWidgetItem* item)
+{
+    CPrompter::Status(QStringLiteral("Edit the Hazard details here......."));
+    CHazardWindow form(m_App, true, CLeftView::ValueOf(item), &m_Tree);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    // After a replacement the new hazard's item is the selected one.
+    QTreeWidgetItem* edited = m_Tree.FindItem(CLeftView::HazardItem, form.HazardId());
+    if (edited)
+    {
+        edited->setText(0, form.HazardName());
+        if (m_Tree.currentItem() != edited)
+            m_Tree.setCurrentItem(edited);
+    }
+    m_App.m_CurrentHazardName = form.HazardName();
+    m_App.m_SelectedItemText = form.HazardName();
+    ForgetResults();
+    if (edited)
+        m_Tree.ShowEventTree();
+    if (m_App.m_pAccidentInfoView)
+        m_App.m_pAccidentInfoView->RefreshAccidentInfo();
+}

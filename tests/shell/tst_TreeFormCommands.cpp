@@ -1,0 +1,120 @@
+#include "ModalDriver.h"
+#include "ShellFixture.h"
+#include "common/CommandIds.h"
+#include "forms/ui/FormButtonBox.h"
+#include "forms/ui/ImageButton.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+// Add and Edit from the system tree: the form opens for the selected item, and after OK the
+// tree shows what was saved; Cancel changes nothing.
+class TestTreeFormCommands : public QObject
+{
+    Q_OBJECT
+private:
+    // Types into the fields the form has, then saves or cancels.
+    static void Fill(QWidget* form, const QMap<QString, QString>& texts, bool save)
+    {
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+        {
+            auto* edit = form->findChild<QLineEdit*>(it.key());
+            if (!edit)
+                continue; // a field of another kind of form
+            edit->clear();
+            QTest::keyClicks(edit, it.value());
+        }
+        QTest::mouseClick(form->findChild<CImageButton*>(save ? "saveButton" : "cancelButton"),
+                          Qt::LeftButton);
+    }
+
+private slots:
+    void AddUnderTheSelection_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("subsystem") << CommandId::AddSubsystem << "subsystemWindow"
+                                   << int(CLeftView::SubsystemItem) << true;
+        QTest::newRow("function") << CommandId::AddFunction << "functionWindow"
+                                  << int(CLeftView::FunctionItem) << true;
+        QTest::newRow("hazard") << CommandId::AddHazard << "hazardWindow"
+                                << int(CLeftView::HazardItem) << true;
+        QTest::newRow("cancelled")
+            << CommandId::AddHazard << "hazardWindow" << int(CLeftView::HazardItem) << false;
+    }
+    void AddUnderTheSelection()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        QFETCH(bool, save);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        f.db.AddHazard(sys, "First hazard");
+        f.db.AddSystem("Wheels", 0, 1, sys);
+        f.Tree().OpenSystem(sys, "Brake");
+        QTreeWidgetItem* root = f.Item("Brake (Version = 1)");
+        f.Tree().setCurrentItem(root);
+        const int before = root->childCount();
+        WhenModal(form,
+                  [save](QWidget* w)
+                  {
+                      Fill(w,
+                           {{"nameEdit", "New item"},
+                            {"analystEdit", "Ann"},
+                            {"approverEdit", "Bob"},
+                            {"durationMantissa", "1"},
+                            {"rateMantissa", "2"}},
+                           save);
+                  });
+        QVERIFY(f.frame.ExecuteCommand(command));
+        QCOMPARE(f.Tree().currentItem(), root);
+        QCOMPARE(root->childCount(), before + (save ? 1 : 0));
+        QTreeWidgetItem* item = f.Item("New item");
+        QCOMPARE(item != nullptr, save);
+        if (!save)
+            return;
+        QCOMPARE(CLeftView::KindOf(item), kind);
+        // Hazards stay ahead of subsystems and functions, as after a rebuild.
+        QCOMPARE(root->indexOfChild(item), kind == CLeftView::HazardItem ? 1 : before);
+    }
+
+    void EditRelabelsTheItem_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("subsystem") << "Wheels"
+                                   << "subsystemWindow";
+        QTest::newRow("hazard") << "First hazard"
+                                << "hazardWindow";
+    }
+    void EditRelabelsTheItem()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, form);
+        CShellFixture f;
+        const int sys = f.db.AddSystem("Brake");
+        f.db.AddHazard(sys, "First hazard");
+        f.db.AddSystem("Wheels", 0, 1, sys);
+        f.Tree().OpenSystem(sys, "Brake");
+        f.Tree().setCurrentItem(f.Item(label));
+        QTreeWidgetItem* item = f.Item(label);
+        const int id = CLeftView::ValueOf(item);
+        WhenModal(form,
+                  [](QWidget* w) {
+                      Fill(w,
+                           {{"nameEdit", "Renamed"}, {"analystEdit", "A"}, {"approverEdit", "B"}},
+                           true);
+                  });
+        QVERIFY(f.frame.ExecuteCommand(CommandId::Edit));
+        QCOMPARE(item->text(0), QStringLiteral("Renamed"));
+        QCOMPARE(CLeftView::ValueOf(item), id);
+        QVERIFY(f.prompter.Questions().last().contains("as a new version?"));
+    }
+};
+
+QTEST_MAIN(TestTreeFormCommands)
+#include "tst_TreeFormCommands.moc"
