@@ -16,7 +16,9 @@
     X(Demo)                                                                                        \
     X(Run)                                                                                         \
     X(Report)                                                                                      \
-    X(Check)
+    X(Check)                                                                                   \
+    X(Export)                                                                                      \
+    X(Import)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,

@@ -18,4 +18,6 @@ struct ResultRow
     QString VersionText;
     QString Spare1;
     QString Spare2;
+    // ARjk as computed, for readers that need more digits than the text shows (accident rows).
+    double AccidentRate = 0.0;
 };

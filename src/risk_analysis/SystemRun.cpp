@@ -239,6 +239,7 @@ void CSystemRun::RunHazardsOf(int sysId)
             row.AccidentRateText =
                 QLatin1String("AR") % jk % is % FormatScientific(accidentRate) % perUnits;
             row.VersionText = versionText;
+            row.AccidentRate = accidentRate;
             if (m_Sink)
             {
                 m_Sink->AddAccidentRateRow(row);

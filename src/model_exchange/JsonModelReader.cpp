@@ -1,0 +1,962 @@
+#include "model_exchange/JsonModelReader.h"
+
+#include "model_exchange/ExchangeModel.h"
+#include "model_store/EventTree.h"
+#include "model_store/System.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// A parsed JSON value. Numbers keep their text so that each field reads it at its own
+// precision; objects keep their members in file order, duplicates included, so that the checks
+// can name them.
+struct CJsonValue
+{
+    enum class Kind
+    {
+        Null,
+        Bool,
+        Number,
+        String,
+        Array,
+        Object
+    };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    QByteArray number;
+    QString string;
+    std::vector<CJsonValue> items;
+    std::vector<std::pair<QString, CJsonValue>> members;
+};
+
+// A strict JSON parser (RFC 8259): UTF-8 only, no comments, no trailing commas, bounded nesting.
+class CJsonParser
+{
+public:
+    explicit CJsonParser(const QByteArray& bytes)
+        : m_Begin(bytes.constData()), m_Pos(m_Begin), m_End(m_Begin + bytes.size()),
+          m_LineStart(m_Begin)
+    {
+    }
+
+    bool Parse(CJsonValue& value)
+    {
+        // A byte order mark is no part of JSON, but editors write one.
+        if (m_End - m_Pos >= 3 && std::string_view(m_Pos, 3) == "\xEF\xBB\xBF")
+            m_Pos += 3;
+        SkipSpace();
+        if (!ParseValue(value, 0))
+            return false;
+        SkipSpace();
+        if (m_Pos != m_End)
+            return Fail(QStringLiteral("unexpected text after the end of the JSON value"));
+        return true;
+    }
+    const QString& Error() const { return m_Error; }
+
+private:
+    bool Fail(const QString& what)
+    {
+        if (m_Error.isEmpty())
+        {
+            // Columns count characters, not bytes, as editors show them.
+            const QString line = QString::fromUtf8(m_LineStart, qsizetype(m_Pos - m_LineStart));
+            m_Error = QStringLiteral("line %1, column %2: malformed JSON: %3")
+                          .arg(m_Line)
+                          .arg(line.size() + 1)
+                          .arg(what);
+        }
+        return false;
+    }
+
+    void SkipSpace()
+    {
+        while (m_Pos != m_End)
+        {
+            const char c = *m_Pos;
+            if (c == '\n')
+            {
+                ++m_Line;
+                m_LineStart = m_Pos + 1;
+            }
+            else if (c != ' ' && c != '\t' && c != '\r')
+                return;
+            ++m_Pos;
+        }
+    }
+
+    bool Literal(const char* word)
+    {
+        const std::string_view w(word);
+        if (size_t(m_End - m_Pos) < w.size() || std::string_view(m_Pos, w.size()) != w)
+            return Fail(QStringLiteral("unknown word"));
+        m_Pos += w.size();
+        return true;
+    }
+
+    bool ParseValue(CJsonValue& value, int depth)
+    {
+        if (m_Pos == m_End)
+            return Fail(QStringLiteral("the file ends where a value was expected"));
+        switch (*m_Pos)
+        {
+        case '{':
+        case '[':
+            if (depth >= CJsonModelReader::MaxNesting)
+                return Fail(QStringLiteral("nested deeper than %1 levels")
+                                .arg(CJsonModelReader::MaxNesting));
+            return *m_Pos == '{' ? ParseObject(value, depth + 1) : ParseArray(value, depth + 1);
+        case '"':
+            value.kind = CJsonValue::Kind::String;
+            return ParseString(value.string);
+        case 't':
+            value.kind = CJsonValue::Kind::Bool;
+            value.boolean = true;
+            return Literal("true");
+        case 'f':
+            value.kind = CJsonValue::Kind::Bool;
+            return Literal("false");
+        case 'n':
+            value.kind = CJsonValue::Kind::Null;
+            return Literal("null");
+        default:
+            return ParseNumber(value);
+        }
+    }
+
+    bool ParseObject(CJsonValue& value, int depth)
+    {
+        value.kind = CJsonValue::Kind::Object;
+        ++m_Pos;
+        SkipSpace();
+        if (m_Pos != m_End && *m_Pos == '}')
+        {
+            ++m_Pos;
+            return true;
+        }
+        for (;;)
+        {
+            SkipSpace();
+            if (m_Pos == m_End || *m_Pos != '"')
+                return Fail(QStringLiteral("a key in double quotes was expected"));
+            QString key;
+            if (!ParseString(key))
+                return false;
+            SkipSpace();
+            if (m_Pos == m_End || *m_Pos != ':')
+                return Fail(QStringLiteral("\":\" was expected after the key"));
+            ++m_Pos;
+            SkipSpace();
+            value.members.emplace_back(key, CJsonValue());
+            if (!ParseValue(value.members.back().second, depth))
+                return false;
+            SkipSpace();
+            if (m_Pos != m_End && *m_Pos == ',')
+            {
+                ++m_Pos;
+                continue;
+            }
+            if (m_Pos != m_End && *m_Pos == '}')
+            {
+                ++m_Pos;
+                return true;
+            }
+            return Fail(QStringLiteral("\",\" or \"}\" was expected"));
+        }
+    }
+
+    bool ParseArray(CJsonValue& value, int depth)
+    {
+        value.kind = CJsonValue::Kind::Array;
+        ++m_Pos;
+        SkipSpace();
+        if (m_Pos != m_End && *m_Pos == ']')
+        {
+            ++m_Pos;
+            return true;
+        }
+        for (;;)
+        {
+            SkipSpace();
+            value.items.emplace_back();
+            if (!ParseValue(value.items.back(), depth))
+                return false;
+            SkipSpace();
+            if (m_Pos != m_End && *m_Pos == ',')
+            {
+                ++m_Pos;
+                continue;
+            }
+            if (m_Pos != m_End && *m_Pos == ']')
+            {
+                ++m_Pos;
+                return true;
+            }
+            return Fail(QStringLiteral("\",\" or \"]\" was expected"));
+        }
+    }
+
+    bool ParseNumber(CJsonValue& value)
+    {
+        const char* start = m_Pos;
+        auto digits = [this]()
+        {
+            const char* from = m_Pos;
+            while (m_Pos != m_End && *m_Pos >= '0' && *m_Pos <= '9')
+                ++m_Pos;
+            return m_Pos != from;
+        };
+        if (m_Pos != m_End && *m_Pos == '-')
+            ++m_Pos;
+        if (m_Pos != m_End && *m_Pos == '0')
+            ++m_Pos;
+        else if (!digits())
+            return Fail(QStringLiteral("a value was expected"));
+        if (m_Pos != m_End && *m_Pos == '.')
+        {
+            ++m_Pos;
+            if (!digits())
+                return Fail(QStringLiteral("digits were expected after the decimal point"));
+        }
+        if (m_Pos != m_End && (*m_Pos == 'e' || *m_Pos == 'E'))
+        {
+            ++m_Pos;
+            if (m_Pos != m_End && (*m_Pos == '+' || *m_Pos == '-'))
+                ++m_Pos;
+            if (!digits())
+                return Fail(QStringLiteral("digits were expected in the exponent"));
+        }
+        value.kind = CJsonValue::Kind::Number;
+        value.number = QByteArray(start, qsizetype(m_Pos - start));
+        return true;
+    }
+
+    static int HexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    bool Hex4(char16_t& unit)
+    {
+        if (m_End - m_Pos < 4)
+            return Fail(QStringLiteral("four hexadecimal digits were expected after \\u"));
+        unit = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const int h = HexValue(m_Pos[i]);
+            if (h < 0)
+                return Fail(QStringLiteral("four hexadecimal digits were expected after \\u"));
+            unit = char16_t(unit * 16 + h);
+        }
+        m_Pos += 4;
+        return true;
+    }
+
+    bool ParseString(QString& out)
+    {
+        ++m_Pos; // the opening quote
+        QByteArray utf8;
+        for (;;)
+        {
+            const char* run = m_Pos;
+            while (m_Pos != m_End && *m_Pos != '"' && *m_Pos != '\\' &&
+                   static_cast<unsigned char>(*m_Pos) >= 0x20)
+                ++m_Pos;
+            utf8.append(run, qsizetype(m_Pos - run));
+            if (m_Pos == m_End)
+                return Fail(QStringLiteral("the file ends inside a text"));
+            if (*m_Pos == '"')
+            {
+                ++m_Pos;
+                break;
+            }
+            if (*m_Pos != '\\')
+                return Fail(QStringLiteral("a control character inside a text must be escaped"));
+            ++m_Pos;
+            if (m_Pos == m_End)
+                return Fail(QStringLiteral("the file ends inside a text"));
+            const char escape = *m_Pos++;
+            switch (escape)
+            {
+            case '"':
+            case '\\':
+            case '/':
+                utf8 += escape;
+                break;
+            case 'b':
+                utf8 += '\b';
+                break;
+            case 'f':
+                utf8 += '\f';
+                break;
+            case 'n':
+                utf8 += '\n';
+                break;
+            case 'r':
+                utf8 += '\r';
+                break;
+            case 't':
+                utf8 += '\t';
+                break;
+            case 'u':
+            {
+                char16_t units[2];
+                if (!Hex4(units[0]))
+                    return false;
+                qsizetype count = 1;
+                if (QChar::isHighSurrogate(units[0]))
+                {
+                    if (m_End - m_Pos < 2 || m_Pos[0] != '\\' || m_Pos[1] != 'u')
+                        return Fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                    m_Pos += 2;
+                    if (!Hex4(units[1]) || !QChar::isLowSurrogate(units[1]))
+                        return Fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                    count = 2;
+                }
+                else if (QChar::isLowSurrogate(units[0]))
+                    return Fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                utf8 += QString(reinterpret_cast<const QChar*>(units), count).toUtf8();
+                break;
+            }
+            default:
+                return Fail(QStringLiteral("unknown escape \\%1").arg(QLatin1Char(escape)));
+            }
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out = decoder.decode(utf8);
+        if (decoder.hasError())
+            return Fail(QStringLiteral("a text is not valid UTF-8"));
+        return true;
+    }
+
+    const char* m_Begin;
+    const char* m_Pos;
+    const char* m_End;
+    const char* m_LineStart;
+    int m_Line = 1;
+    QString m_Error;
+};
+
+// Collects the faults of one file.
+class CFaults
+{
+public:
+    explicit CFaults(QStringList& list) : m_List(list) {}
+
+    void Add(const QString& place, const QString& text)
+    {
+        ++m_Count;
+        if (m_List.size() < CJsonModelReader::MaxFaults)
+            m_List.append(place.isEmpty() ? text : place + QStringLiteral(": ") + text);
+    }
+    int Count() const { return m_Count; }
+
+private:
+    QStringList& m_List;
+    int m_Count = 0;
+};
+
+QString KindName(CJsonValue::Kind kind)
+{
+    switch (kind)
+    {
+    case CJsonValue::Kind::Null:
+        return QStringLiteral("null");
+    case CJsonValue::Kind::Bool:
+        return QStringLiteral("true or false");
+    case CJsonValue::Kind::Number:
+        return QStringLiteral("a number");
+    case CJsonValue::Kind::String:
+        return QStringLiteral("a text");
+    case CJsonValue::Kind::Array:
+        return QStringLiteral("a list");
+    case CJsonValue::Kind::Object:
+        return QStringLiteral("an object");
+    }
+    return QString();
+}
+
+// Whether a number text out of range is too small rather than too large: where its first
+// significant digit stands, counted in powers of ten.
+bool IsUnderflow(const QByteArray& text)
+{
+    qsizetype i = text.startsWith('-') ? 1 : 0;
+    long long position = 0; // of the first significant digit, 1 for the units
+    bool seenPoint = false;
+    bool found = false;
+    long long digitsBefore = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i)
+    {
+        if (text[i] == '.')
+        {
+            seenPoint = true;
+            continue;
+        }
+        if (!found && text[i] != '0')
+        {
+            found = true;
+            position = seenPoint ? -digitsBefore : 0;
+        }
+        if (!found && seenPoint)
+            ++digitsBefore;
+        if (found && !seenPoint)
+            ++position;
+    }
+    long long exponent = 0;
+    if (i < text.size())
+        exponent = text.mid(i + 1).left(18).toLongLong();
+    return !found || position + exponent <= 0;
+}
+
+// The members of one object, taken by key; what is left at the end is unknown.
+class CObject
+{
+public:
+    CObject(const CJsonValue& value, QString place, CFaults& faults)
+        : m_Value(value), m_Place(std::move(place)), m_Faults(faults),
+          m_Taken(value.members.size(), false)
+    {
+        QHash<QString, int> seen;
+        for (const auto& [key, member] : value.members)
+        {
+            if (++seen[key] == 2)
+            {
+                if (key == QLatin1String("yes") || key == QLatin1String("no"))
+                    m_Faults.Add(Child(key), QStringLiteral("a node on a branch that already "
+                                                            "has one"));
+                else
+                    m_Faults.Add(m_Place,
+                                 QStringLiteral("key \"%1\" appears more than once").arg(key));
+            }
+        }
+    }
+
+    const QString& Place() const { return m_Place; }
+    QString Child(const QString& key) const
+    {
+        return m_Place.isEmpty() ? key : m_Place + u'.' + key;
+    }
+
+    // The member of that key, null when there is none.
+    const CJsonValue* Take(const char* key)
+    {
+        const CJsonValue* found = nullptr;
+        for (size_t i = 0; i < m_Value.members.size(); ++i)
+        {
+            if (m_Value.members[i].first == QLatin1String(key))
+            {
+                m_Taken[i] = true;
+                if (!found)
+                    found = &m_Value.members[i].second;
+            }
+        }
+        return found;
+    }
+
+    void Text(const char* key, QString& out, bool required = false)
+    {
+        const CJsonValue* value = Take(key);
+        if (!value)
+        {
+            if (required)
+                m_Faults.Add(m_Place, QStringLiteral("%1 is missing").arg(QLatin1String(key)));
+            return;
+        }
+        if (value->kind != CJsonValue::Kind::String)
+        {
+            m_Faults.Add(m_Place, QStringLiteral("%1 must be a text, not %2")
+                                      .arg(QLatin1String(key), KindName(value->kind)));
+            return;
+        }
+        out = value->string;
+    }
+
+    void Name(QString& out)
+    {
+        const CJsonValue* value = Take("name");
+        if (value && value->kind == CJsonValue::Kind::String && !value->string.trimmed().isEmpty())
+        {
+            out = value->string;
+            return;
+        }
+        if (value && value->kind != CJsonValue::Kind::String)
+            m_Faults.Add(m_Place,
+                         QStringLiteral("name must be a text, not %1").arg(KindName(value->kind)));
+        else
+            m_Faults.Add(m_Place, QStringLiteral("the name is missing or blank"));
+    }
+
+    // A title left out is the name, as the forms store it.
+    void Title(QString& out, const QString& name)
+    {
+        out = name;
+        Text("title", out);
+    }
+
+    enum class Range
+    {
+        NotNegative,
+        Probability
+    };
+
+    // A number at double precision, or at single precision with single set.
+    template <typename T>
+    void Number(const char* key, const QString& words, Range range, T& out, bool required = true)
+    {
+        const CJsonValue* value = Take(key);
+        if (!value)
+        {
+            if (required)
+                m_Faults.Add(m_Place, QStringLiteral("%1 is missing").arg(words));
+            return;
+        }
+        if (value->kind != CJsonValue::Kind::Number)
+        {
+            m_Faults.Add(
+                m_Place,
+                QStringLiteral("%1 must be a number, not %2").arg(words, KindName(value->kind)));
+            return;
+        }
+        T number = 0;
+        const char* begin = value->number.constData();
+        const char* end = begin + value->number.size();
+        const auto result = std::from_chars(begin, end, number);
+        const QString text = QString::fromLatin1(value->number);
+        if (result.ec == std::errc::result_out_of_range && IsUnderflow(value->number))
+        {
+            number = 0; // underflow to zero reads as zero, as any JSON reader takes it
+        }
+        else if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
+        {
+            m_Faults.Add(m_Place, QStringLiteral("%1 %2 is not a finite number%3")
+                                      .arg(words, text,
+                                           sizeof(T) == sizeof(float)
+                                               ? QStringLiteral(" in single precision")
+                                               : QString()));
+            return;
+        }
+        if (number < 0)
+        {
+            m_Faults.Add(m_Place, range == Range::Probability
+                                      ? QStringLiteral("%1 %2 is below 0").arg(words, text)
+                                      : QStringLiteral("%1 %2 is negative").arg(words, text));
+            return;
+        }
+        if (range == Range::Probability && number > 1)
+        {
+            m_Faults.Add(m_Place, QStringLiteral("%1 %2 is above 1").arg(words, text));
+            return;
+        }
+        out = number;
+    }
+
+    // A whole number, or null when nullAllowed (read as -1).
+    bool Integer(const char* key, int& out, bool nullAllowed)
+    {
+        const CJsonValue* value = Take(key);
+        if (value && value->kind == CJsonValue::Kind::Null && nullAllowed)
+        {
+            out = -1;
+            return true;
+        }
+        int number = 0;
+        if (value && value->kind == CJsonValue::Kind::Number)
+        {
+            const char* begin = value->number.constData();
+            const char* end = begin + value->number.size();
+            const auto result = std::from_chars(begin, end, number);
+            if (result.ec == std::errc() && result.ptr == end && number >= 0)
+            {
+                out = number;
+                return true;
+            }
+        }
+        m_Faults.Add(m_Place, QStringLiteral("%1 must be a whole number of 0 or more%2")
+                                  .arg(QLatin1String(key),
+                                       nullAllowed ? QStringLiteral(" or null") : QString()));
+        return false;
+    }
+
+    // Reports the members that no one took.
+    void Finish()
+    {
+        for (size_t i = 0; i < m_Value.members.size(); ++i)
+        {
+            if (!m_Taken[i])
+                m_Faults.Add(m_Place,
+                             QStringLiteral("unknown key \"%1\"").arg(m_Value.members[i].first));
+        }
+    }
+
+private:
+    const CJsonValue& m_Value;
+    QString m_Place;
+    CFaults& m_Faults;
+    std::vector<bool> m_Taken;
+};
+
+class CModelChecker
+{
+public:
+    CModelChecker(CExchangeModel& model, CFaults& faults) : m_Model(model), m_Faults(faults) {}
+
+    void Check(const CJsonValue& root)
+    {
+        if (root.kind != CJsonValue::Kind::Object)
+        {
+            m_Faults.Add(QString(), QStringLiteral("the file must hold one JSON object, not %1")
+                                        .arg(KindName(root.kind)));
+            return;
+        }
+        CObject top(root, QString(), m_Faults);
+        const CJsonValue* versionMember = top.Take("formatVersion");
+        if (!versionMember)
+        {
+            m_Faults.Add(QString(), QStringLiteral("formatVersion is missing"));
+            return;
+        }
+        const CJsonValue& versionValue = *versionMember;
+        if (versionValue.kind != CJsonValue::Kind::Number ||
+            versionValue.number != QByteArray::number(CExchangeModel::FormatVersion))
+        {
+            m_Faults.Add(QStringLiteral("formatVersion"),
+                         QStringLiteral("unknown format version %1; this program reads version %2")
+                             .arg(versionValue.kind == CJsonValue::Kind::Number
+                                      ? QString::fromLatin1(versionValue.number)
+                                      : KindName(versionValue.kind))
+                             .arg(CExchangeModel::FormatVersion));
+            return; // another version's keys would only add noise
+        }
+
+        if (const CJsonValue* system = Object(top, "system"))
+            System(*system, top.Child(QStringLiteral("system")));
+        if (const CJsonValue* parts = List(top, "parts", false))
+        {
+            for (size_t i = 0; i < parts->items.size(); ++i)
+                Part(parts->items[i], QStringLiteral("parts[%1]").arg(i), int(i));
+        }
+        if (const CJsonValue* hazards = List(top, "hazards", false))
+        {
+            for (size_t i = 0; i < hazards->items.size(); ++i)
+                Hazard(hazards->items[i], QStringLiteral("hazards[%1]").arg(i));
+        }
+        top.Finish();
+    }
+
+private:
+    const CJsonValue* Object(CObject& parent, const char* key)
+    {
+        const CJsonValue* value = parent.Take(key);
+        if (!value)
+            m_Faults.Add(parent.Place(), QStringLiteral("%1 is missing").arg(QLatin1String(key)));
+        else if (value->kind != CJsonValue::Kind::Object)
+            m_Faults.Add(parent.Place(), QStringLiteral("%1 must be an object, not %2")
+                                             .arg(QLatin1String(key), KindName(value->kind)));
+        else
+            return value;
+        return nullptr;
+    }
+
+    const CJsonValue* List(CObject& parent, const char* key, bool required)
+    {
+        const CJsonValue* value = parent.Take(key);
+        if (!value)
+        {
+            if (required)
+                m_Faults.Add(parent.Place(),
+                             QStringLiteral("%1 is missing").arg(QLatin1String(key)));
+        }
+        else if (value->kind != CJsonValue::Kind::Array)
+            m_Faults.Add(parent.Place(), QStringLiteral("%1 must be a list, not %2")
+                                             .arg(QLatin1String(key), KindName(value->kind)));
+        else
+            return value;
+        return nullptr;
+    }
+
+    bool IsObject(const CJsonValue& value, const QString& place)
+    {
+        if (value.kind == CJsonValue::Kind::Object)
+            return true;
+        m_Faults.Add(place, QStringLiteral("must be an object, not %1").arg(KindName(value.kind)));
+        return false;
+    }
+
+    // The fields that every System row has; the caller has taken its own.
+    void RowFields(CObject& object, CExchangeModel::Row& row, bool asplRequired)
+    {
+        object.Name(row.name);
+        object.Title(row.title, row.name);
+        object.Text("analyst", row.analyst);
+        object.Text("approvedBy", row.approvedBy);
+        object.Number("aspl", QStringLiteral("ASPL"), CObject::Range::NotNegative, row.aspl,
+                      asplRequired);
+        object.Text("units", row.units);
+        object.Text("costUnits", row.costUnits);
+        object.Text("description", row.description);
+        object.Text("notes", row.notes);
+        object.Text("referenceDocuments", row.referenceDocuments);
+        object.Finish();
+    }
+
+    void System(const CJsonValue& value, const QString& place)
+    {
+        CObject object(value, place, m_Faults);
+        m_Model.system.type = SystemType::System;
+        RowFields(object, m_Model.system, true);
+    }
+
+    void Part(const CJsonValue& value, const QString& place, int index)
+    {
+        CExchangeModel::Row row;
+        if (!IsObject(value, place))
+        {
+            m_Model.parts.append(row);
+            return;
+        }
+        CObject object(value, place, m_Faults);
+        QString type;
+        object.Text("type", type, true);
+        if (type == QLatin1String("subsystem"))
+            row.type = SystemType::Subsystem;
+        else if (type == QLatin1String("function"))
+            row.type = SystemType::Function;
+        else if (object.Take("type") && object.Take("type")->kind == CJsonValue::Kind::String)
+            m_Faults.Add(place, QStringLiteral("type must be \"subsystem\" or \"function\""));
+        if (object.Integer("parent", row.parent, true) && row.parent >= index)
+        {
+            m_Faults.Add(place, QStringLiteral("parent %1 is not an earlier part").arg(row.parent));
+            row.parent = -1;
+        }
+        else if (row.parent >= 0)
+        {
+            int depth = 1;
+            for (int p = row.parent; p >= 0; p = m_Model.parts[p].parent)
+                ++depth;
+            if (depth > CExchangeModel::MaxPartDepth)
+            {
+                m_Faults.Add(place, QStringLiteral("the part lies %1 levels below the system; "
+                                                   "at most %2 are supported")
+                                        .arg(depth)
+                                        .arg(CExchangeModel::MaxPartDepth));
+                row.parent = -1;
+            }
+        }
+        RowFields(object, row, false);
+        m_Model.parts.append(row);
+    }
+
+    void Hazard(const CJsonValue& value, const QString& place)
+    {
+        if (!IsObject(value, place))
+            return;
+        CObject object(value, place, m_Faults);
+        CExchangeModel::Hazard hazard;
+        if (object.Integer("owner", hazard.owner, true) && hazard.owner >= m_Model.parts.size())
+            m_Faults.Add(place, QStringLiteral("owner %1 is not one of the %2 parts")
+                                    .arg(hazard.owner)
+                                    .arg(m_Model.parts.size()));
+        object.Name(hazard.name);
+        object.Title(hazard.title, hazard.name);
+        object.Text("analyst", hazard.analyst);
+        object.Text("approvedBy", hazard.approvedBy);
+        object.Number("rate", QStringLiteral("rate HR"), CObject::Range::NotNegative, hazard.rate);
+        object.Number("duration", QStringLiteral("duration D"), CObject::Range::NotNegative,
+                      hazard.duration);
+        object.Text("notes", hazard.notes);
+        object.Text("mitigation", hazard.mitigation);
+        object.Text("validation", hazard.validation);
+        QString mode;
+        object.Text("mode", mode, true);
+        if (mode == QLatin1String("standard"))
+            hazard.standard = true;
+        else if (mode != QLatin1String("manual") && object.Take("mode") &&
+                 object.Take("mode")->kind == CJsonValue::Kind::String)
+            m_Faults.Add(place, QStringLiteral("mode must be \"manual\" or \"standard\""));
+
+        const CJsonValue* tree = object.Take("tree");
+        const QString treePlace = object.Child(QStringLiteral("tree"));
+        m_Accidents.clear();
+        if (!tree)
+            m_Faults.Add(place, QStringLiteral("tree is missing (null for a hazard without one)"));
+        else if (tree->kind != CJsonValue::Kind::Null)
+            Node(*tree, treePlace, hazard, -1, ParentAction::Root, 1);
+        object.Finish();
+        CheckNumbers(hazard);
+        m_Model.hazards.append(hazard);
+    }
+
+    // The accidents of a hazard are numbered 1 to K, each number once: the order in which the
+    // run counts them.
+    void CheckNumbers(CExchangeModel::Hazard& hazard)
+    {
+        const int count = int(m_Accidents.size());
+        QHash<int, QString> used;
+        for (const auto& [index, place] : m_Accidents)
+        {
+            const int number = hazard.nodes[index].number;
+            if (number < 1 || number > count)
+                m_Faults.Add(place, QStringLiteral("accident number %1 is outside 1 to %2, the "
+                                                   "number of accidents of the hazard")
+                                        .arg(number)
+                                        .arg(count));
+            else if (used.contains(number))
+                m_Faults.Add(place, QStringLiteral("accident number %1 is already used at %2")
+                                        .arg(number)
+                                        .arg(used.value(number)));
+            else
+                used.insert(number, place);
+        }
+    }
+
+    void Node(const CJsonValue& value, const QString& place, CExchangeModel::Hazard& hazard,
+              int parent, int branch, int depth)
+    {
+        if (!IsObject(value, place))
+            return;
+        if (depth > CExchangeModel::MaxTreeDepth)
+        {
+            m_Faults.Add(place, QStringLiteral("the event tree is deeper than %1 levels, more "
+                                               "than the program holds")
+                                    .arg(CExchangeModel::MaxTreeDepth));
+            return;
+        }
+        CObject object(value, place, m_Faults);
+        const bool standardRoot = hazard.standard && parent < 0;
+        CExchangeModel::Node node;
+        node.parent = parent;
+        node.branch = branch;
+        QString kind;
+        object.Text("kind", kind, true);
+        if (kind == QLatin1String("accident"))
+            node.accident = true;
+        else if (kind != QLatin1String("event") && object.Take("kind") &&
+                 object.Take("kind")->kind == CJsonValue::Kind::String)
+            m_Faults.Add(place, QStringLiteral("kind must be \"event\" or \"accident\""));
+        if (standardRoot && node.accident)
+            m_Faults.Add(place, QStringLiteral("a standard tree starts with an event"));
+        if (hazard.standard && parent >= 0 && !node.accident)
+            m_Faults.Add(place, QStringLiteral("the nodes below the root of a standard tree "
+                                               "are accidents"));
+
+        object.Name(node.name);
+        object.Title(node.title, node.name);
+        object.Text("analyst", node.analyst);
+        object.Text("approvedBy", node.approvedBy);
+        object.Text("description", node.description);
+        const int index = int(hazard.nodes.size());
+        if (node.accident)
+        {
+            object.Integer("number", node.number, false);
+            object.Number("probability", QStringLiteral("probability"), CObject::Range::Probability,
+                          node.probability, false);
+            object.Number("interaction", QStringLiteral("interaction N"),
+                          CObject::Range::NotNegative, node.interaction);
+            object.Number("cost", QStringLiteral("cost S"), CObject::Range::NotNegative, node.cost);
+            m_Accidents.append({index, place});
+            hazard.nodes.append(node);
+            object.Finish();
+            return;
+        }
+        if (!standardRoot)
+            object.Number("yesProbability", QStringLiteral("yes probability"),
+                          CObject::Range::Probability, node.probability);
+        hazard.nodes.append(node);
+        Branch(object, "yes", ParentAction::Yes, hazard, index, depth, standardRoot);
+        Branch(object, "no", ParentAction::No, hazard, index, depth, false);
+        if (standardRoot)
+        {
+            // The root holds the sum of its accidents' probabilities, as the accident page
+            // writes it.
+            double sum = 0;
+            for (const CExchangeModel::Node& n : hazard.nodes)
+            {
+                if (n.parent == index)
+                    sum += n.probability;
+            }
+            hazard.nodes[index].probability = sum;
+        }
+        object.Finish();
+    }
+
+    void Branch(CObject& object, const char* key, int branch, CExchangeModel::Hazard& hazard,
+                int parent, int depth, bool standardRoot)
+    {
+        const CJsonValue* value = object.Take(key);
+        const QString place = object.Child(QLatin1String(key));
+        if (!value || value->kind == CJsonValue::Kind::Null)
+            return;
+        if (standardRoot)
+        {
+            if (value->kind != CJsonValue::Kind::Array)
+            {
+                m_Faults.Add(place, QStringLiteral("the Yes branch of a standard tree is a list "
+                                                   "of accidents, not %1")
+                                        .arg(KindName(value->kind)));
+                return;
+            }
+            for (size_t i = 0; i < value->items.size(); ++i)
+                Node(value->items[i], place + QStringLiteral("[%1]").arg(i), hazard, parent, branch,
+                     depth + 1);
+            return;
+        }
+        if (hazard.standard && parent == 0 && branch == ParentAction::No)
+        {
+            m_Faults.Add(place, QStringLiteral("the No branch of a standard tree stays empty"));
+            return;
+        }
+        if (value->kind == CJsonValue::Kind::Array)
+        {
+            // A list is taken for a branch only while it holds one node at most.
+            if (value->items.size() > 1)
+                m_Faults.Add(place + QStringLiteral("[1]"),
+                             QStringLiteral("a node on a branch that already has one"));
+            else if (value->items.size() == 1)
+                Node(value->items.front(), place + QStringLiteral("[0]"), hazard, parent, branch,
+                     depth + 1);
+            return;
+        }
+        Node(*value, place, hazard, parent, branch, depth + 1);
+    }
+
+    CExchangeModel& m_Model;
+    CFaults& m_Faults;
+    QList<QPair<int, QString>> m_Accidents; // node index and place, of the current hazard
+};
+} // namespace
+
+bool CJsonModelReader::Read(const QByteArray& bytes, CExchangeModel& model, QStringList& faults)
+{
+    faults.clear();
+    model = CExchangeModel();
+    if (bytes.size() > MaxFileSize)
+    {
+        faults.append(QStringLiteral("the file is larger than 64 MiB"));
+        return false;
+    }
+    CJsonValue root;
+    CJsonParser parser(bytes);
+    if (!parser.Parse(root))
+    {
+        faults.append(parser.Error());
+        return false;
+    }
+    CFaults collected(faults);
+    CModelChecker(model, collected).Check(root);
+    if (collected.Count() > MaxFaults)
+        faults.append(QStringLiteral("... and %1 more faults").arg(collected.Count() - MaxFaults));
+    return collected.Count() == 0;
+}

@@ -1,0 +1,271 @@
+#include "model_exchange/JsonModelWriter.h"
+
+#include "model_exchange/ExchangeModel.h"
+#include "model_exchange/ExchangeTreeIndex.h"
+#include "model_store/System.h"
+
+#include <charconv>
+
+namespace
+{
+class CJsonOut
+{
+public:
+    QByteArray text;
+
+    void Open(char bracket)
+    {
+        text += bracket;
+        ++m_Depth;
+        m_First = true;
+    }
+    void Close(char bracket)
+    {
+        --m_Depth;
+        if (!m_First)
+            NewLine();
+        text += bracket;
+        m_First = false;
+    }
+    // Starts the next member of an object ("key": ) or item of an array (key null).
+    void Next(const char* key = nullptr)
+    {
+        if (!m_First)
+            text += ',';
+        NewLine();
+        m_First = false;
+        if (key)
+        {
+            text += '"';
+            text += key;
+            text += "\": ";
+        }
+    }
+    void String(const char* key, const QString& value)
+    {
+        Next(key);
+        Quote(value);
+    }
+    void Number(const char* key, QByteArray number)
+    {
+        Next(key);
+        text += number;
+    }
+    void Null(const char* key)
+    {
+        Next(key);
+        text += "null";
+    }
+    void Index(const char* key, int index)
+    {
+        if (index < 0)
+            Null(key);
+        else
+            Number(key, QByteArray::number(index));
+    }
+
+private:
+    void NewLine()
+    {
+        text += '\n';
+        text += QByteArray(2 * m_Depth, ' ');
+    }
+    void Quote(const QString& value)
+    {
+        static const char hex[] = "0123456789abcdef";
+        text += '"';
+        const QByteArray utf8 = value.toUtf8();
+        for (const char c : utf8)
+        {
+            const auto u = static_cast<unsigned char>(c);
+            switch (c)
+            {
+            case '"':
+                text += "\\\"";
+                break;
+            case '\\':
+                text += "\\\\";
+                break;
+            case '\n':
+                text += "\\n";
+                break;
+            case '\r':
+                text += "\\r";
+                break;
+            case '\t':
+                text += "\\t";
+                break;
+            case '\b':
+                text += "\\b";
+                break;
+            case '\f':
+                text += "\\f";
+                break;
+            default:
+                if (u < 0x20)
+                {
+                    text += "\\u00";
+                    text += hex[u >> 4];
+                    text += hex[u & 15];
+                }
+                else
+                    text += c;
+            }
+        }
+        text += '"';
+    }
+
+    int m_Depth = 0;
+    bool m_First = true;
+};
+
+void WriteRowFields(CJsonOut& out, const CExchangeModel::Row& row)
+{
+    out.String("name", row.name);
+    out.String("title", row.title);
+    out.String("analyst", row.analyst);
+    out.String("approvedBy", row.approvedBy);
+    out.Number("aspl", CJsonModelWriter::NumberText(row.aspl));
+    out.String("units", row.units);
+    out.String("costUnits", row.costUnits);
+    out.String("description", row.description);
+    out.String("notes", row.notes);
+    out.String("referenceDocuments", row.referenceDocuments);
+}
+
+void WriteNode(CJsonOut& out, const CExchangeTreeIndex& tree, int index);
+
+// The nodes on one branch of an event: one object (or null) in a hand-built tree, a list of
+// accidents under the root of a standard tree.
+void WriteBranch(CJsonOut& out, const char* key, const CExchangeTreeIndex& tree, int parent,
+                 int branch, bool asList)
+{
+    const QList<int> nodes = tree.Branch(parent, branch);
+    if (!asList)
+    {
+        if (nodes.isEmpty())
+            out.Null(key);
+        else
+        {
+            out.Next(key);
+            WriteNode(out, tree, nodes.front());
+        }
+        return;
+    }
+    out.Next(key);
+    out.Open('[');
+    for (const int i : nodes)
+    {
+        out.Next();
+        WriteNode(out, tree, i);
+    }
+    out.Close(']');
+}
+
+void WriteNode(CJsonOut& out, const CExchangeTreeIndex& tree, int index)
+{
+    const CExchangeModel::Hazard& hazard = tree.Hazard();
+    const CExchangeModel::Node& node = hazard.nodes[index];
+    const bool standardRoot = hazard.standard && node.parent < 0;
+    out.Open('{');
+    out.String("kind", node.accident ? QStringLiteral("accident") : QStringLiteral("event"));
+    if (node.accident)
+        out.Number("number", QByteArray::number(node.number));
+    out.String("name", node.name);
+    out.String("title", node.title);
+    out.String("analyst", node.analyst);
+    out.String("approvedBy", node.approvedBy);
+    out.String("description", node.description);
+    if (node.accident)
+    {
+        out.Number("probability", CJsonModelWriter::NumberText(node.probability));
+        out.Number("interaction", CJsonModelWriter::NumberText(node.interaction));
+        out.Number("cost", CJsonModelWriter::NumberText(node.cost));
+    }
+    else
+    {
+        // The root of a standard tree holds the sum of its accidents' probabilities, which an
+        // import works out again.
+        if (!standardRoot)
+            out.Number("yesProbability", CJsonModelWriter::NumberText(node.probability));
+        WriteBranch(out, "yes", tree, index, 1, standardRoot);
+        if (!standardRoot)
+            WriteBranch(out, "no", tree, index, 2, false);
+    }
+    out.Close('}');
+}
+
+QString TypeName(int type)
+{
+    return type == SystemType::Function ? QStringLiteral("function") : QStringLiteral("subsystem");
+}
+} // namespace
+
+QByteArray CJsonModelWriter::NumberText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, int(result.ptr - buffer));
+}
+
+QByteArray CJsonModelWriter::NumberText(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, int(result.ptr - buffer));
+}
+
+QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
+{
+    CJsonOut out;
+    out.Open('{');
+    out.Number("formatVersion", QByteArray::number(CExchangeModel::FormatVersion));
+    out.Next("system");
+    out.Open('{');
+    WriteRowFields(out, model.system);
+    out.Close('}');
+
+    out.Next("parts");
+    out.Open('[');
+    for (const CExchangeModel::Row& part : model.parts)
+    {
+        out.Next();
+        out.Open('{');
+        out.String("type", TypeName(part.type));
+        out.Index("parent", part.parent);
+        WriteRowFields(out, part);
+        out.Close('}');
+    }
+    out.Close(']');
+
+    out.Next("hazards");
+    out.Open('[');
+    for (const CExchangeModel::Hazard& hazard : model.hazards)
+    {
+        out.Next();
+        out.Open('{');
+        out.Index("owner", hazard.owner);
+        out.String("name", hazard.name);
+        out.String("title", hazard.title);
+        out.String("analyst", hazard.analyst);
+        out.String("approvedBy", hazard.approvedBy);
+        out.Number("rate", NumberText(hazard.rate));
+        out.Number("duration", NumberText(hazard.duration));
+        out.String("notes", hazard.notes);
+        out.String("mitigation", hazard.mitigation);
+        out.String("validation", hazard.validation);
+        out.String("mode", hazard.standard ? QStringLiteral("standard") : QStringLiteral("manual"));
+        if (hazard.nodes.isEmpty())
+            out.Null("tree");
+        else
+        {
+            out.Next("tree");
+            WriteNode(out, CExchangeTreeIndex(hazard), 0);
+        }
+        out.Close('}');
+    }
+    out.Close(']');
+    out.Close('}');
+    out.text += '\n';
+    return out.text;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+class CExchangeModel;
+
+// Writes a model as the JSON exchange file (docs/model-format.md): keys in a fixed order, two
+// spaces of indentation, each number in the shortest form that reads back to the same value,
+// texts as UTF-8 exactly as stored. The same model always gives the same bytes.
+class CJsonModelWriter
+{
+public:
+    static QByteArray Write(const CExchangeModel& model);
+    // The shortest texts that read back to the same double / single-precision value.
+    static QByteArray NumberText(double value);
+    static QByteArray NumberText(float value);
+};

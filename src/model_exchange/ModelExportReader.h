@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model_exchange/ExchangeModel.h"
+
+#include <QString>
+
+class CModelDatabase;
+
+// Reads one live system version from the store as the exchange formats carry it: what the run
+// and the report use, nothing from the Recover window. Every live node that the run would reach
+// is taken; a tree the formats cannot carry (two nodes on one branch, a node below an accident)
+// is refused with a message naming the hazard rather than exported with a part missing.
+class CModelExportReader
+{
+public:
+    explicit CModelExportReader(CModelDatabase& store) : m_Store(store) {}
+
+    // False with Error() set when the store failed (its message already shown) or the model
+    // cannot be carried.
+    bool Read(int sysId, CExchangeModel& model);
+    const QString& Error() const { return m_Error; }
+
+private:
+    bool ReadParts(int sysId, int parentIndex, CExchangeModel& model, int depth);
+    bool ReadHazards(int sysId, int ownerIndex, CExchangeModel& model);
+    bool ReadTree(const QString& hazardName, int hazId, CExchangeModel::Hazard& hazard);
+
+    CModelDatabase& m_Store;
+    QString m_Error;
+};

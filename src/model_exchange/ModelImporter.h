@@ -1,0 +1,27 @@
+#pragma once
+
+class CExchangeModel;
+class CModelDatabase;
+
+// Writes a checked model into the store in one transaction: as version 1 of a new system, or as
+// the next version when a system of that name exists (in any state). New rows learn their
+// identifiers from their inserts. On any failure the transaction is rolled back, so nothing of
+// the model stays behind.
+class CModelImporter
+{
+public:
+    explicit CModelImporter(CModelDatabase& store) : m_Store(store) {}
+
+    // False after the store's message has been shown.
+    bool Import(const CExchangeModel& model);
+
+    int SystemId() const { return m_SystemId; }
+    int Version() const { return m_Version; }
+
+private:
+    bool Write(const CExchangeModel& model);
+
+    CModelDatabase& m_Store;
+    int m_SystemId = 0;
+    int m_Version = 0;
+};
