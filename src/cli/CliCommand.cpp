@@ -19,3 +19,10 @@ void CCliCommand::Print(const QString& line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
+
+int CCliCommand::UsageError(const char* usage)
+{
+    CPrompter::Message(QStringLiteral("usage: quillon [--data DIR] ") + QString::fromUtf8(usage),
+                       CPrompter::Icon::Error);
+    return 2;
+}

@@ -20,6 +20,8 @@ struct CCliCommand
     // Opens both databases of the data folder; on failure shows the store's messages and
     // "Unable to initialize the database", and returns false (exit status 1 is the caller's).
     static bool OpenDatabases(CApplicationState& state);
+    // Shows "usage: quillon [--data DIR] " and the usage text as an error; returns 2.
+    static int UsageError(const char* usage);
     // Writes one line of the command's output to stdout.
     static void Print(const QString& line);
 };

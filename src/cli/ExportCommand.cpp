@@ -13,10 +13,7 @@ const char* const ExportUsage = "export NAME [--version N] [--format json|mef] [
 
 int Usage()
 {
-    CPrompter::Message(QStringLiteral("usage: quillon [--data DIR] ") +
-                           QString::fromLatin1(ExportUsage),
-                       CPrompter::Icon::Error);
-    return 2;
+    return CCliCommand::UsageError(ExportUsage);
 }
 
 // Writes a live system version (the highest without --version) as a JSON exchange file or as

@@ -15,10 +15,8 @@ int Import(const QStringList& args)
 {
     if (args.size() != 1 || args.front().startsWith(QLatin1String("--")))
     {
-        CPrompter::Message(QStringLiteral("usage: quillon [--data DIR] ") +
-                               QString::fromLatin1(ImportUsage),
-                           CPrompter::Icon::Error);
-        return 1;
+        CCliCommand::UsageError(ImportUsage);
+        return 1; // 2 means a database error here
     }
     CApplicationState state;
     if (!CCliCommand::OpenDatabases(state))

@@ -15,10 +15,7 @@ const char* const ReportUsage = "report NAME [--version N] [--output FILE.docx]"
 
 int Usage()
 {
-    CPrompter::Message(QStringLiteral("usage: quillon [--data DIR] ") +
-                           QString::fromLatin1(ReportUsage),
-                       CPrompter::Icon::Error);
-    return 2;
+    return CCliCommand::UsageError(ReportUsage);
 }
 
 // Writes the risk assessment report of a live system version and prints the document's path.

@@ -30,6 +30,8 @@ constexpr int Delete = 32805;
 constexpr int ShowEventTree = 32806;
 constexpr int Copy = 32875;
 constexpr int Paste = 32876;
+constexpr int ExportSystem = 33101;
+constexpr int ImportSystem = 33102;
 } // namespace CommandId
 
 // The user message that carries a status text to the main window (WM_USER + 310).

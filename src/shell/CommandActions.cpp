@@ -17,6 +17,10 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
          QStringLiteral(" Add New System"));
     Make(OpenSystem, QStringLiteral("V&iew System List..."), QStringLiteral("Open System"),
          QStringLiteral("Open system List"));
+    Make(ExportSystem, QStringLiteral("E&xport System..."),
+         QStringLiteral("Export the selected system version to a file"));
+    Make(ImportSystem, QStringLiteral("I&mport System..."),
+         QStringLiteral("Import a system version from a model file"));
     Make(CloseSystem, QStringLiteral("&Close"));
     Make(Exit, QStringLiteral("&Exit"));
     Make(EventHistory, QStringLiteral("Event Histor&y..."));
@@ -88,7 +92,8 @@ void CCommandActions::BuildMenus()
         }
         m_Menus << menu;
     };
-    add(QStringLiteral("&File"), {AddNewSystem, OpenSystem, 0, CloseSystem, Exit});
+    add(QStringLiteral("&File"),
+        {AddNewSystem, OpenSystem, 0, ExportSystem, ImportSystem, 0, CloseSystem, Exit});
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});

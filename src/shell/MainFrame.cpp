@@ -21,6 +21,8 @@
 #include "shell/ShellIcons.h"
 #include "shell/StatusTextEvent.h"
 #include "shell/SystemListDlg.h"
+#include "shell/commands/ExportSystemCommand.h"
+#include "shell/commands/ImportSystemCommand.h"
 #include "shell/commands/TreeFormCommand.h"
 
 #include <QAction>
@@ -96,6 +98,8 @@ bool CMainFrame::Create()
     BuildPanes();
     CHistoryLibraryCommands::Install(m_App, *this);
     CCheckModelCommand::Install(m_App, *this);
+    SetCommandHandler(ExportSystem, [this] { CExportSystemCommand(m_App, this).Execute(); });
+    SetCommandHandler(ImportSystem, [this] { CImportSystemCommand(m_App, this).Execute(); });
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     SetActiveView(m_App.m_pSystemTree);
     UpdateCommandStates();
