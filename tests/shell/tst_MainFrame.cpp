@@ -58,6 +58,7 @@ private slots:
         QTest::addColumn<QStringList>("entries"); // "" for a separator
         QTest::newRow("file") << 0 << "&File"
                               << QStringList{"&Add New System...", "V&iew System List...", "",
+                                             "E&xport System...", "I&mport System...", "",
                                              "&Close", "&Exit"};
         QTest::newRow("history") << 1 << "&View History"
                                  << QStringList{"Event Histor&y...", "Accide&nt History..."};
