@@ -16,7 +16,7 @@
     X(Demo)                                                                                        \
     X(Run)                                                                                         \
     X(Report)                                                                                      \
-    X(Check)                                                                                   \
+    X(Check)                                                                                       \
     X(Export)                                                                                      \
     X(Import)
 
