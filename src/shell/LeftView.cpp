@@ -115,6 +115,12 @@ bool CLeftView::HandlesCommand(int id) const
 
 bool CLeftView::CommandEnabled(int id, bool& enabled) const
 {
+    // Copy needs a selection, Paste something copied as well.
+    if ((id == CommandId::Copy || id == CommandId::Paste) && m_Handlers.contains(id))
+    {
+        enabled = currentItem() && (id == CommandId::Copy || HasCopy());
+        return true;
+    }
     if (!m_Flags.contains(id))
         return false;
     enabled = m_Flags.value(id);
@@ -365,14 +371,52 @@ void CLeftView::ClearEventTreeViews()
         m_App.m_pEditorView->ClearEditor();
 }
 
-void CLeftView::RestoreEventTreeTabsIfSingle()
+void CLeftView::RestoreEventTreeTabs(int selectTab)
 {
     CTabView* tabs = m_App.m_pEventTreeTabs;
     if (tabs && tabs->GetTabCount() == 1)
     {
         ShowEventTreeTabsOnly();
-        tabs->SetActiveView(1);
+        tabs->SetActiveView(selectTab);
     }
+}
+
+void CLeftView::RemoveItem(QTreeWidgetItem* item)
+{
+    delete item;
+}
+
+void CLeftView::SetCopyBuffer(int kind, int value, const QString& label)
+{
+    m_HasCopied = true;
+    m_CopiedKind = kind;
+    m_CopiedValue = value;
+    m_CopyLabel = label;
+}
+
+void CLeftView::ClearCopyBuffer()
+{
+    m_HasCopied = false;
+    m_CopiedKind = NoItem;
+    m_CopiedValue = 0;
+    m_CopyLabel.clear();
+}
+
+bool CLeftView::HasCopy() const
+{
+    if (!m_HasCopied)
+        return false;
+    // The buffer names a tree item: once that has left the tree (closed, rebuilt, another
+    // system opened, deleted) there is nothing to paste.
+    for (QTreeWidgetItemIterator it(const_cast<CLeftView*>(this)); *it; ++it)
+        if (KindOf(*it) == m_CopiedKind && ValueOf(*it) == m_CopiedValue)
+            return true;
+    return false;
+}
+
+void CLeftView::RestoreEventTreeTabsIfSingle()
+{
+    RestoreEventTreeTabs(1);
 }
 
 void CLeftView::ShowEventTreeTabsOnly()
@@ -645,8 +689,7 @@ QMenu* CLeftView::CreateContextMenu(QTreeWidgetItem* item, QWidget* parent)
     menu->addSeparator();
     add(menu, QStringLiteral("Copy                          Ctrl+C"), CommandId::Copy,
         kind == SystemItem);
-    add(menu, QStringLiteral("Paste                         Ctrl+P"), CommandId::Paste,
-        !m_HasCopied);
+    add(menu, QStringLiteral("Paste                         Ctrl+P"), CommandId::Paste, !HasCopy());
     return menu;
 }
 

@@ -93,7 +93,21 @@ public:
     CSystemRun& SystemRun() const { return *m_Run; }
 
     int m_SelectedValue = 0;
-    bool m_HasCopied = false; // something is in the copy buffer
+    // The copy buffer: the copied item's kind and value, and the name its copy will take.
+    void SetCopyBuffer(int kind, int value, const QString& label);
+    void ClearCopyBuffer();
+    // Something is copied and its item is still in the tree.
+    bool HasCopy() const;
+    bool m_HasCopied = false;
+    int m_CopiedKind = NoItem;
+    int m_CopiedValue = 0;
+    QString m_CopyLabel;
+
+    // For the commands: remove an item (the selection moves on), empty the diagram and the
+    // editor, bring back the two event tree tabs in place of "Accident Info" and select one.
+    void RemoveItem(QTreeWidgetItem* item);
+    void ClearEventTreeViews();
+    void RestoreEventTreeTabs(int selectTab);
     bool m_SavedToNewVersion = false;
     QString m_OldSystemLabel; // "%s (Version = %d)" of the system before the change
     QString m_NewSystemLabel; // the same of the version that takes the change
@@ -115,7 +129,6 @@ private:
     void AddChildSystems(QTreeWidgetItem* parent, int sysId);
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void SetSelectionFlags(int kind);
-    void ClearEventTreeViews();
     void RestoreEventTreeTabsIfSingle();
     CMainFrame* Frame() const;
 

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 #include "shell/commands/CheckModelCommand.h"
 #include "shell/commands/HistoryLibraryCommands.h"
+#include "shell/commands/TreeItemCommands.h"
 
 #include "common/CommandIds.h"
 #include "common/HelpLauncher.h"
@@ -100,6 +101,7 @@ bool CMainFrame::Create()
     CCheckModelCommand::Install(m_App, *this);
     SetCommandHandler(ExportSystem, [this] { CExportSystemCommand(m_App, this).Execute(); });
     SetCommandHandler(ImportSystem, [this] { CImportSystemCommand(m_App, this).Execute(); });
+    CTreeItemCommands::Install(m_App, *m_App.m_pSystemTree);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     SetActiveView(m_App.m_pSystemTree);
     UpdateCommandStates();

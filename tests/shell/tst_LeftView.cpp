@@ -327,7 +327,9 @@ private slots:
             f.Tree().SetCommandHandler(id, [&given, id] { given << id; });
         f.Tree().OpenSystem(sys, "Brake");
         f.Tree().setCurrentItem(f.Item(item));
-        f.Tree().m_HasCopied = copied;
+        if (copied)
+            f.Tree().SetCopyBuffer(CLeftView::HazardItem, CLeftView::ValueOf(f.Item("Overspeed")),
+                                   "Overspeed");
 
         std::unique_ptr<QMenu> menu(f.Tree().CreateContextMenu(f.Item(item), nullptr));
         QCOMPARE(menu->actions().first()->text(), QString("Add "));

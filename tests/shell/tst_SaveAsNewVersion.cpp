@@ -5,7 +5,7 @@
 #include "../../bench/common/ModelGenerator.h"
 #include "common/DataPaths.h"
 #include "model_store/DatabaseConnection.h"
-#include "shell/commands/SaveAsNewVersionCommand.h"
+#include "shell/commands/CopyProgressDialog.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(f.ready);
         CGeneratedModel model;
         QVERIFY(GenerateModel(f.db.Model(), 70, 4, model, "Large"));
-        QVERIFY(model.eventRows >= CSaveAsNewVersionCommand::ProgressRows);
+        QVERIFY(model.eventRows >= CCopyProgressDialog::MinimumRows);
         f.Tree().OpenSystem(model.systemId, "Large");
         f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
         const QString path = CDataPaths::ModelDatabasePath();
@@ -158,7 +158,7 @@ private slots:
                                    QApplication::activeModalWidget());
                                if (!dialog)
                                    return;
-                               seen = dialog->objectName() == "versionCopyProgress" &&
+                               seen = dialog->objectName() == "copyProgress" &&
                                       dialog->windowTitle() == "Toravin Model Vozezur" &&
                                       dialog->maximum() > model.eventRows;
                                if (cancel)

@@ -5,12 +5,10 @@
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/commands/CopyProgressDialog.h"
 
 #include <QGuiApplication>
-#include <QProgressDialog>
 #include <QScopeGuard>
-
-#include <memory>
 
 bool CSaveAsNewVersionCommand::Execute()
 {
@@ -24,32 +22,12 @@ bool CSaveAsNewVersionCommand::Execute()
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    std::unique_ptr<QProgressDialog> progress;
+    CCopyProgressDialog progress(m_Tree.window(), QStringLiteral("Copying the system version..."));
     CVersionCopy copy(*m_App.m_pModelStore);
-    copy.SetProgress(
-        [this, &progress](qint64 done, qint64 total)
-        {
-            if (total < ProgressRows)
-                return true;
-            if (!progress)
-            {
-                progress = std::make_unique<QProgressDialog>(
-                    QStringLiteral("Copying the system version..."), QStringLiteral("Cancel"), 0,
-                    int(total), m_Tree.window());
-                progress->setObjectName(QStringLiteral("versionCopyProgress"));
-                progress->setWindowTitle(CPrompter::DefaultCaption);
-                progress->setWindowModality(Qt::ApplicationModal);
-                progress->setMinimumDuration(0);
-                progress->setAutoClose(false);
-                progress->setAutoReset(false);
-            }
-            progress->setValue(int(done));
-            return !progress->wasCanceled();
-        });
+    copy.SetProgress(progress.Callback());
 
     CVersionCopy::Result result;
     const bool saved = copy.SaveAsNewVersion(sysId, result);
-    progress.reset();
     if (!saved)
     {
         if (copy.Cancelled())

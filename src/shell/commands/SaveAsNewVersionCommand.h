@@ -16,9 +16,6 @@ public:
     // False when nothing was saved: the database and the tree are as they were.
     bool Execute();
 
-    // Copies of at least this many rows show the progress dialog.
-    static constexpr int ProgressRows = 2000;
-
 private:
     CQuillonToolSetApp& m_App;
     CLeftView& m_Tree;

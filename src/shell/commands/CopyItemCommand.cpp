@@ -1,0 +1,19 @@
+#include "shell/commands/CopyItemCommand.h"
+
+#include "common/Prompter.h"
+#include "shell/LeftView.h"
+
+void CCopyItemCommand::Execute()
+{
+    CPrompter::Status(QStringLiteral("Copy the Selected Item......."));
+    QTreeWidgetItem* item = m_Tree.currentItem();
+    const int kind = CLeftView::KindOf(item);
+    if (kind == CLeftView::SystemItem)
+    {
+        CPrompter::Message(QStringLiteral("Cannot Copy System"), CPrompter::Icon::Warning);
+        CPrompter::Status(QStringLiteral("System Cannot be copied......."));
+        return;
+    }
+    if (item)
+        m_Tree.SetCopyBuffer(kind, CLeftView::ValueOf(item), item->text(0));
+}

@@ -1,0 +1,118 @@
+#include "shell/commands/DeleteItemCommand.h"
+
+#include "common/CommandIds.h"
+#include "common/Prompter.h"
+#include "common/ui/TabView.h"
+#include "model_store/ModelDatabase.h"
+#include "risk_analysis/ui/ResultTabView.h"
+#include "shell/LeftView.h"
+#include "shell/MainFrame.h"
+#include "shell/QuillonToolSetApp.h"
+
+void CDeleteItemCommand::Execute()
+{
+    switch (CLeftView::KindOf(m_Tree.currentItem()))
+    {
+    case CLeftView::SystemItem:
+        DeleteVersion();
+        break;
+    case CLeftView::HazardItem:
+        DeleteHazard();
+        break;
+    case CLeftView::SubsystemItem:
+    case CLeftView::FunctionItem:
+        DeleteSystemNode();
+        break;
+    default:
+        return;
+    }
+    if (m_App.m_pResultTabs)
+        m_App.m_pResultTabs->ClearResults();
+}
+
+bool CDeleteItemCommand::Confirm()
+{
+    if (CPrompter::Ask(QStringLiteral("Are you sure you want to remove the selected item and "
+                                      "move all its contents to the Recover window?")))
+        return true;
+    CPrompter::Status(QStringLiteral("Cancel the Delete Operation......."));
+    return false;
+}
+
+void CDeleteItemCommand::DeleteVersion()
+{
+    QTreeWidgetItem* item = m_Tree.currentItem();
+    const int sysId = CLeftView::ValueOf(item);
+    CSystemList row;
+    if (!m_App.m_pModelStore->GetSystem(row, sysId))
+    {
+        CPrompter::Message(QStringLiteral("Unable to retrieve the sub system."));
+        return;
+    }
+    if (!Confirm())
+        return;
+    m_Tree.SetFlag(CommandId::AddNewSystem, true);
+    for (int id : {CommandId::AddHazard, CommandId::AddSubsystem, CommandId::AddFunction,
+                   CommandId::Edit, CommandId::Delete})
+        m_Tree.SetFlag(id, false);
+    if (!m_App.m_pModelStore->MarkSystemDeleted(sysId))
+        return;
+    m_Tree.RemoveItem(item);
+    CPrompter::Status(QStringLiteral("Deletes the system......."));
+    m_Tree.ClearEventTreeViews();
+    if (m_Tree.topLevelItemCount() > 0)
+        return;
+    // The last version went: only Open System and Add New System are left to do.
+    if (m_App.m_pMainFrame)
+    {
+        m_App.m_pMainFrame->setWindowTitle(CPrompter::DefaultCaption);
+        m_App.m_pMainFrame->ClearFlags();
+    }
+    for (int id :
+         {CommandId::Run, CommandId::CloseSystem, CommandId::Report, CommandId::RecoverSystem})
+        m_Tree.SetFlag(id, false);
+    m_Tree.RestoreEventTreeTabs(0);
+}
+
+void CDeleteItemCommand::DeleteHazard()
+{
+    QTreeWidgetItem* item = m_Tree.currentItem();
+    if (!Confirm())
+        return;
+    m_Tree.RestoreEventTreeTabs(1);
+    const int hazId = CLeftView::ValueOf(item);
+    CHazardList hazard;
+    if (!m_App.m_pModelStore->GetHazard(hazard, hazId))
+    {
+        CPrompter::Message(QStringLiteral("Unable to retrieve the Hazard details."));
+        return;
+    }
+    if (!m_App.m_pModelStore->MarkHazardDeleted(hazId))
+    {
+        CPrompter::Message(QStringLiteral("Unable to delete the Hazard."));
+        return;
+    }
+    m_Tree.RemoveItem(item);
+    CPrompter::Status(QStringLiteral("Deletes the Hazard......."));
+    m_Tree.ClearEventTreeViews();
+    m_App.m_CurrentHazardId = 0;
+}
+
+void CDeleteItemCommand::DeleteSystemNode()
+{
+    QTreeWidgetItem* item = m_Tree.currentItem();
+    CPrompter::Status(QStringLiteral("Deletes the system......."));
+    const int sysId = CLeftView::ValueOf(item);
+    CSystemList row;
+    if (!m_App.m_pModelStore->GetSystem(row, sysId))
+    {
+        CPrompter::Message(QStringLiteral("Unable to retrieve the sub system."));
+        return;
+    }
+    if (!Confirm() || !m_App.m_pModelStore->MarkSystemDeleted(sysId))
+        return;
+    m_Tree.RemoveItem(item);
+    CPrompter::Status(QStringLiteral("Deletes the item......."));
+    m_Tree.ClearEventTreeViews();
+    m_Tree.RestoreEventTreeTabs(0);
+}
