@@ -205,3 +205,8 @@ void CHazardAccidentInfo::OnSave()
     CPrompter::Message(saved);
     CPrompter::Status(saved);
 }
+
+QString CHazardAccidentInfo::OnContextHelp()
+{
+    return QStringLiteral("helpoutput.chm::/ACCIDENT INFO.html");
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ContextHelp.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class QPushButton;
 // with the environment N and its adjusted cost Sjk. Save writes them into the six accident
 // events and their sum into the root event. Each box is named by its row code and column
 // ("LSC Probability", "LSC Probability Exp", "LSC N", "LSC Sjk").
-class CHazardAccidentInfo : public QWidget
+class CHazardAccidentInfo : public QWidget, public CContextHelp
 {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
     };
     const QList<Row>& Rows() const { return m_Rows; }
     QPushButton* SaveButton() const { return m_Save; }
+
+    QString OnContextHelp() override;
 
 public slots:
     // Checks the rows in order (the first failure ends the save with nothing written), then

@@ -231,11 +231,13 @@ void CHazardWindow::SaveExisting(CHazard record)
     const CHazard& old = stored.first();
     const bool wasStandard = old.IsProbFromDatabase;
     const bool standard = record.IsProbFromDatabase;
+    m_NewVersion = false;
     const bool newVersion =
         CPrompter::Ask(QStringLiteral("Do you want to save the hazard as a new version?"),
                        QStringLiteral("Version"));
     if (newVersion && !CNewVersion::Start(m_App))
         return;
+    m_NewVersion = newVersion;
     if (wasStandard == standard)
     {
         FinalUpdate(record, int(CHazardRows::Events::Keep), old.Haz_Name);
@@ -265,6 +267,8 @@ bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString
             QStringLiteral("Unable to update Hazard details. Please check input data"));
         return false;
     }
+    if (m_NewVersion)
+        CNewVersion::Written(m_App);
     m_HazardName = record.Haz_Name;
     m_App.m_CurrentHazardName = record.Haz_Name;
     CPrompter::Status(QStringLiteral("Hazard Details Updated Successfully ............."));

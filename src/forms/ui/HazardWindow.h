@@ -60,7 +60,8 @@ private:
     int m_HazardId = 0;
     QString m_HazardName;
     bool m_Replaced = false;
-    CHazard m_Stored; // as read for an edit; columns the form lacks keep their values
+    bool m_NewVersion = false; // the analyst chose a new version for this save
+    CHazard m_Stored;          // as read for an edit; columns the form lacks keep their values
 
     QLineEdit* m_Name;
     CNumberPairEdit* m_Duration;

@@ -1,7 +1,15 @@
 #include "forms/ui/NewVersion.h"
 
-bool CNewVersion::Start(CQuillonToolSetApp&)
+#include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
+
+bool CNewVersion::Start(CQuillonToolSetApp& app)
 {
-    // Until the system tree can copy a version, no change is written as a new version.
-    return false;
+    return app.m_pSystemTree && app.m_pSystemTree->SaveAsNewVersion();
+}
+
+void CNewVersion::Written(CQuillonToolSetApp& app)
+{
+    if (app.m_pSystemTree)
+        app.m_pSystemTree->m_SavedToNewVersion = true;
 }

@@ -3,11 +3,14 @@
 class CQuillonToolSetApp;
 
 // A form's side of saving a change as a new version of the system: the system tree keeps the
-// version as it was under its old number, and the change goes into the renumbered rows.
+// version as it was under its old number, the change goes into the renumbered rows, and once
+// it is written the tree announces where it went.
 class CNewVersion
 {
 public:
-    // Marks the tree's message as due and runs its SaveAsNewVersion. False (and nothing due)
-    // when the copy could not be made; the form then writes nothing.
+    // Runs the tree's SaveAsNewVersion; false when the copy could not be made, and the form
+    // then writes nothing.
     static bool Start(CQuillonToolSetApp& app);
+    // The change is written: the tree's message becomes due.
+    static void Written(CQuillonToolSetApp& app);
 };

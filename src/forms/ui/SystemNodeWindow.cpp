@@ -148,8 +148,8 @@ void CSystemNodeWindow::OnSave()
         accept();
         return;
     }
-    if (CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version")) &&
-        !CNewVersion::Start(m_App))
+    const bool newVersion = CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version"));
+    if (newVersion && !CNewVersion::Start(m_App))
         return;
     if (!store.UpdateSystem(record, m_NodeId))
     {
@@ -157,6 +157,8 @@ void CSystemNodeWindow::OnSave()
         CPrompter::Message(m_Texts.updateFailed);
         return;
     }
+    if (newVersion)
+        CNewVersion::Written(m_App);
     m_NodeName = record.Sys_Name;
     CPrompter::Status(m_Texts.updatedStatus);
     accept();

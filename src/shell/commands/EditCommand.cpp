@@ -9,11 +9,15 @@
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 
+#include <QScopeGuard>
+
 void CEditCommand::Execute()
 {
     QTreeWidgetItem* item = m_Tree.currentItem();
     if (!item)
         return;
+    m_App.m_Editing = true;
+    const auto editingEnds = qScopeGuard([this] { m_App.m_Editing = false; });
     switch (CLeftView::KindOf(item))
     {
     case CLeftView::SystemItem:
@@ -29,6 +33,8 @@ void CEditCommand::Execute()
     default:
         return;
     }
+    // "Changes made in the system ..." when a form saved its change into a new version.
+    m_Tree.ShowSavedToNewVersionMessage();
 }
 
 void CEditCommand::EditSystem(QTreeWidgetItem*)

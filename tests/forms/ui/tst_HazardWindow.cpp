@@ -270,6 +270,41 @@ private slots:
         QCOMPARE(s.f.RightTabLabels(), QStringList{"Accident Info"});
     }
 
+    void NewVersionKeepsTheHazard_data()
+    {
+        QTest::addColumn<bool>("wasStandard");
+        QTest::newRow("by hand to standard") << false;
+        QTest::newRow("standard to by hand") << true;
+    }
+    void NewVersionKeepsTheHazard()
+    {
+        QFETCH(bool, wasStandard);
+        Setup s(wasStandard);
+        const int other = s.f.db.AddHazard(s.sys, "Other");
+        s.f.db.AddEvent(other, "Untouched", 0, ParentAction::Root);
+        CHazardWindow form(s.f.app, true, s.haz);
+        form.FromDatabase()->setCurrentText(wasStandard ? "No" : "Yes");
+        s.f.prompter.QueueAnswers({true});
+        Save(form);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(!form.Replaced());
+        QCOMPARE(form.HazardId(), s.haz);
+        QCOMPARE(EventNames(s.f.db, s.haz).size(), wasStandard ? 0 : 7);
+        QCOMPARE(EventNames(s.f.db, other), QStringList{"Untouched"});
+        QVERIFY(s.f.Tree().m_SavedToNewVersion);
+        // The old version is kept as a copy with the hazard as it was.
+        CSystemList versions;
+        s.f.db.Model().GetSystemByName(versions, "Brake", 0);
+        QCOMPARE(versions.size(), 2);
+        s.f.Tree().ShowSavedToNewVersionMessage();
+        QCOMPARE(s.f.prompter.Messages().last(),
+                 QStringLiteral("Changes made in the system Brake (Version = 1), saved to system "
+                                "Brake (Version = 2)."));
+        QCOMPARE(s.f.RightTabLabels(), wasStandard
+                                           ? QStringList({"View Event Tree", "Create Event Tree"})
+                                           : QStringList{"Accident Info"});
+    }
+
     void FailedWriteKeepsTheForm_data()
     {
         QTest::addColumn<bool>("edit");
