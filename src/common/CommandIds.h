@@ -32,6 +32,12 @@ constexpr int Copy = 32875;
 constexpr int Paste = 32876;
 constexpr int ExportSystem = 33101;
 constexpr int ImportSystem = 33102;
+// The event tree editor's context menu and the diagram's.
+constexpr int AddEventNode = 32826;
+constexpr int AddAccidentNode = 32825;
+constexpr int EditNode = 32823;
+constexpr int DeleteNode = 32824;
+constexpr int OpenWithPaint = 32868;
 } // namespace CommandId
 
 // The user message that carries a status text to the main window (WM_USER + 310).

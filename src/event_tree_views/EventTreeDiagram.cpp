@@ -604,6 +604,11 @@ bool CEventTreeDiagram::SavePicture(QString* error, QImage* written) const
     return true;
 }
 
+bool CEventTreeDiagram::SavePictureIntoExistingFolder() const
+{
+    return !IsEmpty() && QDir(CDataPaths::EventTreeDir()).exists() && SavePicture(Render(), nullptr);
+}
+
 bool CEventTreeDiagram::SavePicture(const QImage& picture, QString* error) const
 {
     auto fail = [&](const QString& reason)

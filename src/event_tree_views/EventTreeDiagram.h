@@ -85,6 +85,9 @@ public:
     bool SavePicture(QString* error = nullptr, QImage* written = nullptr) const;
     // Writes a picture already drawn with Render() to the same file.
     bool SavePicture(const QImage& picture, QString* error) const;
+    // The window's picture: written like SavePicture() only where the folder exists already
+    // (no folder, no picture, nothing said).
+    bool SavePictureIntoExistingFolder() const;
 
     static constexpr int MaxPictureSide = 8000;
 

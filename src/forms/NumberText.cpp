@@ -79,6 +79,34 @@ void SplitScientific(double value, QString& mantissa, QString& exponent)
     exponent = ExponentText(e);
 }
 
+void SplitScientificExact(double value, QString& mantissa, QString& exponent)
+{
+    char text[64];
+    const auto [end, ec] =
+        std::isfinite(value)
+            ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific)
+            : std::to_chars_result{text, std::errc::invalid_argument};
+    const char* e = std::find(text, end, 'e');
+    if (ec != std::errc() || e == end)
+    {
+        SplitScientific(value, mantissa, exponent);
+        return;
+    }
+    int power = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, power);
+    mantissa = QString::fromLatin1(text, e - text);
+    exponent = ExponentText(power);
+}
+
+QString FormatShortestDecimal(double value)
+{
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return QString::number(value);
+    return QString::fromLatin1(text, end - text);
+}
+
 double JoinScientific(const QString& mantissa, const QString& exponent)
 {
     return ReadDecimalPrefix(mantissa + u'e' + exponent);

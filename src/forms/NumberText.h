@@ -12,6 +12,13 @@ QString FormatScientific(double value);
 // two digits: 0.000123456 gives 1.234560 and -04.
 void SplitScientific(double value, QString& mantissa, QString& exponent);
 
+// The pair for a number that must be saved exactly as given (a pick from a library): the
+// shortest mantissa that reads back to the same double, and its exponent (1.5 and -05).
+void SplitScientificExact(double value, QString& mantissa, QString& exponent);
+
+// The shortest plain decimal text that reads back to the same double (12345.5, 0.25).
+QString FormatShortestDecimal(double value);
+
 // mantissa + "e" + exponent read as a decimal number, taking the longest valid prefix (an empty
 // exponent gives the mantissa, an empty mantissa 0).
 double JoinScientific(const QString& mantissa, const QString& exponent);

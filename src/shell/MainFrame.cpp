@@ -22,6 +22,7 @@
 #include "shell/ShellIcons.h"
 #include "shell/StatusTextEvent.h"
 #include "shell/SystemListDlg.h"
+#include "shell/commands/EventTreeCommand.h"
 #include "shell/commands/ExportSystemCommand.h"
 #include "shell/commands/ImportSystemCommand.h"
 #include "shell/commands/TreeFormCommand.h"
@@ -123,7 +124,12 @@ void CMainFrame::BuildPanes()
     tabs->AddView(0, QStringLiteral("View Event Tree"),
                   [this](QWidget* p) { return new CEventTreeView(m_App, p); });
     tabs->AddView(1, QStringLiteral("Create Event Tree"),
-                  [this](QWidget* p) { return new CDrawEventTreeView(&m_App, p); });
+                  [this](QWidget* p)
+                  {
+                      auto* editor = new CDrawEventTreeView(&m_App, p);
+                      CEventTreeCommand::InstallAll(m_App, *editor);
+                      return editor;
+                  });
     tabs->AddView(2, QStringLiteral("Accident Info"),
                   [this](QWidget* p) { return new CHazardAccidentInfo(&m_App, p); });
     tabs->SetActiveView(1);

@@ -326,13 +326,12 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(f.helpPages, QStringList{page});
-        // Views without topics of their own fall back to the help file.
+        // The diagram without a hazard answers with the main window's page.
         f.helpPages.clear();
-        f.app.m_pDiagramView->setFocusPolicy(Qt::StrongFocus);
         f.RightTabs().SetActiveView(0);
         f.app.m_pDiagramView->setFocus();
         QTest::keyClick(f.app.m_pDiagramView, Qt::Key_F1);
-        QCOMPARE(f.helpPages, QStringList{"index.html"});
+        QCOMPARE(f.helpPages, QStringList{"MAIN WINDOW.html"});
     }
 
     // F6 and Shift+F6 go round the system tree, the event tree tabs and the result lists.

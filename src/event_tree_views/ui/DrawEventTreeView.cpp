@@ -1,12 +1,38 @@
 #include "event_tree_views/ui/DrawEventTreeView.h"
 
+#include "common/CommandIds.h"
+#include "common/Prompter.h"
+#include "event_tree_views/ui/EditorIcons.h"
+#include "model_store/ModelDatabase.h"
+#include "risk_analysis/RunResultsValid.h"
 #include "shell/QuillonToolSetApp.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+
+namespace
+{
+constexpr int ValueRole = Qt::UserRole;
+constexpr int KindRole = Qt::UserRole + 1;
+} // namespace
 
 CDrawEventTreeView::CDrawEventTreeView(CQuillonToolSetApp* app, QWidget* parent)
     : QTreeWidget(parent), m_App(app)
 {
     setObjectName(QStringLiteral("editorView"));
+    setAccessibleName(QStringLiteral("Create Event Tree"));
     setHeaderHidden(true);
+    setColumnCount(1);
+    setIconSize(QSize(CEditorIcons::Side, CEditorIcons::Side));
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     if (m_App)
         m_App->m_pEditorView = this;
 }
@@ -17,16 +43,211 @@ CDrawEventTreeView::~CDrawEventTreeView()
         m_App->m_pEditorView = nullptr;
 }
 
+int CDrawEventTreeView::KindOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, KindRole).toInt() : CEventTreeOutline::NoKind;
+}
+
+int CDrawEventTreeView::ValueOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, ValueRole).toInt() : 0;
+}
+
+QTreeWidgetItem* CDrawEventTreeView::AddItem(QTreeWidgetItem* parent, int kind,
+                                             const QString& label, int value)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setText(0, label);
+    item->setIcon(0, CEditorIcons::Image(kind));
+    item->setData(0, ValueRole, value);
+    item->setData(0, KindRole, kind);
+    return item;
+}
+
+void CDrawEventTreeView::AddOutline(QTreeWidgetItem* parent, const CEventTreeOutline::Item& item)
+{
+    QTreeWidgetItem* added = AddItem(parent, item.ItemKind, item.Label, item.Value);
+    for (const CEventTreeOutline::Item& child : item.Children)
+        AddOutline(added, child);
+}
+
 void CDrawEventTreeView::RebuildEditor()
 {
     clear();
+    m_Sum = 0.0;
     m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
-    if (m_HazardId != 0)
-        addTopLevelItem(new QTreeWidgetItem(QStringList(m_App->m_CurrentHazardName)));
+    if (!m_App || !m_App->m_pModelStore || m_HazardId == 0)
+        return;
+    CEventTreeOutline outline(*m_App->m_pModelStore);
+    outline.Build(m_HazardId, m_App->m_CurrentHazardName, g_RunResultsValid);
+    m_Sum = outline.Sum();
+    if (outline.IsEmpty())
+        return;
+    AddOutline(nullptr, outline.Root());
+    expandAll();
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
 }
 
 void CDrawEventTreeView::ClearEditor()
 {
     clear();
     m_HazardId = 0;
+    m_Sum = 0.0;
+}
+
+bool CDrawEventTreeView::CommandAllowed(int kind, int commandId)
+{
+    switch (commandId)
+    {
+    case CommandId::AddEventNode:
+        return kind == Kind::HazardItem || kind == Kind::YesItem || kind == Kind::NoItem;
+    case CommandId::AddAccidentNode:
+        return kind == Kind::YesItem || kind == Kind::NoItem;
+    case CommandId::EditNode:
+    case CommandId::DeleteNode:
+        return kind == Kind::EventItem || kind == Kind::AccidentItem;
+    default:
+        return false;
+    }
+}
+
+void CDrawEventTreeView::SetCommandHandler(int id, std::function<void()> handler)
+{
+    m_Handlers.insert(id, std::move(handler));
+}
+
+bool CDrawEventTreeView::OnCommand(int id)
+{
+    const auto handler = m_Handlers.value(id);
+    if (!handler || !CommandAllowed(SelectedKind(), id))
+        return false;
+    handler();
+    return true;
+}
+
+QMenu* CDrawEventTreeView::CreateContextMenu(QWidget* parent)
+{
+    const int kind = SelectedKind();
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("editorMenu"));
+    auto add = [&](QMenu* to, const QString& text, int id)
+    {
+        QAction* action = to->addAction(text);
+        action->setData(id);
+        action->setEnabled(CommandAllowed(kind, id) && HandlesCommand(id));
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    };
+    QMenu* addMenu = menu->addMenu(QStringLiteral("&Add"));
+    addMenu->setObjectName(QStringLiteral("editorAddMenu"));
+    add(addMenu, QStringLiteral("&Event..."), CommandId::AddEventNode);
+    add(addMenu, QStringLiteral("&Accident..."), CommandId::AddAccidentNode);
+    menu->addSeparator();
+    add(menu, QStringLiteral("E&dit..."), CommandId::EditNode);
+    add(menu, QStringLiteral("De&lete"), CommandId::DeleteNode);
+    return menu;
+}
+
+void CDrawEventTreeView::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void CDrawEventTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = nullptr;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse)
+    {
+        item = itemAt(event->pos());
+        if (item)
+            setCurrentItem(item);
+    }
+    else
+    {
+        // From the keyboard the menu opens on the selected item.
+        item = currentItem();
+        if (item)
+            at = viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
+    }
+    if (!item || item != currentItem())
+        return;
+    ShowContextMenu(at);
+}
+
+void CDrawEventTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+    {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&menuEvent);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
+        OnCommand(CommandId::DeleteNode))
+        return;
+    QTreeWidget::keyPressEvent(event);
+}
+
+QString CDrawEventTreeView::OnContextHelp()
+{
+    if (!currentItem())
+        return QStringLiteral("helpoutput.chm::/MAIN WINDOW.html");
+    switch (SelectedKind())
+    {
+    case Kind::HazardItem:
+        return QStringLiteral("helpoutput.chm::/ADD HAZARD.html");
+    case Kind::AccidentItem:
+        return QStringLiteral("helpoutput.chm::/ADD ACCIDENT.html");
+    default:
+        return QStringLiteral("helpoutput.chm::/ADD EVENT.html");
+    }
+}
+
+QTreeWidgetItem* CDrawEventTreeView::InsertEvent(QTreeWidgetItem* under, const QString& name,
+                                                 int eventId, double yesProbability)
+{
+    QTreeWidgetItem* event = AddItem(under, Kind::EventItem, name, eventId);
+    AddItem(event, Kind::YesItem, CEventTreeOutline::YesLabel(yesProbability), 0);
+    AddItem(event, Kind::NoItem, CEventTreeOutline::NoLabel(yesProbability), 0);
+    if (under)
+        under->setExpanded(true);
+    event->setExpanded(true);
+    return event;
+}
+
+QTreeWidgetItem* CDrawEventTreeView::InsertAccident(QTreeWidgetItem* under, const QString& name,
+                                                    int eventId, double probability)
+{
+    QTreeWidgetItem* accident = AddItem(
+        under, Kind::AccidentItem, CEventTreeOutline::AccidentLabel(name, probability), eventId);
+    if (under)
+        under->setExpanded(true);
+    return accident;
+}
+
+void CDrawEventTreeView::RemoveSafeEnds()
+{
+    QList<QTreeWidgetItem*> safeEnds;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (KindOf(*it) == Kind::SafeEndItem)
+            safeEnds << *it;
+    qDeleteAll(safeEnds);
+}
+
+bool CDrawEventTreeView::SelectNode(int eventId)
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+    {
+        const int kind = KindOf(*it);
+        if ((kind == Kind::EventItem || kind == Kind::AccidentItem) && ValueOf(*it) == eventId)
+        {
+            setCurrentItem(*it);
+            scrollToItem(*it);
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,10 +1,21 @@
 #include "event_tree_views/ui/EventTreeView.h"
 
+#include "common/CommandIds.h"
+#include "common/DataPaths.h"
+#include "common/DesktopOpener.h"
+#include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
+#include "risk_analysis/RunResultsValid.h"
 #include "shell/QuillonToolSetApp.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 
 namespace
 {
@@ -40,6 +51,17 @@ CEventTreeView::CEventTreeView(CQuillonToolSetApp& app, QWidget* parent)
         bar->setSingleStep(LineStep);
         bar->setPageStep(PageStep);
     }
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("View Event Tree"));
+    QScrollBar* vertical = verticalScrollBar();
+    connect(vertical, &QScrollBar::actionTriggered, this,
+            [vertical](int action)
+            {
+                if (action == QAbstractSlider::SliderPageStepAdd)
+                    vertical->setSliderPosition(
+                        qMin(vertical->maximum(),
+                             vertical->value() + PageDownStep)); // clamped at the limit
+            });
     m_App.m_pDiagramView = this;
 }
 
@@ -57,6 +79,7 @@ int CEventTreeView::BuiltHazardId() const
 void CEventTreeView::BuildDiagram()
 {
     m_Diagram->BuildDiagram();
+    ++m_Generation;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     RepaintDiagram();
@@ -65,6 +88,7 @@ void CEventTreeView::BuildDiagram()
 void CEventTreeView::ClearDiagram()
 {
     m_Diagram->Clear();
+    ++m_Generation;
     RepaintDiagram();
 }
 
@@ -94,9 +118,92 @@ void CEventTreeView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
-    if (!m_Diagram->IsEmpty())
-        m_Diagram->Paint(painter,
-                         QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    if (m_Diagram->IsEmpty())
+        return;
+    m_Diagram->Paint(painter,
+                     QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    if (horizontalScrollBar()->value() == 0 && verticalScrollBar()->value() == 0)
+        WritePicture(false);
+}
+
+void CEventTreeView::WritePicture(bool always)
+{
+    // The whole diagram, not only what the pane shows; written again only when the drawing
+    // changed (another build, the run's safe ends) or the file went away.
+    const QString state = QStringLiteral("%1/%2/%3/%4")
+                              .arg(m_Diagram->HazardId())
+                              .arg(m_Generation)
+                              .arg(g_RunResultsValid)
+                              .arg(m_App.m_CurrentHazardName);
+    const QString path = CDataPaths::EventTreePicturePath(m_Diagram->HazardId());
+    if (!always && state == m_WrittenState && QFileInfo::exists(path))
+        return;
+    // A missing folder or a file that cannot be written means no picture, and nothing said.
+    m_WrittenState.clear();
+    if (!m_Diagram->SavePictureIntoExistingFolder())
+        return;
+    m_WrittenState = state;
+    ++m_PicturesWritten;
+}
+
+void CEventTreeView::OnOpenWithPaint()
+{
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    RepaintDiagram();
+    viewport()->repaint();
+    if (m_App.m_CurrentHazardId == 0 || m_Diagram->IsEmpty())
+        return;
+    WritePicture(true);
+    const QString path = CDataPaths::EventTreePicturePath(m_App.m_CurrentHazardId);
+    if (!QFileInfo::exists(path))
+    {
+        CPrompter::Message(QStringLiteral("Unable to write the event tree picture %1").arg(path));
+        return;
+    }
+    CDesktopOpener::Open(QUrl::fromLocalFile(path));
+}
+
+QMenu* CEventTreeView::CreateContextMenu(QWidget* parent)
+{
+    if (m_Diagram->IsEmpty())
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("diagramMenu"));
+    QMenu* openWith = menu->addMenu(QStringLiteral("&Open with"));
+    openWith->setObjectName(QStringLiteral("openWithMenu"));
+    QAction* paint = openWith->addAction(QStringLiteral("&Paint"));
+    paint->setData(CommandId::OpenWithPaint);
+    connect(paint, &QAction::triggered, this, &CEventTreeView::OnOpenWithPaint);
+    return menu;
+}
+
+void CEventTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu(this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->reason() == QContextMenuEvent::Mouse
+                    ? event->globalPos()
+                    : viewport()->mapToGlobal(QPoint(20, 20)));
+}
+
+void CEventTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+    {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&menuEvent);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+QString CEventTreeView::OnContextHelp()
+{
+    return m_Diagram->IsEmpty() ? QStringLiteral("helpoutput.chm::/MAIN WINDOW.html")
+                                : QStringLiteral("helpoutput.chm::/EVENT TREE VIEW.html");
 }
 
 void CEventTreeView::resizeEvent(QResizeEvent* event)

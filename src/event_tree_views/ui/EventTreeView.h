@@ -1,15 +1,19 @@
 #pragma once
 
+#include "common/ui/ContextHelp.h"
+
 #include <QAbstractScrollArea>
 
 #include <memory>
 
 class CEventTreeDiagram;
 class CQuillonToolSetApp;
+class QMenu;
 
 // The "View Event Tree" pane: the diagram of the current hazard's event tree, scrolled over the
-// diagram's extent.
-class CEventTreeView : public QAbstractScrollArea
+// diagram's extent. Painted unscrolled, it keeps the hazard's picture file EventTree/<Haz_ID>.bmp
+// up to date; its context menu opens that picture on the desktop.
+class CEventTreeView : public QAbstractScrollArea, public CContextHelp
 {
     Q_OBJECT
 public:
@@ -29,15 +33,31 @@ public:
 
     static constexpr int LineStep = 20;
     static constexpr int PageStep = 50;
+    static constexpr int PageDownStep = 200; // a page down goes further than a page up
+
+    // "Open with" > "Paint": back to the top left, the picture written now, and opened.
+    void OnOpenWithPaint();
+    // The context menu as it would open; null when the diagram is empty (for the tests too).
+    QMenu* CreateContextMenu(QWidget* parent);
+    QString OnContextHelp() override;
+    // How many times the picture file has been written (for the tests).
+    int PicturesWritten() const { return m_PicturesWritten; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateScrollBars();
+    // Writes the picture when the drawing changed since the last one or the file is gone.
+    void WritePicture(bool always);
 
     CQuillonToolSetApp& m_App;
     std::unique_ptr<CEventTreeDiagram> m_Diagram;
+    int m_Generation = 0;   // counts the builds, so that a new drawing is written again
+    QString m_WrittenState; // what the last picture showed
+    int m_PicturesWritten = 0;
 };

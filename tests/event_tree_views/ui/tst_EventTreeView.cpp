@@ -7,7 +7,14 @@
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
 
+#include "common/CommandIds.h"
+#include "common/DataPaths.h"
+#include "common/DesktopOpener.h"
+#include "common/HelpLauncher.h"
+
+#include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -146,6 +153,101 @@ private slots:
         QCOMPARE(f.view->BuiltHazardId(), 0);
         QVERIFY(f.view->ContentSize().isEmpty());
         QCOMPARE(NonWhitePixels(f.Shown()), 0);
+    }
+
+    void thePictureIsWrittenOnlyWhenUnscrolled()
+    {
+        CViewFixture f;
+        QVERIFY(f.view && f.hazard);
+        f.Chain(4);
+        f.view->BuildDiagram();
+        const QString path = CDataPaths::EventTreePicturePath(f.hazard);
+        QFile::remove(path);
+        f.view->verticalScrollBar()->setValue(60);
+        f.Shown();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(f.view->PicturesWritten(), 0);
+
+        f.view->verticalScrollBar()->setValue(0);
+        f.Shown();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QImage(path).size(), f.view->Diagram().Render().size());
+        // The same drawing is not written again at every painting; a run's safe ends are.
+        f.Shown();
+        QCOMPARE(f.view->PicturesWritten(), 1);
+        g_RunResultsValid = true;
+        f.view->RepaintDiagram();
+        f.Shown();
+        g_RunResultsValid = false;
+        QCOMPARE(f.view->PicturesWritten(), 2);
+        QVERIFY(f.prompter.Messages().isEmpty());
+    }
+
+    void withoutItsFolderThereIsNoPictureAndNoMessage()
+    {
+        CViewFixture f;
+        QVERIFY(f.view && f.hazard);
+        f.Chain(1);
+        QVERIFY(QDir(CDataPaths::EventTreeDir()).removeRecursively());
+        f.view->BuildDiagram();
+        f.Shown();
+        QVERIFY(!QFile::exists(CDataPaths::EventTreePicturePath(f.hazard)));
+        QVERIFY(!QDir(CDataPaths::EventTreeDir()).exists());
+        QVERIFY(f.prompter.entries.isEmpty());
+    }
+
+    void openWithPaintScrollsBackAndOpensThePicture()
+    {
+        CViewFixture f;
+        QVERIFY(f.view && f.hazard);
+        QVERIFY(!f.view->CreateContextMenu(nullptr)); // nothing drawn, no menu
+        QCOMPARE(QFileInfo(CHelpLauncher::PageOf(f.view->OnContextHelp())).fileName(),
+                 QString("MAIN WINDOW.html"));
+        f.Chain(4);
+        f.view->BuildDiagram();
+        QList<QUrl> opened;
+        CDesktopOpener::SetOpener(
+            [&](const QUrl& url)
+            {
+                opened << url;
+                return true;
+            });
+        f.view->horizontalScrollBar()->setValue(40);
+        std::unique_ptr<QMenu> menu(f.view->CreateContextMenu(nullptr));
+        QVERIFY(menu);
+        QAction* openWith = menu->actions().value(0);
+        QVERIFY(openWith && openWith->menu());
+        QCOMPARE(openWith->text().remove('&'), QString("Open with"));
+        QAction* paint = openWith->menu()->actions().value(0);
+        QCOMPARE(paint->text().remove('&'), QString("Paint"));
+        QCOMPARE(paint->data().toInt(), int(CommandId::OpenWithPaint));
+        paint->trigger();
+        CDesktopOpener::SetOpener({});
+        QCOMPARE(f.view->horizontalScrollBar()->value(), 0);
+        QCOMPARE(opened,
+                 QList<QUrl>{QUrl::fromLocalFile(CDataPaths::EventTreePicturePath(f.hazard))});
+        QVERIFY(QFile::exists(CDataPaths::EventTreePicturePath(f.hazard)));
+        QCOMPARE(QFileInfo(CHelpLauncher::PageOf(f.view->OnContextHelp())).fileName(),
+                 QString("EVENT TREE VIEW.html"));
+    }
+
+    void pageDownGoesFurtherThanPageUp()
+    {
+        CViewFixture f;
+        QVERIFY(f.view && f.hazard);
+        f.Chain(5);
+        f.view->BuildDiagram();
+        QScrollBar* bar = f.view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 400);
+        QTest::keyClick(f.view.get(), Qt::Key_PageDown);
+        QCOMPARE(bar->value(), 200);
+        QTest::keyClick(f.view.get(), Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 150);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(bar->value(), 350);
+        bar->setValue(bar->maximum() - 10);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 };
 

@@ -1,0 +1,215 @@
+#include "forms/ui/EventNodeForm.h"
+
+#include "common/ApplicationState.h"
+#include "common/HelpLauncher.h"
+#include "common/Prompter.h"
+#include "event_tree_views/ui/EditorIcons.h"
+#include "forms/ui/FormButtonBox.h"
+#include "forms/ui/ImageButton.h"
+#include "model_edit/EventNodeEdit.h"
+
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+CEventNodeForm::CEventNodeForm(CApplicationState& state, int eventType, QWidget* parent)
+    : QDialog(parent), m_State(state), m_EventType(eventType)
+{
+    setModal(true);
+    m_NameEdit = new QLineEdit(this);
+    m_NameEdit->setObjectName(QStringLiteral("nameEdit"));
+    m_HistoryButton = new QPushButton(QStringLiteral("....."), this);
+    m_HistoryButton->setObjectName(QStringLiteral("historyButton"));
+    m_HistoryButton->setAccessibleName(QStringLiteral("....."));
+    m_HistoryButton->setAutoDefault(false);
+    m_HistoryButton->setFixedWidth(
+        m_HistoryButton->fontMetrics().horizontalAdvance(QStringLiteral(".....")) + 24);
+    // The library lists are not there yet; the button stays until they are.
+    m_HistoryButton->setEnabled(false);
+    m_Description = new QPlainTextEdit(this);
+    m_Description->setObjectName(QStringLiteral("descriptionEdit"));
+    m_Description->setTabChangesFocus(true);
+    m_Buttons = new CFormButtonBox(this);
+
+    connect(m_Buttons, &CFormButtonBox::SaveClicked, this, &CEventNodeForm::OnSave);
+    connect(m_Buttons, &CFormButtonBox::CancelClicked, this, &QDialog::reject);
+    connect(m_Buttons, &CFormButtonBox::HelpClicked, this, &CEventNodeForm::OnHelp);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &CEventNodeForm::OnHelp);
+}
+
+void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descriptionLabel,
+                                const std::function<void(QGridLayout&, int& row)>& addRows)
+{
+    auto* banner = new QLabel(this);
+    banner->setObjectName(QStringLiteral("banner"));
+    const bool accident = m_EventType == EventType::Accident;
+    banner->setPixmap(CEditorIcons::Picture(accident ? CEditorIcons::Accident : CEditorIcons::Event)
+                          .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto* bannerText = new QLabel(
+        accident ? QStringLiteral("Accident Details") : QStringLiteral("Event Details"), this);
+    QFont bannerFont = bannerText->font();
+    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.4);
+    bannerFont.setBold(true);
+    bannerText->setFont(bannerFont);
+    auto* bannerRow = new QHBoxLayout;
+    bannerRow->addWidget(banner);
+    bannerRow->addWidget(bannerText, 1);
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(8);
+    int row = 0;
+    AddRow(*grid, row++, nameLabel, m_NameEdit, m_HistoryButton);
+    addRows(*grid, row);
+    QLabel* description = AddRow(*grid, row, descriptionLabel, m_Description);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_Description->setFixedHeight(m_Description->fontMetrics().lineSpacing() * 5 + 12);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(bannerRow);
+    outer->addSpacing(6);
+    outer->addLayout(grid);
+    outer->addSpacing(8);
+    outer->addWidget(m_Buttons);
+    setMinimumWidth(520);
+}
+
+QLabel* CEventNodeForm::AddRow(QGridLayout& grid, int row, const QString& label, QWidget* field,
+                               QWidget* after)
+{
+    auto* text = new QLabel(label, field->parentWidget());
+    text->setBuddy(field);
+    // Assistive technology reads the label without its padding and the asterisk's spacing.
+    field->setAccessibleName(label.simplified());
+    grid.addWidget(text, row, 0);
+    grid.addWidget(field, row, 1);
+    if (after)
+        grid.addWidget(after, row, 2);
+    return text;
+}
+
+void CEventNodeForm::SetTabChain(const QList<QWidget*>& fields)
+{
+    QList<QWidget*> chain = {m_NameEdit, m_HistoryButton};
+    chain << fields << m_Description << m_Buttons;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+bool CEventNodeForm::NameIsBlank() const
+{
+    const QString name = m_NameEdit->text();
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
+}
+
+bool CEventNodeForm::Refuse(QWidget* field, const QString& text, CPrompter::Icon icon)
+{
+    CPrompter::Message(text, icon);
+    field->setFocus();
+    return false;
+}
+
+void CEventNodeForm::ApplyPickTexts(const QString& name, const QString& description)
+{
+    m_NameEdit->setText(name);
+    m_Description->setPlainText(description);
+}
+
+void CEventNodeForm::SetNewNode(int parentId, int branch)
+{
+    m_IsEdit = false;
+    m_EventId = 0;
+    m_ParentId = parentId;
+    m_Branch = branch;
+}
+
+void CEventNodeForm::SetExistingNode(int eventId)
+{
+    m_IsEdit = true;
+    m_EventId = eventId;
+}
+
+void CEventNodeForm::Prepare()
+{
+    if (m_Prepared)
+        return;
+    m_Prepared = true;
+    FillNew();
+    if (!m_IsEdit)
+        return;
+    CEventTree row;
+    m_Loaded =
+        m_State.m_pModelStore && CEventNodeEdit(*m_State.m_pModelStore).ReadNode(m_EventId, row);
+    if (!m_Loaded)
+        return;
+    m_ParentId = row.Event_ParentID;
+    m_Branch = row.Event_ParentAction;
+    m_NameEdit->setText(row.Event_Name);
+    m_Description->setPlainText(row.Event_FunctionDesc);
+    FillExisting(row);
+}
+
+void CEventNodeForm::showEvent(QShowEvent* event)
+{
+    Prepare();
+    QDialog::showEvent(event);
+}
+
+void CEventNodeForm::OnSave()
+{
+    Prepare();
+    if (!Validate())
+        return;
+    CEventTree row;
+    row.Event_ID = m_EventId;
+    row.Sys_ID = m_State.m_OpenSystemId;
+    row.Haz_ID = m_State.m_CurrentHazardId;
+    row.Event_Name = m_NameEdit->text();
+    row.Event_Title = row.Event_Name;
+    row.Event_FunctionDesc = m_Description->toPlainText();
+    row.Event_Type = m_EventType;
+    row.Event_ParentID = m_ParentId;
+    row.Event_ParentAction = m_Branch;
+    StoreFields(row);
+
+    CEventNodeEdit edit(*m_State.m_pModelStore);
+    bool written = false;
+    if (m_IsEdit)
+    {
+        // A node that could not be read has no parent and branch to keep: writing it would
+        // move it under the hazard.
+        if (m_Loaded && CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version")) &&
+            m_NewVersionSaver && !m_NewVersionSaver())
+            return;
+        written = m_Loaded && edit.UpdateNode(row);
+    }
+    else
+    {
+        int newId = 0;
+        written = edit.AddNode(row, newId);
+        if (written)
+            m_EventId = newId;
+    }
+    if (!written)
+    {
+        ReportFailed(!m_IsEdit);
+        return;
+    }
+    m_Name = row.Event_Name;
+    ReportSaved(!m_IsEdit);
+    accept();
+}
+
+void CEventNodeForm::OnHelp()
+{
+    CHelpLauncher::OpenTopic(HelpTopic());
+    CPrompter::Status(HelpStatus());
+}

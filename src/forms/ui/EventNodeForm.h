@@ -1,0 +1,111 @@
+#pragma once
+
+#include "common/Prompter.h"
+#include "model_store/EventTree.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class CApplicationState;
+class CFormButtonBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// What the event form and the accident form share: the node they work on (a new node on a
+// branch of a parent event, or an existing one), the name box with its "....." button for the
+// history libraries, the description, the Save/Cancel/Help row, the new-version question and
+// the write itself. Each form adds its own fields, checks and messages.
+class CEventNodeForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // Answers the form's new-version question with Yes: keeps the system as it is under its old
+    // version number so that the change goes into a new one. False when that failed; the form
+    // then writes nothing and stays open.
+    using NewVersionSaver = std::function<bool()>;
+
+    // A new node on `branch` (ParentAction) of `parentId` (0 for the node under the hazard).
+    void SetNewNode(int parentId, int branch);
+    // An existing node, read when the form is shown.
+    void SetExistingNode(int eventId);
+    void SetNewVersionSaver(NewVersionSaver saver) { m_NewVersionSaver = std::move(saver); }
+
+    // Handed back after OK.
+    int EventId() const { return m_EventId; }
+    QString Name() const { return m_Name; }
+    bool IsEdit() const { return m_IsEdit; }
+    int ParentId() const { return m_ParentId; }
+    int Branch() const { return m_Branch; }
+
+    // Fills the form with its fields (new node: defaults; existing node: the stored row), as
+    // showing it does. Called by showEvent once; tests call it to look at a form unshown.
+    void Prepare();
+
+    QLineEdit* NameEdit() const { return m_NameEdit; }
+    QPlainTextEdit* DescriptionEdit() const { return m_Description; }
+    QPushButton* HistoryButton() const { return m_HistoryButton; }
+    CFormButtonBox* Buttons() const { return m_Buttons; }
+
+    // Validates and writes; accepts the dialog on success. What Save and Enter do.
+    void OnSave();
+
+protected:
+    CEventNodeForm(CApplicationState& state, int eventType, QWidget* parent);
+
+    // Builds the common frame around the form's own rows: banner, name row first, the rows the
+    // form adds, description last, buttons below. Called from the derived constructor.
+    void BuildFrame(const QString& nameLabel, const QString& descriptionLabel,
+                    const std::function<void(QGridLayout&, int& row)>& addRows);
+    // The keyboard's path: name, "....." button, the given fields, description, buttons.
+    void SetTabChain(const QList<QWidget*>& fields);
+    // The name with its leading white space removed is empty.
+    bool NameIsBlank() const;
+    // A failed check: its message, the focus on the field; false.
+    static bool Refuse(QWidget* field, const QString& text,
+                       CPrompter::Icon icon = CPrompter::Icon::Information);
+    // What every library pick fills.
+    void ApplyPickTexts(const QString& name, const QString& description);
+    // A label with its buddy in the grid, and what follows the field in the third column.
+    static QLabel* AddRow(QGridLayout& grid, int row, const QString& label, QWidget* field,
+                          QWidget* after = nullptr);
+
+    // The form's part of Prepare: defaults for a new node, the stored row for an existing one
+    // (`loaded` false when it could not be read).
+    virtual void FillNew() = 0;
+    virtual void FillExisting(const CEventTree& row) = 0;
+    // The form's checks, each showing its message; true when the fields may be saved.
+    virtual bool Validate() = 0;
+    // The form's fields into the row (type, parent, branch and name are set by the caller).
+    virtual void StoreFields(CEventTree& row) = 0;
+    virtual QString NewVersionQuestion() const = 0;
+    // Outcome texts of the write: status and message after success or failure.
+    virtual void ReportSaved(bool added) = 0;
+    virtual void ReportFailed(bool added) = 0;
+    virtual QString HelpTopic() const = 0;
+    virtual QString HelpStatus() const = 0;
+
+    void showEvent(QShowEvent* event) override;
+
+    CApplicationState& m_State;
+    QLineEdit* m_NameEdit = nullptr;
+    QPushButton* m_HistoryButton = nullptr;
+    QPlainTextEdit* m_Description = nullptr;
+    CFormButtonBox* m_Buttons = nullptr;
+
+private:
+    void OnHelp();
+
+    const int m_EventType;
+    NewVersionSaver m_NewVersionSaver;
+    bool m_IsEdit = false;
+    bool m_Prepared = false;
+    bool m_Loaded = false; // the existing node could be read
+    int m_EventId = 0;
+    int m_ParentId = 0;
+    int m_Branch = ParentAction::Root;
+    QString m_Name;
+};

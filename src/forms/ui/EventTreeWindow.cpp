@@ -1,0 +1,131 @@
+#include "forms/ui/EventTreeWindow.h"
+
+#include "common/ApplicationState.h"
+#include "common/Prompter.h"
+#include "forms/NumberField.h"
+#include "forms/NumberText.h"
+#include "forms/ui/ExpEditbox.h"
+#include "forms/ui/NumberPairEdit.h"
+#include "forms/ui/NumericEditBox.h"
+#include "model_store/ModelDatabase.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
+    : CEventNodeForm(state, EventType::Event, parent), m_Analyst(new QLineEdit(this)),
+      m_Approver(new QLineEdit(this)),
+      m_YesProbability(new CNumberPairEdit(QStringLiteral("yesProbability"),
+                                           QStringLiteral("Yes Probability"), this))
+{
+    setObjectName(QStringLiteral("eventWindow"));
+    setWindowTitle(QStringLiteral("Toravin Model Vozezur - Event Window"));
+    m_Analyst->setObjectName(QStringLiteral("analystEdit"));
+    m_Approver->setObjectName(QStringLiteral("approverEdit"));
+    m_HistoryButton->setToolTip(QStringLiteral("Opens the Event List Dialog"));
+    BuildFrame(QStringLiteral(" Name *"), QStringLiteral("Event   Description"),
+               [this](QGridLayout& grid, int& row)
+               {
+                   AddRow(grid, row++, QStringLiteral("Risk Analyst *"), m_Analyst);
+                   AddRow(grid, row++, QStringLiteral("Approved By *"), m_Approver);
+                   AddRow(grid, row++, QStringLiteral("Yes Probability*"), m_YesProbability);
+               });
+    // The pair's own names (label, label + " exponent") are the ones assistive technology reads.
+    m_YesProbability->SetAccessibleNames(QStringLiteral("Yes Probability"),
+                                         QStringLiteral("Yes Probability exponent"));
+    SetTabChain(
+        {m_Analyst, m_Approver, m_YesProbability->Mantissa(), m_YesProbability->Exponent()});
+}
+
+void CEventTreeWindow::FillNew()
+{
+    CSystemList system;
+    if (m_State.m_pModelStore && m_State.m_pModelStore->GetSystem(system, m_State.m_OpenSystemId) &&
+        !system.isEmpty())
+    {
+        m_Analyst->setText(system.first().Sys_Analyst);
+        m_Approver->setText(system.first().Sys_Approvedby);
+    }
+    CPrompter::Status(QStringLiteral("Opens the Event Details Dialog to enter details......."));
+}
+
+void CEventTreeWindow::FillExisting(const CEventTree& row)
+{
+    m_Analyst->setText(row.Event_Analyst);
+    m_Approver->setText(row.Event_Approvedby);
+    m_YesProbability->SetValue(row.Event_YesProbability);
+    CPrompter::Status(QStringLiteral("Edit the Event Details here......."));
+}
+
+void CEventTreeWindow::ApplyHistoryPick(const QString& name, const QString& description,
+                                        double probability)
+{
+    ApplyPickTexts(name, description);
+    QString mantissa;
+    QString exponent;
+    SplitScientificExact(probability, mantissa, exponent);
+    m_YesProbability->SetTexts(mantissa, exponent);
+}
+
+bool CEventTreeWindow::Validate()
+{
+    if (NameIsBlank())
+        return Refuse(m_NameEdit, QStringLiteral("The \"Event Name\" field cannnot be blank"));
+    if (m_Analyst->text().isEmpty())
+        return Refuse(m_Analyst, QStringLiteral("The \"Risk Analyst Name\" field cannot be blank"));
+    if (m_Approver->text().isEmpty())
+        return Refuse(m_Approver, QStringLiteral("The \"Approved By\" field cannot be blank"));
+    if (!m_YesProbability->Check(CNumberField::YesProbability()))
+        return false;
+    CPrompter::Status(QStringLiteral("Validating the entered details  ............."));
+    return true;
+}
+
+void CEventTreeWindow::StoreFields(CEventTree& row)
+{
+    row.Event_Analyst = m_Analyst->text();
+    row.Event_Approvedby = m_Approver->text();
+    row.Event_YesProbability = m_YesProbability->Value();
+    m_Probability = row.Event_YesProbability;
+    m_ProbabilityText =
+        m_YesProbability->MantissaText() + QStringLiteral("e") + m_YesProbability->ExponentText();
+}
+
+QString CEventTreeWindow::NewVersionQuestion() const
+{
+    return QStringLiteral("Do you like want to save the event as a new version?");
+}
+
+void CEventTreeWindow::ReportSaved(bool added)
+{
+    CPrompter::Status(added
+                          ? QStringLiteral("Event Details Added Successfully.........")
+                          : QStringLiteral("Updated the Event Details Successfully............."));
+}
+
+void CEventTreeWindow::ReportFailed(bool added)
+{
+    if (added)
+    {
+        CPrompter::Status(
+            QStringLiteral("Unable to save Event Details. Please check the input data........."));
+        return;
+    }
+    CPrompter::Status(
+        QStringLiteral("Unable to update Event Details. Please check input data........."));
+    CPrompter::Message(
+        QStringLiteral("Unable to update Event Details. Please check the input data"));
+}
+
+QString CEventTreeWindow::HelpTopic() const
+{
+    return QStringLiteral("helpoutput.chm::/ADD EVENT.html");
+}
+
+QString CEventTreeWindow::HelpStatus() const
+{
+    return QStringLiteral("Display the Event help information  .............");
+}

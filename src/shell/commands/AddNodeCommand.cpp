@@ -1,0 +1,54 @@
+#include "shell/commands/AddNodeCommand.h"
+
+#include "common/Prompter.h"
+#include "event_tree_views/ui/DrawEventTreeView.h"
+#include "model_edit/EventNodeEdit.h"
+#include "model_store/ModelDatabase.h"
+#include "risk_analysis/RunResultsValid.h"
+#include "shell/QuillonToolSetApp.h"
+
+void CAddNodeCommand::Execute()
+{
+    g_RunResultsValid = false;
+    QTreeWidgetItem* selected = m_View.currentItem();
+    int parentId = 0;
+    int branch = ParentAction::Root;
+    switch (CDrawEventTreeView::KindOf(selected))
+    {
+    case CEventTreeOutline::HazardItem:
+        if (!AllowedUnderHazard())
+        {
+            CPrompter::Message(SelectCorrectEventText);
+            return;
+        }
+        break;
+    case CEventTreeOutline::YesItem:
+    case CEventTreeOutline::NoItem:
+        branch = CDrawEventTreeView::KindOf(selected) == CEventTreeOutline::YesItem
+                     ? ParentAction::Yes
+                     : ParentAction::No;
+        parentId = CDrawEventTreeView::ValueOf(selected->parent());
+        break;
+    default:
+        CPrompter::Message(SelectCorrectEventText);
+        return;
+    }
+
+    // The safe ends go now (the selected item is none of them), as the results they showed.
+    TreeChanged();
+    bool taken = false;
+    if (!CEventNodeEdit(*m_App.m_pModelStore)
+             .BranchTaken(m_App.m_CurrentHazardId, parentId, branch, taken))
+        return;
+    if (taken)
+    {
+        CPrompter::Message(RefusalText);
+        return;
+    }
+    QTreeWidgetItem* added = AddThroughForm(selected, parentId, branch);
+    if (!added)
+        return;
+    m_View.setCurrentItem(added);
+    m_View.scrollToItem(added);
+    TreeChanged();
+}

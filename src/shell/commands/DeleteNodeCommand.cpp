@@ -1,0 +1,23 @@
+#include "shell/commands/DeleteNodeCommand.h"
+
+#include "common/Prompter.h"
+#include "event_tree_views/ui/DrawEventTreeView.h"
+#include "model_edit/EventNodeEdit.h"
+#include "shell/QuillonToolSetApp.h"
+
+void CDeleteNodeCommand::Execute()
+{
+    QTreeWidgetItem* selected = m_View.currentItem();
+    const int kind = CDrawEventTreeView::KindOf(selected);
+    if (kind != CEventTreeOutline::EventItem && kind != CEventTreeOutline::AccidentItem)
+        return;
+    if (!CPrompter::Ask(QuestionText))
+        return;
+    if (!CEventNodeEdit(*m_App.m_pModelStore).SoftDelete(CDrawEventTreeView::ValueOf(selected)))
+        return;
+    QTreeWidgetItem* branch = selected->parent();
+    delete selected;
+    if (branch)
+        m_View.setCurrentItem(branch);
+    TreeChanged();
+}

@@ -1,0 +1,30 @@
+#include "shell/commands/EditNodeCommand.h"
+
+#include "event_tree_views/ui/DrawEventTreeView.h"
+#include "forms/ui/AccidentWindow.h"
+#include "forms/ui/EventTreeWindow.h"
+#include "shell/QuillonToolSetApp.h"
+
+void CEditNodeCommand::Execute()
+{
+    QTreeWidgetItem* selected = m_View.currentItem();
+    const int kind = CDrawEventTreeView::KindOf(selected);
+    if (kind != CEventTreeOutline::EventItem && kind != CEventTreeOutline::AccidentItem)
+        return;
+    const int eventId = CDrawEventTreeView::ValueOf(selected);
+    std::unique_ptr<CEventNodeForm> form;
+    if (kind == CEventTreeOutline::AccidentItem)
+        form = std::make_unique<CAccidentWindow>(m_App, &m_View);
+    else
+        form = std::make_unique<CEventTreeWindow>(m_App, &m_View);
+    form->SetExistingNode(eventId);
+    ConnectNewVersion(*form);
+    if (RunForm(*form) != QDialog::Accepted)
+        return;
+    selected->setText(0, form->Name());
+    form.reset();
+    TreeChanged();
+    m_View.RebuildEditor();
+    m_View.SelectNode(eventId);
+    AnnounceNewVersion();
+}

@@ -1,0 +1,288 @@
+#include "EditorFixture.h"
+
+#include "event_tree_views/EventTreeDiagram.h"
+#include "event_tree_views/ui/EventTreeView.h"
+#include "risk_analysis/RunResultsValid.h"
+#include "shell/commands/AddAccidentCommand.h"
+#include "shell/commands/AddEventCommand.h"
+#include "shell/commands/DeleteNodeCommand.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QtTest>
+
+using namespace CommandId;
+
+namespace
+{
+QStringList EditorLabels(QTreeWidget& tree)
+{
+    QStringList labels;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        labels << (*it)->text(0);
+    return labels;
+}
+
+QStringList SafeEnds(const QStringList& labels)
+{
+    return labels.filter(QStringLiteral("SafeState"));
+}
+} // namespace
+
+class TestEventTreeEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aNewHazardShowsItsRootAndTakesOneFirstNode()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QCOMPARE(EditorLabels(f.Editor()), QStringList{"Overspeed"});
+        QTreeWidgetItem* root = f.Editor().topLevelItem(0);
+
+        QVERIFY(f.AddEvent(root, "Driver brakes", "0.3"));
+        QCOMPARE(EditorLabels(f.Editor()),
+                 (QStringList{"Overspeed", "Driver brakes", "Yes (0.3)", "No (0.7)"}));
+        QCOMPARE(f.Editor().currentItem(), f.EditorItem("Driver brakes"));
+
+        // The root holds its node now: a second one is refused, and no form opens.
+        f.prompter.Clear();
+        f.forms << CEditorFixture::EventForm("Second", "0.5");
+        QVERIFY(f.Give(root, AddEventNode));
+        QCOMPARE(f.prompter.Messages(), QStringList{CAddNodeCommand::RefusalText});
+        QCOMPARE(f.forms.size(), 1);
+        QVERIFY(!f.EditorItem("Second"));
+    }
+
+    void accidentsShowTheirPathProbability()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.3"));
+        QVERIFY(f.AddEvent(f.Branch("E1", true), "E2", "0.2"));
+        QVERIFY(f.AddAccident(f.Branch("E2", false), "Collision", "1000", "1"));
+        QVERIFY(f.AddAccident(f.Branch("E1", false), "Derailment", "10", "2", "-01"));
+        // Yes of E1 (0.3) then No of E2 (0.8); No of E1 alone.
+        QVERIFY(f.EditorItem("Collision (prob=0.24)"));
+        QVERIFY(f.EditorItem("Derailment (prob=0.7)"));
+        QCOMPARE(f.Editor().currentItem(), f.EditorItem("Derailment (prob=0.7)"));
+
+        // What the editor shows after a rebuild is what it showed after the adds.
+        const QStringList inPlace = EditorLabels(f.Editor());
+        f.Editor().RebuildEditor();
+        QCOMPARE(EditorLabels(f.Editor()), inPlace);
+    }
+
+    void addOnAnythingButTheRootOrABranchIsRefused_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("accident");
+        QTest::newRow("event, Add Event") << "E1" << false;
+        QTest::newRow("accident, Add Accident") << "Fire (prob=0.5)" << true;
+        QTest::newRow("root, Add Accident") << "Overspeed" << true;
+    }
+    void addOnAnythingButTheRootOrABranchIsRefused()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, accident);
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E1", true), "Fire", "5", "1"));
+        f.prompter.Clear();
+        f.Editor().setCurrentItem(f.EditorItem(item));
+        if (accident)
+            CAddAccidentCommand(f.app, f.Editor()).Execute();
+        else
+            CAddEventCommand(f.app, f.Editor()).Execute();
+        QCOMPARE(f.prompter.Messages(), QStringList{CAddNodeCommand::SelectCorrectEventText});
+    }
+
+    void safeEndsShowAfterARunAndGoWithTheNextAdd()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.25"));
+        QVERIFY(f.AddEvent(f.Branch("E1", false), "E2", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E2", true), "Collision", "1000", "1"));
+        QVERIFY(SafeEnds(EditorLabels(f.Editor())).isEmpty());
+
+        f.Tree().OnRun();
+        QVERIFY(g_RunResultsValid);
+        // 1 - 0.75 * 0.5 on every empty branch: Yes of E1 and No of E2.
+        QCOMPARE(SafeEnds(EditorLabels(f.Editor())),
+                 (QStringList{"SafeState (prob=0.625)", "SafeState (prob=0.625)"}));
+        // The diagram draws the same safe ends.
+        const QStringList drawn = f.app.m_pDiagramView->Diagram().ItemLabels();
+        QCOMPARE(drawn.count("SafeState (prob=0.625)"), 2);
+
+        QVERIFY(f.AddAccident(f.Branch("E1", true), "Runaway", "10", "1"));
+        QVERIFY(!g_RunResultsValid);
+        QVERIFY(SafeEnds(EditorLabels(f.Editor())).isEmpty());
+        f.Editor().RebuildEditor();
+        QVERIFY(SafeEnds(EditorLabels(f.Editor())).isEmpty());
+    }
+
+    void deletingAnEventTakesItsSubtreeAndKeepsTheBranch()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
+        QVERIFY(f.AddEvent(f.Branch("E1", true), "E2", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E2", true), "Collision", "1000", "1"));
+        const int e2 = CDrawEventTreeView::ValueOf(f.EditorItem("E2"));
+
+        // No keeps everything.
+        f.prompter.QueueAnswers({false});
+        QVERIFY(f.Give(f.EditorItem("E2"), DeleteNode));
+        QVERIFY(f.EditorItem("E2"));
+
+        f.prompter.Clear();
+        f.prompter.QueueAnswers({true});
+        QVERIFY(f.Give(f.EditorItem("E2"), DeleteNode));
+        QCOMPARE(f.prompter.Questions(), QStringList{CDeleteNodeCommand::QuestionText});
+        QCOMPARE(EditorLabels(f.Editor()),
+                 (QStringList{"Overspeed", "E1", "Yes (0.5)", "No (0.5)"}));
+        QCOMPARE(f.Editor().currentItem(), f.Branch("E1", true));
+        // Its row alone is marked; the accident below keeps its flag but drops out.
+        CEventTreeList live;
+        QVERIFY(f.db.Model().GetActiveEvent(live, e2));
+        QVERIFY(live.isEmpty());
+        f.Editor().RebuildEditor();
+        QVERIFY(!f.EditorItem("Collision (prob=0.25)"));
+        QCOMPARE(f.Editor().Sum(), 0.0);
+        QVERIFY(!f.app.m_pDiagramView->Diagram().ItemLabels().join(',').contains("Collision"));
+
+        // The branch still holds the deleted event: refused until it is deleted for good.
+        f.prompter.Clear();
+        QVERIFY(!f.AddEvent(f.Branch("E1", true), "E3", "0.5"));
+        QCOMPARE(f.prompter.Messages(), QStringList{CAddNodeCommand::RefusalText});
+        f.forms.clear();
+        QVERIFY(f.db.Model().DeleteEvent(e2));
+        QVERIFY(f.AddEvent(f.Branch("E1", true), "E3", "0.5"));
+    }
+
+    void aStandardTreeHazardShowsAnEmptyEditor()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        f.AddStandardHazard(f.sys, "Standard");
+        f.Tree().OpenSystem(f.sys, "Brake");
+        f.Tree().setCurrentItem(f.Item("Standard"));
+        f.Editor().RebuildEditor();
+        QCOMPARE(f.Editor().topLevelItemCount(), 0);
+    }
+
+    void theContextMenuFollowsTheSelectedKind_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("enabled"); // Event, Accident, Edit, Delete
+        QTest::newRow("hazard") << "Overspeed"
+                                << "1000";
+        QTest::newRow("event") << "E1"
+                               << "0011";
+        QTest::newRow("yes branch") << "Yes (0.5)"
+                                    << "1100";
+        QTest::newRow("no branch") << "No (0.5)"
+                                   << "1100";
+        QTest::newRow("accident") << "Fire (prob=0.5)"
+                                  << "0011";
+        QTest::newRow("safe end") << "SafeState (prob=0.5)"
+                                  << "0000";
+        QTest::newRow("nothing") << ""
+                                 << "0000";
+    }
+    void theContextMenuFollowsTheSelectedKind()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, enabled);
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E1", true), "Fire", "5", "1"));
+        f.Tree().OnRun();
+        QTreeWidgetItem* selected = item.isEmpty() ? nullptr : f.EditorItem(item);
+        QVERIFY(item.isEmpty() || selected);
+        f.Editor().setCurrentItem(selected);
+        std::unique_ptr<QMenu> menu(f.Editor().CreateContextMenu(nullptr));
+        QString got;
+        QStringList texts;
+        for (QAction* a : menu->actions())
+        {
+            const QList<QAction*> actions = a->menu() ? a->menu()->actions() : QList<QAction*>{a};
+            for (QAction* entry : actions)
+                if (!entry->isSeparator() && !entry->menu())
+                {
+                    got += entry->isEnabled() ? u'1' : u'0';
+                    texts << entry->text().remove(u'&');
+                }
+        }
+        QCOMPARE(texts, (QStringList{"Event...", "Accident...", "Edit...", "Delete"}));
+        QCOMPARE(got, enabled);
+    }
+
+    void theKeyboardOpensTheMenuOnTheSelectedItem()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        f.Editor().setFocus();
+        f.Editor().setCurrentItem(f.Editor().topLevelItem(0));
+        QTest::keyClick(&f.Editor(), Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("editorMenu"));
+        menu->close();
+    }
+
+    void f1OpensTheTopicOfTheSelectedKind_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("hazard") << "Overspeed"
+                                << "ADD HAZARD.html";
+        QTest::newRow("event") << "E1"
+                               << "ADD EVENT.html";
+        QTest::newRow("branch") << "No (0.5)"
+                                << "ADD EVENT.html";
+        QTest::newRow("accident") << "Fire (prob=0.5)"
+                                  << "ADD ACCIDENT.html";
+        QTest::newRow("nothing") << ""
+                                 << "MAIN WINDOW.html";
+    }
+    void f1OpensTheTopicOfTheSelectedKind()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E1", true), "Fire", "5", "1"));
+        f.Editor().setCurrentItem(item.isEmpty() ? nullptr : f.EditorItem(item));
+        // The page exists: PageOf falls back to the start page otherwise.
+        QCOMPARE(QFileInfo(CHelpLauncher::PageOf(f.Editor().OnContextHelp())).fileName(), page);
+    }
+
+    void editRelabelsAndRedrawsTheTree()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E1", true), "Fire", "5", "1"));
+        f.prompter.Clear();
+        f.prompter.QueueAnswers({false}); // not as a new version
+        f.forms << CEditorFixture::EventForm("Brakes hold", "0.2");
+        QVERIFY(f.Give(f.EditorItem("E1"), EditNode));
+        QCOMPARE(f.prompter.Questions(),
+                 QStringList{"Do you like want to save the event as a new version?"});
+        QCOMPARE(EditorLabels(f.Editor()), (QStringList{"Overspeed", "Brakes hold", "Yes (0.2)",
+                                                        "Fire (prob=0.2)", "No (0.8)"}));
+        QCOMPARE(f.Editor().currentItem(), f.EditorItem("Brakes hold"));
+        QVERIFY(f.app.m_pDiagramView->Diagram().ItemLabels().contains("Fire (0.2)"));
+        QVERIFY(f.prompter.Messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestEventTreeEditor)
+#include "tst_EventTreeEditor.moc"
