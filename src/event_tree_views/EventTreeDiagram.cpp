@@ -606,7 +606,8 @@ bool CEventTreeDiagram::SavePicture(QString* error, QImage* written) const
 
 bool CEventTreeDiagram::SavePictureIntoExistingFolder() const
 {
-    return !IsEmpty() && QDir(CDataPaths::EventTreeDir()).exists() && SavePicture(Render(), nullptr);
+    return !IsEmpty() && QDir(CDataPaths::EventTreeDir()).exists() &&
+           SavePicture(Render(), nullptr);
 }
 
 bool CEventTreeDiagram::SavePicture(const QImage& picture, QString* error) const

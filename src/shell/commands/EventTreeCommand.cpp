@@ -24,12 +24,7 @@ CEventTreeCommand::FormRunner& Runner()
 template <class Tree> bool SaveTreeAsNewVersion(Tree& tree)
 {
     if constexpr (requires { tree.SaveAsNewVersion(); })
-    {
-        tree.m_SavedToNewVersion = true;
-        if (tree.SaveAsNewVersion())
-            return true;
-        tree.m_SavedToNewVersion = false;
-    }
+        return tree.SaveAsNewVersion();
     return false;
 }
 
@@ -37,8 +32,8 @@ template <class Tree> void ShowNewVersionMessage(Tree& tree)
 {
     if constexpr (requires { tree.ShowSavedToNewVersionMessage(); })
     {
-        if (tree.m_SavedToNewVersion)
-            tree.ShowSavedToNewVersionMessage();
+        tree.m_SavedToNewVersion = true;
+        tree.ShowSavedToNewVersionMessage();
     }
 }
 
@@ -75,14 +70,17 @@ void CEventTreeCommand::ConnectNewVersion(CEventNodeForm& form)
         [this]
         {
             CLeftView* tree = m_App.m_pSystemTree;
-            return tree && SaveTreeAsNewVersion(*tree);
+            m_SavedToNewVersion = tree && SaveTreeAsNewVersion(*tree);
+            return m_SavedToNewVersion;
         });
 }
 
 void CEventTreeCommand::AnnounceNewVersion()
 {
-    if (m_App.m_pSystemTree)
+    // The change is written now: it went into the new version.
+    if (m_SavedToNewVersion && m_App.m_pSystemTree)
         ShowNewVersionMessage(*m_App.m_pSystemTree);
+    m_SavedToNewVersion = false;
 }
 
 void CEventTreeCommand::TreeChanged()

@@ -33,7 +33,7 @@ protected:
     int RunForm(CEventNodeForm& form);
     // What the forms do when the analyst saves a change as a new version.
     void ConnectNewVersion(CEventNodeForm& form);
-    // After such a form: "Changes made in the system ..." once, then the indication is cleared.
+    // After such a form has written its change: "Changes made in the system ..." once.
     void AnnounceNewVersion();
     // After a change of the tree: the last run no longer matches it, so its safe ends go, and
     // the diagram is drawn again from the store.
@@ -41,4 +41,7 @@ protected:
 
     CQuillonToolSetApp& m_App;
     CDrawEventTreeView& m_View;
+
+private:
+    bool m_SavedToNewVersion = false; // the form's change goes into a new version
 };
