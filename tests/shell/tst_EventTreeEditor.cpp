@@ -282,6 +282,44 @@ private slots:
         QVERIFY(f.app.m_pDiagramView->Diagram().ItemLabels().contains("Fire (0.2)"));
         QVERIFY(f.prompter.Messages().isEmpty());
     }
+
+    void editIntoANewVersionSaysWhereTheChangeWent()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
+        QVERIFY(f.AddAccident(f.Branch("E1", true), "Fire", "5", "1"));
+        const int accident = CDrawEventTreeView::ValueOf(f.EditorItem("Fire (prob=0.5)"));
+        f.prompter.Clear();
+        f.prompter.QueueAnswers({true});
+        f.forms << CEditorFixture::AccidentForm("Fire at depot", "7", "2");
+        QVERIFY(f.Give(f.EditorItem("Fire (prob=0.5)"), EditNode));
+        QCOMPARE(f.prompter.Questions(),
+                 QStringList{"Do you want to save the Accident as a new version?"});
+        QCOMPARE(f.prompter.Messages(),
+                 QStringList{"Changes made in the system Brake (Version = 1), saved to system "
+                             "Brake (Version = 2)."});
+        QVERIFY(!f.Tree().m_SavedToNewVersion);
+        QVERIFY(f.EditorItem("Fire at depot (prob=0.5)"));
+        // The change is in the renumbered rows; version 1 keeps the accident as it was.
+        CEventTreeList rows;
+        QVERIFY(f.db.Model().GetEvent(rows, accident));
+        QCOMPARE(rows.value(0).Event_Name, QString("Fire at depot"));
+        QVERIFY(f.Item("Brake (Version = 1)"));
+        QVERIFY(f.Item("Brake (Version = 2)"));
+        CSystemList v1;
+        QVERIFY(f.db.Model().GetSystemVersion(v1, "Brake", 0, 1));
+        QCOMPARE(v1.size(), 1);
+        CEventTreeNodeList copied;
+        CHazardList hazards;
+        QVERIFY(f.db.Model().GetHazards(hazards, v1.first().Sys_ID));
+        QCOMPARE(hazards.size(), 1);
+        QVERIFY(f.db.Model().GetEventTreeOfHazard(copied, hazards.first().Haz_ID));
+        QStringList names;
+        for (const CEventTreeNode& n : copied)
+            names << n.event.Event_Name;
+        QCOMPARE(names, (QStringList{"E1", "Fire"}));
+    }
 };
 
 QTEST_MAIN(TestEventTreeEditor)

@@ -20,23 +20,6 @@ CEventTreeCommand::FormRunner& Runner()
     return runner;
 }
 
-// TEMPORARY until the system tree's version copy lands: compiles with or without it.
-template <class Tree> bool SaveTreeAsNewVersion(Tree& tree)
-{
-    if constexpr (requires { tree.SaveAsNewVersion(); })
-        return tree.SaveAsNewVersion();
-    return false;
-}
-
-template <class Tree> void ShowNewVersionMessage(Tree& tree)
-{
-    if constexpr (requires { tree.ShowSavedToNewVersionMessage(); })
-    {
-        tree.m_SavedToNewVersion = true;
-        tree.ShowSavedToNewVersionMessage();
-    }
-}
-
 template <class Command>
 std::function<void()> Make(CQuillonToolSetApp& app, CDrawEventTreeView& view)
 {
@@ -70,7 +53,7 @@ void CEventTreeCommand::ConnectNewVersion(CEventNodeForm& form)
         [this]
         {
             CLeftView* tree = m_App.m_pSystemTree;
-            m_SavedToNewVersion = tree && SaveTreeAsNewVersion(*tree);
+            m_SavedToNewVersion = tree && tree->SaveAsNewVersion();
             return m_SavedToNewVersion;
         });
 }
@@ -78,8 +61,12 @@ void CEventTreeCommand::ConnectNewVersion(CEventNodeForm& form)
 void CEventTreeCommand::AnnounceNewVersion()
 {
     // The change is written now: it went into the new version.
-    if (m_SavedToNewVersion && m_App.m_pSystemTree)
-        ShowNewVersionMessage(*m_App.m_pSystemTree);
+    CLeftView* tree = m_App.m_pSystemTree;
+    if (m_SavedToNewVersion && tree)
+    {
+        tree->m_SavedToNewVersion = true;
+        tree->ShowSavedToNewVersionMessage();
+    }
     m_SavedToNewVersion = false;
 }
 
