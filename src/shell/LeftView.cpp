@@ -293,15 +293,21 @@ QTreeWidgetItem* CLeftView::FindItem(int kind, int value) const
     return nullptr;
 }
 
-QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,
-                                    int value)
+QTreeWidgetItem* CLeftView::NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
+                                    const QString& label, int value)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, label);
     item->setIcon(0, CShellIcons::TreeImage(kind));
     item->setData(0, ValueRole, value);
     item->setData(0, KindRole, kind);
     return item;
+}
+
+QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,
+                                    int value)
+{
+    return NewItem(this, parent, kind, label, value);
 }
 
 bool CLeftView::AddHazards(QTreeWidgetItem* parent, int sysId, const QString& failText)

@@ -74,6 +74,9 @@ public:
     // The context menu for an item, as it would open (for the tests too).
     QMenu* CreateContextMenu(QTreeWidgetItem* item, QWidget* parent);
 
+    // An item of the system trees (this one and the wizard's): label, kind picture, row id.
+    static QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
+                                    const QString& label, int value);
     static int KindOf(const QTreeWidgetItem* item);
     static int ValueOf(const QTreeWidgetItem* item);
     static QTreeWidgetItem* RootOf(QTreeWidgetItem* item);

@@ -25,6 +25,7 @@
 #include "shell/commands/EventTreeCommand.h"
 #include "shell/commands/ExportSystemCommand.h"
 #include "shell/commands/ImportSystemCommand.h"
+#include "shell/commands/AddNewSystemCommand.h"
 #include "shell/commands/TreeFormCommand.h"
 
 #include <QAction>
@@ -103,6 +104,7 @@ bool CMainFrame::Create()
     SetCommandHandler(ExportSystem, [this] { CExportSystemCommand(m_App, this).Execute(); });
     SetCommandHandler(ImportSystem, [this] { CImportSystemCommand(m_App, this).Execute(); });
     CTreeItemCommands::Install(m_App, *m_App.m_pSystemTree);
+    CAddNewSystemCommand::Install(m_App, *this);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     SetActiveView(m_App.m_pSystemTree);
     UpdateCommandStates();

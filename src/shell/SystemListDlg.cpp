@@ -2,6 +2,7 @@
 
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
+#include "common/ui/ControlHelp.h"
 #include "forms/NumberText.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/QuillonToolSetApp.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 CSystemListDlg::CSystemListDlg(CQuillonToolSetApp& app, QWidget* parent)
     : QDialog(parent), m_App(app), m_List(new QTableWidget(this)),
@@ -126,13 +126,8 @@ void CSystemListDlg::Fill()
 
 void CSystemListDlg::keyPressEvent(QKeyEvent* event)
 {
-    QWidget* control = focusWidget();
-    if (event->key() == Qt::Key_F1 && control && !control->whatsThis().isEmpty())
-    {
-        QWhatsThis::showText(control->mapToGlobal(control->rect().center()), control->whatsThis(),
-                             control);
+    if (event->key() == Qt::Key_F1 && CControlHelp::Show(focusWidget()))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

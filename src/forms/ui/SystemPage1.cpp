@@ -1,0 +1,94 @@
+#include "forms/ui/SystemPage1.h"
+
+#include "common/Prompter.h"
+#include "forms/ui/FormBanner.h"
+#include "forms/ui/SystemDetailsFields.h"
+#include "model_edit/SystemNames.h"
+#include "model_store/DatabaseConnection.h"
+#include "model_store/ModelDatabase.h"
+#include "shell/QuillonToolSetApp.h"
+#include "shell/ShellIcons.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString SavedText = QStringLiteral("System Details added successfully.........");
+const QString UnsavedMessage = QStringLiteral("Unable to save System details. Please check the "
+                                              "input data");
+} // namespace
+
+CSystemPage1::CSystemPage1(CQuillonToolSetApp& app, QWidget* parent)
+    : QWizardPage(parent), m_App(app),
+      m_Fields(new CSystemDetailsFields(CSystemDetailsFields::Form::Wizard, this))
+{
+    setObjectName(QStringLiteral("systemPage1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        new CFormBanner(CShellIcons::TreeImage(0), tr("New system: its details"), this));
+    layout->addSpacing(6);
+    layout->addWidget(m_Fields, 1);
+}
+
+void CSystemPage1::initializePage()
+{
+    m_App.m_OpenSystemId = 0;
+    m_Fields->SelectFirstUnits();
+    m_Fields->NameEdit()->setFocus();
+    CPrompter::Status(QStringLiteral("Enter System Details Here......."));
+}
+
+bool CSystemPage1::validatePage()
+{
+    if (!m_Fields->Validate())
+        return false;
+    if (!Store())
+        return false;
+    CPrompter::Status(SavedText);
+    m_SystemName = m_Fields->Name();
+    m_App.m_OpenSystemName = m_SystemName;
+    // Page 2 and the clean-up work on the row built here, never on another of the same name.
+    m_App.m_OpenSystemId = m_SystemId;
+    return true;
+}
+
+bool CSystemPage1::Store()
+{
+    CModelDatabase& store = *m_App.m_pModelStore;
+    const auto failed = [](bool showMessage)
+    {
+        if (showMessage)
+            CPrompter::Message(UnsavedMessage);
+        CPrompter::Status(UnsavedMessage + QStringLiteral("........."));
+        return false;
+    };
+    // Every row of one name is a version of one system: a second system of that name would
+    // merge with the first.
+    bool taken = false;
+    if (!CSystemNames::IsTaken(store, m_Fields->Name(), m_SystemId, taken))
+        return failed(false);
+    if (taken)
+    {
+        CPrompter::Message(CDatabaseConnection::ErrorText);
+        m_Fields->NameEdit()->setFocus();
+        return failed(false);
+    }
+
+    CSystem system;
+    m_Fields->Fill(system);
+    system.Parent_ID = 0;
+    system.Type = SystemType::System;
+    system.Version = 1;
+    if (!m_Saved)
+    {
+        int id = 0;
+        if (!store.AddSystem(system, &id))
+            return failed(false);
+        m_Saved = true;
+        m_SystemId = id;
+        return true;
+    }
+    return store.UpdateSystem(system, m_SystemId) || failed(true);
+}

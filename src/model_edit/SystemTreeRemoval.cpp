@@ -1,0 +1,38 @@
+#include "model_edit/SystemTreeRemoval.h"
+
+#include "model_store/ModelDatabase.h"
+
+bool CSystemTreeRemoval::Remove(int sysId)
+{
+    if (!m_Store.BeginTransaction())
+        return false;
+    if (!RemoveRow(sysId))
+    {
+        m_Store.RollbackTransaction();
+        return false;
+    }
+    return m_Store.CommitTransaction();
+}
+
+bool CSystemTreeRemoval::RemoveRow(int sysId)
+{
+    // Children first, live or not: nothing is left behind pointing at a removed parent.
+    CSystemList children;
+    if (!m_Store.GetAllChildSystems(children, sysId))
+        return false;
+    for (const CSystem& child : children)
+        if (!RemoveRow(child.Sys_ID))
+            return false;
+    return RemoveHazardsOf(sysId) && m_Store.DeleteSystem(sysId);
+}
+
+bool CSystemTreeRemoval::RemoveHazardsOf(int sysId)
+{
+    CHazardList hazards;
+    if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetDeletedHazards(hazards, sysId))
+        return false;
+    for (const CHazard& hazard : hazards)
+        if (!m_Store.DeleteHazard(hazard.Haz_ID)) // its event tree goes with it
+            return false;
+    return true;
+}
