@@ -1,17 +1,11 @@
 #include "model_edit/SystemTreeRemoval.h"
 
+#include "model_edit/ModelTransaction.h"
 #include "model_store/ModelDatabase.h"
 
 bool CSystemTreeRemoval::Remove(int sysId)
 {
-    if (!m_Store.BeginTransaction())
-        return false;
-    if (!RemoveRow(sysId))
-    {
-        m_Store.RollbackTransaction();
-        return false;
-    }
-    return m_Store.CommitTransaction();
+    return InModelTransaction(m_Store, [&] { return RemoveRow(sysId); });
 }
 
 bool CSystemTreeRemoval::RemoveRow(int sysId)

@@ -5,6 +5,7 @@
 #include "forms/ui/SystemPage2.h"
 #include "forms/ui/SystemWizard.h"
 #include "model_store/DatabaseConnection.h"
+#include "shell/commands/AddNewSystemCommand.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -233,6 +234,71 @@ private slots:
         w.Next();
         QCOMPARE(ItemLabels(w.Tree()),
                  (QStringList{"Brake (Version = 1)", "  Item 1", "  Item 2"}));
+    }
+
+    void addOpensTheFormOfTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("subsystem") << 1 << "subsystemWindow" << true;
+        QTest::newRow("function") << 2 << "functionWindow" << true;
+        QTest::newRow("hazard") << 3 << "hazardWindow" << true;
+        QTest::newRow("cancelled hazard") << 3 << "hazardWindow" << false;
+    }
+    void addOpensTheFormOfTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, form);
+        QFETCH(bool, save);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        CSystemWizard wizard(f.app);
+        wizard.SetAddForm(CAddNewSystemCommand::ItemForms(f.app));
+        wizard.show();
+        Type(wizard.Page1()->Fields(), Valid());
+        wizard.button(QWizard::NextButton)->click();
+        QString shown;
+        QTimer::singleShot(0, this,
+                           [&]
+                           {
+                               QWidget* dialog = QApplication::activeModalWidget();
+                               if (!dialog)
+                                   return;
+                               shown = dialog->objectName();
+                               KeyClicks(dialog->findChild<QLineEdit*>("nameEdit"), "Part ü");
+                               for (const char* box : {"durationMantissa", "rateMantissa"})
+                                   if (auto* edit = dialog->findChild<QLineEdit*>(box))
+                                       QTest::keyClicks(edit, "2");
+                               const char* button = save ? "saveButton" : "cancelButton";
+                               QTest::mouseClick(dialog->findChild<QAbstractButton*>(button),
+                                                 Qt::LeftButton);
+                           });
+        QTest::mouseClick(wizard.Page2()->AddButton(kind), Qt::LeftButton);
+        QCOMPARE(shown, form);
+        QTreeWidgetItem* root = wizard.Page2()->Tree()->topLevelItem(0);
+        QCOMPARE(root->childCount(), save ? 1 : 0);
+        QCOMPARE(wizard.Page2()->Tree()->currentItem(), root);
+        if (!save)
+            return;
+        QTreeWidgetItem* added = root->child(0);
+        QCOMPARE(added->text(0), QString("Part ü"));
+        QCOMPARE(CLeftView::KindOf(added), kind);
+        const int sys = wizard.SystemId();
+        if (kind == 3)
+        {
+            CHazardList hazards;
+            f.db.Model().GetHazards(hazards, sys);
+            QCOMPARE(CLeftView::ValueOf(added), hazards.value(0).Haz_ID);
+        }
+        else
+        {
+            CSystemList children;
+            f.db.Model().GetChildSystems(children, sys);
+            QCOMPARE(CLeftView::ValueOf(added), children.value(0).Sys_ID);
+            QCOMPARE(children.value(0).Type, kind);
+            QCOMPARE(children.value(0).Sys_Analyst, QString("Ann")); // the system's, as typed
+        }
     }
 
     void cancelOnPage2RemovesTheSystemAndAllBelowIt()

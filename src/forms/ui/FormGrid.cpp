@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 QLabel* CFormGrid::AddRow(const QString& label, QWidget* field, const QString& objectName,
                           const QString& help, QWidget* focusTarget)
@@ -64,5 +65,9 @@ void CFormGrid::SetTabOrder(const QList<QWidget*>& after) const
 
 QString CFormGrid::TextOf(const QPlainTextEdit* edit)
 {
-    return edit->toPlainText();
+    // toPlainText() would turn non-breaking spaces into blanks; keep every character.
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }

@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 #include "forms/NumberField.h"
 #include "forms/ui/ExpEditbox.h"
+#include "forms/ui/FormGrid.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "model_store/System.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace
 {
@@ -153,15 +153,6 @@ QWidget* CSystemDetailsFields::LastControl() const
     return m_RefDoc;
 }
 
-QString CSystemDetailsFields::TextOf(const QPlainTextEdit* edit)
-{
-    // toPlainText() would turn non-breaking spaces into blanks; keep every character.
-    QString text = edit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 QString CSystemDetailsFields::Name() const
 {
     return m_Name->text();
@@ -235,7 +226,7 @@ void CSystemDetailsFields::Fill(CSystem& system) const
     system.Sys_TIR = m_Aspl->Value();
     system.Sys_FatalityUnits = m_CostUnit->currentText();
     system.Sys_Units = m_DistanceUnit->currentText();
-    system.Sys_FunctionDesc = TextOf(m_FunctionDesc);
-    system.Sys_Notes = TextOf(m_Notes);
-    system.Sys_RefDoc = TextOf(m_RefDoc);
+    system.Sys_FunctionDesc = CFormGrid::TextOf(m_FunctionDesc);
+    system.Sys_Notes = CFormGrid::TextOf(m_Notes);
+    system.Sys_RefDoc = CFormGrid::TextOf(m_RefDoc);
 }

@@ -50,9 +50,6 @@ public:
     // The last control of the fields in tab order.
     QWidget* LastControl() const;
 
-    // A free text exactly as typed (line breaks as "\n", no blank replaced).
-    static QString TextOf(const QPlainTextEdit* edit);
-
 private:
     QLabel* AddLabel(const QString& text, QWidget* buddy, const QString& help);
     QPlainTextEdit* MakeText(const QString& objectName);

@@ -1,6 +1,9 @@
 #include "shell/commands/AddNewSystemCommand.h"
 
 #include "common/CommandIds.h"
+#include "forms/ui/FunctionWindow.h"
+#include "forms/ui/HazardWindow.h"
+#include "forms/ui/SubsystemWindow.h"
 #include "forms/ui/SystemWizard.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
@@ -17,9 +20,38 @@ void CAddNewSystemCommand::Install(CQuillonToolSetApp& app, CMainFrame& frame)
                             [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); });
 }
 
-CSystemPage2::CAddForm CAddNewSystemCommand::ItemForms(CQuillonToolSetApp&)
+CSystemPage2::CAddForm CAddNewSystemCommand::ItemForms(CQuillonToolSetApp& app)
 {
-    return {};
+    using Added = std::optional<CSystemPage2::CAddedItem>;
+    return [&app](int kind, int parentId, QWidget* parent) -> Added
+    {
+        const auto run = [](auto& form, auto id, auto name) -> Added
+        {
+            if (form.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return CSystemPage2::CAddedItem{(form.*id)(), (form.*name)()};
+        };
+        switch (kind)
+        {
+        case CSystemPage2::SubsystemItem:
+        {
+            CSubsystemWindow form(app, false, parentId, parent);
+            return run(form, &CSubsystemWindow::NodeId, &CSubsystemWindow::NodeName);
+        }
+        case CSystemPage2::FunctionItem:
+        {
+            CFunctionWindow form(app, false, parentId, parent);
+            return run(form, &CFunctionWindow::NodeId, &CFunctionWindow::NodeName);
+        }
+        case CSystemPage2::HazardItem:
+        {
+            CHazardWindow form(app, false, parentId, parent);
+            return run(form, &CHazardWindow::HazardId, &CHazardWindow::HazardName);
+        }
+        default:
+            return std::nullopt;
+        }
+    };
 }
 
 bool CAddNewSystemCommand::Execute()

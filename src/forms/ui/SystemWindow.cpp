@@ -1,0 +1,126 @@
+#include "forms/ui/SystemWindow.h"
+
+#include "common/HelpLauncher.h"
+#include "common/Prompter.h"
+#include "common/ui/ControlHelp.h"
+#include "forms/ui/FormBanner.h"
+#include "forms/ui/FormButtonBox.h"
+#include "forms/ui/ImageButton.h"
+#include "forms/ui/NewVersion.h"
+#include "forms/ui/SystemDetailsFields.h"
+#include "model_edit/SystemNames.h"
+#include "model_store/DatabaseConnection.h"
+#include "model_store/ModelDatabase.h"
+#include "shell/QuillonToolSetApp.h"
+#include "shell/ShellIcons.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+CSystemWindow::CSystemWindow(CQuillonToolSetApp& app, int sysId, QWidget* parent)
+    : QDialog(parent), m_App(app), m_SysId(sysId),
+      m_Fields(new CSystemDetailsFields(CSystemDetailsFields::Form::EditForm, this)),
+      m_Buttons(new CFormButtonBox(this))
+{
+    setObjectName(QStringLiteral("systemWindow"));
+    setWindowTitle(Title);
+    setWindowIcon(CShellIcons::TreeImage(0));
+    m_Buttons->Save()->setWhatsThis(tr("Checks and saves the system's details."));
+    m_Buttons->Cancel()->setWhatsThis(tr("Closes the form without saving."));
+    m_Buttons->Help()->setWhatsThis(tr("Shows the help page of this form."));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(0), tr("System details"), this));
+    layout->addSpacing(6);
+    layout->addWidget(m_Fields, 1);
+    layout->addSpacing(6);
+    layout->addWidget(m_Buttons);
+    QWidget::setTabOrder(m_Fields->LastControl(), m_Buttons->Save());
+    CControlHelp::Install(this);
+
+    connect(m_Buttons, &CFormButtonBox::SaveClicked, this, &CSystemWindow::OnSave);
+    connect(m_Buttons, &CFormButtonBox::CancelClicked, this, &QDialog::reject);
+    connect(m_Buttons, &CFormButtonBox::HelpClicked, this, &CSystemWindow::OnHelp);
+
+    CPrompter::Status(QStringLiteral("Edit System Details Here........."));
+    CSystemList rows;
+    if (m_App.m_pModelStore->GetSystem(rows, m_SysId) && !rows.isEmpty())
+    {
+        m_Record = rows.first();
+        m_Fields->Load(m_Record);
+    }
+    m_Fields->NameEdit()->setFocus();
+    resize(680, 600);
+}
+
+void CSystemWindow::OnHelp()
+{
+    CHelpLauncher::OpenTopic(HelpTopic);
+    CPrompter::Status(QStringLiteral("Displays the System Window help information........."));
+}
+
+bool CSystemWindow::Rename(const QString& newName)
+{
+    const QString oldName = m_App.m_OpenSystemName;
+    if (newName == oldName)
+        return true;
+    // Taking another system's name would make the two one system.
+    bool taken = false;
+    if (!CSystemNames::IsTaken(*m_App.m_pModelStore, newName, 0, taken))
+        return false;
+    if (taken)
+    {
+        CPrompter::Message(CDatabaseConnection::ErrorText);
+        m_Fields->NameEdit()->setFocus();
+        return false;
+    }
+    if (!CPrompter::Ask(QStringLiteral("A change of the System Name reflects in all versions, \n"
+                                       "Would you like to continue?"),
+                        QStringLiteral("System Name")))
+        return false;
+    if (!m_App.m_pModelStore->RenameSystem(oldName, newName))
+        return false;
+    // Every version carries the new name from here on, whatever the rest of the save does.
+    m_App.m_OpenSystemName = newName;
+    return true;
+}
+
+bool CSystemWindow::SaveAsNewVersion(bool& made)
+{
+    made = false;
+    if (!CPrompter::Ask(QStringLiteral("Do you want to save the System as a new version?"),
+                        QStringLiteral("Version")))
+        return true;
+    // Without the copy the old version would be overwritten: then nothing is written.
+    made = CNewVersion::Start(m_App);
+    return made;
+}
+
+void CSystemWindow::OnSave()
+{
+    if (!m_Fields->Validate())
+        return;
+    CPrompter::Status(QStringLiteral("Saving System Details Record........."));
+    CSystem record = m_Record;
+    m_Fields->Fill(record);
+    record.Parent_ID = 0;
+    record.Type = SystemType::System;
+
+    bool newVersion = false;
+    if (!Rename(record.Sys_Name) || !SaveAsNewVersion(newVersion))
+        return;
+    const bool updated = m_App.m_pModelStore->UpdateSystem(record, m_SysId);
+    m_App.m_OpenSystemName = record.Sys_Name;
+    if (!updated)
+    {
+        CPrompter::Message(QStringLiteral("System details not updated.Please verify the "
+                                          "Data........."));
+        CPrompter::Status(QStringLiteral("Unable to save the System details. Please check the "
+                                         "input data........."));
+        return;
+    }
+    if (newVersion)
+        CNewVersion::Written(m_App);
+    CPrompter::Status(QStringLiteral("System Details Updated Successfully........."));
+    accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model_store/System.h"
+
+#include <QDialog>
+
+class CFormButtonBox;
+class CQuillonToolSetApp;
+class CSystemDetailsFields;
+
+// "Toravin Model Vozezur - System Details": the edit form of an existing system. Save checks
+// the fields, asks before a rename (which reaches every version) and whether to keep the system
+// as it was in a version of its own, then writes; it closes with OK only after a successful
+// write and otherwise stays open with everything as typed.
+class CSystemWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static inline const QString Title = QStringLiteral("Toravin Model Vozezur - System Details");
+    static inline const QString HelpTopic = QStringLiteral("helpoutput.chm::/SYSTEM.html");
+
+    CSystemWindow(CQuillonToolSetApp& app, int sysId, QWidget* parent = nullptr);
+
+    CSystemDetailsFields* Fields() const { return m_Fields; }
+    CFormButtonBox* Buttons() const { return m_Buttons; }
+    int SystemId() const { return m_SysId; }
+    int Version() const { return m_Record.Version; }
+
+public slots:
+    void OnSave();
+    void OnHelp();
+
+private:
+    bool Rename(const QString& newName);
+    bool SaveAsNewVersion(bool& made);
+
+    CQuillonToolSetApp& m_App;
+    int m_SysId;
+    CSystem m_Record; // as loaded: columns the form does not show are written back unchanged
+    CSystemDetailsFields* m_Fields;
+    CFormButtonBox* m_Buttons;
+};
