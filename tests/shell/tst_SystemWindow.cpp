@@ -1,4 +1,7 @@
+#include "ModalDriver.h"
 #include "SystemFormFixture.h"
+
+#include "common/CommandIds.h"
 
 #include "forms/ui/FormButtonBox.h"
 #include "forms/ui/FormGrid.h"
@@ -138,6 +141,45 @@ private slots:
         QVERIFY(kept.first().Sys_ID != e.v2);
         QCOMPARE(kept.first().Sys_Analyst, QString("Ann"));
         QCOMPARE(kept.first().Sys_Notes, QString("Old notes"));
+    }
+
+    // Edit on a system item: the form opens for it, and the tree shows the new name afterwards,
+    // also when the form was cancelled after a Yes to the rename had renamed every version.
+    void theEditCommandOpensItOnASystem_data()
+    {
+        QTest::addColumn<bool>("updateFails");
+        QTest::newRow("saved") << false;
+        QTest::newRow("renamed, then cancelled") << true;
+    }
+    void theEditCommandOpensItOnASystem()
+    {
+        QFETCH(bool, updateFails);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        f.Tree().OpenSystem(sys, "Brake");
+        f.Tree().setCurrentItem(f.Item("Brake (Version = 1)"));
+        if (updateFails)
+            QVERIFY(FailStatements("UPDATE OF Sys_Analyst", "System"));
+        f.prompter.QueueAnswers({true, false, false});
+        QString opened;
+        WhenModal(
+            [&](QWidget* w)
+            {
+                opened = w->objectName();
+                auto* form = qobject_cast<CSystemWindow*>(w);
+                if (!form)
+                    return;
+                Type(form->Fields(), Valid("Brake 2"));
+                QTest::mouseClick(form->Buttons()->Save(), Qt::LeftButton);
+                if (form->isVisible())
+                    QTest::mouseClick(form->Buttons()->Cancel(), Qt::LeftButton);
+            });
+        QVERIFY(f.frame.ExecuteCommand(CommandId::Edit));
+        QCOMPARE(opened, QString("systemWindow"));
+        QCOMPARE(f.Tree().topLevelItemCount(), 1);
+        QCOMPARE(f.Tree().topLevelItem(0)->text(0), QString("Brake 2 (Version = 1)"));
+        QCOMPARE(Row(f.db, sys).Sys_Analyst, QString(updateFails ? "" : "Ann"));
     }
 
     void renameQuestion_data()

@@ -6,6 +6,7 @@
 #include "forms/ui/HazardAccidentInfo.h"
 #include "forms/ui/HazardWindow.h"
 #include "forms/ui/SubsystemWindow.h"
+#include "forms/ui/SystemWindow.h"
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 
@@ -37,9 +38,17 @@ void CEditCommand::Execute()
     m_Tree.ShowSavedToNewVersionMessage();
 }
 
-void CEditCommand::EditSystem(QTreeWidgetItem*)
+void CEditCommand::EditSystem(QTreeWidgetItem* item)
 {
     CPrompter::Status(QStringLiteral("Edit the System details here......."));
+    const QString name = m_App.m_OpenSystemName;
+    CSystemWindow form(m_App, CLeftView::ValueOf(item), &m_Tree);
+    const bool saved = form.exec() == QDialog::Accepted;
+    // A Yes to the rename question renames every version even when the form is then cancelled.
+    if (!saved && m_App.m_OpenSystemName == name)
+        return;
+    m_Tree.RebuildTree();
+    ForgetResults();
 }
 
 void CEditCommand::EditNode(QTreeWidgetItem* item)
