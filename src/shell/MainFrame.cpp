@@ -22,10 +22,10 @@
 #include "shell/ShellIcons.h"
 #include "shell/StatusTextEvent.h"
 #include "shell/SystemListDlg.h"
+#include "shell/commands/AddNewSystemCommand.h"
 #include "shell/commands/EventTreeCommand.h"
 #include "shell/commands/ExportSystemCommand.h"
 #include "shell/commands/ImportSystemCommand.h"
-#include "shell/commands/AddNewSystemCommand.h"
 #include "shell/commands/TreeFormCommand.h"
 
 #include <QAction>
