@@ -9,6 +9,7 @@
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "history/ui/AccidentList.h"
 
 #include <QGridLayout>
 
@@ -149,4 +150,13 @@ QString CAccidentWindow::HelpTopic() const
 QString CAccidentWindow::HelpStatus() const
 {
     return QStringLiteral("Display the Accident help information  .............");
+}
+
+void CAccidentWindow::PickFromHistory()
+{
+    if (!m_State.m_pHistoryStore)
+        return;
+    CAccidentList list(*m_State.m_pHistoryStore, this);
+    if (list.exec() == QDialog::Accepted && !list.m_PickedName.isEmpty())
+        ApplyHistoryPick(list.m_PickedName, list.m_PickedDescription, double(list.m_PickedLoss));
 }

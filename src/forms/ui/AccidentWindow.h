@@ -32,6 +32,7 @@ protected:
     void ReportFailed(bool added) override;
     QString HelpTopic() const override;
     QString HelpStatus() const override;
+    void PickFromHistory() override;
 
 private:
     CNumericEditBox* m_AdjustedCost;

@@ -31,8 +31,9 @@ CEventNodeForm::CEventNodeForm(CApplicationState& state, int eventType, QWidget*
     m_HistoryButton->setAutoDefault(false);
     m_HistoryButton->setFixedWidth(
         m_HistoryButton->fontMetrics().horizontalAdvance(QStringLiteral(".....")) + 24);
-    // The library lists are not there yet; the button stays until they are.
-    m_HistoryButton->setEnabled(false);
+    // The library lists live in the history database; without it there is nothing to pick.
+    m_HistoryButton->setEnabled(m_State.m_pHistoryStore != nullptr);
+    connect(m_HistoryButton, &QPushButton::clicked, this, [this] { PickFromHistory(); });
     m_Description = new QPlainTextEdit(this);
     m_Description->setObjectName(QStringLiteral("descriptionEdit"));
     m_Description->setTabChangesFocus(true);

@@ -67,6 +67,8 @@ protected:
     // A failed check: its message, the focus on the field; false.
     static bool Refuse(QWidget* field, const QString& text,
                        CPrompter::Icon icon = CPrompter::Icon::Information);
+    // The "....." button: the form's library list, and on a pick its values into the fields.
+    virtual void PickFromHistory() = 0;
     // What every library pick fills.
     void ApplyPickTexts(const QString& name, const QString& description);
     // A label with its buddy in the grid, and what follows the field in the third column.

@@ -7,6 +7,7 @@
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "history/ui/EventList.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QGridLayout>
@@ -128,4 +129,13 @@ QString CEventTreeWindow::HelpTopic() const
 QString CEventTreeWindow::HelpStatus() const
 {
     return QStringLiteral("Display the Event help information  .............");
+}
+
+void CEventTreeWindow::PickFromHistory()
+{
+    if (!m_State.m_pHistoryStore)
+        return;
+    CEventList list(*m_State.m_pHistoryStore, this);
+    if (list.exec() == QDialog::Accepted && !list.m_PickedName.isEmpty())
+        ApplyHistoryPick(list.m_PickedName, list.m_PickedDescription, list.m_PickedProbability);
 }

@@ -34,6 +34,7 @@ protected:
     void ReportFailed(bool added) override;
     QString HelpTopic() const override;
     QString HelpStatus() const override;
+    void PickFromHistory() override;
 
 private:
     QLineEdit* m_Analyst;

@@ -5,8 +5,12 @@
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "history/ui/AccidentList.h"
+#include "history/ui/EventList.h"
+#include "history/ui/HistoryListTable.h"
 #include "model_store/ModelDatabase.h"
 
+#include "ModalDriver.h"
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
@@ -85,7 +89,7 @@ private slots:
         QCOMPARE(form.AnalystEdit()->text(), QString("A. Analyst"));
         QCOMPARE(form.ApproverEdit()->text(), QString("B. Approver"));
         QVERIFY(form.YesProbability()->MantissaText().isEmpty());
-        QVERIFY(!form.HistoryButton()->isEnabled());
+        QVERIFY(form.HistoryButton()->isEnabled());
         QCOMPARE(f.prompter.StatusTexts(),
                  QStringList{"Opens the Event Details Dialog to enter details......."});
     }
@@ -448,6 +452,49 @@ private slots:
         accident.ApplyHistoryPick("Crash", "Recorded", value * 1000);
         QCOMPARE(accident.NameEdit()->text(), QString("Crash"));
         QCOMPARE(float(ReadDecimal(accident.AdjustedCostEdit()->text())), float(value * 1000));
+    }
+
+    // The "....." buttons through the real library lists: a double-click on a row fills the form.
+    void theLibraryButtonsPick()
+    {
+        CFormFixture f;
+        QVERIFY(f.hazard);
+        CEventHistoryReport libraryEvent;
+        libraryEvent.Event_Name = "Driver's error";
+        libraryEvent.Event_Description = "Misread signal";
+        libraryEvent.Event_Probability = 0.0000004f;
+        QVERIFY(f.db.History().AddEventHistory(libraryEvent));
+        CAccidentHistoryReportInfo type;
+        type.Accident_Name = "Low speed collision";
+        int typeId = 0;
+        QVERIFY(f.db.History().AddAccidentMaster(type, &typeId));
+        for (float weight : {10.9f, 5.2f})
+        {
+            CAccidentHistoryDetailsInfo recorded;
+            recorded.Accident_ID = typeId;
+            recorded.Fatality_1 = 1;
+            recorded.Weight_1 = weight;
+            QVERIFY(f.db.History().AddAccidentHistory(recorded));
+        }
+        const auto pickFirstRow = [](QWidget* list)
+        {
+            list->findChild<CHistoryListTable*>()->selectRow(0);
+            QMetaObject::invokeMethod(list, "OnPick");
+        };
+
+        auto event = f.NewForm<CEventTreeWindow>();
+        event->YesProbability()->SetTexts("9", "9");
+        WhenModal(pickFirstRow);
+        event->HistoryButton()->click();
+        QCOMPARE(event->NameEdit()->text(), QString("Driver's error"));
+        QCOMPARE(event->DescriptionEdit()->toPlainText(), QString("Misread signal"));
+        QCOMPARE(float(event->YesProbability()->Value()), 0.0000004f);
+
+        auto accident = f.NewForm<CAccidentWindow>();
+        WhenModal(pickFirstRow);
+        accident->HistoryButton()->click();
+        QCOMPARE(accident->NameEdit()->text(), QString("Low speed collision"));
+        QCOMPARE(ReadDecimal(accident->AdjustedCostEdit()->text()), 7.0); // (10 + 5) / 2
     }
 
 private:
