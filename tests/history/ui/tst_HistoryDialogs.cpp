@@ -273,45 +273,42 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        const QStringList names = {"Commercial Loss", "Environmental Loss", "Loss due to injuries",
-                                   "Other costs"};
-        QTest::newRow("commercial +")
-            << 0 << "1+2"
-            << "Please enter a proper value for the \"Commercial Loss\" field";
-        QTest::newRow("commercial -")
-            << 0 << "-5"
-            << "The \"Commercial Loss\" field cannot take negative values";
-        QTest::newRow("environmental -")
-            << 1 << "5-"
-            << "The field \"Environmental Loss\" cannot take negative values";
-        QTest::newRow("injuries +")
-            << 2 << "1+"
-            << "Please enter a proper value for the \"Loss due to injuries\" field.";
-        QTest::newRow("injuries .")
-            << 2 << "1.2.3"
-            << "Please enter a proper value for the \"Loss due to injuries\" field";
-        QTest::newRow("other -") << 3 << "-1"
-                                 << "The \"Other costs\" field cannot take negative values";
-        QTest::newRow("exposed +")
-            << 4 << "1+"
-            << "Please enter a proper value for the \"Person exposed\" field";
-        QTest::newRow("exposed .")
-            << 4 << "1.2.3"
-            << "Please enter a proper value for the \"Persons exposed\" field";
-        QTest::newRow("commercial factor +")
-            << 5 << "1+"
-            << "Please enter a proper value for the \"Commercial Loss factor\" field";
-        QTest::newRow("commercial factor .")
-            << 5 << "1.2.3"
-            << "Please enter a proper value for the \"Commercial loss factor\" field";
-        QTest::newRow("environmental factor -")
-            << 6 << "-1"
-            << "The \"Environmental loss factor\" field cannot take negative values";
-        QTest::newRow("injuries factor -")
-            << 7 << "-1"
-            << "The field \"Loss due to injuries\" cannot take negative values";
-        QTest::newRow("other factor -") << 8 << "-1"
-                                        << "The field \"Other costs\" cannot take negative values";
+        // Every box in check order with its "+", "." and "-" messages, as the analysts know them.
+        const QString p = "Please enter a proper value for the \"%1\" field";
+        const struct
+        {
+            const char* plus;
+            const char* point;
+            const char* minus;
+        } boxes[] = {
+            {"Commercial Loss", "Commercial Loss",
+             "The \"Commercial Loss\" field cannot take negative values"},
+            {"Environmental Loss", "Environmental Loss",
+             "The field \"Environmental Loss\" cannot take negative values"},
+            {"Loss due to injuries\" field.", "Loss due to injuries",
+             "The field \"Loss due to injuries\" cannot take negative values"},
+            {"Other costs", "Other costs", "The \"Other costs\" field cannot take negative values"},
+            {"Person exposed", "Persons exposed",
+             "The \"Persons exposed\" field cannot take negative values"},
+            {"Commercial Loss factor", "Commercial loss factor",
+             "The \"Commercial loss factor\" field cannot take negative values"},
+            {"Environmental loss factor", "Environmental loss factor",
+             "The \"Environmental loss factor\" field cannot take negative values"},
+            {"Loss due to injuries", "Loss due to injuries",
+             "The field \"Loss due to injuries\" cannot take negative values"},
+            {"Other costs", "Other costs", "The field \"Other costs\" cannot take negative values"},
+        };
+        for (int box = 0; box < CAccidentHistory::BoxCount; ++box)
+        {
+            // One box's "+" message ends in a full stop after the closing quote.
+            const QString plus = QString::fromUtf8(boxes[box].plus);
+            const QString plusMessage = plus.endsWith("field.")
+                                            ? "Please enter a proper value for the \"" + plus
+                                            : p.arg(plus);
+            QTest::addRow("box %d +", box) << box << "1+2" << plusMessage;
+            QTest::addRow("box %d .", box) << box << "1.2.3" << p.arg(boxes[box].point);
+            QTest::addRow("box %d -", box) << box << "5-" << QString::fromUtf8(boxes[box].minus);
+        }
         QTest::newRow("leading plus passes") << 5 << "+0.5"
                                              << "";
         QTest::newRow("count past 32 bits")
