@@ -79,6 +79,7 @@ void CSystemNodeWindow::Load()
     }
     if (rows.isEmpty())
         return;
+    m_Loaded = true;
     m_Stored = rows.first();
     m_ParentId = m_Stored.Parent_ID;
     m_Name->setText(m_Stored.Sys_Name);
@@ -146,6 +147,13 @@ void CSystemNodeWindow::OnSave()
         m_NodeId = newId;
         CPrompter::Status(m_Texts.addedStatus);
         accept();
+        return;
+    }
+    if (!m_Loaded)
+    {
+        // Without the stored row there is nothing to update: writing would blank the columns
+        // this form lacks and move the node to the top of the tree.
+        CPrompter::Message(m_Texts.updateFailed);
         return;
     }
     const bool newVersion = CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version"));

@@ -46,7 +46,8 @@ private:
     int m_ParentId = 0;
     int m_NodeId = 0;
     QString m_NodeName;
-    CSystem m_Stored; // the node as read for an edit; columns the form lacks keep their values
+    bool m_Loaded = false; // an edit has read its node
+    CSystem m_Stored;      // the node as read for an edit; columns the form lacks keep their values
 
     QLineEdit* m_Name;
     QLineEdit* m_Analyst;
