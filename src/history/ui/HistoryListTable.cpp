@@ -1,5 +1,7 @@
 #include "history/ui/HistoryListTable.h"
 
+#include "common/ui/ReportListStyle.h"
+
 #include <QHeaderView>
 
 CHistoryListTable::CHistoryListTable(const QString& objectName, const QList<Column>& columns,
@@ -7,22 +9,7 @@ CHistoryListTable::CHistoryListTable(const QString& objectName, const QList<Colu
     : QTableWidget(parent)
 {
     setObjectName(objectName);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setShowGrid(true);
-    setWordWrap(false);
-    setTabKeyNavigation(false);
-    verticalHeader()->hide();
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, QColor(0, 0, 255));
-    pal.setColor(QPalette::Base, QColor(186, 223, 226));
-    setPalette(pal);
+    ReportListStyle::Apply(this, ReportListStyle::LibraryBackground);
 
     setColumnCount(int(columns.size()));
     for (int i = 0; i < columns.size(); ++i)

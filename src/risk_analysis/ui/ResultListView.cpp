@@ -1,37 +1,14 @@
 #include "risk_analysis/ui/ResultListView.h"
 
-#include <QHeaderView>
+#include "common/ui/ReportListStyle.h"
 
-namespace
-{
-const QColor TextColour(0, 0, 255);
-const QColor BackColour(186, 224, 226);
-} // namespace
+#include <QHeaderView>
 
 CResultListView::CResultListView(QWidget* parent) : QTableWidget(parent)
 {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setShowGrid(true);
-    setWordWrap(false);
-    setTabKeyNavigation(false);
-    verticalHeader()->hide();
+    ReportListStyle::Apply(this);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, TextColour);
-    pal.setColor(QPalette::Base, BackColour);
-    pal.setColor(QPalette::AlternateBase, BackColour);
-    // The selection stays visible when the list has no focus.
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
-    setPalette(pal);
 }
 
 void CResultListView::SetUpColumns(std::initializer_list<Column> columns)
@@ -98,8 +75,8 @@ void CResultListView::AppendRow(const QStringList& texts)
     {
         auto* item = new QTableWidgetItem(texts.at(col));
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        item->setForeground(TextColour);
-        item->setBackground(BackColour);
+        item->setForeground(ReportListStyle::Text);
+        item->setBackground(ReportListStyle::Background);
         setItem(row, col, item);
     }
 }
