@@ -30,31 +30,32 @@ bool CModelRecovery::CollectSubtree(int sysId, QList<int>& ids)
     return true;
 }
 
-bool CModelRecovery::DeletedSubsystemsAndFunctions(CSystemList& list, int versionId)
+bool CModelRecovery::ForEachInSubtree(int versionId, const std::function<bool(int)>& read)
 {
     QList<int> ids;
     if (!CollectSubtree(versionId, ids))
         return false;
     for (int id : ids)
-        if (!m_Store.GetDeletedSystem(list, id))
+        if (!read(id))
             return false;
     return true;
+}
+
+bool CModelRecovery::DeletedSubsystemsAndFunctions(CSystemList& list, int versionId)
+{
+    return ForEachInSubtree(versionId, [&](int id) { return m_Store.GetDeletedSystem(list, id); });
 }
 
 bool CModelRecovery::DeletedHazards(CHazardList& list, int versionId)
 {
-    QList<int> ids;
-    if (!CollectSubtree(versionId, ids))
-        return false;
-    for (int id : ids)
-        if (!m_Store.GetDeletedHazards(list, id))
-            return false;
-    return true;
+    return ForEachInSubtree(versionId, [&](int id) { return m_Store.GetDeletedHazards(list, id); });
 }
 
 bool CModelRecovery::DeletedEvents(CEventTreeList& list, int versionId)
 {
-    return m_Store.GetDeletedEvents(list, versionId);
+    // A node carries the Sys_ID of its version or of the row its hazard hangs on, depending on
+    // what wrote it; walking the subtree finds both.
+    return ForEachInSubtree(versionId, [&](int id) { return m_Store.GetDeletedEvents(list, id); });
 }
 
 bool CModelRecovery::RecoverSystemChain(int sysId)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CModelDatabase;
 
 // The Recover window's row work: what each list holds, bringing a row back together with every
@@ -22,7 +24,7 @@ public:
     bool DeletedSubsystemsAndFunctions(CSystemList& list, int versionId);
     // The deleted hazards of a version and of every System row below it.
     bool DeletedHazards(CHazardList& list, int versionId);
-    // The deleted nodes of the version's event trees.
+    // The deleted nodes of the event trees of the version and of every System row below it.
     bool DeletedEvents(CEventTreeList& list, int versionId);
 
     // Clears DeleteFlag of the System row and of every row above it.
@@ -43,6 +45,8 @@ public:
 
 private:
     bool CollectSubtree(int sysId, QList<int>& ids);
+    // read(id) for every System row of the version's subtree, until one fails.
+    bool ForEachInSubtree(int versionId, const std::function<bool(int)>& read);
     bool RecoverSystemChain(int sysId);
     bool DeleteSystemRows(int sysId);
 

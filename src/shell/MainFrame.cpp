@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 #include "shell/commands/CheckModelCommand.h"
 #include "shell/commands/HistoryLibraryCommands.h"
+#include "shell/commands/RecoverCommands.h"
 #include "shell/commands/TreeItemCommands.h"
 
 #include "common/CommandIds.h"
@@ -104,6 +105,7 @@ bool CMainFrame::Create()
     SetCommandHandler(ExportSystem, [this] { CExportSystemCommand(m_App, this).Execute(); });
     SetCommandHandler(ImportSystem, [this] { CImportSystemCommand(m_App, this).Execute(); });
     CTreeItemCommands::Install(m_App, *m_App.m_pSystemTree);
+    CRecoverCommands::Install(m_App, *this);
     CAddNewSystemCommand::Install(m_App, *this);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     SetActiveView(m_App.m_pSystemTree);

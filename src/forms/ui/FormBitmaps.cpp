@@ -133,6 +133,20 @@ QImage Details()
     p.drawLine(14, 12, 18, 17);
     return image;
 }
+
+// A green arrow turning back on itself.
+QImage Recover()
+{
+    QImage image = Blank(20, 20);
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0, 112, 32), 3, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(4, 4, 12, 12, 90 * 16, -270 * 16);
+    p.setPen(QColor(0, 112, 32));
+    p.setBrush(QColor(0, 160, 48));
+    p.drawPolygon(QPolygon({{10, 0}, {10, 8}, {5, 4}}));
+    return image;
+}
 } // namespace
 
 QImage CFormBitmaps::Load(int bitmapId)
@@ -153,6 +167,8 @@ QImage CFormBitmaps::Load(int bitmapId)
         return New();
     case CImageButton::DetailsBitmap:
         return Details();
+    case CImageButton::RecoverBitmap:
+        return Recover();
     default:
         return {};
     }

@@ -34,6 +34,7 @@ public:
         DeleteBitmap = 217,
         NewBitmap = 219,
         DetailsBitmap = 220,
+        RecoverBitmap = 221,
     };
 
     explicit CImageButton(const QString& caption = QString(), QWidget* parent = nullptr);

@@ -52,3 +52,23 @@ void CHistoryDialog::showEvent(QShowEvent* event)
         Start();
     }
 }
+
+int CHistoryDialog::SelectedRowOrWarn(const CHistoryListTable& list, qsizetype count,
+                                      const QString& message, const QString& status)
+{
+    const int row = list.SelectedRow();
+    if (row >= 0 && row < count)
+        return row;
+    CPrompter::Message(message, CPrompter::Icon::Warning);
+    if (!status.isEmpty())
+        CPrompter::Status(status);
+    return -1;
+}
+
+bool CHistoryDialog::ConfirmDelete(const QString& question, const QString& cancelledStatus)
+{
+    if (CPrompter::Ask(question))
+        return true;
+    CPrompter::Status(cancelledStatus);
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include "forms/ui/FormButtonBox.h"
 #include "forms/ui/ImageButton.h"
+#include "history/ui/HistoryListTable.h"
 
 #include <QDialog>
 
@@ -33,6 +34,12 @@ protected:
         return buttons;
     }
     static void OpenHelp(const QString& page, const QString& status);
+    // The list's selected row (exactly one, within count), else -1 after the warning and, when
+    // given, the status text.
+    static int SelectedRowOrWarn(const CHistoryListTable& list, qsizetype count,
+                                 const QString& message, const QString& status);
+    // A question before a change; No shows the cancelled status text.
+    static bool ConfirmDelete(const QString& question, const QString& cancelledStatus);
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -53,19 +53,5 @@ void CHistoryListDialog::Arrange(QLayout* top, const QList<QWidget*>& extraButto
 int CHistoryListDialog::SelectedRowOrWarn(qsizetype count, const QString& message,
                                           const QString& status)
 {
-    const int row = m_List->SelectedRow();
-    if (row >= 0 && row < count)
-        return row;
-    CPrompter::Message(message, CPrompter::Icon::Warning);
-    if (!status.isEmpty())
-        CPrompter::Status(status);
-    return -1;
-}
-
-bool CHistoryListDialog::ConfirmDelete(const QString& question, const QString& cancelledStatus)
-{
-    if (CPrompter::Ask(question))
-        return true;
-    CPrompter::Status(cancelledStatus);
-    return false;
+    return CHistoryDialog::SelectedRowOrWarn(*m_List, count, message, status);
 }

@@ -38,8 +38,6 @@ protected:
     // The selected row (exactly one, within count), else -1 after the warning and, when given,
     // the status text.
     int SelectedRowOrWarn(qsizetype count, const QString& message, const QString& status);
-    // The delete question; No shows the cancelled status text.
-    static bool ConfirmDelete(const QString& question, const QString& cancelledStatus);
 
     CImageButton* m_New;
     CImageButton* m_Edit;

@@ -5,11 +5,11 @@
 #include <QHeaderView>
 
 CHistoryListTable::CHistoryListTable(const QString& objectName, const QList<Column>& columns,
-                                     QWidget* parent)
+                                     QWidget* parent, const QColor& background)
     : QTableWidget(parent)
 {
     setObjectName(objectName);
-    ReportListStyle::Apply(this, ReportListStyle::LibraryBackground);
+    ReportListStyle::Apply(this, background);
 
     setColumnCount(int(columns.size()));
     for (int i = 0; i < columns.size(); ++i)

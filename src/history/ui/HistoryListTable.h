@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ReportListStyle.h"
+
 #include <QTableWidget>
 
 // The look of the library lists: report style with grid lines, whole-row single selection,
@@ -15,7 +17,8 @@ public:
         int width;
     };
 
-    CHistoryListTable(const QString& objectName, const QList<Column>& columns, QWidget* parent);
+    CHistoryListTable(const QString& objectName, const QList<Column>& columns, QWidget* parent,
+                      const QColor& background = ReportListStyle::LibraryBackground);
 
     // Empties the list and appends one row per entry, in order.
     void Fill(const QList<QStringList>& rows);
