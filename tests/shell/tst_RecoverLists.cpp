@@ -87,6 +87,33 @@ void CloseIfOpen(QWidget* dialog)
         Click(dialog, "closeButton");
 }
 
+// Every cell of the Accident Rates list after a run of the first version.
+QStringList AccidentRates(CShellFixture& f)
+{
+    f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
+    f.Tree().OnRun();
+    const QTableWidget* list = f.app.m_pResultTabs->GetList(CResultTabView::AccidentRateTab);
+    QStringList cells;
+    for (int r = 0; r < list->rowCount(); ++r)
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << (list->item(r, c) ? list->item(r, c)->text() : QString());
+    return cells;
+}
+
+// Opens a recover list, recovers the row whose column holds text, and closes the list.
+void RecoverThrough(CShellFixture& f, int command, int column, const QString& text)
+{
+    WhenModal(
+        [&f, column, text](QWidget* dialog)
+        {
+            QVERIFY(SelectRow(ListOf(dialog), column, text));
+            f.prompter.QueueAnswers({true});
+            Click(dialog, "recoverButton");
+            CloseIfOpen(dialog);
+        });
+    QVERIFY(f.frame.ExecuteCommand(command));
+}
+
 int AccidentRateRows(CShellFixture& f)
 {
     f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
@@ -348,6 +375,35 @@ private slots:
             editorLabels << (*it)->text(0);
         QVERIFY2(editorLabels.join(',').contains("Lost"), qPrintable(editorLabels.join(',')));
         QCOMPARE(AccidentRateRows(f), before + 1);
+    }
+
+    // Deleted from the tree and the editor, brought back through the lists: the run's figures
+    // are those of before.
+    void deletedAndRecoveredItemsGiveTheSameRun()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        CSampleModel m;
+        OpenSample(f, m);
+        const QStringList before = AccidentRates(f);
+        CEventTreeList root, fails;
+        QVERIFY(f.db.Model().GetChildEvents(root, m.quotedHazard, 0, ParentAction::Root));
+        QVERIFY(f.db.Model().GetChildEvents(fails, m.quotedHazard, root.first().Event_ID,
+                                            ParentAction::No));
+        QVERIFY(f.db.Model().MarkEventDeleted(fails.first().Event_ID));
+        for (const QString& item : {QStringLiteral("O'Brien \u00fc"), QStringLiteral("Fn")})
+        {
+            f.Tree().setCurrentItem(f.Item(item));
+            f.prompter.QueueAnswers({true});
+            QVERIFY(f.frame.ExecuteCommand(Delete));
+        }
+        QVERIFY(AccidentRates(f).size() < before.size());
+
+        RecoverThrough(f, RecoverHazard, 2, QStringLiteral("O'Brien \u00fc"));
+        RecoverThrough(f, RecoverSubsystemOrFunction, 3, "Fn");
+        RecoverThrough(f, RecoverEvent, 1, "Brake fails");
+        QVERIFY(f.prompter.Messages().isEmpty());
+        QCOMPARE(AccidentRates(f), before);
     }
 
     void hazardInADeletedSubsystemBringsTheSubsystemBack()
