@@ -269,32 +269,27 @@ private slots:
         QTest::addColumn<QString>("brokenTable"); // empty: answered No
         QTest::addColumn<QString>("status");
 
-        QTest::newRow("system, Recover answered No")
-            << RecoverSystem << "recoverButton"
-            << ""
-            << "Cancel Recovering the selected System ............";
-        QTest::newRow("subsystem, Recover answered No")
-            << RecoverSubsystemOrFunction << "recoverButton"
-            << ""
-            << "Cancelling recovery of the selected Subsystem/Function ............";
-        QTest::newRow("hazard, Delete answered No") << RecoverHazard << "deleteButton"
-                                                    << ""
-                                                    << "Cancel the delete operation...........";
-        QTest::newRow("event, Delete answered No") << RecoverEvent << "deleteButton"
-                                                   << ""
-                                                   << "Cancelling the delete operation...........";
-        QTest::newRow("system, write fails") << RecoverSystem << "recoverButton"
-                                             << "System"
-                                             << "";
-        QTest::newRow("subsystem, write fails") << RecoverSubsystemOrFunction << "recoverButton"
-                                                << "System"
-                                                << "";
-        QTest::newRow("hazard, write fails") << RecoverHazard << "recoverButton"
-                                             << "Hazard"
-                                             << "";
-        QTest::newRow("event, write fails") << RecoverEvent << "recoverButton"
-                                            << "Event"
-                                            << "";
+        const auto row = [](const char* name, int command, const QString& button,
+                            const QString& brokenTable, const QString& status)
+        { QTest::newRow(name) << command << button << brokenTable << status; };
+        const QString recover = "recoverButton";
+        const QString remove = "deleteButton";
+        row("system, Recover answered No", RecoverSystem, recover, "",
+            "Cancel Recovering the selected System ............");
+        row("subsystem, Recover answered No", RecoverSubsystemOrFunction, recover, "",
+            "Cancelling recovery of the selected Subsystem/Function ............");
+        row("hazard, Delete answered No", RecoverHazard, remove, "",
+            "Cancel the delete operation...........");
+        row("event, Delete answered No", RecoverEvent, remove, "",
+            "Cancelling the delete operation...........");
+        row("system, write fails", RecoverSystem, recover, "System", "");
+        row("subsystem, write fails", RecoverSubsystemOrFunction, recover, "System", "");
+        row("hazard, write fails", RecoverHazard, recover, "Hazard", "");
+        row("event, write fails", RecoverEvent, recover, "Event", "");
+        // Deleting a hazard for good removes its event rows too: the last step fails.
+        row("hazard, delete fails", RecoverHazard, remove, "Event", "");
+        row("system, delete fails", RecoverSystem, remove, "System", "");
+        row("event, delete fails", RecoverEvent, remove, "Event", "");
     }
     void cancelledOrFailedChangesLeaveTheRow()
     {
@@ -307,7 +302,8 @@ private slots:
         CSampleModel m;
         OpenSample(f, m);
         if (!brokenTable.isEmpty())
-            QVERIFY(BreakWrites(brokenTable));
+            QVERIFY(button == "deleteButton" ? BreakDeletes(brokenTable)
+                                             : BreakWrites(brokenTable));
         const QStringList before = CModelDump::Rows(CDataPaths::ModelDatabasePath());
 
         WhenModal(

@@ -17,3 +17,12 @@ inline bool BreakWrites(const QString& table)
                                                         "full'); END")
                                              .arg(table));
 }
+
+// Makes every later delete from a table of the model database fail.
+inline bool BreakDeletes(const QString& table)
+{
+    return CTestDatabases::RawExec(CDataPaths::ModelDatabasePath(),
+                                   QStringLiteral("CREATE TRIGGER broken_d_%1 BEFORE DELETE ON %1 "
+                                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                       .arg(table));
+}
