@@ -12,6 +12,7 @@ void ReportListStyle::Apply(QTableWidget* list, const QColor& background)
     list->setWordWrap(false);
     list->setTabKeyNavigation(false);
     list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     QHeaderView* header = list->horizontalHeader();
     header->setSectionsMovable(true);
     header->setHighlightSections(false);

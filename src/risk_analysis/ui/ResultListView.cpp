@@ -7,7 +7,6 @@
 CResultListView::CResultListView(QWidget* parent) : QTableWidget(parent)
 {
     ReportListStyle::Apply(this);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
 }
 
