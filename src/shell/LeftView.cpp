@@ -3,6 +3,7 @@
 #include "common/CommandIds.h"
 #include "common/DesktopOpener.h"
 #include "common/Prompter.h"
+#include "common/ui/ContextMenuPlace.h"
 #include "common/ui/TabView.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
@@ -701,24 +702,15 @@ QMenu* CLeftView::CreateContextMenu(QTreeWidgetItem* item, QWidget* parent)
 
 void CLeftView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QTreeWidgetItem* item = nullptr;
-    if (event->reason() == QContextMenuEvent::Mouse)
-    {
-        item = itemAt(event->pos());
-        if (item)
-            setCurrentItem(item);
-    }
-    else
-    {
-        item = currentItem();
-    }
-    if (!item || item != currentItem())
+    QPoint at;
+    QTreeWidgetItem* item = CContextMenuPlace::TreeItem(*this, *event, at);
+    if (!item)
         return;
     if (Frame())
         Frame()->SetActiveView(this);
     QMenu* menu = CreateContextMenu(item, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
 }
 
 QString CLeftView::OnContextHelp()

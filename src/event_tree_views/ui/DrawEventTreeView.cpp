@@ -2,13 +2,13 @@
 
 #include "common/CommandIds.h"
 #include "common/Prompter.h"
+#include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/ui/EditorIcons.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/RunResultsValid.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -157,34 +157,15 @@ void CDrawEventTreeView::ShowContextMenu(const QPoint& globalPos)
 
 void CDrawEventTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QTreeWidgetItem* item = nullptr;
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Mouse)
-    {
-        item = itemAt(event->pos());
-        if (item)
-            setCurrentItem(item);
-    }
-    else
-    {
-        // From the keyboard the menu opens on the selected item.
-        item = currentItem();
-        if (item)
-            at = viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
-    }
-    if (!item || item != currentItem())
-        return;
-    ShowContextMenu(at);
+    QPoint at;
+    if (CContextMenuPlace::TreeItem(*this, *event, at))
+        ShowContextMenu(at);
 }
 
 void CDrawEventTreeView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
-    {
-        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-        contextMenuEvent(&menuEvent);
+    if (CContextMenuPlace::OpenOnShiftF10(*this, *event))
         return;
-    }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
         OnCommand(CommandId::DeleteNode))
         return;

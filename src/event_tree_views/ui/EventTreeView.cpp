@@ -4,12 +4,12 @@
 #include "common/DataPaths.h"
 #include "common/DesktopOpener.h"
 #include "common/Prompter.h"
+#include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "risk_analysis/RunResultsValid.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -191,12 +191,8 @@ void CEventTreeView::contextMenuEvent(QContextMenuEvent* event)
 
 void CEventTreeView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
-    {
-        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-        contextMenuEvent(&menuEvent);
+    if (CContextMenuPlace::OpenOnShiftF10(*this, *event))
         return;
-    }
     QAbstractScrollArea::keyPressEvent(event);
 }
 
