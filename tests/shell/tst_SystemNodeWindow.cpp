@@ -2,7 +2,7 @@
 #include "SystemFormFixture.h"
 
 #include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormGrid.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/SystemNodeWindow.h"
 
@@ -252,7 +252,7 @@ private slots:
         // The edit form shows it all again and writes it back unchanged.
         CSystemNodeWindow edit(texts, m.f.app, true, form.NodeId(), &m.f.frame);
         QCOMPARE(edit.NameEdit()->text(), name);
-        QCOMPARE(CFormGrid::TextOf(edit.findChild<QPlainTextEdit*>("notesEdit")), text);
+        QCOMPARE(CFormRows::TextOf(edit.findChild<QPlainTextEdit*>("notesEdit")), text);
         edit.OnSave();
         QCOMPARE(edit.result(), int(QDialog::Accepted));
         const CSystem again = Row(m.f.db, form.NodeId());

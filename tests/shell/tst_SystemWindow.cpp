@@ -4,7 +4,7 @@
 #include "common/CommandIds.h"
 
 #include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormGrid.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/SystemPage1.h"
 #include "forms/ui/SystemWindow.h"
@@ -434,7 +434,7 @@ private slots:
         // The edit form shows the same and writes it back unchanged.
         CSystemWindow form(f.app, w.SystemId());
         QCOMPARE(form.Fields()->NameEdit()->text(), name);
-        QCOMPARE(CFormGrid::TextOf(form.Fields()->Notes()), text);
+        QCOMPARE(CFormRows::TextOf(form.Fields()->Notes()), text);
         f.prompter.Clear();
         form.OnSave();
         QCOMPARE(f.prompter.Questions(), QStringList{VersionQuestion});

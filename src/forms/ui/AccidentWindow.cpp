@@ -6,12 +6,11 @@
 #include "forms/NumberText.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormButtonBox.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "history/ui/AccidentList.h"
-
-#include <QGridLayout>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,12 +48,12 @@ CAccidentWindow::CAccidentWindow(CApplicationState& state, QWidget* parent)
     interactionRow->setFocusProxy(m_Interaction);
 
     BuildFrame(QStringLiteral("Name *"), QStringLiteral("Accident  Description"),
-               [&](QGridLayout& grid, int& row)
+               [&](CFormRows& rows)
                {
-                   AddRow(grid, row++, QStringLiteral("Adjusted Cost Per Occurrence (S) *"),
-                          m_AdjustedCost, m_CostUnit);
-                   AddRow(grid, row++, QStringLiteral("Interaction With Environment (N)*"),
-                          interactionRow, m_DistanceUnit);
+                   rows.AddRow(QStringLiteral("Adjusted Cost Per Occurrence (S) *"), m_AdjustedCost,
+                               {.after = m_CostUnit});
+                   rows.AddRow(QStringLiteral("Interaction With Environment (N)*"), interactionRow,
+                               {.after = m_DistanceUnit});
                });
     m_Interaction->SetAccessibleNames(QStringLiteral("Interaction With Environment (N)"),
                                       QStringLiteral("Interaction With Environment (N) exponent"));
@@ -65,8 +64,6 @@ CAccidentWindow::CAccidentWindow(CApplicationState& state, QWidget* parent)
     m_Buttons->Help()->setToolTip(QStringLiteral("Displays Accident Window Help Information"));
     connect(this, &QDialog::rejected, this,
             [] { CPrompter::Status(QStringLiteral("Closed the Accident window")); });
-
-    SetTabChain({m_AdjustedCost, m_Interaction->Mantissa(), m_Interaction->Exponent()});
 }
 
 void CAccidentWindow::FillNew()

@@ -5,6 +5,7 @@
 #include "common/Prompter.h"
 #include "event_tree_views/ui/EditorIcons.h"
 #include "forms/ui/FormButtonBox.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "model_edit/EventNodeEdit.h"
 
@@ -47,7 +48,7 @@ CEventNodeForm::CEventNodeForm(CApplicationState& state, int eventType, QWidget*
 }
 
 void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descriptionLabel,
-                                const std::function<void(QGridLayout&, int& row)>& addRows)
+                                const std::function<void(CFormRows&)>& addRows)
 {
     auto* banner = new QLabel(this);
     banner->setObjectName(QStringLiteral("banner"));
@@ -67,11 +68,12 @@ void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descrip
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(8);
-    int row = 0;
-    AddRow(*grid, row++, nameLabel, m_NameEdit, m_HistoryButton);
-    addRows(*grid, row);
-    QLabel* description = AddRow(*grid, row, descriptionLabel, m_Description);
-    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Assistive technology reads a label without its padding and the asterisk's spacing.
+    CFormRows rows(this, grid, {.naming = CFormRows::Naming::Simplified});
+    rows.AddRow(nameLabel, m_NameEdit, {.after = m_HistoryButton});
+    addRows(rows);
+    rows.AddRow(descriptionLabel, m_Description);
+    rows.ContinueTabOrder({m_Buttons});
     m_Description->setFixedHeight(m_Description->fontMetrics().lineSpacing() * 5 + 12);
 
     auto* outer = new QVBoxLayout(this);
@@ -81,28 +83,6 @@ void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descrip
     outer->addSpacing(8);
     outer->addWidget(m_Buttons);
     setMinimumWidth(520);
-}
-
-QLabel* CEventNodeForm::AddRow(QGridLayout& grid, int row, const QString& label, QWidget* field,
-                               QWidget* after)
-{
-    auto* text = new QLabel(label, field->parentWidget());
-    text->setBuddy(field);
-    // Assistive technology reads the label without its padding and the asterisk's spacing.
-    field->setAccessibleName(label.simplified());
-    grid.addWidget(text, row, 0);
-    grid.addWidget(field, row, 1);
-    if (after)
-        grid.addWidget(after, row, 2);
-    return text;
-}
-
-void CEventNodeForm::SetTabChain(const QList<QWidget*>& fields)
-{
-    QList<QWidget*> chain = {m_NameEdit, m_HistoryButton};
-    chain << fields << m_Description << m_Buttons;
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
 }
 
 bool CEventNodeForm::NameIsBlank() const

@@ -9,7 +9,7 @@
 
 class CApplicationState;
 class CFormButtonBox;
-class QGridLayout;
+class CFormRows;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,11 +57,10 @@ protected:
     CEventNodeForm(CApplicationState& state, int eventType, QWidget* parent);
 
     // Builds the common frame around the form's own rows: banner, name row first, the rows the
-    // form adds, description last, buttons below. Called from the derived constructor.
+    // form adds, description last, buttons below; the keyboard's path follows them. Called from
+    // the derived constructor.
     void BuildFrame(const QString& nameLabel, const QString& descriptionLabel,
-                    const std::function<void(QGridLayout&, int& row)>& addRows);
-    // The keyboard's path: name, "....." button, the given fields, description, buttons.
-    void SetTabChain(const QList<QWidget*>& fields);
+                    const std::function<void(CFormRows&)>& addRows);
     // The name with its leading white space removed is empty.
     bool NameIsBlank() const;
     // A failed check: its message, the focus on the field; false.
@@ -71,9 +70,6 @@ protected:
     virtual void PickFromHistory() = 0;
     // What every library pick fills.
     void ApplyPickTexts(const QString& name, const QString& description);
-    // A label with its buddy in the grid, and what follows the field in the third column.
-    static QLabel* AddRow(QGridLayout& grid, int row, const QString& label, QWidget* field,
-                          QWidget* after = nullptr);
 
     // The form's part of Prepare: defaults for a new node, the stored row for an existing one
     // (`loaded` false when it could not be read).

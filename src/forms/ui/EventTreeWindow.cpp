@@ -5,12 +5,12 @@
 #include "forms/NumberField.h"
 #include "forms/NumberText.h"
 #include "forms/ui/ExpEditbox.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "history/ui/EventList.h"
 #include "model_store/ModelDatabase.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,17 +28,15 @@ CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
     m_Approver->setObjectName(QStringLiteral("approverEdit"));
     m_HistoryButton->setToolTip(QStringLiteral("Opens the Event List Dialog"));
     BuildFrame(QStringLiteral(" Name *"), QStringLiteral("Event   Description"),
-               [this](QGridLayout& grid, int& row)
+               [this](CFormRows& rows)
                {
-                   AddRow(grid, row++, QStringLiteral("Risk Analyst *"), m_Analyst);
-                   AddRow(grid, row++, QStringLiteral("Approved By *"), m_Approver);
-                   AddRow(grid, row++, QStringLiteral("Yes Probability*"), m_YesProbability);
+                   rows.AddRow(QStringLiteral("Risk Analyst *"), m_Analyst);
+                   rows.AddRow(QStringLiteral("Approved By *"), m_Approver);
+                   rows.AddRow(QStringLiteral("Yes Probability*"), m_YesProbability);
                });
     // The pair's own names (label, label + " exponent") are the ones assistive technology reads.
     m_YesProbability->SetAccessibleNames(QStringLiteral("Yes Probability"),
                                          QStringLiteral("Yes Probability exponent"));
-    SetTabChain(
-        {m_Analyst, m_Approver, m_YesProbability->Mantissa(), m_YesProbability->Exponent()});
 }
 
 void CEventTreeWindow::FillNew()

@@ -6,7 +6,7 @@
 #include "forms/NumberField.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormGrid.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/NewVersion.h"
 #include "forms/ui/NumberPairEdit.h"
@@ -72,23 +72,24 @@ CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(10);
-    CFormGrid rows(this, grid);
+    CFormRows rows(this, grid);
     m_Name = rows.AddLine(QStringLiteral("Hazard  Name *"), QStringLiteral("nameEdit"),
                           QStringLiteral("The name of the hazard, as the system tree shows it."));
     rows.AddRow(QStringLiteral(" Hazard Duration  (D) *"),
-                PairRow(this, m_Duration, nullptr, m_DurationUnit), QString(),
-                QStringLiteral("The duration D of the hazard: mantissa, then the exponent of "
-                               "ten (2.5 and -6 for 0.0000025)."),
-                m_Duration->Mantissa());
+                PairRow(this, m_Duration, nullptr, m_DurationUnit),
+                {.focusTarget = m_Duration->Mantissa(),
+                 .help = QStringLiteral("The duration D of the hazard: mantissa, then the "
+                                        "exponent of ten (2.5 and -6 for 0.0000025).")});
     rows.AddRow(QStringLiteral("Cjk and Sjk from Database ?"), m_FromDatabase,
-                QStringLiteral("fromDatabaseCombo"),
-                QStringLiteral("Yes gives the hazard the standard tree of six accidents, whose "
-                               "figures are entered on the Accident Info page; No lets you "
-                               "build its event tree by hand."));
+                {.objectName = QStringLiteral("fromDatabaseCombo"),
+                 .help = QStringLiteral("Yes gives the hazard the standard tree of six accidents, "
+                                        "whose figures are entered on the Accident Info page; No "
+                                        "lets you build its event tree by hand.")});
     rows.AddRow(QStringLiteral("Initial Hazard Rate (HR) *"),
-                PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit), QString(),
-                QStringLiteral("The initial hazard rate HR: mantissa, then the exponent of ten."),
-                m_Rate->Mantissa());
+                PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit),
+                {.focusTarget = m_Rate->Mantissa(),
+                 .help = QStringLiteral("The initial hazard rate HR: mantissa, then the exponent "
+                                        "of ten.")});
     m_Notes = rows.AddText(QStringLiteral("Description"), QStringLiteral("descriptionEdit"),
                            QStringLiteral("What the hazard is and how it arises."));
     m_Mitigation =
@@ -102,7 +103,7 @@ CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget
                                QStringLiteral("Initial Hazard Rate (HR) * exponent"));
     m_Duration->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of D."));
     m_Rate->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of HR."));
-    rows.SetTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
+    rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -186,9 +187,9 @@ CHazard CHazardWindow::Record() const
     record.Haz_Duration = m_Duration->Value();
     record.Haz_Rate = m_Rate->Value();
     record.IsProbFromDatabase = Standard();
-    record.Haz_Notes = CFormGrid::TextOf(m_Notes);
-    record.Haz_Mitigation = CFormGrid::TextOf(m_Mitigation);
-    record.Haz_Validation = CFormGrid::TextOf(m_Validation);
+    record.Haz_Notes = CFormRows::TextOf(m_Notes);
+    record.Haz_Mitigation = CFormRows::TextOf(m_Mitigation);
+    record.Haz_Validation = CFormRows::TextOf(m_Validation);
     record.System_ID = m_OwnerId;
     return record;
 }

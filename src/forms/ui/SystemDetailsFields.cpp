@@ -3,7 +3,7 @@
 #include "common/Prompter.h"
 #include "forms/NumberField.h"
 #include "forms/ui/ExpEditbox.h"
-#include "forms/ui/FormGrid.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "model_store/System.h"
@@ -53,53 +53,46 @@ CSystemDetailsFields::CSystemDetailsFields(Form form, QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
     grid->setColumnStretch(1, 1);
-    const auto row = [grid](QLabel* label, QWidget* field, QLayout* fieldRow = nullptr)
-    {
-        const int r = grid->rowCount();
-        const bool tall = qobject_cast<QPlainTextEdit*>(field) != nullptr;
-        grid->addWidget(label, r, 0, tall ? Qt::AlignTop : Qt::AlignVCenter);
-        if (fieldRow)
-            grid->addLayout(fieldRow, r, 1);
-        else
-            grid->addWidget(field, r, 1);
-    };
-
-    row(AddLabel(QStringLiteral("System Name *"), m_Name,
-                 QStringLiteral("The name of the system. Every version of the system carries it.")),
-        m_Name);
-    row(AddLabel(form == Form::EditForm ? QStringLiteral("Risk  Analyst*")
-                                        : QStringLiteral("Risk Analyst *"),
-                 m_Analyst, QStringLiteral("The analyst responsible for the risk assessment.")),
-        m_Analyst);
-    row(AddLabel(QStringLiteral("Approved By *"), m_Approver,
-                 QStringLiteral("Who approved the risk assessment.")),
-        m_Approver);
+    CFormRows rows(this, grid);
+    rows.AddRow(QStringLiteral("System Name *"), m_Name,
+                {.help = QStringLiteral(
+                     "The name of the system. Every version of the system carries it.")});
+    rows.AddRow(form == Form::EditForm ? QStringLiteral("Risk  Analyst*")
+                                       : QStringLiteral("Risk Analyst *"),
+                m_Analyst,
+                {.help = QStringLiteral("The analyst responsible for the risk assessment.")});
+    rows.AddRow(QStringLiteral("Approved By *"), m_Approver,
+                {.help = QStringLiteral("Who approved the risk assessment.")});
 
     // The limit reads as a cost per distance: mantissa e exponent Dollars / Train Mile.
-    QLabel* asplLabel = AddLabel(
-        QStringLiteral("Acceptable Safety Performance Limit (Base Case Risk) *"), m_Aspl,
+    auto* asplRow = new QWidget(this);
+    auto* asplLayout = new QHBoxLayout(asplRow);
+    asplLayout->setContentsMargins(0, 0, 0, 0);
+    asplLayout->setSpacing(6);
+    asplLayout->addWidget(m_Aspl, 1);
+    asplLayout->addWidget(m_CostUnit);
+    auto* slash = new QLabel(QStringLiteral("/"), asplRow);
+    asplLayout->addWidget(slash);
+    asplLayout->addWidget(m_DistanceUnit);
+    const QString asplHelp =
         QStringLiteral("The base-case risk the hazards are measured against, as mantissa and "
-                       "exponent: 2.5 e -6 is 0.0000025 Dollars per Train Mile."));
+                       "exponent: 2.5 e -6 is 0.0000025 Dollars per Train Mile.");
+    // The pair names its own boxes ("ASPL", "ASPL exponent").
+    QLabel* asplLabel =
+        rows.AddRow(QStringLiteral("Acceptable Safety Performance Limit (Base Case Risk) *"),
+                    asplRow, {.focusTarget = m_Aspl, .help = asplHelp, .named = false});
     asplLabel->setWordWrap(true);
-    auto* asplRow = new QHBoxLayout;
-    asplRow->setSpacing(6);
-    asplRow->addWidget(m_Aspl, 1);
-    asplRow->addWidget(m_CostUnit);
-    auto* slash = new QLabel(QStringLiteral("/"), this);
-    asplRow->addWidget(slash);
-    asplRow->addWidget(m_DistanceUnit);
-    row(asplLabel, m_Aspl, asplRow);
+    m_Aspl->Mantissa()->setWhatsThis(asplHelp);
+    m_Aspl->Exponent()->setWhatsThis(asplHelp);
     m_CostUnit->setWhatsThis(QStringLiteral("The unit of cost of the ASPL."));
     m_DistanceUnit->setWhatsThis(QStringLiteral("The unit of distance of the ASPL."));
 
-    row(AddLabel(QStringLiteral("Functional Description"), m_FunctionDesc,
-                 QStringLiteral("What the system does.")),
-        m_FunctionDesc);
-    row(AddLabel(QStringLiteral("Notes"), m_Notes, QStringLiteral("Free notes on the system.")),
-        m_Notes);
-    row(AddLabel(QStringLiteral("System Reference Documents"), m_RefDoc,
-                 QStringLiteral("The documents the model is based on.")),
-        m_RefDoc);
+    rows.AddRow(QStringLiteral("Functional Description"), m_FunctionDesc,
+                {.help = QStringLiteral("What the system does.")});
+    rows.AddRow(QStringLiteral("Notes"), m_Notes,
+                {.help = QStringLiteral("Free notes on the system.")});
+    rows.AddRow(QStringLiteral("System Reference Documents"), m_RefDoc,
+                {.help = QStringLiteral("The documents the model is based on.")});
 
     // The label column is as wide as its one-line labels; the ASPL label wraps within it.
     int labelWidth = 0;
@@ -109,34 +102,6 @@ CSystemDetailsFields::CSystemDetailsFields(Form form, QWidget* parent)
     grid->setColumnMinimumWidth(0, labelWidth);
     asplLabel->setMaximumWidth(qMax(labelWidth, fontMetrics().horizontalAdvance(QStringLiteral(
                                                     "Acceptable Safety Performance"))));
-
-    QWidget* order[] = {m_Name,
-                        m_Analyst,
-                        m_Approver,
-                        m_Aspl->Mantissa(),
-                        m_Aspl->Exponent(),
-                        m_CostUnit,
-                        m_DistanceUnit,
-                        m_FunctionDesc,
-                        m_Notes,
-                        m_RefDoc};
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-QLabel* CSystemDetailsFields::AddLabel(const QString& text, QWidget* buddy, const QString& help)
-{
-    auto* label = new QLabel(text, this);
-    label->setBuddy(buddy);
-    if (buddy != m_Aspl)
-        buddy->setAccessibleName(text);
-    buddy->setWhatsThis(help);
-    if (buddy == m_Aspl)
-    {
-        m_Aspl->Mantissa()->setWhatsThis(help);
-        m_Aspl->Exponent()->setWhatsThis(help);
-    }
-    return label;
 }
 
 QPlainTextEdit* CSystemDetailsFields::MakeText(const QString& objectName)
@@ -226,7 +191,7 @@ void CSystemDetailsFields::Fill(CSystem& system) const
     system.Sys_TIR = m_Aspl->Value();
     system.Sys_FatalityUnits = m_CostUnit->currentText();
     system.Sys_Units = m_DistanceUnit->currentText();
-    system.Sys_FunctionDesc = CFormGrid::TextOf(m_FunctionDesc);
-    system.Sys_Notes = CFormGrid::TextOf(m_Notes);
-    system.Sys_RefDoc = CFormGrid::TextOf(m_RefDoc);
+    system.Sys_FunctionDesc = CFormRows::TextOf(m_FunctionDesc);
+    system.Sys_Notes = CFormRows::TextOf(m_Notes);
+    system.Sys_RefDoc = CFormRows::TextOf(m_RefDoc);
 }

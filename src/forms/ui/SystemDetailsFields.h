@@ -51,7 +51,6 @@ public:
     QWidget* LastControl() const;
 
 private:
-    QLabel* AddLabel(const QString& text, QWidget* buddy, const QString& help);
     QPlainTextEdit* MakeText(const QString& objectName);
     bool Fail(const QString& message, QWidget* field) const;
 

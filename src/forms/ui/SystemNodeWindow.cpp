@@ -3,7 +3,7 @@
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
 #include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormGrid.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/NewVersion.h"
 #include "model_store/ModelDatabase.h"
@@ -25,7 +25,7 @@ CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp&
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(10);
-    CFormGrid rows(this, grid);
+    CFormRows rows(this, grid);
     m_Name = rows.AddLine(m_Texts.nameLabel, QStringLiteral("nameEdit"),
                           QStringLiteral("The name of the item, as the system tree shows it."));
     m_Analyst = rows.AddLine(m_Texts.analystLabel, QStringLiteral("analystEdit"),
@@ -39,7 +39,7 @@ CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp&
                            QStringLiteral("Any notes on this item."));
     m_RefDoc = rows.AddText(m_Texts.refDocLabel, QStringLiteral("refDocEdit"),
                             QStringLiteral("The documents this item's analysis refers to."));
-    rows.SetTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
+    rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
     m_Buttons->Cancel()->setProperty("controlId", m_Texts.cancelId);
 
     auto* layout = new QVBoxLayout(this);
@@ -120,9 +120,9 @@ CSystem CSystemNodeWindow::Record() const
     record.Sys_Title = record.Sys_Name;
     record.Sys_Analyst = m_Analyst->text();
     record.Sys_Approvedby = m_Approver->text();
-    record.Sys_FunctionDesc = CFormGrid::TextOf(m_FunctionDesc);
-    record.Sys_Notes = CFormGrid::TextOf(m_Notes);
-    record.Sys_RefDoc = CFormGrid::TextOf(m_RefDoc);
+    record.Sys_FunctionDesc = CFormRows::TextOf(m_FunctionDesc);
+    record.Sys_Notes = CFormRows::TextOf(m_Notes);
+    record.Sys_RefDoc = CFormRows::TextOf(m_RefDoc);
     record.Type = m_Texts.type;
     record.Parent_ID = m_ParentId;
     return record;

@@ -2,12 +2,12 @@
 
 #include "common/Prompter.h"
 #include "forms/NumberText.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
-#include "forms/ui/LabelledForm.h"
 #include "history/HistoryDatabase.h"
 #include "history/ui/AccidentHistory.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 
 namespace
@@ -56,9 +56,10 @@ CAccidentDetails::CAccidentDetails(CHistoryDatabase& store, QWidget* parent)
     connect(m_Edit, &QPushButton::clicked, this, &CAccidentDetails::OnEdit);
     connect(m_Delete, &QPushButton::clicked, this, &CAccidentDetails::OnDelete);
     connect(m_Help, &QPushButton::clicked, this, &CAccidentDetails::OnHelp);
-    CLabelledForm form(this);
-    form.AddRow(QStringLiteral("Accident Name : "), m_TypeName);
-    Arrange(form.Layout(), {});
+    auto* grid = new QGridLayout;
+    CFormRows(this, grid, {.naming = CFormRows::Naming::Plain, .labelAlignment = Qt::AlignRight})
+        .AddRow(QStringLiteral("Accident Name : "), m_TypeName);
+    Arrange(grid, {});
     resize(List()->ColumnsWidth() + 40, 340);
 }
 

@@ -2,12 +2,12 @@
 
 #include "common/Prompter.h"
 #include "forms/ui/FormButtonBox.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
-#include "forms/ui/LabelledForm.h"
 #include "history/HistoryChecks.h"
 #include "history/HistoryDatabase.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -26,11 +26,13 @@ CAccidentMaster::CAccidentMaster(CHistoryDatabase& store, QWidget* parent)
     auto* buttons = AddFormButtons(this, QStringLiteral("Saves the accident type."),
                                    &CAccidentMaster::OnSave, &CAccidentMaster::OnHelp);
 
-    CLabelledForm form(this);
+    auto* grid = new QGridLayout;
+    CFormRows form(this, grid,
+                   {.naming = CFormRows::Naming::Plain, .labelAlignment = Qt::AlignRight});
     form.AddRow(QStringLiteral("Accident &Name* :"), m_Name);
     form.AddRow(QStringLiteral("Accident &History :"), m_Description);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form.Layout());
+    layout->addLayout(grid);
     layout->addWidget(buttons);
     resize(420, 240);
 }

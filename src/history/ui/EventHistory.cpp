@@ -3,13 +3,13 @@
 #include "common/Prompter.h"
 #include "forms/NumberText.h"
 #include "forms/ui/FormButtonBox.h"
+#include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
-#include "forms/ui/LabelledForm.h"
 #include "forms/ui/NumericEditBox.h"
 #include "history/HistoryChecks.h"
 #include "history/HistoryDatabase.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -34,12 +34,14 @@ CEventHistory::CEventHistory(CHistoryDatabase& store, QWidget* parent)
     auto* buttons = AddFormButtons(this, QStringLiteral("Saves the event in the library."),
                                    &CEventHistory::OnSave, &CEventHistory::OnHelp);
 
-    CLabelledForm form(this);
+    auto* grid = new QGridLayout;
+    CFormRows form(this, grid,
+                   {.naming = CFormRows::Naming::Plain, .labelAlignment = Qt::AlignRight});
     form.AddRow(QStringLiteral("&Name* :"), m_Name);
     form.AddRow(QStringLiteral("&Yes Probability* :"), m_Probability);
     form.AddRow(QStringLiteral("&Description :"), m_Description);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form.Layout());
+    layout->addLayout(grid);
     layout->addWidget(buttons);
     resize(420, 260);
 }
