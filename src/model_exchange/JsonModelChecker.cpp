@@ -102,11 +102,11 @@ public:
         const CJsonValue* found = nullptr;
         for (size_t i = 0; i < m_Value.members.size(); ++i)
         {
-            if (m_Value.members[i].first == QLatin1String(key))
+            if (m_Value.members[i].key == QLatin1String(key))
             {
                 m_Taken[i] = true;
                 if (!found)
-                    found = &m_Value.members[i].second;
+                    found = &m_Value.members[i].value;
             }
         }
         return found;
@@ -127,7 +127,8 @@ public:
                                       .arg(QLatin1String(key), KindName(value->kind)));
             return;
         }
-        out = value->string;
+        if (Storable(key, value->string))
+            out = value->string;
     }
 
     void Name(QString& out)
@@ -135,7 +136,8 @@ public:
         const CJsonValue* value = Take("name");
         if (value && value->kind == CJsonValue::Kind::String && !value->string.trimmed().isEmpty())
         {
-            out = value->string;
+            if (Storable("name", value->string))
+                out = value->string;
             return;
         }
         if (value && value->kind != CJsonValue::Kind::String)
@@ -143,6 +145,17 @@ public:
                          QStringLiteral("name must be a text, not %1").arg(KindName(value->kind)));
         else
             m_Faults.Add(m_Place, QStringLiteral("the name is missing or blank"));
+    }
+
+    // The databases' statements end a text at its first NUL character.
+    bool Storable(const char* key, const QString& text)
+    {
+        if (!text.contains(QChar(0)))
+            return true;
+        m_Faults.Add(m_Place, QStringLiteral("%1 holds a NUL character (\\u0000), which a model "
+                                             "cannot store")
+                                  .arg(QLatin1String(key)));
+        return false;
     }
 
     // A title left out is the name, as the forms store it.
@@ -243,7 +256,7 @@ public:
         {
             if (!m_Taken[i])
                 m_Faults.Add(m_Place,
-                             QStringLiteral("unknown key \"%1\"").arg(m_Value.members[i].first));
+                             QStringLiteral("unknown key \"%1\"").arg(m_Value.members[i].key));
         }
     }
 
@@ -534,6 +547,11 @@ private:
                     sum += n.probability;
             }
             hazard.nodes[index].probability = sum;
+            // Above 1 the safe end would get a negative probability.
+            if (sum > 1)
+                m_Faults.Add(place, QStringLiteral("the accidents' probabilities add up to %1, "
+                                                   "above 1")
+                                        .arg(sum));
         }
         object.Finish();
     }

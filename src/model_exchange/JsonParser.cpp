@@ -127,8 +127,8 @@ private:
                 return Fail(QStringLiteral("\":\" was expected after the key"));
             ++m_Pos;
             SkipSpace();
-            value.members.emplace_back(key, CJsonValue());
-            if (!ParseValue(value.members.back().second, depth))
+            value.members.push_back(CJsonMember{key, CJsonValue()});
+            if (!ParseValue(value.members.back().value, depth))
                 return false;
             SkipSpace();
             if (m_Pos != m_End && *m_Pos == ',')

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 
-#include <utility>
 #include <vector>
+
+struct CJsonMember;
 
 // A parsed JSON value. Numbers keep their text so that each field reads it at its own
 // precision; objects keep their members in file order, duplicates included, so that the checks
@@ -27,5 +26,13 @@ struct CJsonValue
     QByteArray number;
     QString string;
     std::vector<CJsonValue> items;
-    std::vector<std::pair<QString, CJsonValue>> members;
+    std::vector<CJsonMember> members;
+};
+
+// One member of an object. A struct of its own rather than a std::pair: a pair of a type still
+// being declared is refused by clang with libstdc++.
+struct CJsonMember
+{
+    QString key;
+    CJsonValue value;
 };

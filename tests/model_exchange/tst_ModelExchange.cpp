@@ -298,6 +298,12 @@ private slots:
                                  << "system: the name is missing or blank";
         QTest::newRow("blank name") << spoil("\"name\": \"H\"", "\"name\": \" \\t\"")
                                     << "hazards[0]: the name is missing or blank";
+        QTest::newRow("NUL in a name")
+            << spoil("\"name\": \"H\"", "\"name\": \"H\\u0000x\"")
+            << "hazards[0]: name holds a NUL character (\\u0000), which a model cannot store";
+        QTest::newRow("NUL in a text")
+            << spoil("\"name\": \"A\"", "\"name\": \"A\", \"description\": \"\\u0000\"")
+            << "hazards[0].tree.yes.no: description holds a NUL character";
         QTest::newRow("probability above 1")
             << spoil("\"yesProbability\": 0.25", "\"yesProbability\": 1.5")
             << "hazards[0].tree.yes: yes probability 1.5 is above 1";
