@@ -1,6 +1,7 @@
 // Times the risk assessment report of a large generated model (run, pictures, document and
 // file) and prints the time and the document size per hazard against their goals.
 
+#include "../common/BenchDataFolder.h"
 #include "../common/ModelGenerator.h"
 #include "common/ApplicationState.h"
 #include "common/DataPaths.h"
@@ -28,12 +29,8 @@ int main(int argc, char* argv[])
     constexpr double GoalKbPerHazard = 60.0;
 
     QTemporaryDir dir;
-    CDataPaths::SetRoot(dir.path());
-    QDir().mkpath(CDataPaths::DataDir());
-    const QString path = CDataPaths::ModelDatabasePath();
     CApplicationState state;
-    state.m_pModelStore = std::make_unique<CModelDatabase>();
-    if (!CModelDatabase::Create(path) || !state.m_pModelStore->Open(path))
+    if (!OpenBenchDataFolder(dir, state))
         return 1;
     CGeneratedModel model;
     if (!GenerateModel(*state.m_pModelStore, hazards, depth, model))

@@ -3,6 +3,7 @@
 #include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/LoadedEventTree.h"
 #include "risk_analysis/ProbabilityText.h"
 #include "risk_analysis/RunResultsValid.h"
 
@@ -121,6 +122,9 @@ struct CEventTreeDiagram::Tree
 {
     QHash<int, CEventTreeNode> Nodes;
     QHash<QPair<int, int>, QList<int>> LiveChildren; // (parent, branch) -> ids in store order
+    // The same nodes indexed for the walks up the tree, the run's own: an accident's
+    // probability costs its depth and no lookups, and equals the run's to the last bit.
+    CLoadedEventTree Loaded;
 };
 
 CEventTreeDiagram::CEventTreeDiagram(CApplicationState& state)
@@ -166,6 +170,7 @@ void CEventTreeDiagram::BuildDiagram()
             m_Tree->LiveChildren[{node.event.Event_ParentID, node.event.Event_ParentAction}].append(
                 node.event.Event_ID);
     }
+    m_Tree->Loaded.Assign(hazardId, std::move(nodes));
 
     m_HazardId = hazardId;
     m_Root = std::make_unique<Node>();
@@ -197,21 +202,8 @@ double CEventTreeDiagram::PathProbability(int parentId, int branch) const
 {
     // From the node's parent up to the first event, whatever the rows' DeleteFlag.
     double value = 1.0;
-    int eventId = parentId;
-    int steps = 0;
-    while (eventId != 0 && steps++ <= m_Tree->Nodes.size())
-    {
-        const auto it = m_Tree->Nodes.constFind(eventId);
-        if (it == m_Tree->Nodes.cend())
-            break;
-        const double p = it->event.Event_YesProbability;
-        if (branch == 1)
-            value = value * p;
-        else
-            value = (1 - p) * value;
-        eventId = it->event.Event_ParentID;
-        branch = it->event.Event_ParentAction;
-    }
+    if (parentId != 0)
+        m_Tree->Loaded.AccumulatePath(m_Tree->Loaded.IndexOf(parentId), branch, value);
     return value;
 }
 

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -37,6 +38,8 @@ QString UriFor(const QString& path)
     p.replace(u'#', QStringLiteral("%23"));
     return QStringLiteral("file:") + p + QStringLiteral("?mode=rw");
 }
+
+sqlite3* NativeHandleOf(const QSqlDatabase& db);
 
 QMutex& LogLock()
 {
@@ -132,6 +135,7 @@ void CDatabaseConnection::Close()
 {
     if (!m_Db.isValid())
         return;
+    FinalizePrepared();
     if (m_TransactionDepth > 0)
         m_Db.rollback();
     m_TransactionDepth = 0;
@@ -208,6 +212,77 @@ bool CDatabaseConnection::Execute(const QString& statement, int* newId)
     if (newId)
         *newId = query.lastInsertId().toInt();
     return true;
+}
+
+sqlite3_stmt* CDatabaseConnection::Prepared(const char* sql, QString* reason)
+{
+    for (const auto& [text, statement] : m_Prepared)
+        if (text == sql || std::strcmp(text, sql) == 0)
+            return statement;
+    sqlite3* handle = NativeHandleOf(m_Db);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+            SQLITE_OK ||
+        !statement)
+    {
+        *reason = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    m_Prepared.emplace_back(sql, statement);
+    return statement;
+}
+
+void CDatabaseConnection::FinalizePrepared()
+{
+    for (const auto& prepared : m_Prepared)
+        sqlite3_finalize(prepared.second);
+    m_Prepared.clear();
+}
+
+bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundValue> values,
+                                       bool numbersFinite,
+                                       const std::function<QString()>& statementText, int* newId)
+{
+    if (!numbersFinite || !HasNativeHandle())
+        return Execute(statementText(), newId);
+    QMutexLocker locker(&m_Lock);
+    if (Tracing())
+        Trace(statementText());
+    QString reason;
+    sqlite3_stmt* statement = Prepared(sql, &reason);
+    if (statement)
+    {
+        // The texts stay alive until the step below; the bindings are cleared before return.
+        int index = 1;
+        for (const BoundValue& value : values)
+        {
+            if (const qint64* number = std::get_if<qint64>(&value))
+                sqlite3_bind_int64(statement, index++, *number);
+            else
+            {
+                // UTF-16 as the driver hands over statement texts, so SQLite converts each text
+                // exactly as it converted the literal.
+                const QString& text = std::get<QString>(value);
+                sqlite3_bind_text16(statement, index++, text.utf16(),
+                                    int(text.size() * qsizetype(sizeof(char16_t))), SQLITE_STATIC);
+            }
+        }
+        const int step = sqlite3_step(statement);
+        if (step != SQLITE_DONE && step != SQLITE_ROW)
+            reason = QString::fromUtf8(sqlite3_errmsg(NativeHandleOf(m_Db)));
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (reason.isEmpty())
+        {
+            if (newId)
+                *newId = int(sqlite3_last_insert_rowid(NativeHandleOf(m_Db)));
+            return true;
+        }
+    }
+    locker.unlock();
+    ShowError(reason);
+    return false;
 }
 
 bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
@@ -365,6 +440,12 @@ void CDatabaseConnection::SetStatementObserver(std::function<void(const QString&
 {
     QMutexLocker locker(&LogLock());
     Observer() = std::move(observer);
+}
+
+bool CDatabaseConnection::Tracing()
+{
+    QMutexLocker locker(&LogLock());
+    return Observer() || !qEnvironmentVariableIsEmpty("QUILLON_SQL_LOG");
 }
 
 void CDatabaseConnection::Trace(const QString& statement)

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 // The connection machinery both databases share: an SQLite file opened read-write (a missing
 // file is an error, never a new empty database), WAL journal with full sync, one lock per
@@ -46,6 +49,19 @@ public:
     // Runs a statement that changes data. On failure shows the error message and returns false.
     // newId receives the row id the statement inserted.
     bool Execute(const QString& statement, int* newId = nullptr);
+
+    // A value bound to a prepared statement: an integer or a text (bound as it is, no quoting).
+    using BoundValue = std::variant<qint64, QString>;
+    // The same as Execute(statementText()) for statements run row after row (the inserts of a
+    // copy): sql, with ?1, ?2... for the values, is prepared once per connection and each run
+    // only binds values, so SQLite parses no text per row. The sql must store exactly what the
+    // text would (a number the text writes as "%e" is bound as that text and cast to REAL, which
+    // parses it as the text's literal would be). statementText is only built for the statement
+    // log and observers, or where the driver offers no native handle. When a number is not
+    // finite (numbersFinite false) the text itself runs, and fails as it always has: no literal
+    // holds such a number.
+    bool ExecuteBound(const char* sql, std::span<const BoundValue> values, bool numbersFinite,
+                      const std::function<QString()>& statementText, int* newId = nullptr);
 
     // Runs a SELECT and appends one record per row to list, in ascending order of the first
     // column (the table's counter) whatever plan the engine chose. readRow converts the current
@@ -109,7 +125,10 @@ private:
     bool RunNativeSelect(const QString& statement, int boundColumns,
                          const std::function<void(const CNativeRow&)>& perRow);
     static qint64 FirstColumn(const QSqlQuery& query);
+    static bool Tracing();
     static void Trace(const QString& statement);
+    sqlite3_stmt* Prepared(const char* sql, QString* reason);
+    void FinalizePrepared();
     bool RunPragmas(QString* reason);
     // Why the file at path cannot be a database ("" when it may be one).
     static QString NoDatabaseReason(const QString& path);
@@ -119,6 +138,7 @@ private:
     QString m_Path;
     QSqlDatabase m_Db;
     QMutex m_Lock;
+    std::vector<std::pair<const char*, sqlite3_stmt*>> m_Prepared;
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
 };

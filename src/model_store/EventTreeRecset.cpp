@@ -4,6 +4,9 @@
 #include "model_store/EventTreeInfoRs.h"
 #include "model_store/SqlText.h"
 
+#include <array>
+#include <cmath>
+
 using namespace SqlValue;
 
 bool CEventTreeRecset::Select(CEventTreeList& list, const QString& statement)
@@ -13,19 +16,46 @@ bool CEventTreeRecset::Select(CEventTreeList& list, const QString& statement)
                                &CEventTreeInfoRs::Read);
 }
 
+QString CEventTreeRecset::InsertText(const CEventTree& e)
+{
+    return QStringLiteral("INSERT INTO Event ( Sys_ID,Haz_ID,Event_Title, Event_Name, "
+                          "Event_YesProbability,Event_ParentID, Event_Analyst, Event_Approvedby, "
+                          "Event_FunctionDesc,Event_Type,Accident_Number,Fatility,Exposed,"
+                          "Event_ParentAction ) VALUES(") +
+           " " + N(e.Sys_ID) + "," + N(e.Haz_ID) + ",'" + T(e.Event_Title) + "','" +
+           T(e.Event_Name) + "'," + E(e.Event_YesProbability) + "," + N(e.Event_ParentID) + ",'" +
+           T(e.Event_Analyst) + "','" + T(e.Event_Approvedby) + "','" + T(e.Event_FunctionDesc) +
+           "'," + N(e.Event_Type) + "," + E(e.Accident_Number) + "," +
+           CSqlText::Fixed(double(e.Fatility), 6) + "," + N(e.Exposed) + "," +
+           N(e.Event_ParentAction) + ")";
+}
+
 bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
 {
-    m_Statement =
-        QStringLiteral("INSERT INTO Event ( Sys_ID,Haz_ID,Event_Title, Event_Name, "
-                       "Event_YesProbability,Event_ParentID, Event_Analyst, Event_Approvedby, "
-                       "Event_FunctionDesc,Event_Type,Accident_Number,Fatility,Exposed,"
-                       "Event_ParentAction ) VALUES(") +
-        " " + N(e.Sys_ID) + "," + N(e.Haz_ID) + ",'" + T(e.Event_Title) + "','" + T(e.Event_Name) +
-        "'," + E(e.Event_YesProbability) + "," + N(e.Event_ParentID) + ",'" + T(e.Event_Analyst) +
-        "','" + T(e.Event_Approvedby) + "','" + T(e.Event_FunctionDesc) + "'," + N(e.Event_Type) +
-        "," + E(e.Accident_Number) + "," + CSqlText::Fixed(double(e.Fatility), 6) + "," +
-        N(e.Exposed) + "," + N(e.Event_ParentAction) + ")";
-    return m_Connection.Execute(m_Statement, newId);
+    static constexpr char Sql[] =
+        "INSERT INTO Event (Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
+        "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
+        "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, "
+        "CAST(?5 AS REAL), ?6, ?7, ?8, ?9, ?10, CAST(?11 AS REAL), CAST(?12 AS REAL), ?13, ?14)";
+    const std::array<CDatabaseConnection::BoundValue, 14> values{
+        qint64(e.Sys_ID),
+        qint64(e.Haz_ID),
+        e.Event_Title,
+        e.Event_Name,
+        E(e.Event_YesProbability),
+        qint64(e.Event_ParentID),
+        e.Event_Analyst,
+        e.Event_Approvedby,
+        e.Event_FunctionDesc,
+        qint64(e.Event_Type),
+        E(e.Accident_Number),
+        CSqlText::Fixed(double(e.Fatility), 6),
+        qint64(e.Exposed),
+        qint64(e.Event_ParentAction)};
+    const bool finite = std::isfinite(e.Event_YesProbability) && std::isfinite(e.Accident_Number) &&
+                        std::isfinite(e.Fatility);
+    return m_Connection.ExecuteBound(
+        Sql, values, finite, [&e] { return InsertText(e); }, newId);
 }
 
 bool CEventTreeRecset::Update(const CEventTree& e, int eventId)

@@ -34,6 +34,8 @@ public:
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
 
 private:
+    // The insert as a statement text (the statement log shows it).
+    static QString InsertText(const CEventTree& event);
     // Runs m_Statement, a whole-tree read, appending the nodes.
     bool SelectNodes(CEventTreeNodeList& list);
     bool Select(CEventTreeList& list, const QString& statement);

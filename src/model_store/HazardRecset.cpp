@@ -4,6 +4,9 @@
 #include "model_store/HazardInfoRs.h"
 #include "model_store/SqlText.h"
 
+#include <array>
+#include <cmath>
+
 using namespace SqlValue;
 
 bool CHazardRecset::Select(CHazardList& list, const QString& statement)
@@ -13,18 +16,44 @@ bool CHazardRecset::Select(CHazardList& list, const QString& statement)
                                &CHazardInfoRs::Read);
 }
 
+QString CHazardRecset::InsertText(const CHazard& h)
+{
+    return QStringLiteral(
+               "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, "
+               "Haz_Approvedby, Haz_Duration, Haz_ExposureTime, Haz_Mitigation, "
+               "Haz_Notes,Haz_Validation,Haz_Rate,Tolerable_HR,IsProbFromDatabase) VALUES(") +
+           " " + N(h.System_ID) + ",'" + T(h.Haz_Title) + "', '" + T(h.Haz_Name) + "','" +
+           T(h.Haz_Analyst) + "', '" + T(h.Haz_Approvedby) + "'," + E(h.Haz_Duration) + "," +
+           E(0.0) + ",'" + T(h.Haz_Mitigation) + "','" + T(h.Haz_Notes) + "','" +
+           T(h.Haz_Validation) + "'," + E(h.Haz_Rate) + "," + E(h.Tolerable_HR) + "," +
+           N(h.IsProbFromDatabase ? 1 : 0) + ")";
+}
+
 bool CHazardRecset::Insert(const CHazard& h, int* newId)
 {
-    m_Statement =
-        QStringLiteral(
-            "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, "
-            "Haz_Approvedby, Haz_Duration, Haz_ExposureTime, Haz_Mitigation, "
-            "Haz_Notes,Haz_Validation,Haz_Rate,Tolerable_HR,IsProbFromDatabase) VALUES(") +
-        " " + N(h.System_ID) + ",'" + T(h.Haz_Title) + "', '" + T(h.Haz_Name) + "','" +
-        T(h.Haz_Analyst) + "', '" + T(h.Haz_Approvedby) + "'," + E(h.Haz_Duration) + "," + E(0.0) +
-        ",'" + T(h.Haz_Mitigation) + "','" + T(h.Haz_Notes) + "','" + T(h.Haz_Validation) + "'," +
-        E(h.Haz_Rate) + "," + E(h.Tolerable_HR) + "," + N(h.IsProbFromDatabase ? 1 : 0) + ")";
-    return m_Connection.Execute(m_Statement, newId);
+    static constexpr char Sql[] =
+        "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
+        "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
+        "Tolerable_HR, IsProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, CAST(?6 AS REAL), "
+        "CAST(?7 AS REAL), ?8, ?9, ?10, CAST(?11 AS REAL), CAST(?12 AS REAL), ?13)";
+    const std::array<CDatabaseConnection::BoundValue, 13> values{
+        qint64(h.System_ID),
+        h.Haz_Title,
+        h.Haz_Name,
+        h.Haz_Analyst,
+        h.Haz_Approvedby,
+        E(h.Haz_Duration),
+        E(0.0),
+        h.Haz_Mitigation,
+        h.Haz_Notes,
+        h.Haz_Validation,
+        E(h.Haz_Rate),
+        E(h.Tolerable_HR),
+        qint64(h.IsProbFromDatabase ? 1 : 0)};
+    const bool finite =
+        std::isfinite(h.Haz_Duration) && std::isfinite(h.Haz_Rate) && std::isfinite(h.Tolerable_HR);
+    return m_Connection.ExecuteBound(
+        Sql, values, finite, [&h] { return InsertText(h); }, newId);
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)

@@ -26,6 +26,8 @@ public:
     bool SelectDeleted(CHazardList& list, int sysId);
 
 private:
+    // The insert as a statement text (the statement log shows it).
+    static QString InsertText(const CHazard& hazard);
     bool Select(CHazardList& list, const QString& statement);
 
     CDatabaseConnection& m_Connection;

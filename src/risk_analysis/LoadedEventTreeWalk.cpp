@@ -7,11 +7,11 @@ bool CLoadedEventTreeWalk::Load(int hazId)
     if (m_Loaded && m_Tree.HazardId() == hazId)
         return true;
     m_Loaded = false;
-    m_Tree.Clear();
+    TakeTree(CLoadedEventTree());
     const auto prepared = m_Prepared.find(hazId);
     if (prepared != m_Prepared.end())
     {
-        m_Tree = std::move(prepared.value());
+        TakeTree(std::move(prepared.value()));
         m_Prepared.erase(prepared);
         m_Loaded = true;
         return true;
@@ -19,15 +19,32 @@ bool CLoadedEventTreeWalk::Load(int hazId)
     CEventTreeNodeList nodes;
     if (!m_Store.GetEventTreeOfHazard(nodes, hazId))
         return false;
-    m_Tree.Assign(hazId, std::move(nodes));
+    TakeTree(CLoadedEventTree(hazId, std::move(nodes)));
     m_Loaded = true;
     return true;
+}
+
+namespace
+{
+enum Reach : char
+{
+    Unknown,
+    OnStretch,
+    Live,
+    Deleted
+};
+} // namespace
+
+void CLoadedEventTreeWalk::TakeTree(CLoadedEventTree tree)
+{
+    m_Tree = std::move(tree);
+    m_Reach.assign(size_t(m_Tree.Size()), Unknown);
 }
 
 void CLoadedEventTreeWalk::Forget()
 {
     m_Loaded = false;
-    m_Tree.Clear();
+    TakeTree(CLoadedEventTree());
     m_Prepared.clear();
 }
 
@@ -67,38 +84,59 @@ void CLoadedEventTreeWalk::AccumulatePathProbability(int hazId, int eventId, int
         return;
     }
     // The loaded tree holds every node of the hazard, so a missing node ends the walk as the
-    // store's lookup by hazard and identifier would. More steps than nodes means a cycle.
-    for (int steps = 0; steps <= m_Tree.Size(); ++steps)
-    {
-        const CEventTreeNode* node = m_Tree.Find(eventId);
-        if (!node)
-            return;
-        const double p = node->event.Event_YesProbability;
-        if (branch == ParentAction::Yes)
-            value = value * p;
-        else
-            value = (1 - p) * value;
-        if (node->event.Event_ParentID == 0)
-            return;
-        eventId = node->event.Event_ParentID;
-        branch = node->event.Event_ParentAction;
-    }
+    // store's lookup by hazard and identifier would. The factors are applied in the store
+    // walk's order, from the start upwards, so the product is the same to the last bit.
+    m_Tree.AccumulatePath(m_Tree.IndexOf(eventId), branch, value);
 }
 
 bool CLoadedEventTreeWalk::HasDeletedAncestor(int eventId)
 {
     if (!m_Loaded)
         return m_Stepwise.HasDeletedAncestor(eventId);
-    for (int steps = 0; steps <= m_Tree.Size(); ++steps)
+    int index = m_Tree.IndexOf(eventId);
+    if (index < 0)
+        return m_Stepwise.HasDeletedAncestor(eventId); // not of this hazard: ask the store
+    // The answer of a live node is its parent's, so each node is settled once: follow the
+    // parents up to a node already settled, a deleted one, the top or a cycle, and give the
+    // whole stretch that answer. A run over a deep tree stays linear.
+    Reach answer = Unknown;
+    for (;;)
     {
-        const CEventTreeNode* node = m_Tree.Find(eventId);
-        if (!node)
-            return m_Stepwise.HasDeletedAncestor(eventId); // not of this hazard: ask the store
-        if (node->DeleteFlag != 0)
-            return true;
-        if (node->event.Event_ParentID == 0)
-            return false;
-        eventId = node->event.Event_ParentID;
+        const Reach known = Reach(m_Reach[size_t(index)]);
+        if (known == Live || known == Deleted)
+        {
+            answer = known;
+            break;
+        }
+        if (known == OnStretch)
+        {
+            answer = Deleted; // a cycle never reaches the hazard
+            break;
+        }
+        m_Reach[size_t(index)] = OnStretch;
+        m_Stretch.push_back(index);
+        const CEventTreeNode& node = m_Tree.Node(index);
+        if (node.DeleteFlag != 0)
+        {
+            answer = Deleted;
+            break;
+        }
+        const int parent = m_Tree.ParentIndex(index);
+        if (parent == CLoadedEventTree::NoParent)
+        {
+            answer = Live;
+            break;
+        }
+        if (parent == CLoadedEventTree::ParentElsewhere)
+        {
+            // The parent belongs to no node of this hazard: the store knows.
+            answer = m_Stepwise.HasDeletedAncestor(node.event.Event_ParentID) ? Deleted : Live;
+            break;
+        }
+        index = parent;
     }
-    return true; // a cycle never reaches the hazard
+    for (int settled : m_Stretch)
+        m_Reach[size_t(settled)] = answer;
+    m_Stretch.clear();
+    return answer == Deleted;
 }

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 class CModelDatabase;
 
 // The walk the program uses: the hazard's tree is read with one query the first time it is
@@ -28,10 +30,14 @@ public:
 
 private:
     bool Load(int hazId);
+    void TakeTree(CLoadedEventTree tree);
 
     CModelDatabase& m_Store;
     CStepwiseEventTreeWalk m_Stepwise;
     CLoadedEventTree m_Tree;
     bool m_Loaded = false;
+    // Per node of m_Tree: the reachability answer once known (see HasDeletedAncestor).
+    std::vector<char> m_Reach;
+    std::vector<int> m_Stretch;
     QHash<int, CLoadedEventTree> m_Prepared; // by Haz_ID, taken out as they are asked about
 };

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <vector>
+
 namespace
 {
 QString Item(const CEventTree& node)
@@ -16,6 +18,120 @@ QString Item(const CEventTree& node)
              node.Event_Name)
         .arg(node.Event_ID);
 }
+
+// What lies on a node's way up to the hazard: the nearest missing or deleted ancestor or a cycle,
+// and whether a branch of probability 0 (a Yes of p = 0, a No of p = 1) bars it. Each node is
+// settled once, so a tree thousands of levels deep is checked in linear time.
+class CWaysUp
+{
+public:
+    enum class Fault : char
+    {
+        None,
+        Cycle,
+        Missing, // Cause is the missing parent's identifier
+        Deleted  // Cause is the deleted ancestor's index
+    };
+    struct Way
+    {
+        Fault fault = Fault::None;
+        bool blocked = false;
+        int cause = 0;
+    };
+
+    explicit CWaysUp(const CEventTreeNodeList& nodes) : m_Nodes(nodes)
+    {
+        // The last node of an identifier answers for it, as a hash keeps the last insert.
+        QHash<int, int> indexById;
+        indexById.reserve(nodes.size());
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            indexById.insert(nodes[i].event.Event_ID, int(i));
+        m_Parent.resize(size_t(nodes.size()));
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+        {
+            const int parentId = nodes[i].event.Event_ParentID;
+            m_Parent[size_t(i)] = parentId == 0 ? Top : indexById.value(parentId, Absent);
+        }
+        m_State.assign(size_t(nodes.size()), Unknown);
+        m_Ways.resize(size_t(nodes.size()));
+    }
+
+    const Way& Of(int index)
+    {
+        if (m_State[size_t(index)] == Settled)
+            return m_Ways[size_t(index)];
+        // Follow the parents to something known, then settle the stretch from the top down.
+        std::vector<int>& stretch = m_Stretch;
+        stretch.clear();
+        Way top;
+        for (int k = index;;)
+        {
+            m_State[size_t(k)] = OnStretch;
+            stretch.push_back(k);
+            const int parent = m_Parent[size_t(k)];
+            if (parent == Top)
+                break;
+            if (parent == Absent)
+            {
+                top = {Fault::Missing, false, m_Nodes[k].event.Event_ParentID};
+                break;
+            }
+            if (m_Nodes[parent].DeleteFlag != 0)
+            {
+                top = {Fault::Deleted, false, parent};
+                break;
+            }
+            if (m_State[size_t(parent)] == OnStretch)
+            {
+                top = {Fault::Cycle, false, 0};
+                break;
+            }
+            if (m_State[size_t(parent)] == Settled)
+            {
+                top = Joined(k, m_Ways[size_t(parent)]);
+                break;
+            }
+            k = parent;
+        }
+        Way way = top;
+        for (auto it = stretch.crbegin(); it != stretch.crend(); ++it)
+        {
+            if (it != stretch.crbegin())
+                way = Joined(*it, way);
+            m_Ways[size_t(*it)] = way;
+            m_State[size_t(*it)] = Settled;
+        }
+        return m_Ways[size_t(index)];
+    }
+
+private:
+    static constexpr int Top = -1;
+    static constexpr int Absent = -2;
+    enum : char
+    {
+        Unknown,
+        OnStretch,
+        Settled
+    };
+
+    // The way of node k given its parent's way.
+    Way Joined(int k, const Way& parentWay) const
+    {
+        if (parentWay.fault != Fault::None)
+            return parentWay;
+        const int branch = m_Nodes[k].event.Event_ParentAction;
+        const double p = m_Nodes[m_Parent[size_t(k)]].event.Event_YesProbability;
+        const bool barred =
+            (branch == ParentAction::Yes && p == 0.0) || (branch == ParentAction::No && p == 1.0);
+        return {Fault::None, parentWay.blocked || barred, 0};
+    }
+
+    const CEventTreeNodeList& m_Nodes;
+    std::vector<int> m_Parent;
+    std::vector<char> m_State;
+    std::vector<Way> m_Ways;
+    std::vector<int> m_Stretch;
+};
 
 QString BranchName(int branch)
 {
@@ -75,8 +191,10 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
         byId.insert(node.event.Event_ID, &node);
 
     QMap<QPair<int, int>, QList<int>> branches; // live nodes by (parent, branch), in id order
-    for (const CEventTreeNode& node : nodes)
+    CWaysUp waysUp(nodes);
+    for (qsizetype i = 0; i < nodes.size(); ++i)
     {
+        const CEventTreeNode& node = nodes[i];
         if (node.DeleteFlag != 0)
             continue;
         const CEventTree& e = node.event;
@@ -101,35 +219,23 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
 
         // The way up to the hazard: every ancestor present and live, no ring, no Yes branch of
         // probability 0 or No branch of probability 1.
+        const CWaysUp::Way& way = waysUp.Of(int(i));
         QString broken;
-        bool blocked = false;
-        int parentId = e.Event_ParentID;
-        int branch = e.Event_ParentAction;
-        for (int steps = 0; parentId != 0; ++steps)
+        switch (way.fault)
         {
-            const CEventTreeNode* parent = byId.value(parentId);
-            if (steps > nodes.size())
-            {
-                broken = QStringLiteral("its parents form a cycle");
-                break;
-            }
-            if (!parent)
-            {
-                broken = QStringLiteral("its ancestor %1 is missing").arg(parentId);
-                break;
-            }
-            if (parent->DeleteFlag != 0)
-            {
-                broken = QStringLiteral("its ancestor %1 is deleted").arg(Item(parent->event));
-                break;
-            }
-            const double p = parent->event.Event_YesProbability;
-            if ((branch == ParentAction::Yes && p == 0.0) ||
-                (branch == ParentAction::No && p == 1.0))
-                blocked = true;
-            branch = parent->event.Event_ParentAction;
-            parentId = parent->event.Event_ParentID;
+        case CWaysUp::Fault::None:
+            break;
+        case CWaysUp::Fault::Cycle:
+            broken = QStringLiteral("its parents form a cycle");
+            break;
+        case CWaysUp::Fault::Missing:
+            broken = QStringLiteral("its ancestor %1 is missing").arg(way.cause);
+            break;
+        case CWaysUp::Fault::Deleted:
+            broken = QStringLiteral("its ancestor %1 is deleted").arg(Item(nodes[way.cause].event));
+            break;
         }
+        const bool blocked = way.blocked;
         if (!broken.isEmpty())
             add(item, (accident ? QStringLiteral("can never be reached: ")
                                 : QStringLiteral("left out of the run: ")) +

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,41 @@ QList<int> Ids(const CEventTreeList& list)
         out << e.Event_ID;
     return out;
 }
+
+// Every column of one row as (type, value) pairs, doubles by their bits, so two rows compare
+// equal only when SQLite holds exactly the same values.
+QVariantList StoredRow(const QString& path, const QString& table, const QString& idColumn, int id)
+{
+    QVariantList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "stored");
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() &&
+            q.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, idColumn).arg(id)) &&
+            q.next())
+        {
+            for (int c = 0; c < q.record().count(); ++c)
+            {
+                if (q.record().fieldName(c) == idColumn)
+                    continue;
+                const QVariant v = q.value(c);
+                out << QString::fromLatin1(v.typeName());
+                if (v.typeId() == QMetaType::Double)
+                {
+                    const double d = v.toDouble();
+                    out << QByteArray(reinterpret_cast<const char*>(&d), sizeof d).toHex();
+                }
+                else
+                {
+                    out << v;
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("stored");
+    return out;
+}
 } // namespace
 
 class TestModelDatabase : public QObject
@@ -154,6 +190,10 @@ private slots:
     void wholeTreeReadsValuesAsSingleRowReads();
     void nestedTransactions();
     void statementLogFile();
+    void insertStoresWhatItsTextStores_data();
+    void insertStoresWhatItsTextStores();
+    void nonFiniteNumberRefusedAsBefore_data();
+    void nonFiniteNumberRefusedAsBefore();
     void systemUnitsOfApplicationState();
 };
 
@@ -869,10 +909,9 @@ void TestModelDatabase::wholeTreeReadsValuesAsSingleRowReads()
     const int root = db.AddEvent(haz, "R", 0, ParentAction::Root);
     const int yes =
         db.AddEvent(haz, "Y", root, ParentAction::Yes, EventType::Accident, 0.1, 2.0, 1.5f);
-    QVERIFY(RawExec(CDataPaths::ModelDatabasePath(),
-                    QStringLiteral("UPDATE Event SET %1 WHERE Event_ID = %2")
-                        .arg(assignment)
-                        .arg(yes)));
+    QVERIFY(RawExec(
+        CDataPaths::ModelDatabasePath(),
+        QStringLiteral("UPDATE Event SET %1 WHERE Event_ID = %2").arg(assignment).arg(yes)));
     CEventTreeNodeList nodes;
     QVERIFY(db.Model().GetEventTreeOfHazard(nodes, haz));
     QCOMPARE(nodes.size(), 2);
@@ -881,21 +920,11 @@ void TestModelDatabase::wholeTreeReadsValuesAsSingleRowReads()
     QCOMPARE(single.size(), 1);
     const auto fields = [](const CEventTree& e)
     {
-        return QVariantList{e.Event_ID,
-                            e.Sys_ID,
-                            e.Haz_ID,
-                            e.Event_Title,
-                            e.Event_Name,
-                            e.Event_YesProbability,
-                            e.Event_ParentID,
-                            e.Event_Analyst,
-                            e.Event_Approvedby,
-                            e.Event_FunctionDesc,
-                            e.Event_Type,
-                            e.Accident_Number,
-                            e.Fatility,
-                            e.Exposed,
-                            e.Event_ParentAction};
+        return QVariantList{e.Event_ID,           e.Sys_ID,        e.Haz_ID,
+                            e.Event_Title,        e.Event_Name,    e.Event_YesProbability,
+                            e.Event_ParentID,     e.Event_Analyst, e.Event_Approvedby,
+                            e.Event_FunctionDesc, e.Event_Type,    e.Accident_Number,
+                            e.Fatility,           e.Exposed,       e.Event_ParentAction};
     };
     QCOMPARE(fields(nodes[1].event), fields(single.first()));
     QCOMPARE(nodes[1].DeleteFlag, 0); // 0.4 reads 0, as through Qt
@@ -959,6 +988,108 @@ void TestModelDatabase::systemUnitsOfApplicationState()
     db.State().GetSystemUnits(sys, units, cost);
     QCOMPARE(units, QStringLiteral("Train Mile"));
     QCOMPARE(cost, QStringLiteral("Dollars"));
+}
+
+void TestModelDatabase::insertStoresWhatItsTextStores_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<float>("cost");
+    QTest::newRow("plain") << "Collision" << 0.25 << 0.5f;
+    QTest::newRow("quotes") << "Driver's 'cab' ''" << 1.23456789e-7 << 0.123456f;
+    QTest::newRow("non-ASCII") << "Zürich \u2713 \U0001F686 ünïcode" << 0.1 << 1e6f;
+    QTest::newRow("line breaks and tabs") << "a\nb\tc\r\\" << 1.0 / 3.0 << 1.0f / 3.0f;
+    QTest::newRow("long") << QString(100000, u'x') << 9.87654321e-3 << 12345.678f;
+    QTest::newRow("tiny") << "t" << 4.9e-324 << 1e-30f;
+    QTest::newRow("huge") << "h" << 1.7976931348623157e308 << 3.0e38f;
+    QTest::newRow("negative") << "n" << -2.5e-5 << -7.25f;
+    QTest::newRow("negative zero") << "z" << -0.0 << -0.0f;
+    QTest::newRow("integral") << "i" << 3.0 << 2.0f;
+    QTest::newRow("rounds up a digit") << "r" << 9.9999999e-8 << 0.9999999f;
+}
+
+// Hazards and nodes are inserted with bound values (copies write them by the ten thousand);
+// what is stored must be exactly what their statement texts, as logged, store.
+void TestModelDatabase::insertStoresWhatItsTextStores()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QFETCH(float, cost);
+    CTestDatabases db;
+    QVERIFY(db.IsValid());
+    const QString path = CDataPaths::ModelDatabasePath();
+    const int sys = db.AddSystem("A");
+
+    CHazard h = OverspeedHazard();
+    h.System_ID = sys;
+    h.Haz_Name = h.Haz_Title = h.Haz_Notes = text;
+    h.Haz_Rate = number;
+    h.Haz_Duration = number / 7;
+    h.Tolerable_HR = -number;
+    CEventTree e = CollisionAccident();
+    e.Sys_ID = sys;
+    e.Event_Name = e.Event_FunctionDesc = text;
+    e.Event_YesProbability = number;
+    e.Accident_Number = number / 3;
+    e.Fatility = cost;
+
+    CRecordingPrompter prompter;
+    CStatementCapture capture;
+    int hazId = 0, eventId = 0;
+    QVERIFY(db.Model().AddHazard(h, &hazId));
+    const QString hazardText = capture.Last();
+    e.Haz_ID = hazId;
+    QVERIFY(db.Model().AddEvent(e, &eventId));
+    const QString eventText = capture.Last();
+    QVERIFY(hazardText.startsWith("INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name,"));
+    QVERIFY(eventText.startsWith("INSERT INTO Event ( Sys_ID,Haz_ID,Event_Title, Event_Name,"));
+
+    QVERIFY(RawExec(path, hazardText));
+    QVERIFY(RawExec(path, eventText));
+    const QVariantList boundHazard = StoredRow(path, "Hazard", "Haz_ID", hazId);
+    QVERIFY(!boundHazard.isEmpty());
+    QCOMPARE(boundHazard, StoredRow(path, "Hazard", "Haz_ID", hazId + 1));
+    const QVariantList boundEvent = StoredRow(path, "Event", "Event_ID", eventId);
+    QVERIFY(!boundEvent.isEmpty());
+    QCOMPARE(boundEvent, StoredRow(path, "Event", "Event_ID", eventId + 1));
+
+    // Read back through the store: the texts whole, the numbers rounded as their texts are.
+    CEventTreeList events;
+    QVERIFY(db.Model().GetEvent(events, eventId));
+    QCOMPARE(events.first().Event_Name, text);
+    QCOMPARE(events.first().Event_YesProbability, CSqlText::Exp(number).toDouble());
+    QVERIFY(prompter.entries.isEmpty());
+}
+
+void TestModelDatabase::nonFiniteNumberRefusedAsBefore_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::newRow("NaN") << qQNaN();
+    QTest::newRow("infinity") << qInf();
+    QTest::newRow("minus infinity") << -qInf();
+}
+
+// A number no statement text can hold is refused with the one message, nothing written.
+void TestModelDatabase::nonFiniteNumberRefusedAsBefore()
+{
+    QFETCH(double, number);
+    CTestDatabases db;
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("A");
+    CRecordingPrompter prompter;
+    CHazard h = OverspeedHazard();
+    h.System_ID = sys;
+    h.Haz_Rate = number;
+    QVERIFY(!db.Model().AddHazard(h));
+    CEventTree e = CollisionAccident();
+    e.Sys_ID = sys;
+    e.Event_YesProbability = number;
+    QVERIFY(!db.Model().AddEvent(e));
+    QCOMPARE(prompter.MessageFirstLines(),
+             QStringList({CDatabaseConnection::ErrorText, CDatabaseConnection::ErrorText}));
+    CHazardList hazards;
+    QVERIFY(db.Model().GetHazards(hazards, sys));
+    QVERIFY(hazards.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestModelDatabase)

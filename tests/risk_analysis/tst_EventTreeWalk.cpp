@@ -240,6 +240,97 @@ private slots:
         }
     }
 
+    // Deep chains and damaged files: both walks give bit-identical answers for every accident,
+    // including where the loaded tree's parents form a ring or leave the hazard.
+    void walksAgreeOnDeepAndDamagedTrees_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("deep chain") << "chain";
+        QTest::newRow("deep chain, an event deleted halfway") << "chain with deleted";
+        QTest::newRow("ring of parents") << "ring";
+        QTest::newRow("node its own parent") << "self";
+        QTest::newRow("parent in another hazard") << "foreign parent";
+        QTest::newRow("missing parent") << "missing parent";
+    }
+    void walksAgreeOnDeepAndDamagedTrees()
+    {
+        QFETCH(QString, shape);
+        CModelBuilder b(m_Store);
+        QRandomGenerator random(42);
+        QVERIFY(m_Store.BeginTransaction());
+        const int h = b.Hazard(m_Sys, "damaged " + shape, 1e-5, 2);
+        // A chain: an accident on each event's Yes branch, the next event on its No branch.
+        const int levels = shape.startsWith("chain") ? 250 : 6;
+        QList<int> events;
+        int parent = 0;
+        int branch = ParentAction::Root;
+        for (int level = 0; level < levels; ++level)
+        {
+            const int e =
+                b.Event(m_Sys, h, parent, branch, "E", 0.001 + 0.998 * random.generateDouble());
+            b.Accident(m_Sys, h, e, ParentAction::Yes, "A", 1, 1);
+            events.append(e);
+            parent = e;
+            branch = ParentAction::No;
+        }
+        b.Accident(m_Sys, h, parent, branch, "last", 1, 1);
+        QVERIFY(m_Store.CommitTransaction());
+
+        CEventTreeList rows;
+        const auto reparent = [&](int eventId, int newParent, int newBranch)
+        {
+            rows.clear();
+            QVERIFY(m_Store.GetEvent(rows, eventId) && rows.size() == 1);
+            CEventTree row = rows.first();
+            row.Event_ParentID = newParent;
+            row.Event_ParentAction = newBranch;
+            QVERIFY(m_Store.UpdateEvent(row, eventId));
+        };
+        if (shape == "chain with deleted")
+            QVERIFY(m_Store.MarkEventDeleted(events[levels / 2]));
+        else if (shape == "ring")
+            reparent(events[1], events[4], ParentAction::Yes); // 1 -> 4 -> 3 -> 2 -> 1
+        else if (shape == "self")
+            reparent(events[2], events[2], ParentAction::No);
+        else if (shape == "foreign parent")
+        {
+            const int other = b.Hazard(m_Sys, "other " + shape, 1e-5, 2);
+            const int top = b.Event(m_Sys, other, 0, ParentAction::Root, "O", 0.37);
+            const int below = b.Event(m_Sys, other, top, ParentAction::Yes, "P", 0.61);
+            reparent(events[3], below, ParentAction::No);
+            QVERIFY(m_Store.MarkEventDeleted(top));
+        }
+        else if (shape == "missing parent")
+            reparent(events[3], 987654, ParentAction::Yes);
+
+        CStepwiseEventTreeWalk stepwise(m_Store);
+        CLoadedEventTreeWalk loaded(m_Store);
+        CEventTreeList a1, a2;
+        QVERIFY(stepwise.GetAccidents(a1, h) && loaded.GetAccidents(a2, h));
+        QCOMPARE(a2.size(), a1.size());
+        QCOMPARE(a1.size(), levels + 1);
+        int counted = 0;
+        // Deepest first, so that the loaded walk settles long stretches before short ones.
+        for (qsizetype i = a1.size() - 1; i >= 0; --i)
+        {
+            QCOMPARE(a2[i].Event_ID, a1[i].Event_ID);
+            const bool deleted = stepwise.HasDeletedAncestor(a1[i].Event_ID);
+            QCOMPARE(loaded.HasDeletedAncestor(a2[i].Event_ID), deleted);
+            counted += deleted ? 0 : 1;
+            const double p1 = stepwise.PathProbability(h, a1[i]);
+            const double p2 = loaded.PathProbability(h, a2[i]);
+            QVERIFY2(p1 == p2, qPrintable(QString("accident %1: %2 != %3")
+                                              .arg(a1[i].Event_ID)
+                                              .arg(p1, 0, 'g', 17)
+                                              .arg(p2, 0, 'g', 17)));
+        }
+        QVERIFY(stepwise.SafeStateProbability(h) == loaded.SafeStateProbability(h));
+        if (shape == "chain")
+            QCOMPARE(counted, levels + 1);
+        else
+            QVERIFY(counted < levels + 1);
+    }
+
     void storeFailureEndsTheWalk()
     {
         // A closed store fails every query: the walks keep the value and count nodes as live.
