@@ -29,6 +29,8 @@
 #include <functional>
 #include <vector>
 
+#include <time.h>
+
 namespace
 {
 class CCountingSink : public CResultSink
@@ -41,16 +43,23 @@ public:
     qsizetype rows = 0;
 };
 
-// Best wall time of `rounds` calls, in ms.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Best CPU time of `rounds` calls, in ms: the machine may be shared, and other programs running
+// meanwhile inflate wall-clock times far more than CPU times.
 double Best(int rounds, const std::function<void()>& work)
 {
     double best = 1e300;
     for (int round = 0; round < rounds; ++round)
     {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = ThreadCpuMs();
         work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        best = std::min(best, ThreadCpuMs() - start);
     }
     return best;
 }
@@ -83,7 +92,7 @@ double BareMultiplications(CModelDatabase& store, int hazId, int& accidents, dou
         }
     }
     accidents = int(starts.size());
-    return Best(3,
+    return Best(5,
                 [&]
                 {
                     sum = 0;
@@ -136,7 +145,7 @@ bool Measure(int levels, bool wholeProcess, CFigures& f)
     double sum = 0;
     f.bare = BareMultiplications(store, hazId, f.accidents, sum);
     qsizetype rows = 0;
-    f.run = Best(3,
+    f.run = Best(5,
                  [&]
                  {
                      CCountingSink sink;
@@ -151,14 +160,14 @@ bool Measure(int levels, bool wholeProcess, CFigures& f)
         return false;
     }
     QStringList findings;
-    f.check = Best(3,
+    f.check = Best(5,
                    [&]
                    {
                        CModelCheck check(store);
                        check.Check(model.systemId, &findings);
                    });
     qsizetype shapes = 0;
-    f.diagram = Best(3,
+    f.diagram = Best(5,
                      [&]
                      {
                          CEventTreeDiagram diagram(state);
@@ -198,6 +207,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "benchmark failed\n");
         return 1;
     }
+    std::printf("CPU ms (best of 5)\n");
     std::printf("levels  accidents    run ms   bare ms  run-bare ms  check ms  diagram ms\n");
     for (const CFigures* f : {&small, &large, &deepest})
         std::printf("%6d  %9d  %8.1f  %8.1f  %11.1f  %8.1f  %10.1f\n", f->levels, f->accidents,
@@ -208,7 +218,7 @@ int main(int argc, char* argv[])
                 Ratio(large.run - large.bare, small.run - small.bare));
     std::printf("  check %.2f, diagram %.2f\n", Ratio(large.check, small.check),
                 Ratio(large.diagram, small.diagram));
-    std::printf("quillon run, whole process: %d levels %.1f ms, 12000 levels %.1f ms\n", n,
+    std::printf("quillon run, whole process (wall): %d levels %.1f ms, 12000 levels %.1f ms\n", n,
                 small.process, deepest.process);
     return 0;
 }

@@ -4,6 +4,12 @@
 
 namespace
 {
+// The factor of an event for the branch a path leaves it by.
+double Factor(double yesProbability, int branch)
+{
+    return branch == ParentAction::Yes ? yesProbability : 1 - yesProbability;
+}
+
 bool ById(const CEventTreeNode& a, const CEventTreeNode& b)
 {
     return a.event.Event_ID < b.event.Event_ID;
@@ -24,25 +30,30 @@ void CLoadedEventTree::Clear()
 {
     m_HazardId = 0;
     m_Nodes.clear();
-    m_Steps.clear();
+    m_Parent.clear();
+    m_UpFactor.clear();
     m_EntersCycle.clear();
 }
 
 void CLoadedEventTree::IndexParents()
 {
     const size_t n = size_t(m_Nodes.size());
-    m_Steps.resize(n);
+    m_Parent.assign(n, NoParent);
     for (size_t i = 0; i < n; ++i)
     {
-        const CEventTree& e = m_Nodes[qsizetype(i)].event;
-        int parent = NoParent;
-        if (e.Event_ParentID != 0)
+        const int parentId = m_Nodes[qsizetype(i)].event.Event_ParentID;
+        if (parentId != 0)
         {
-            parent = IndexOf(e.Event_ParentID);
-            if (parent < 0)
-                parent = ParentElsewhere;
+            const int parent = IndexOf(parentId);
+            m_Parent[i] = parent >= 0 ? parent : ParentElsewhere;
         }
-        m_Steps[i] = {e.Event_YesProbability, parent, e.Event_ParentAction};
+    }
+    m_UpFactor.assign(n, 1.0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (m_Parent[i] >= 0)
+            m_UpFactor[i] = Factor(m_Nodes[m_Parent[i]].event.Event_YesProbability,
+                                   m_Nodes[qsizetype(i)].event.Event_ParentAction);
     }
     // Which chains of parents run into a cycle, in one pass: each node is followed up until a
     // node already settled, and the whole stretch is settled with that answer.
@@ -62,7 +73,7 @@ void CLoadedEventTree::IndexParents()
         {
             state[size_t(i)] = OnStretch;
             stretch.push_back(i);
-            i = m_Steps[size_t(i)].parent;
+            i = m_Parent[size_t(i)];
         }
         const char answer = i < 0 || state[size_t(i)] == Ends ? Ends : Cycles;
         for (int k : stretch)
@@ -86,30 +97,29 @@ void CLoadedEventTree::AccumulatePath(int index, int branch, double& value) cons
 {
     if (index < 0)
         return;
-    double v = value;
-    const auto multiply = [&branch, &v](const Step& step)
-    {
-        const double p = step.yesProbability;
-        if (branch == ParentAction::Yes)
-            v = v * p;
-        else
-            v = (1 - p) * v;
-        branch = step.parentAction;
-    };
+    // value * f equals f * value to the bit, so each step is the store walk's own
+    // multiplication: v * p for a Yes branch, (1 - p) * v otherwise.
+    double v = value * Factor(m_Nodes[index].event.Event_YesProbability, branch);
     if (EntersCycle(index))
     {
-        std::vector<char> passed(m_Steps.size(), 0);
-        for (; index >= 0 && !passed[size_t(index)]; index = m_Steps[size_t(index)].parent)
+        std::vector<char> passed(m_Parent.size(), 0);
+        passed[size_t(index)] = 1;
+        for (int parent = m_Parent[size_t(index)]; parent >= 0 && !passed[size_t(parent)];
+             parent = m_Parent[size_t(index)])
         {
-            passed[size_t(index)] = 1;
-            multiply(m_Steps[size_t(index)]);
+            v = v * m_UpFactor[size_t(index)];
+            passed[size_t(parent)] = 1;
+            index = parent;
         }
     }
     else
     {
-        // The bare loop: one multiplication per level.
-        for (; index >= 0; index = m_Steps[size_t(index)].parent)
-            multiply(m_Steps[size_t(index)]);
+        // The bare loop: one multiplication a level.
+        for (int parent = m_Parent[size_t(index)]; parent >= 0; parent = m_Parent[size_t(index)])
+        {
+            v = v * m_UpFactor[size_t(index)];
+            index = parent;
+        }
     }
     value = v;
 }

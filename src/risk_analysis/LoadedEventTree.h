@@ -27,16 +27,8 @@ public:
     int IndexOf(int eventId) const;
     const CEventTreeNode& Node(int index) const { return m_Nodes[index]; }
 
-    // What a walk up the tree needs of a node, packed for the inner loop.
-    struct Step
-    {
-        double yesProbability;
-        int parent;       // index, NoParent or ParentElsewhere
-        int parentAction; // the node's branch of its parent
-    };
-    const Step& StepOf(int index) const { return m_Steps[size_t(index)]; }
     // The parent's index, NoParent or ParentElsewhere.
-    int ParentIndex(int index) const { return m_Steps[size_t(index)].parent; }
+    int ParentIndex(int index) const { return m_Parent[size_t(index)]; }
     // True when following parents from the node comes back to a node already passed (a damaged
     // file): walks from it must watch for repeats.
     bool EntersCycle(int index) const { return m_EntersCycle[size_t(index)] != 0; }
@@ -55,6 +47,9 @@ private:
 
     int m_HazardId = 0;
     CEventTreeNodeList m_Nodes; // in ascending Event_ID order
-    std::vector<Step> m_Steps;
+    std::vector<int> m_Parent;
+    // Per node with its parent in the tree: the parent's factor for the branch the node hangs
+    // on (p for Yes, 1 - p otherwise), so the inner loop is one multiplication a level.
+    std::vector<double> m_UpFactor;
     std::vector<char> m_EntersCycle;
 };
