@@ -78,6 +78,9 @@ private:
     {
         if (m_Pos == m_End)
             return Fail(QStringLiteral("the file ends where a value was expected"));
+        if (++m_Values > CJsonModelReader::MaxValues)
+            return Fail(QStringLiteral("the file holds more than %1 values")
+                            .arg(CJsonModelReader::MaxValues));
         switch (*m_Pos)
         {
         case '{':
@@ -320,6 +323,7 @@ private:
     const char* m_End;
     const char* m_LineStart;
     int m_Line = 1;
+    int m_Values = 0;
     QString m_Error;
 };
 } // namespace

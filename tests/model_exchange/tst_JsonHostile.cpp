@@ -73,6 +73,23 @@ private slots:
         QVERIFY2(CJsonModelReader::Read(written, again, faults), qPrintable(faults.join('\n')));
         QCOMPARE(CJsonModelWriter::Write(again), written);
     }
+
+    // Each value costs memory many times its bytes: a small file of many tiny values is refused
+    // before it can take gigabytes.
+    void tooManyValues()
+    {
+        QByteArray zeros = "[0";
+        zeros += QByteArray(CJsonModelReader::MaxValues, ',').replace(",", ",0");
+        zeros += ']';
+        CExchangeModel model;
+        QStringList faults;
+        QVERIFY(!CJsonModelReader::Read(zeros, model, faults));
+        QCOMPARE(faults.size(), 1);
+        QVERIFY2(
+            faults[0].endsWith(QStringLiteral("malformed JSON: the file holds more than %1 values")
+                                   .arg(CJsonModelReader::MaxValues)),
+            qPrintable(faults[0]));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJsonHostile)
