@@ -24,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -698,6 +699,13 @@ QMenu* CLeftView::CreateContextMenu(QTreeWidgetItem* item, QWidget* parent)
         kind == SystemItem);
     add(menu, QStringLiteral("Paste                         Ctrl+P"), CommandId::Paste, !HasCopy());
     return menu;
+}
+
+void CLeftView::keyPressEvent(QKeyEvent* event)
+{
+    // Keyboards without a menu key open the menu with Shift+F10.
+    if (!CContextMenuPlace::OpenOnShiftF10(*this, *event))
+        QTreeWidget::keyPressEvent(event);
 }
 
 void CLeftView::contextMenuEvent(QContextMenuEvent* event)

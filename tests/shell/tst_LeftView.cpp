@@ -9,6 +9,8 @@
 #include "risk_analysis/ui/ResultTabView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QtTest>
 
@@ -339,6 +341,72 @@ private slots:
             if (a->data().toInt() == Edit)
                 a->trigger();
         QCOMPARE(given, QList<int>{Edit});
+    }
+
+    // The right mouse button opens the menu on the item under it, which becomes current; the
+    // menu key and Shift+F10 on the current item, just below it; on empty space there is no
+    // menu.
+    void contextMenuOpensOnItsItem_data()
+    {
+        QTest::addColumn<QString>("how");   // "mouse", "menu key" or "Shift+F10"
+        QTest::addColumn<QString>("under"); // the item under the pointer; empty: below them all
+        QTest::addColumn<QString>("menuFor");
+        QTest::newRow("mouse on an item") << "mouse"
+                                          << "Onboard"
+                                          << "Onboard";
+        QTest::newRow("mouse below the items") << "mouse" << QString() << QString();
+        QTest::newRow("menu key") << "menu key" << QString() << "Enforce";
+        QTest::newRow("Shift+F10") << "Shift+F10" << QString() << "Enforce";
+    }
+    void contextMenuOpensOnItsItem()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, under);
+        QFETCH(QString, menuFor);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
+        f.db.AddSystem("Enforce", 1, 2, sub);
+        f.Tree().OpenSystem(sys, "Brake");
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        f.Tree().setCurrentItem(f.Item("Enforce"));
+
+        QWidget* viewport = f.Tree().viewport();
+        const QPoint at = under.isEmpty() ? QPoint(5, viewport->height() - 2)
+                                          : f.Tree().visualItemRect(f.Item(under)).center();
+        if (how == QLatin1String("mouse"))
+        {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        }
+        else if (how == QLatin1String("menu key"))
+        {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(&f.Tree(), &event);
+        }
+        else
+        {
+            QTest::keyClick(&f.Tree(), Qt::Key_F10, Qt::ShiftModifier);
+        }
+
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menuFor.isEmpty())
+        {
+            QVERIFY(!menu);
+            QCOMPARE(f.Tree().currentItem()->text(0), QString("Enforce"));
+            return;
+        }
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("systemTreeMenu"));
+        QCOMPARE(f.Tree().currentItem()->text(0), menuFor);
+        const QPoint expected =
+            how == QLatin1String("mouse")
+                ? viewport->mapToGlobal(at)
+                : viewport->mapToGlobal(f.Tree().visualItemRect(f.Item(menuFor)).bottomLeft());
+        QCOMPARE(menu->pos(), expected);
+        menu->close();
     }
 
     void f1TopicsByKind_data()
