@@ -51,8 +51,7 @@ public:
     // The controls that follow the rows in tab order (the buttons).
     void ContinueTabOrder(const QList<QWidget*>& after);
 
-    QGridLayout* Grid() const { return m_Grid; }
-
+    // The accessible name a label gives its field.
     static QString AccessibleName(const QString& label, Naming naming);
     // A free text exactly as typed (line breaks as "\n").
     static QString TextOf(const QPlainTextEdit* edit);
