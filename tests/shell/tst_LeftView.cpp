@@ -18,6 +18,17 @@ using namespace CommandId;
 
 namespace
 {
+// The system "Brake" with its subsystem "Onboard", the function "Enforce" below that and the
+// hazard "Overspeed" on the system; the system's id.
+int AddBrake(CShellFixture& f)
+{
+    const int sys = f.db.AddSystem("Brake");
+    const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
+    f.db.AddSystem("Enforce", 1, 2, sub);
+    f.db.AddHazard(sys, "Overspeed");
+    return sys;
+}
+
 QStringList ChildLabels(QTreeWidgetItem* item)
 {
     QStringList labels;
@@ -137,10 +148,7 @@ private slots:
         QFETCH(QList<bool>, flags);
         CShellFixture f;
         QVERIFY(f.ready);
-        const int sys = f.db.AddSystem("Brake");
-        const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
-        f.db.AddSystem("Enforce", 1, 2, sub);
-        f.db.AddHazard(sys, "Overspeed");
+        const int sys = AddBrake(f);
         f.Tree().OpenSystem(sys, "Brake");
         f.Tree().setCurrentItem(f.Item("Overspeed"));
         f.Tree().setCurrentItem(item.isEmpty() ? nullptr : f.Item(item));
@@ -320,10 +328,7 @@ private slots:
         QFETCH(QStringList, entries);
         CShellFixture f;
         QVERIFY(f.ready);
-        const int sys = f.db.AddSystem("Brake");
-        const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
-        f.db.AddSystem("Enforce", 1, 2, sub);
-        f.db.AddHazard(sys, "Overspeed");
+        const int sys = AddBrake(f);
         QList<int> given;
         for (int id : {AddSubsystem, AddFunction, AddHazard, Edit, Delete, Report, Copy, Paste})
             f.Tree().SetCommandHandler(id, [&given, id] { given << id; });
@@ -365,9 +370,7 @@ private slots:
         QFETCH(QString, menuFor);
         CShellFixture f;
         QVERIFY(f.ready);
-        const int sys = f.db.AddSystem("Brake");
-        const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
-        f.db.AddSystem("Enforce", 1, 2, sub);
+        const int sys = AddBrake(f);
         f.Tree().OpenSystem(sys, "Brake");
         f.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
@@ -430,10 +433,7 @@ private slots:
         QFETCH(QString, page);
         CShellFixture f;
         QVERIFY(f.ready);
-        const int sys = f.db.AddSystem("Brake");
-        const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
-        f.db.AddSystem("Enforce", 1, 2, sub);
-        f.db.AddHazard(sys, "Overspeed");
+        const int sys = AddBrake(f);
         f.Tree().OpenSystem(sys, "Brake");
         f.Tree().setCurrentItem(item.isEmpty() ? nullptr : f.Item(item));
         f.prompter.Clear();
