@@ -1,0 +1,128 @@
+#pragma once
+
+// What the model store's tests share: sample rows and ways to look at the stored file directly.
+
+#include "TestDatabases.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+
+namespace ModelStoreFixture
+{
+inline bool RawExec(const QString& path, const QString& sql)
+{
+    return CTestDatabases::RawExec(path, sql);
+}
+
+inline CSystem BrakeSystem()
+{
+    CSystem s;
+    s.Sys_Title = QStringLiteral("Brake");
+    s.Sys_Name = QStringLiteral("Brake");
+    s.Sys_Analyst = QStringLiteral("Analyst");
+    s.Sys_Approvedby = QStringLiteral("Approver");
+    s.Sys_TIR = 1e-7;
+    s.Sys_Units = QStringLiteral("Train Mile");
+    s.Sys_FatalityUnits = QStringLiteral("Dollars");
+    s.Version = 1;
+    return s;
+}
+
+inline CHazard OverspeedHazard()
+{
+    CHazard h;
+    h.System_ID = 3;
+    h.Haz_Title = QStringLiteral("Overspeed");
+    h.Haz_Name = QStringLiteral("Overspeed");
+    h.Haz_Analyst = QStringLiteral("A");
+    h.Haz_Duration = 2.0;
+    h.Haz_Mitigation = QStringLiteral("M");
+    h.Haz_Notes = QStringLiteral("N");
+    h.Haz_Validation = QStringLiteral("V");
+    h.Haz_Rate = 1.23456789e-7;
+    h.IsProbFromDatabase = true;
+    return h;
+}
+
+inline CEventTree CollisionAccident()
+{
+    CEventTree e;
+    e.Sys_ID = 3;
+    e.Haz_ID = 7;
+    e.Event_Title = QStringLiteral("Collision");
+    e.Event_Name = QStringLiteral("Collision");
+    e.Event_YesProbability = 0.25;
+    e.Event_ParentID = 5;
+    e.Event_Analyst = QStringLiteral("A");
+    e.Event_Approvedby = QStringLiteral("B");
+    e.Event_FunctionDesc = QStringLiteral("D");
+    e.Event_Type = EventType::Accident;
+    e.Accident_Number = 2.5;
+    e.Fatility = 0.5f;
+    e.Event_ParentAction = ParentAction::Yes;
+    return e;
+}
+
+inline QStringList Names(const CSystemList& list)
+{
+    QStringList out;
+    for (const CSystem& s : list)
+        out << s.Sys_Name;
+    return out;
+}
+
+inline QList<int> Ids(const CSystemList& list)
+{
+    QList<int> out;
+    for (const CSystem& s : list)
+        out << s.Sys_ID;
+    return out;
+}
+
+inline QList<int> Ids(const CEventTreeList& list)
+{
+    QList<int> out;
+    for (const CEventTree& e : list)
+        out << e.Event_ID;
+    return out;
+}
+
+// Every column of one row as (type, value) pairs, doubles by their bits, so two rows compare
+// equal only when SQLite holds exactly the same values.
+inline QVariantList StoredRow(const QString& path, const QString& table, const QString& idColumn,
+                              int id)
+{
+    QVariantList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "stored");
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() &&
+            q.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, idColumn).arg(id)) &&
+            q.next())
+        {
+            for (int c = 0; c < q.record().count(); ++c)
+            {
+                if (q.record().fieldName(c) == idColumn)
+                    continue;
+                const QVariant v = q.value(c);
+                out << QString::fromLatin1(v.typeName());
+                if (v.typeId() == QMetaType::Double)
+                {
+                    const double d = v.toDouble();
+                    out << QByteArray(reinterpret_cast<const char*>(&d), sizeof d).toHex();
+                }
+                else
+                {
+                    out << v;
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("stored");
+    return out;
+}
+} // namespace ModelStoreFixture
