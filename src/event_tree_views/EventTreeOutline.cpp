@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace
 {
 using Item = CEventTreeOutline::Item;
@@ -45,52 +47,105 @@ struct CFiller
     bool showSafeEnds;
     QString safeLabel;
 
-    void Fill(Item& below, int parentId, int branch, int level)
+    // Depth first on an explicit stack (a tree may be thousands of levels deep): each branch's
+    // items are made at once, then its events' Yes and No items are filled in turn.
+    void Fill(Item& top, int topParentId, int topBranch)
     {
-        const CEventTreeList nodes = children.Of(parentId, branch);
-        if (nodes.isEmpty() && showSafeEnds && branch != ParentAction::Root)
-            below.Children.append({CEventTreeOutline::SafeEndItem, safeLabel, 0, {}});
-        // Rows linked in a ring would never end; no real tree is deeper than its node count.
-        if (level > children.Count() + 1)
-            return;
-        for (const CEventTree& row : nodes)
+        struct Pending
         {
-            if (row.Event_Type == EventType::Accident)
-            {
-                const double p = walk.PathProbability(hazId, row);
-                below.Children.append({CEventTreeOutline::AccidentItem,
-                                       CEventTreeOutline::AccidentLabel(row.Event_Name, p),
-                                       row.Event_ID,
-                                       {}});
+            Item* below;
+            int parentId;
+            int branch;
+            int level;
+        };
+        std::vector<Pending> stack{{&top, topParentId, topBranch, 1}};
+        while (!stack.empty())
+        {
+            const Pending pending = stack.back();
+            stack.pop_back();
+            Item& below = *pending.below;
+            const CEventTreeList nodes = children.Of(pending.parentId, pending.branch);
+            if (nodes.isEmpty() && showSafeEnds && pending.branch != ParentAction::Root)
+                below.Children.append({CEventTreeOutline::SafeEndItem, safeLabel, 0, {}});
+            // Rows linked in a ring would never end; no real tree is deeper than its node count.
+            if (pending.level > children.Count() + 1)
                 continue;
+            // Reserved, so that the items' places stay put while their branches are filled.
+            const qsizetype first = below.Children.size();
+            below.Children.reserve(first + nodes.size());
+            for (const CEventTree& row : nodes)
+            {
+                if (row.Event_Type == EventType::Accident)
+                {
+                    const double p = walk.PathProbability(hazId, row);
+                    below.Children.append({CEventTreeOutline::AccidentItem,
+                                           CEventTreeOutline::AccidentLabel(row.Event_Name, p),
+                                           row.Event_ID,
+                                           {}});
+                    continue;
+                }
+                Item event{CEventTreeOutline::EventItem, row.Event_Name, row.Event_ID, {}};
+                event.Children = {{CEventTreeOutline::YesItem,
+                                   CEventTreeOutline::YesLabel(row.Event_YesProbability),
+                                   0,
+                                   {}},
+                                  {CEventTreeOutline::NoItem,
+                                   CEventTreeOutline::NoLabel(row.Event_YesProbability),
+                                   0,
+                                   {}}};
+                below.Children.append(std::move(event));
             }
-            Item event{CEventTreeOutline::EventItem, row.Event_Name, row.Event_ID, {}};
-            Item yes{CEventTreeOutline::YesItem,
-                     CEventTreeOutline::YesLabel(row.Event_YesProbability),
-                     0,
-                     {}};
-            Item no{CEventTreeOutline::NoItem,
-                    CEventTreeOutline::NoLabel(row.Event_YesProbability),
-                    0,
-                    {}};
-            Fill(yes, row.Event_ID, ParentAction::Yes, level + 1);
-            Fill(no, row.Event_ID, ParentAction::No, level + 1);
-            event.Children = {std::move(yes), std::move(no)};
-            below.Children.append(std::move(event));
+            for (qsizetype i = below.Children.size() - 1; i >= first; --i)
+            {
+                Item& event = below.Children[i];
+                if (event.ItemKind != CEventTreeOutline::EventItem)
+                    continue;
+                stack.push_back(
+                    {&event.Children[1], event.Value, ParentAction::No, pending.level + 1});
+                stack.push_back(
+                    {&event.Children[0], event.Value, ParentAction::Yes, pending.level + 1});
+            }
         }
     }
 };
 
-void CollectLabels(const Item& item, QStringList& labels)
+// Every label in tree order, without recursion.
+void CollectLabels(const Item& top, QStringList& labels)
 {
-    labels << item.Label;
-    for (const Item& child : item.Children)
-        CollectLabels(child, labels);
+    std::vector<const Item*> stack{&top};
+    while (!stack.empty())
+    {
+        const Item* item = stack.back();
+        stack.pop_back();
+        labels << item->Label;
+        for (auto it = item->Children.crbegin(); it != item->Children.crend(); ++it)
+            stack.push_back(&*it);
+    }
+}
+
+// Lets go of a deep tree of items without a destructor call per level on the stack.
+void Release(Item& top)
+{
+    QList<Item> pending = std::move(top.Children);
+    top.Children = {};
+    while (!pending.isEmpty())
+    {
+        QList<Item> below = std::move(pending.last().Children);
+        pending.removeLast();
+        for (Item& item : below)
+            pending.append(std::move(item));
+    }
 }
 } // namespace
 
+CEventTreeOutline::~CEventTreeOutline()
+{
+    Release(m_Root);
+}
+
 void CEventTreeOutline::Build(int hazId, const QString& hazardName, bool showSafeEnds)
 {
+    Release(m_Root);
     m_Root = Item();
     m_Sum = 0.0;
     m_Empty = true;
@@ -113,7 +168,7 @@ void CEventTreeOutline::Build(int hazId, const QString& hazardName, bool showSaf
         return;
     const CChildren children(nodes);
     CFiller filler{children, walk, hazId, showSafeEnds, SafeEndLabel(m_Sum)};
-    filler.Fill(m_Root, 0, ParentAction::Root, 1);
+    filler.Fill(m_Root, 0, ParentAction::Root);
 }
 
 QStringList CEventTreeOutline::Labels() const

@@ -33,6 +33,9 @@ public:
     };
 
     explicit CEventTreeOutline(CModelDatabase& store) : m_Store(store) {}
+    ~CEventTreeOutline();
+    CEventTreeOutline(const CEventTreeOutline&) = delete;
+    CEventTreeOutline& operator=(const CEventTreeOutline&) = delete;
 
     // Reads the hazard's tree. Leaves the outline empty for no hazard, a hazard that takes its
     // probabilities from the database, or a hazard that cannot be read. A failed read of the

@@ -162,6 +162,37 @@ private slots:
         QVERIFY(f.AddEvent(f.Branch("E1", true), "E3", "0.5"));
     }
 
+    // A chain thousands of levels deep is read, shown and let go without deep recursion.
+    void aTreeThousandsOfLevelsDeep()
+    {
+        CEditorFixture f;
+        QVERIFY(f.ready && f.OpenHazard());
+        const int levels = 12000;
+        CModelBuilder b(f.db.Model());
+        QVERIFY(f.db.Model().BeginTransaction());
+        int parent = 0;
+        int branch = ParentAction::Root;
+        for (int level = 0; level < levels; ++level)
+        {
+            parent = b.Event(f.sys, f.hazard, parent, branch, "E", 0.5);
+            branch = ParentAction::No;
+        }
+        b.Accident(f.sys, f.hazard, parent, ParentAction::Yes, "Deepest", 1, 1);
+        QVERIFY(f.db.Model().CommitTransaction());
+        f.Editor().RebuildEditor();
+        // The hazard, each event with its Yes and No items, and the accident.
+        // (Searching with MatchRecursive would recurse in Qt itself: the items are walked.)
+        int items = 0;
+        QStringList accidents;
+        for (QTreeWidgetItemIterator it(&f.Editor()); *it; ++it, ++items)
+            if (CDrawEventTreeView::KindOf(*it) == CEventTreeOutline::AccidentItem)
+                accidents << (*it)->text(0);
+        QCOMPARE(items, 1 + 3 * levels + 1);
+        QCOMPARE(accidents, QStringList{"Deepest (prob=0)"});
+        f.Editor().ClearEditor();
+        QCOMPARE(f.Editor().topLevelItemCount(), 0);
+    }
+
     void aStandardTreeHazardShowsAnEmptyEditor()
     {
         CEditorFixture f;

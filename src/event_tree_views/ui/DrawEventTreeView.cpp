@@ -15,6 +15,9 @@
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 constexpr int ValueRole = Qt::UserRole;
@@ -66,9 +69,16 @@ QTreeWidgetItem* CDrawEventTreeView::AddItem(QTreeWidgetItem* parent, int kind,
 
 void CDrawEventTreeView::AddOutline(QTreeWidgetItem* parent, const CEventTreeOutline::Item& item)
 {
-    QTreeWidgetItem* added = AddItem(parent, item.ItemKind, item.Label, item.Value);
-    for (const CEventTreeOutline::Item& child : item.Children)
-        AddOutline(added, child);
+    // Without recursion: a tree may be thousands of levels deep.
+    std::vector<std::pair<QTreeWidgetItem*, const CEventTreeOutline::Item*>> stack{{parent, &item}};
+    while (!stack.empty())
+    {
+        const auto [under, next] = stack.back();
+        stack.pop_back();
+        QTreeWidgetItem* added = AddItem(under, next->ItemKind, next->Label, next->Value);
+        for (auto it = next->Children.crbegin(); it != next->Children.crend(); ++it)
+            stack.push_back({added, &*it});
+    }
 }
 
 void CDrawEventTreeView::RebuildEditor()
