@@ -4,6 +4,8 @@
 
 #include "common/CommandIds.h"
 #include "common/DataPaths.h"
+#include "risk_analysis/ui/ResultListView.h"
+#include "risk_analysis/ui/ResultTabView.h"
 #include "shell/commands/PasteItemCommand.h"
 
 #include <QAction>
@@ -38,6 +40,26 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* parent, const QString& label, int n
         if (parent->child(i)->text(0) == label && nth-- == 0)
             return parent->child(i);
     return nullptr;
+}
+// Runs the version whose tree item is selected and gives, per accident, "hazard / accident:
+// Cjk, ARjk" without the numbering, which depends on where a hazard stands.
+QStringList RunAccidents(CShellFixture& f, QTreeWidgetItem* version)
+{
+    f.Tree().setCurrentItem(version);
+    f.Tree().OnRun();
+    const CResultListView* list = f.app.m_pResultTabs->GetList(CResultTabView::AccidentRateTab);
+    const auto value = [list](int row, const QString& heading)
+    {
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (list->horizontalHeaderItem(c)->text() == heading)
+                return list->item(row, c)->text().section(QStringLiteral(" = "), 1);
+        return QString();
+    };
+    QStringList rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows << value(r, "Hazard Name(Hj)") + " / " + value(r, "Accident(Ajk)") + ": " +
+                    value(r, "Accident Probability(Cjk)") + ", " + value(r, "Accident Rate(ARjk)");
+    return rows;
 }
 } // namespace
 
@@ -223,6 +245,44 @@ private slots:
         const QStringList shown = ChildLabels(second);
         f.Tree().RebuildTree();
         QCOMPARE(ChildLabels(ChildNamed(f.Tree().topLevelItem(0), "Sub", 1)), shown);
+    }
+
+    // A subsystem copied into another version, and a hazard into its own subsystem under a new
+    // name, run with the figures of their originals.
+    void copiesRunAsTheirOriginals()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const CSampleModel m = CSampleModel::Build(f.db);
+        f.db.AddSystem("Brake", 3);
+        f.Tree().OpenSystem(m.system, "Brake");
+        QTreeWidgetItem* v1 = f.Item("Brake (Version = 1)");
+        QTreeWidgetItem* v3 = f.Item("Brake (Version = 3)");
+        QVERIFY(v1 && v3);
+        const QStringList original = RunAccidents(f, v1);
+        // The first Sub's accidents that count (Lost hangs below a deleted event).
+        const QStringList expected = original.filter(QRegularExpression("^(Same / A1|H3 / Hit):"));
+        QCOMPARE(expected.size(), 2);
+
+        f.Tree().setCurrentItem(ChildNamed(v1, "Sub"));
+        QVERIFY(f.frame.ExecuteCommand(Copy));
+        f.Tree().setCurrentItem(v3);
+        QVERIFY(f.frame.ExecuteCommand(Paste));
+        QVERIFY(f.prompter.Messages().isEmpty());
+        QCOMPARE(RunAccidents(f, f.Item("Brake (Version = 3)")), expected);
+
+        CPasteItemCommand::SetAskName([](const QString&) { return QString("Same again"); });
+        v1 = f.Item("Brake (Version = 1)");
+        QTreeWidgetItem* sub = ChildNamed(v1, "Sub");
+        f.Tree().setCurrentItem(ChildNamed(sub, "Same"));
+        QVERIFY(f.frame.ExecuteCommand(Copy));
+        f.Tree().setCurrentItem(sub);
+        f.prompter.QueueAnswers({true});
+        QVERIFY(f.frame.ExecuteCommand(Paste));
+        const QStringList after = RunAccidents(f, f.Item("Brake (Version = 1)"));
+        QCOMPARE(after.size(), original.size() + 1);
+        QVERIFY2(after.contains(QString(expected.first()).replace("Same /", "Same again /")),
+                 qPrintable(after.join("\n")));
     }
 
     void copyOfAnItemThatLeftTheTreeIsForgotten()
