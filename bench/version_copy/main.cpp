@@ -60,7 +60,7 @@ struct CMeasure
 };
 
 // Best of `rounds`, each on a fresh copy of the model, the two interleaved.
-bool Measure(const QTemporaryDir& dir, int hazards, int rounds, bool withFloor, CMeasure& m)
+bool Measure(const QTemporaryDir& dir, int hazards, int rounds, CMeasure& m)
 {
     const QString pristine = dir.filePath(QStringLiteral("model%1.mdb").arg(hazards));
     CGeneratedModel model;
@@ -85,8 +85,6 @@ bool Measure(const QTemporaryDir& dir, int hazards, int rounds, bool withFloor, 
             return false;
         KeepBest(m.copy, t);
         const CRowCounts afterCopy = CountRows(work);
-        if (!withFloor)
-            continue;
         if (!CopyDatabase(pristine, work))
             return false;
         const CTimes f = TimeSqliteScript(work, script);
@@ -111,7 +109,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     CMeasure small, large;
-    if (!Measure(dir, hazards, 3, true, small) || !Measure(dir, 2 * hazards, 2, false, large))
+    if (!Measure(dir, hazards, 3, small) || !Measure(dir, 2 * hazards, 3, large))
     {
         std::fprintf(stderr, "benchmark failed\n");
         return 1;
@@ -123,10 +121,15 @@ int main(int argc, char* argv[])
                 small.floor.cpu);
     std::printf("(c) SaveAsNewVersion, %5d hazards: %10.1f %10.1f\n", 2 * hazards, large.copy.wall,
                 large.copy.cpu);
+    std::printf("(d) floor, sqlite3, %5d hazards:    %10.1f %10.1f\n", 2 * hazards,
+                large.floor.wall, large.floor.cpu);
     std::printf("(a)/(b) = %.2f wall, %.2f CPU   goal <= 5\n", small.copy.wall / small.floor.wall,
                 small.copy.cpu / small.floor.cpu);
-    std::printf("(c)/(a) = %.2f wall, %.2f CPU   goal <= 2.2\n", large.copy.wall / small.copy.wall,
-                large.copy.cpu / small.copy.cpu);
-    std::printf("rows copied by (a) and (b) alike: %s\n", small.sameRows ? "yes" : "NO");
-    return small.sameRows ? 0 : 1;
+    std::printf("(c)/(a) = %.2f wall, %.2f CPU   goal <= 2.2 (the floor itself: (d)/(b) = %.2f "
+                "wall, %.2f CPU)\n",
+                large.copy.wall / small.copy.wall, large.copy.cpu / small.copy.cpu,
+                large.floor.wall / small.floor.wall, large.floor.cpu / small.floor.cpu);
+    std::printf("rows copied by (a) and (b) alike: %s\n",
+                small.sameRows && large.sameRows ? "yes" : "NO");
+    return small.sameRows && large.sameRows ? 0 : 1;
 }
