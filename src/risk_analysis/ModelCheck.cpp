@@ -42,18 +42,24 @@ public:
     explicit CWaysUp(const CEventTreeNodeList& nodes) : m_Nodes(nodes)
     {
         // The last node of an identifier answers for it, as a hash keeps the last insert.
-        QHash<int, int> indexById;
-        indexById.reserve(nodes.size());
+        m_IndexById.reserve(nodes.size());
         for (qsizetype i = 0; i < nodes.size(); ++i)
-            indexById.insert(nodes[i].event.Event_ID, int(i));
+            m_IndexById.insert(nodes[i].event.Event_ID, int(i));
         m_Parent.resize(size_t(nodes.size()));
         for (qsizetype i = 0; i < nodes.size(); ++i)
         {
             const int parentId = nodes[i].event.Event_ParentID;
-            m_Parent[size_t(i)] = parentId == 0 ? Top : indexById.value(parentId, Absent);
+            m_Parent[size_t(i)] = parentId == 0 ? Top : m_IndexById.value(parentId, Absent);
         }
         m_State.assign(size_t(nodes.size()), Unknown);
         m_Ways.resize(size_t(nodes.size()));
+    }
+
+    // The node of an identifier, null when there is none.
+    const CEventTreeNode* Find(int eventId) const
+    {
+        const int index = m_IndexById.value(eventId, Absent);
+        return index == Absent ? nullptr : &m_Nodes[index];
     }
 
     const Way& Of(int index)
@@ -127,6 +133,7 @@ private:
     }
 
     const CEventTreeNodeList& m_Nodes;
+    QHash<int, int> m_IndexById;
     std::vector<int> m_Parent;
     std::vector<char> m_State;
     std::vector<Way> m_Ways;
@@ -186,10 +193,6 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
     for (const QString& fault : CStoredNumberCheck::HazardFaults(hazard))
         add(QString(), fault);
 
-    QHash<int, const CEventTreeNode*> byId;
-    for (const CEventTreeNode& node : nodes)
-        byId.insert(node.event.Event_ID, &node);
-
     QMap<QPair<int, int>, QList<int>> branches; // live nodes by (parent, branch), in id order
     CWaysUp waysUp(nodes);
     for (qsizetype i = 0; i < nodes.size(); ++i)
@@ -235,12 +238,11 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
             broken = QStringLiteral("its ancestor %1 is deleted").arg(Item(nodes[way.cause].event));
             break;
         }
-        const bool blocked = way.blocked;
         if (!broken.isEmpty())
             add(item, (accident ? QStringLiteral("can never be reached: ")
                                 : QStringLiteral("left out of the run: ")) +
                           broken);
-        else if (accident && blocked && !hazard.IsProbFromDatabase)
+        else if (accident && way.blocked && !hazard.IsProbFromDatabase)
             add(item,
                 QStringLiteral("can never be reached: a branch on its way has probability 0"));
     }
@@ -258,7 +260,7 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
                                  .arg(it.value().size())
                                  .arg(ids.join(QStringLiteral(", ")));
         const int parentId = it.key().first;
-        const CEventTreeNode* parent = byId.value(parentId);
+        const CEventTreeNode* parent = waysUp.Find(parentId);
         if (parentId == 0)
             add(QString(), QStringLiteral("the tree's ") + what);
         else if (parent)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "BrokenWrites.h"
 #include "ShellFixture.h"
 
 #include "common/DataPaths.h"
-#include "model_store/DatabaseConnection.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "forms/ui/SystemDetailsFields.h"
+#include "model_store/DatabaseConnection.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,15 +87,5 @@ inline QStringList StoreMessagesAsShown(QStringList messages)
         if (m.startsWith(CDatabaseConnection::ErrorText))
             m = CDatabaseConnection::ErrorText;
     return messages;
-}
-
-// Makes every later statement of a kind on a table fail, as a full or broken disk would.
-inline bool FailStatements(const QString& when, const QString& table)
-{
-    return CTestDatabases::RawExec(
-        CDataPaths::ModelDatabasePath(),
-        QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, "
-                       "'refused'); END")
-            .arg(QString(when).replace(' ', '_'), when, table));
 }
 } // namespace SystemForms

@@ -1,4 +1,3 @@
-#include "BrokenWrites.h"
 #include "SystemFormFixture.h"
 
 #include "forms/ui/HazardAccidentInfo.h"
