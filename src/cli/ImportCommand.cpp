@@ -27,7 +27,7 @@ int Import(const QStringList& args)
     {
     case CModelExchange::ImportStatus::Imported:
         CCliCommand::Print(
-            QStringLiteral("Imported \"%1\" as version %2").arg(result.name).arg(result.version));
+            QStringLiteral("Imported \"%1\" as version %2").arg(result.name, QString::number(result.version)));
         return 0;
     case CModelExchange::ImportStatus::Refused:
         for (const QString& fault : result.faults)

@@ -38,9 +38,8 @@ int Systems(const QStringList& args)
         if (s.Type != SystemType::System)
             continue;
         CCliCommand::Print(QStringLiteral("%1\t%2\t%3")
-                               .arg(s.Sys_ID)
-                               .arg(CStreamPrompter::OneLine(s.Sys_Name))
-                               .arg(s.Version));
+                               .arg(QString::number(s.Sys_ID), CStreamPrompter::OneLine(s.Sys_Name),
+                                    QString::number(s.Version)));
     }
     return 0;
 }

@@ -5,10 +5,18 @@
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -28,25 +36,64 @@ private:
     QString m_Previous;
 };
 
+const QString StagingPrefix = QStringLiteral(".quillon-new-");
+
+QString SystemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A staging folder is named after the process that makes it, so that one left by a process
+// that was killed can be told from one still being filled by another.
+bool IsStale(const QFileInfo& entry)
+{
+    const QString rest = entry.fileName().mid(StagingPrefix.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    bool numeric = false;
+    const qint64 pid = dash > 0 ? rest.left(dash).toLongLong(&numeric) : 0;
+    if (numeric && pid > 0)
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    // Named by an earlier version, without its maker: stale once nothing has touched it for a day.
+    return entry.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
+}
+
+void RemoveStaleStaging(const QString& root)
+{
+    const QFileInfoList entries = QDir(root).entryInfoList(
+        {StagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (!entry.isSymLink() && IsStale(entry))
+            QDir(entry.absoluteFilePath()).removeRecursively();
+}
+
+bool RenamePath(const QString& from, const QString& to, QString* reason)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = SystemReason();
+    return false;
+}
+
 // Moves the finished databases from the staging root's Data/ to the real one: the whole folder
 // in one rename when there is none yet; otherwise file by file, the model database last, as it
 // is what makes a folder count as made.
 bool Publish(const QString& stagingData, QString* error)
 {
     const QString data = CDataPaths::DataDir();
+    QString reason;
     if (!QFileInfo::exists(data))
     {
-        if (QDir().rename(stagingData, data))
+        if (RenamePath(stagingData, data, &reason))
             return true;
-        *error = QStringLiteral("Cannot move the new databases to %1.").arg(data);
+        *error = QStringLiteral("Cannot move the new databases to %1: %2").arg(data, reason);
         return false;
     }
     for (const QString& path : {CDataPaths::HistoryDatabasePath(), CDataPaths::ModelDatabasePath()})
     {
         const QString name = QFileInfo(path).fileName();
-        if (!QFile::rename(QDir(stagingData).filePath(name), path))
+        if (!RenamePath(QDir(stagingData).filePath(name), path, &reason))
         {
-            *error = QStringLiteral("Cannot move the new database to %1.").arg(path);
+            *error = QStringLiteral("Cannot move the new database to %1: %2").arg(path, reason);
             return false;
         }
     }
@@ -74,7 +121,10 @@ bool CDataFolder::Init(const std::function<bool()>& fill)
         CPrompter::Message(error, CPrompter::Icon::Error);
         return false;
     }
-    QTemporaryDir staging(QDir(CDataPaths::Root()).filePath(QStringLiteral(".quillon-new-XXXXXX")));
+    RemoveStaleStaging(CDataPaths::Root());
+    QTemporaryDir staging(
+        QDir(CDataPaths::Root())
+            .filePath(StagingPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
     if (!staging.isValid())
     {
         CPrompter::Message(QStringLiteral("Cannot create a folder in %1: %2")

@@ -24,7 +24,7 @@ qint64 SlotKey(int parentId, int branch)
 
 QString CSubtreeCopier::VersionLabel(const QString& name, int version)
 {
-    return QStringLiteral("%1 (Version = %2)").arg(name).arg(version);
+    return QStringLiteral("%1 (Version = %2)").arg(name, QString::number(version));
 }
 
 void CSubtreeCopier::ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& hazard)

@@ -1,5 +1,6 @@
 #include "model_exchange/JsonModelChecker.h"
 
+#include "common/NameText.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/JsonFaults.h"
 #include "model_exchange/JsonValue.h"
@@ -136,8 +137,13 @@ public:
         const CJsonValue* value = Take("name");
         if (value && value->kind == CJsonValue::Kind::String && !value->string.trimmed().isEmpty())
         {
-            if (Storable("name", value->string))
+            if (!Storable("name", value->string))
+                return;
+            const QString refusal = CNameText::Refusal(value->string);
+            if (refusal.isEmpty())
                 out = value->string;
+            else
+                m_Faults.Add(m_Place, refusal);
             return;
         }
         if (value && value->kind != CJsonValue::Kind::String)
@@ -295,8 +301,8 @@ public:
                          QStringLiteral("unknown format version %1; this program reads version %2")
                              .arg(versionValue.kind == CJsonValue::Kind::Number
                                       ? QString::fromLatin1(versionValue.number)
-                                      : KindName(versionValue.kind))
-                             .arg(CExchangeModel::FormatVersion));
+                                      : KindName(versionValue.kind),
+                                  QString::number(CExchangeModel::FormatVersion)));
             return; // another version's keys would only add noise
         }
 
@@ -409,8 +415,8 @@ private:
             {
                 m_Faults.Add(place, QStringLiteral("the part lies %1 levels below the system; "
                                                    "at most %2 are supported")
-                                        .arg(depth)
-                                        .arg(CExchangeModel::MaxPartDepth));
+                                        .arg(QString::number(depth),
+                                             QString::number(CExchangeModel::MaxPartDepth)));
                 row.parent = -1;
             }
         }

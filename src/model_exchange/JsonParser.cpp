@@ -42,9 +42,7 @@ private:
             // Columns count characters, not bytes, as editors show them.
             const QString line = QString::fromUtf8(m_LineStart, qsizetype(m_Pos - m_LineStart));
             m_Error = QStringLiteral("line %1, column %2: malformed JSON: %3")
-                          .arg(m_Line)
-                          .arg(line.size() + 1)
-                          .arg(what);
+                          .arg(QString::number(m_Line), QString::number(line.size() + 1), what);
         }
         return false;
     }

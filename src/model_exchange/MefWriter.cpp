@@ -117,7 +117,10 @@ public:
         const QString label = RunLabel(m_Hazard.mid(1).toInt(), node.number);
         return m_SharedLabels.contains(label) ? m_Hazard + u'-' + label : label;
     }
-    static QString RunLabel(int j, int k) { return QStringLiteral("A%1%2").arg(j).arg(k); }
+    static QString RunLabel(int j, int k)
+    {
+        return QStringLiteral("A%1%2").arg(QString::number(j), QString::number(k));
+    }
     QString FunctionalEvent(int index) const
     {
         return m_Hazard + QStringLiteral("-E") + QString::number(m_FunctionalEvents[index]);

@@ -1,6 +1,7 @@
 #include "model_exchange/ModelExchange.h"
 
 #include "common/Prompter.h"
+#include "common/WholeFile.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/JsonModelReader.h"
 #include "model_exchange/JsonModelWriter.h"
@@ -9,7 +10,6 @@
 #include "model_exchange/ModelImporter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -72,10 +72,10 @@ bool CModelExchange::Export(CModelDatabase& store, int sysId, Format format, con
         return false;
     }
     // Written aside and renamed, so that a failed export never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!CWholeFile::Write(path, bytes, &reason))
     {
-        CPrompter::Message(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()),
+        CPrompter::Message(QStringLiteral("Unable to write %1: %2").arg(path, reason),
                            CPrompter::Icon::Error);
         return false;
     }

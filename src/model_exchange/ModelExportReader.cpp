@@ -69,16 +69,17 @@ bool CModelExportReader::Read(int sysId, CExchangeModel& model)
 
 bool CModelExportReader::ReadParts(int sysId, int parentIndex, CExchangeModel& model, int depth)
 {
-    if (depth > CExchangeModel::MaxPartDepth)
-    {
-        m_Error = QStringLiteral("The system has more than %1 levels of subsystems and functions.")
-                      .arg(CExchangeModel::MaxPartDepth);
-        return false;
-    }
     CSystemList children;
     if (!m_Store.GetChildSystems(children, sysId))
     {
         m_Error = StoreError;
+        return false;
+    }
+    // Parts at the deepest level the import takes are fine; only parts below them are refused.
+    if (!children.isEmpty() && depth > CExchangeModel::MaxPartDepth)
+    {
+        m_Error = QStringLiteral("The system has more than %1 levels of subsystems and functions.")
+                      .arg(CExchangeModel::MaxPartDepth);
         return false;
     }
     for (const CSystem& child : children)

@@ -14,10 +14,15 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <QDateTime>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -30,13 +35,27 @@ QString NewConnectionName()
 }
 
 // SQLite URI: the path must not let '?', '#' or '%' be read as URI syntax.
-QString UriFor(const QString& path)
+QString UriFor(const QString& path, const QString& parameters)
 {
     QString p = QFileInfo(path).absoluteFilePath();
     p.replace(u'%', QStringLiteral("%25"));
     p.replace(u'?', QStringLiteral("%3f"));
     p.replace(u'#', QStringLiteral("%23"));
-    return QStringLiteral("file:") + p + QStringLiteral("?mode=rw");
+    return QStringLiteral("file:") + p + u'?' + parameters;
+}
+
+// SQLite writes beside the file too (its -wal and -shm files), so the folder must be writable.
+bool MayWrite(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+QString ReadOnlyReason(const QString& path)
+{
+    return QStringLiteral("%1 is read-only: it can be read, run and reported, but nothing can be "
+                          "written to it.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
 sqlite3* NativeHandleOf(const QSqlDatabase& db);
@@ -85,29 +104,73 @@ bool CDatabaseConnection::Open(const QString& path)
         return false;
     }
     m_Path = path;
-    m_Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    m_Db.setDatabaseName(UriFor(path));
-    // The pragmas also prove the file is a database: SQLite reads it lazily.
+    m_ReadOnly = !MayWrite(path);
+    m_Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    // A WAL file in a folder nobody may write cannot get its shared-memory file: read it as the
+    // unchangeable file it then is.
+    const QStringList modes =
+        m_ReadOnly ? QStringList{QStringLiteral("mode=ro"), QStringLiteral("mode=ro&immutable=1")}
+                   : QStringList{QStringLiteral("mode=rw")};
     QString reason;
-    if (!m_Db.open() || !RunPragmas(&reason))
+    for (const QString& mode : modes)
     {
+        m_Db.setDatabaseName(UriFor(path, mode));
+        // The pragmas also prove the file is a database: SQLite reads it lazily.
+        reason.clear();
+        if (m_Db.open())
+        {
+            InstallBusyHandler();
+            if (RunPragmas(&reason))
+                return true;
+        }
         if (reason.isEmpty())
             reason = m_Db.lastError().text();
-        Close();
-        ShowError(reason);
-        return false;
+        m_Db.close();
     }
-    return true;
+    Close();
+    ShowError(reason);
+    return false;
 }
 
 bool CDatabaseConnection::RunPragmas(QString* reason)
 {
     QSqlQuery query(m_Db);
-    if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-        query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-        return true;
-    *reason = query.lastError().text();
-    return false;
+    const bool ok = m_ReadOnly ? query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
+                               : query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                                     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!ok)
+        *reason = query.lastError().text();
+    return ok;
+}
+
+void CDatabaseConnection::InstallBusyHandler()
+{
+    if (sqlite3* handle = NativeHandleOf(m_Db))
+        sqlite3_busy_handler(handle, &CDatabaseConnection::OnBusy, this);
+}
+
+int CDatabaseConnection::OnBusy(void* self, int attempts)
+{
+    auto* connection = static_cast<CDatabaseConnection*>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (attempts == 0)
+    {
+        connection->m_BusySince = now;
+        connection->m_BusyNoticeShown = false;
+    }
+    const qint64 waited = now - connection->m_BusySince;
+    if (waited >= BusyTimeoutMs)
+        return 0;
+    if (!connection->m_BusyNoticeShown && waited >= BusyNoticeMs)
+    {
+        connection->m_BusyNoticeShown = true;
+        CPrompter::Status(WaitingStatus);
+    }
+    // Short waits first: most writes of others end within milliseconds.
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int delay = attempts < int(std::size(Delays)) ? Delays[attempts] : 100;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return 1;
 }
 
 QString CDatabaseConnection::NoDatabaseReason(const QString& path)
@@ -115,6 +178,17 @@ QString CDatabaseConnection::NoDatabaseReason(const QString& path)
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("%1 does not exist.").arg(path);
+    // Opening a FIFO or a device would wait for a writer that never comes.
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return QStringLiteral("%1 cannot be read: %2")
+            .arg(path, QString::fromLocal8Bit(strerror(errno)));
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("%1 is a folder, not a database.").arg(path);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("%1 is not a regular file, not a database.").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
@@ -136,10 +210,11 @@ void CDatabaseConnection::Close()
     if (!m_Db.isValid())
         return;
     FinalizePrepared();
-    if (m_TransactionDepth > 0)
-        m_Db.rollback();
+    if (m_TransactionDepth > 0 && m_Db.isOpen())
+        RunControl("ROLLBACK", nullptr);
     m_TransactionDepth = 0;
     m_RollbackOnly = false;
+    m_ReadOnly = false;
     m_Db.close();
     m_Db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_ConnectionName);
@@ -198,8 +273,18 @@ bool CDatabaseConnection::CreateDatabase(const QString& path, const QStringList&
     return true;
 }
 
+bool CDatabaseConnection::RefuseWrite()
+{
+    if (!m_ReadOnly)
+        return false;
+    ShowError(ReadOnlyReason(m_Path));
+    return true;
+}
+
 bool CDatabaseConnection::Execute(const QString& statement, int* newId)
 {
+    if (RefuseWrite())
+        return false;
     QMutexLocker locker(&m_Lock);
     Trace(statement);
     QSqlQuery query(m_Db);
@@ -244,7 +329,14 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
                                        bool numbersFinite,
                                        const std::function<QString()>& statementText, int* newId)
 {
-    if (!numbersFinite || !HasNativeHandle())
+    if (RefuseWrite())
+        return false;
+    if (!numbersFinite)
+    {
+        ShowError(QStringLiteral("A number to be stored is infinite or not a number."));
+        return false;
+    }
+    if (!HasNativeHandle())
         return Execute(statementText(), newId);
     QMutexLocker locker(&m_Lock);
     if (Tracing())
@@ -259,6 +351,8 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
         {
             if (const qint64* number = std::get_if<qint64>(&value))
                 sqlite3_bind_int64(statement, index++, *number);
+            else if (const double* real = std::get_if<double>(&value))
+                sqlite3_bind_double(statement, index++, *real);
             else
             {
                 // UTF-16 as the driver hands over statement texts, so SQLite converts each text
@@ -375,15 +469,40 @@ qint64 CDatabaseConnection::FirstColumn(const QSqlQuery& query)
     return query.value(0).toLongLong();
 }
 
+bool CDatabaseConnection::RunControl(const char* statement, QString* reason)
+{
+    QSqlQuery query(m_Db);
+    if (query.exec(QString::fromLatin1(statement)))
+        return true;
+    if (reason)
+        *reason = query.lastError().text();
+    return false;
+}
+
 bool CDatabaseConnection::BeginTransaction()
+{
+    if (m_TransactionDepth == 0 && RefuseWrite())
+        return false;
+    // Deferred, a transaction that reads first cannot take the write lock later while another
+    // connection writes: it would fail at once instead of waiting its turn.
+    return Begin("BEGIN IMMEDIATE");
+}
+
+bool CDatabaseConnection::BeginReadTransaction()
+{
+    return Begin("BEGIN");
+}
+
+bool CDatabaseConnection::Begin(const char* statement)
 {
     QMutexLocker locker(&m_Lock);
     if (m_TransactionDepth == 0)
     {
-        if (!m_Db.transaction())
+        QString reason;
+        if (!RunControl(statement, &reason))
         {
             locker.unlock();
-            ShowError(m_Db.lastError().text());
+            ShowError(reason);
             return false;
         }
         m_RollbackOnly = false;
@@ -401,14 +520,14 @@ bool CDatabaseConnection::CommitTransaction()
         return !m_RollbackOnly;
     if (m_RollbackOnly)
     {
-        m_Db.rollback();
+        RunControl("ROLLBACK", nullptr);
         m_RollbackOnly = false;
         return false;
     }
-    if (!m_Db.commit())
+    QString reason;
+    if (!RunControl("COMMIT", &reason))
     {
-        const QString reason = m_Db.lastError().text();
-        m_Db.rollback();
+        RunControl("ROLLBACK", nullptr);
         locker.unlock();
         ShowError(reason);
         return false;
@@ -426,13 +545,15 @@ void CDatabaseConnection::RollbackTransaction()
         m_RollbackOnly = true;
         return;
     }
-    m_Db.rollback();
+    RunControl("ROLLBACK", nullptr);
     m_RollbackOnly = false;
 }
 
 void CDatabaseConnection::ShowError(const QString& reason)
 {
-    const QString text = reason.trimmed().isEmpty() ? ErrorText : ErrorText + u'\n' + reason;
+    const QString& first =
+        reason.contains(QLatin1String("UNIQUE constraint failed")) ? ErrorText : FailureText;
+    const QString text = reason.trimmed().isEmpty() ? first : first + u'\n' + reason;
     CPrompter::Message(text, CPrompter::Icon::Information, CPrompter::DefaultCaption);
 }
 

@@ -27,9 +27,20 @@ struct sqlite3_stmt;
 class CDatabaseConnection
 {
 public:
-    // The store's one message for every database failure.
+    // The store's message when a name is taken (a uniqueness violation of the engine, or a
+    // name check of the program's own).
     static inline const QString ErrorText =
         QStringLiteral(" Item with given name already exists in the database or Recover window.");
+    // The store's message for every other database failure; the reason follows on a second line.
+    static inline const QString FailureText =
+        QStringLiteral("The database could not carry out the operation.");
+    // How long a writer waits for another program's write to end before it gives up: long
+    // enough for a large import or version copy by someone else.
+    static constexpr int BusyTimeoutMs = 120000;
+    // A writer that has waited this long says so in the status bar.
+    static constexpr int BusyNoticeMs = 1000;
+    static inline const QString WaitingStatus =
+        QStringLiteral("Waiting for another program to finish writing the database.......");
 
     // connectFailureText is shown when the connection object cannot be made.
     explicit CDatabaseConnection(const QString& connectFailureText);
@@ -37,8 +48,11 @@ public:
     CDatabaseConnection(const CDatabaseConnection&) = delete;
     CDatabaseConnection& operator=(const CDatabaseConnection&) = delete;
 
+    // A file or folder this process may not write is opened read-only: it can be read, run and
+    // reported, and every write is refused with a message saying so.
     bool Open(const QString& path);
     bool IsOpen() const;
+    bool IsReadOnly() const { return m_ReadOnly; }
     void Close();
     QString Path() const { return m_Path; }
 
@@ -50,16 +64,14 @@ public:
     // newId receives the row id the statement inserted.
     bool Execute(const QString& statement, int* newId = nullptr);
 
-    // A value bound to a prepared statement: an integer or a text (bound as it is, no quoting).
-    using BoundValue = std::variant<qint64, QString>;
-    // The same as Execute(statementText()) for statements run row after row (the inserts of a
-    // copy): sql, with ?1, ?2... for the values, is prepared once per connection and each run
-    // only binds values, so SQLite parses no text per row. The sql must store exactly what the
-    // text would (a number the text writes as "%e" is bound as that text and cast to REAL, which
-    // parses it as the text's literal would be). statementText is only built for the statement
-    // log and observers, or where the driver offers no native handle. When a number is not
-    // finite (numbersFinite false) the text itself runs, and fails as it always has: no literal
-    // holds such a number.
+    // A value bound to a prepared statement: an integer, a text (bound as it is, no quoting) or a
+    // number (stored bit for bit).
+    using BoundValue = std::variant<qint64, QString, double>;
+    // Runs sql, with ?1, ?2... for the values, prepared once per connection: each run only binds
+    // values, so SQLite parses no text per row, and numbers reach the file exactly as given (a
+    // statement text would round them to its format). statementText is only built for the
+    // statement log and observers, or where the driver offers no native handle. A number that
+    // is not finite (numbersFinite false) is refused with a message: no model value may be one.
     bool ExecuteBound(const char* sql, std::span<const BoundValue> values, bool numbersFinite,
                       const std::function<QString()>& statementText, int* newId = nullptr);
 
@@ -96,13 +108,16 @@ public:
     }
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
-    // depth makes the outermost commit roll back instead (and return false).
+    // depth makes the outermost commit roll back instead (and return false). A write transaction
+    // takes the write lock at once (waiting up to BusyTimeoutMs for another writer), so it never
+    // fails half-way for a lock; a read transaction only keeps one snapshot for its reads.
     bool BeginTransaction();
+    bool BeginReadTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
 
-    // Shows the store's one error message, with the reason (SQLite's, or what is wrong with the
-    // file) on the next line.
+    // Shows the store's message, with the reason (SQLite's, or what is wrong with the file) on
+    // the next line: ErrorText for a uniqueness violation, FailureText for everything else.
     static void ShowError(const QString& reason);
 
     // Tests may watch every statement as it is run (null to stop).
@@ -130,6 +145,11 @@ private:
     sqlite3_stmt* Prepared(const char* sql, QString* reason);
     void FinalizePrepared();
     bool RunPragmas(QString* reason);
+    bool Begin(const char* statement);
+    bool RunControl(const char* statement, QString* reason);
+    bool RefuseWrite();
+    void InstallBusyHandler();
+    static int OnBusy(void* self, int attempts);
     // Why the file at path cannot be a database ("" when it may be one).
     static QString NoDatabaseReason(const QString& path);
 
@@ -141,4 +161,7 @@ private:
     std::vector<std::pair<const char*, sqlite3_stmt*>> m_Prepared;
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
+    bool m_ReadOnly = false;
+    qint64 m_BusySince = 0; // ms since the epoch when the current wait began
+    bool m_BusyNoticeShown = false;
 };

@@ -35,27 +35,19 @@ bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
     static constexpr char Sql[] =
         "INSERT INTO Event (Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
         "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
-        "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, "
-        "CAST(?5 AS REAL), ?6, ?7, ?8, ?9, ?10, CAST(?11 AS REAL), CAST(?12 AS REAL), ?13, ?14)";
+        "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+        "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
     const std::array<CDatabaseConnection::BoundValue, 14> values{
-        qint64(e.Sys_ID),
-        qint64(e.Haz_ID),
-        e.Event_Title,
-        e.Event_Name,
-        E(e.Event_YesProbability),
-        qint64(e.Event_ParentID),
-        e.Event_Analyst,
-        e.Event_Approvedby,
-        e.Event_FunctionDesc,
-        qint64(e.Event_Type),
-        E(e.Accident_Number),
-        CSqlText::Fixed(double(e.Fatility), 6),
-        qint64(e.Exposed),
-        qint64(e.Event_ParentAction)};
-    const bool finite = std::isfinite(e.Event_YesProbability) && std::isfinite(e.Accident_Number) &&
-                        std::isfinite(e.Fatility);
+        qint64(e.Sys_ID),       qint64(e.Haz_ID),
+        e.Event_Title,          e.Event_Name,
+        e.Event_YesProbability, qint64(e.Event_ParentID),
+        e.Event_Analyst,        e.Event_Approvedby,
+        e.Event_FunctionDesc,   qint64(e.Event_Type),
+        e.Accident_Number,
+        double(e.Fatility), // single precision, as the record keeps it
+        qint64(e.Exposed),      qint64(e.Event_ParentAction)};
     return m_Connection.ExecuteBound(
-        Sql, values, finite, [&e] { return InsertText(e); }, newId);
+        Sql, values, NumbersFinite(e), [&e] { return InsertText(e); }, newId);
 }
 
 bool CEventTreeRecset::Update(const CEventTree& e, int eventId)
@@ -69,7 +61,31 @@ bool CEventTreeRecset::Update(const CEventTree& e, int eventId)
         ",Fatility = " + CSqlText::Fixed(double(e.Fatility), 3) + ",Exposed = " + N(e.Exposed) +
         ",Event_ParentAction = " + N(e.Event_ParentAction) + " ,Event_Type = " + N(e.Event_Type) +
         "  WHERE Event_ID =" + N(eventId);
-    return m_Connection.Execute(m_Statement);
+    static constexpr char Sql[] =
+        "UPDATE Event SET Event_Title = ?1, Event_Name = ?2, Event_Analyst = ?3, "
+        "Event_Approvedby = ?4, Event_FunctionDesc = ?5, Event_YesProbability = ?6, "
+        "Event_ParentID = ?7, Accident_Number = ?8, Fatility = ?9, Exposed = ?10, "
+        "Event_ParentAction = ?11, Event_Type = ?12 WHERE Event_ID = ?13";
+    const std::array<CDatabaseConnection::BoundValue, 13> values{e.Event_Title,
+                                                                 e.Event_Name,
+                                                                 e.Event_Analyst,
+                                                                 e.Event_Approvedby,
+                                                                 e.Event_FunctionDesc,
+                                                                 e.Event_YesProbability,
+                                                                 qint64(e.Event_ParentID),
+                                                                 e.Accident_Number,
+                                                                 double(e.Fatility),
+                                                                 qint64(e.Exposed),
+                                                                 qint64(e.Event_ParentAction),
+                                                                 qint64(e.Event_Type),
+                                                                 qint64(eventId)};
+    return m_Connection.ExecuteBound(Sql, values, NumbersFinite(e), [this] { return m_Statement; });
+}
+
+bool CEventTreeRecset::NumbersFinite(const CEventTree& e)
+{
+    return std::isfinite(e.Event_YesProbability) && std::isfinite(e.Accident_Number) &&
+           std::isfinite(e.Fatility);
 }
 
 bool CEventTreeRecset::Rename(const CEventTree& node, const QString& newName, int hazId,

@@ -36,6 +36,7 @@ public:
 private:
     // The insert as a statement text (the statement log shows it).
     static QString InsertText(const CEventTree& event);
+    static bool NumbersFinite(const CEventTree& event);
     // Runs m_Statement, a whole-tree read, appending the nodes.
     bool SelectNodes(CEventTreeNodeList& list);
     bool Select(CEventTreeList& list, const QString& statement);

@@ -34,26 +34,24 @@ bool CHazardRecset::Insert(const CHazard& h, int* newId)
     static constexpr char Sql[] =
         "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
         "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
-        "Tolerable_HR, IsProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, CAST(?6 AS REAL), "
-        "CAST(?7 AS REAL), ?8, ?9, ?10, CAST(?11 AS REAL), CAST(?12 AS REAL), ?13)";
+        "Tolerable_HR, IsProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+        "?12, ?13)";
     const std::array<CDatabaseConnection::BoundValue, 13> values{
         qint64(h.System_ID),
         h.Haz_Title,
         h.Haz_Name,
         h.Haz_Analyst,
         h.Haz_Approvedby,
-        E(h.Haz_Duration),
-        E(0.0),
+        h.Haz_Duration,
+        0.0,
         h.Haz_Mitigation,
         h.Haz_Notes,
         h.Haz_Validation,
-        E(h.Haz_Rate),
-        E(h.Tolerable_HR),
+        h.Haz_Rate,
+        h.Tolerable_HR,
         qint64(h.IsProbFromDatabase ? 1 : 0)};
-    const bool finite =
-        std::isfinite(h.Haz_Duration) && std::isfinite(h.Haz_Rate) && std::isfinite(h.Tolerable_HR);
     return m_Connection.ExecuteBound(
-        Sql, values, finite, [&h] { return InsertText(h); }, newId);
+        Sql, values, NumbersFinite(h), [&h] { return InsertText(h); }, newId);
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)
@@ -66,7 +64,23 @@ bool CHazardRecset::Update(const CHazard& h, int hazId)
         "',Haz_Notes = '" + T(h.Haz_Notes) + "',Haz_Validation = '" + T(h.Haz_Validation) +
         "',Haz_Rate = " + E(h.Haz_Rate) + ",Tolerable_HR = " + E(h.Tolerable_HR) +
         ",IsProbFromDatabase = " + N(h.IsProbFromDatabase ? 1 : 0) + "  WHERE Haz_ID =" + N(hazId);
-    return m_Connection.Execute(m_Statement);
+    static constexpr char Sql[] =
+        "UPDATE Hazard SET Haz_Title = ?1, Haz_Name = ?2, Haz_Analyst = ?3, Haz_Approvedby = ?4, "
+        "Haz_Duration = ?5, Haz_ExposureTime = ?6, Haz_Mitigation = ?7, Haz_Notes = ?8, "
+        "Haz_Validation = ?9, Haz_Rate = ?10, Tolerable_HR = ?11, IsProbFromDatabase = ?12 "
+        "WHERE Haz_ID = ?13";
+    const std::array<CDatabaseConnection::BoundValue, 13> values{
+        h.Haz_Title,      h.Haz_Name, h.Haz_Analyst,    h.Haz_Approvedby,
+        h.Haz_Duration,   0.0,        h.Haz_Mitigation, h.Haz_Notes,
+        h.Haz_Validation, h.Haz_Rate, h.Tolerable_HR,   qint64(h.IsProbFromDatabase ? 1 : 0),
+        qint64(hazId)};
+    return m_Connection.ExecuteBound(Sql, values, NumbersFinite(h), [this] { return m_Statement; });
+}
+
+bool CHazardRecset::NumbersFinite(const CHazard& h)
+{
+    return std::isfinite(h.Haz_Duration) && std::isfinite(h.Haz_Rate) &&
+           std::isfinite(h.Tolerable_HR);
 }
 
 bool CHazardRecset::MarkDeleted(int hazId)

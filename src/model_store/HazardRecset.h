@@ -28,6 +28,7 @@ public:
 private:
     // The insert as a statement text (the statement log shows it).
     static QString InsertText(const CHazard& hazard);
+    static bool NumbersFinite(const CHazard& hazard);
     bool Select(CHazardList& list, const QString& statement);
 
     CDatabaseConnection& m_Connection;

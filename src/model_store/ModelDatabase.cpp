@@ -1,12 +1,15 @@
 #include "model_store/ModelDatabase.h"
 
 #include "common/DataPaths.h"
+#include "common/NameText.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeRecset.h"
 #include "model_store/HazardRecset.h"
 #include "model_store/SystemRecset.h"
 
 #include <QStringList>
+
+#include <initializer_list>
 
 namespace
 {
@@ -77,6 +80,16 @@ bool CModelDatabase::BeginTransaction()
     return m_Connection->BeginTransaction();
 }
 
+bool CModelDatabase::BeginReadTransaction()
+{
+    return m_Connection->BeginReadTransaction();
+}
+
+bool CModelDatabase::IsReadOnly() const
+{
+    return m_Connection->IsReadOnly();
+}
+
 bool CModelDatabase::CommitTransaction()
 {
     return m_Connection->CommitTransaction();
@@ -87,20 +100,44 @@ void CModelDatabase::RollbackTransaction()
     m_Connection->RollbackTransaction();
 }
 
+namespace
+{
+// The last guard of every entry path: a name that could not be listed is never stored.
+bool Storable(std::initializer_list<const QString*> names)
+{
+    for (const QString* name : names)
+    {
+        const QString refusal = CNameText::Refusal(*name);
+        if (!refusal.isEmpty())
+        {
+            CDatabaseConnection::ShowError(refusal);
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 // Systems
 
 bool CModelDatabase::AddSystem(const CSystem& system, int* newId)
 {
+    if (!Storable({&system.Sys_Name, &system.Sys_Title}))
+        return false;
     return CSystemRecset(*m_Connection).Insert(system, newId);
 }
 
 bool CModelDatabase::UpdateSystem(const CSystem& system, int sysId)
 {
+    if (!Storable({&system.Sys_Name, &system.Sys_Title}))
+        return false;
     return CSystemRecset(*m_Connection).Update(system, sysId);
 }
 
 bool CModelDatabase::RenameSystem(const QString& oldName, const QString& newName)
 {
+    if (!Storable({&newName}))
+        return false;
     return CSystemRecset(*m_Connection).Rename(oldName, newName);
 }
 
@@ -174,11 +211,15 @@ bool CModelDatabase::GetDeletedSystem(CSystemList& list, int sysId)
 
 bool CModelDatabase::AddHazard(const CHazard& hazard, int* newId)
 {
+    if (!Storable({&hazard.Haz_Name, &hazard.Haz_Title}))
+        return false;
     return CHazardRecset(*m_Connection).Insert(hazard, newId);
 }
 
 bool CModelDatabase::UpdateHazard(const CHazard& hazard, int hazId)
 {
+    if (!Storable({&hazard.Haz_Name, &hazard.Haz_Title}))
+        return false;
     return CHazardRecset(*m_Connection).Update(hazard, hazId);
 }
 
@@ -226,17 +267,23 @@ bool CModelDatabase::GetDeletedHazards(CHazardList& list, int sysId)
 
 bool CModelDatabase::AddEvent(const CEventTree& event, int* newId)
 {
+    if (!Storable({&event.Event_Name, &event.Event_Title}))
+        return false;
     return CEventTreeRecset(*m_Connection).Insert(event, newId);
 }
 
 bool CModelDatabase::UpdateEvent(const CEventTree& event, int eventId)
 {
+    if (!Storable({&event.Event_Name, &event.Event_Title}))
+        return false;
     return CEventTreeRecset(*m_Connection).Update(event, eventId);
 }
 
 bool CModelDatabase::RenameEvent(const CEventTree& node, const QString& newName, int hazId,
                                  const QString& newTitle)
 {
+    if (!Storable({&newName, &newTitle}))
+        return false;
     return CEventTreeRecset(*m_Connection).Rename(node, newName, hazId, newTitle);
 }
 

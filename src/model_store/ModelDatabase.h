@@ -24,12 +24,16 @@ public:
     // Opens an existing database file (default: CDataPaths::ModelDatabasePath()).
     bool Open(const QString& path = QString());
     bool IsOpen() const;
+    // Opened from a file or folder this process may not write: every write is refused.
+    bool IsReadOnly() const;
     void Close();
     // Creates a new database file with the three tables; refuses to touch an existing file.
     static bool Create(const QString& path, QString* error = nullptr);
 
-    // Nesting-safe: only the outermost Begin/Commit pair reaches the engine.
+    // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A write
+    // transaction takes the write lock at once; a read transaction keeps one snapshot.
     bool BeginTransaction();
+    bool BeginReadTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
 

@@ -4,6 +4,9 @@
 #include "model_store/SqlText.h"
 #include "model_store/SystemInfoRs.h"
 
+#include <cmath>
+#include <vector>
+
 using namespace SqlValue;
 
 bool CSystemRecset::Select(CSystemList& list, const QString& statement)
@@ -12,6 +15,27 @@ bool CSystemRecset::Select(CSystemList& list, const QString& statement)
     return m_Connection.Select(m_Statement, CSystemInfoRs::BoundColumns, list,
                                &CSystemInfoRs::Read);
 }
+
+namespace
+{
+// The columns an insert and an update both write, in their order: Sys_Title to Type.
+std::vector<CDatabaseConnection::BoundValue> BoundFields(const CSystem& s)
+{
+    return {s.Sys_Title,
+            s.Sys_Name,
+            s.Sys_Analyst,
+            s.Sys_Approvedby,
+            s.Sys_TIR,
+            s.Sys_Units,
+            s.Sys_FatalityUnits,
+            s.Sys_FunctionDesc,
+            s.Sys_Notes,
+            s.Sys_RefDoc,
+            CSqlText::Date(s.Sys_Date),
+            qint64(s.Parent_ID),
+            qint64(s.Type)};
+}
+} // namespace
 
 bool CSystemRecset::Insert(const CSystem& s, int* newId)
 {
@@ -24,7 +48,15 @@ bool CSystemRecset::Insert(const CSystem& s, int* newId)
         T(s.Sys_FatalityUnits) + "','" + T(s.Sys_FunctionDesc) + "','" + T(s.Sys_Notes) + "','" +
         T(s.Sys_RefDoc) + "','" + CSqlText::Date(s.Sys_Date) + "'," + N(s.Parent_ID) + "," +
         N(s.Type) + "," + N(s.Version) + "," + N(s.ProbFromDatabase ? 1 : 0) + ")";
-    return m_Connection.Execute(m_Statement, newId);
+    static constexpr char Sql[] =
+        "INSERT INTO System (Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, Sys_TIR, "
+        "Sys_Units, Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, Sys_RefDoc, Sys_Date, "
+        "Parent_ID, Type, Version, ProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+        "?10, ?11, ?12, ?13, ?14, ?15)";
+    std::vector<CDatabaseConnection::BoundValue> values = BoundFields(s);
+    values.insert(values.end(), {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0)});
+    return m_Connection.ExecuteBound(
+        Sql, values, std::isfinite(s.Sys_TIR), [this] { return m_Statement; }, newId);
 }
 
 bool CSystemRecset::Update(const CSystem& s, int sysId)
@@ -37,7 +69,15 @@ bool CSystemRecset::Update(const CSystem& s, int sysId)
         "',Sys_FunctionDesc = '" + T(s.Sys_FunctionDesc) + "',Sys_Notes = '" + T(s.Sys_Notes) +
         "',Sys_RefDoc = '" + T(s.Sys_RefDoc) + "',Sys_Date = '" + CSqlText::Date(s.Sys_Date) +
         "',Parent_ID=" + N(s.Parent_ID) + ",Type=" + N(s.Type) + "  WHERE Sys_ID =" + N(sysId);
-    return m_Connection.Execute(m_Statement);
+    static constexpr char Sql[] =
+        "UPDATE System SET Sys_Title = ?1, Sys_Name = ?2, Sys_Analyst = ?3, Sys_Approvedby = ?4, "
+        "Sys_TIR = ?5, Sys_Units = ?6, Sys_FatalityUnits = ?7, Sys_FunctionDesc = ?8, "
+        "Sys_Notes = ?9, Sys_RefDoc = ?10, Sys_Date = ?11, Parent_ID = ?12, Type = ?13 "
+        "WHERE Sys_ID = ?14";
+    std::vector<CDatabaseConnection::BoundValue> values = BoundFields(s);
+    values.emplace_back(qint64(sysId));
+    return m_Connection.ExecuteBound(Sql, values, std::isfinite(s.Sys_TIR),
+                                     [this] { return m_Statement; });
 }
 
 bool CSystemRecset::Rename(const QString& oldName, const QString& newName)

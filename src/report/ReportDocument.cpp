@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "common/WholeFile.h"
 #include "report/DocxWriter.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 CReportDocument::CReportDocument() : m_FieldDate(QDate::currentDate())
 {
@@ -245,11 +245,11 @@ bool CReportDocument::Save(const QString& fileName, QString* error) const
     const QByteArray bytes = ToDocx(error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!CWholeFile::Write(fileName, bytes, &reason))
     {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, reason);
         return false;
     }
     return true;

@@ -15,8 +15,7 @@ QString Item(const CEventTree& node)
     return QStringLiteral("%1 \"%2\" (id %3)")
         .arg(node.Event_Type == EventType::Accident ? QStringLiteral("accident")
                                                     : QStringLiteral("event"),
-             node.Event_Name)
-        .arg(node.Event_ID);
+             node.Event_Name, QString::number(node.Event_ID));
 }
 
 // What lies on a node's way up to the hazard: the nearest missing or deleted ancestor or a cycle,
@@ -163,7 +162,7 @@ bool CModelCheck::CheckSystem(int sysId, QStringList* findings)
         return false;
     for (const CHazard& hazard : hazards)
     {
-        const QString label = QStringLiteral("H%1 = %2").arg(++m_HazardIndex).arg(hazard.Haz_Name);
+        const QString label = QStringLiteral("H%1 = %2").arg(QString::number(++m_HazardIndex), hazard.Haz_Name);
         CEventTreeNodeList nodes;
         if (!m_Store.GetEventTreeOfHazard(nodes, hazard.Haz_ID))
             return false;
@@ -256,9 +255,8 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
         for (int id : it.value())
             ids.append(QString::number(id));
         const QString what = QStringLiteral("%1 branch holds %2 nodes (ids %3)")
-                                 .arg(BranchName(it.key().second))
-                                 .arg(it.value().size())
-                                 .arg(ids.join(QStringLiteral(", ")));
+                                 .arg(BranchName(it.key().second), QString::number(it.value().size()),
+                                      ids.join(QStringLiteral(", ")));
         const int parentId = it.key().first;
         const CEventTreeNode* parent = waysUp.Find(parentId);
         if (parentId == 0)

@@ -28,7 +28,7 @@ class CReadTransaction
 {
 public:
     explicit CReadTransaction(CModelDatabase& store)
-        : m_Store(store), m_Open(store.BeginTransaction())
+        : m_Store(store), m_Open(store.BeginReadTransaction())
     {
     }
     ~CReadTransaction()

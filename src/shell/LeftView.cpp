@@ -209,9 +209,9 @@ void CLeftView::OnReport()
                 if (m_App.m_pEditorView && m_App.m_pDiagramView->BuiltHazardId() == hazardId)
                     m_App.m_pEditorView->RebuildEditor();
             }
-            CPrompter::Status(QStringLiteral("Risk Assessment Report: Hazard# %1 - %2.......")
-                                  .arg(report.m_HazardIndex)
-                                  .arg(m_App.m_CurrentHazardName));
+            CPrompter::Status(
+                QStringLiteral("Risk Assessment Report: Hazard# %1 - %2.......")
+                    .arg(QString::number(report.m_HazardIndex), m_App.m_CurrentHazardName));
             // Nothing else gets painted until the report ends: show this hazard now.
             if (tabs)
                 tabs->repaint();
@@ -360,7 +360,8 @@ CLeftView::FillResult CLeftView::FillTree(const QString& name)
     {
         QTreeWidgetItem* root =
             AddItem(nullptr, SystemItem,
-                    QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name).arg(s.Version), s.Sys_ID);
+                    QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name, QString::number(s.Version)),
+                    s.Sys_ID);
         AddHazards(root, s.Sys_ID, QString());
         AddChildSystems(root, s.Sys_ID);
     }
@@ -391,6 +392,23 @@ void CLeftView::RestoreEventTreeTabs(int selectTab)
 
 void CLeftView::RemoveItem(QTreeWidgetItem* item)
 {
+    // Left to itself the tree would highlight a neighbour without telling the views, which
+    // would go on showing the removed item: the selection moves to the item's parent (or to
+    // nothing) first, through the same path as a click.
+    bool holdsCurrent = false;
+    for (QTreeWidgetItem* i = currentItem(); i && !holdsCurrent; i = i->parent())
+        holdsCurrent = i == item;
+    if (holdsCurrent)
+    {
+        if (QTreeWidgetItem* parent = item->parent())
+            setCurrentItem(parent);
+        else
+        {
+            setCurrentItem(nullptr);
+            m_App.m_CurrentHazardId = 0;
+            ClearEventTreeViews();
+        }
+    }
     delete item;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/CommandIds.h"
 #include "common/Prompter.h"
+#include "common/ui/HeadingWidth.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "model_edit/ModelRecovery.h"
@@ -66,8 +67,7 @@ CRecoverListDlg::CRecoverListDlg(CQuillonToolSetApp& app, CRecoverListKind::Kind
     // No heading cut short: a column is at least as wide as its heading needs.
     for (int c = 0; c < m_List->columnCount(); ++c)
         if (!m_List->isColumnHidden(c))
-            m_List->setColumnWidth(
-                c, qMax(m_List->columnWidth(c), m_List->horizontalHeader()->sectionSizeHint(c)));
+            m_List->setColumnWidth(c, AtLeastHeading(m_List, c, m_List->columnWidth(c)));
     const QMargins margins = layout->contentsMargins();
     const int listWidth = m_List->ColumnsWidth() + 2 * m_List->frameWidth() +
                           m_List->verticalScrollBar()->sizeHint().width();

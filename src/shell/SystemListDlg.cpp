@@ -3,6 +3,7 @@
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
 #include "common/ui/ControlHelp.h"
+#include "common/ui/HeadingWidth.h"
 #include "forms/NumberText.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/QuillonToolSetApp.h"
@@ -72,7 +73,7 @@ CSystemListDlg::CSystemListDlg(CQuillonToolSetApp& app, QWidget* parent)
         if (columns[i].width == 0)
             m_List->setColumnHidden(i, true);
         else
-            m_List->setColumnWidth(i, columns[i].width);
+            m_List->setColumnWidth(i, AtLeastHeading(m_List, i, columns[i].width));
     }
     connect(m_List, &QTableWidget::cellDoubleClicked, this, &CSystemListDlg::OnOpen);
     connect(m_Open, &QPushButton::clicked, this, &CSystemListDlg::OnOpen);

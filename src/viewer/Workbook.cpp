@@ -99,7 +99,7 @@ std::unique_ptr<CWorkbook> CWorkbook::Open(const QByteArray& file, QString* erro
 
 bool CWorkbook::Refuse(int sheet, const QString& format, const QString& what)
 {
-    Fail(QStringLiteral("damaged %1 workbook (%2 in sheet %3)").arg(format, what).arg(sheet));
+    Fail(QStringLiteral("damaged %1 workbook (%2 in sheet %3)").arg(format, what, QString::number(sheet)));
     return false;
 }
 
@@ -111,8 +111,7 @@ bool CWorkbook::StoreCell(CSheetCells* cells, int sheet, const QString& format, 
     if (cells->size() >= MaxCellsPerSheet && !cells->contains(key))
     {
         Fail(QStringLiteral("too large to read (more than %1 cells in sheet %2)")
-                 .arg(MaxCellsPerSheet)
-                 .arg(sheet));
+                 .arg(QString::number(MaxCellsPerSheet), QString::number(sheet)));
         return false;
     }
     cells->insert(key, std::move(value));

@@ -1,7 +1,12 @@
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 // quillon export and import on the demo model: the round trip, and the exit statuses.
 class TestExchangeCommands : public QObject
@@ -17,15 +22,62 @@ class TestExchangeCommands : public QObject
         QByteArray out;
         QString err;
     };
-    Outcome Quillon(const QString& data, const QStringList& args)
+    static void Start(QProcess& process, const QString& data, const QStringList& args,
+                      const QStringList& wrapper = {})
     {
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon", QStringList{"--data", data} + args);
+        QStringList all = wrapper;
+        all << QStringLiteral(QUILLON_BINARY_DIR "/src/quillon") << "--data" << data;
+        all += args;
+        const QString program = all.takeFirst();
+        process.start(program, all);
+    }
+    static Outcome Finish(QProcess& process)
+    {
         if (!process.waitForFinished(120000))
             return {};
         return {process.exitCode(), process.readAllStandardOutput(),
                 QString::fromUtf8(process.readAllStandardError())};
     }
+    Outcome Quillon(const QString& data, const QStringList& args, const QStringList& wrapper = {})
+    {
+        QProcess process;
+        Start(process, data, args, wrapper);
+        return Finish(process);
+    }
+    bool Write(const QString& name, const QByteArray& content) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+    QByteArray Read(const QString& name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A model of one hazard whose numbers have no short decimal form.
+    static QByteArray ExactModel(const QByteArray& name)
+    {
+        return "{\"formatVersion\": 1, \"system\": {\"name\": \"" + name +
+               "\", \"aspl\": 0.0025}, \"hazards\": [{\"owner\": null, \"name\": \"H %2\", "
+               "\"rate\": 1.23456789012345e-07, \"duration\": 1.23456789012345, "
+               "\"mode\": \"manual\", \"tree\": {\"kind\": \"event\", \"name\": \"E\", "
+               "\"yesProbability\": 0.123456789012345, \"yes\": {\"kind\": \"accident\", "
+               "\"number\": 1, \"name\": \"A\", \"interaction\": 0.6799999999999999, "
+               "\"cost\": 185000}, \"no\": null}}]}";
+    }
+    // A system with parts nested `levels` deep.
+    static QByteArray NestedModel(int levels)
+    {
+        QByteArray parts;
+        for (int i = 0; i < levels; ++i)
+            parts += (i ? ", " : "") + QByteArray("{\"type\": \"subsystem\", \"parent\": ") +
+                     (i ? QByteArray::number(i - 1) : QByteArray("null")) + ", \"name\": \"P" +
+                     QByteArray::number(i) + "\"}";
+        return "{\"formatVersion\": 1, \"system\": {\"name\": \"Deep " +
+               QByteArray::number(levels) + "\", \"aspl\": 1}, \"parts\": [" + parts +
+               "], \"hazards\": []}";
+    }
+
     QString Path(const QString& name) const { return m_Dir.filePath(name); }
 
     // The run's lists without the version column, which an import renumbers.
@@ -78,6 +130,167 @@ private slots:
         QVERIFY(original.out.contains("A46 = "));
         QCOMPARE(WithoutVersions(copy.out), WithoutVersions(original.out));
         QCOMPARE(copy.err, original.err);
+    }
+
+    // Names with %-signs pass through every message and listing whole, and numbers come back
+    // bit for bit: export, import and export again give the same file.
+    void exactNamesAndNumbersRoundTrip()
+    {
+        QVERIFY(Write("exact.json", ExactModel("Line %1 East")));
+        QCOMPARE(Quillon(Path("exact"), {"init"}).exitCode, 0);
+        const Outcome first = Quillon(Path("exact"), {"import", Path("exact.json")});
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.out, QByteArray("Imported \"Line %1 East\" as version 1\n"));
+        QVERIFY(Quillon(Path("exact"), {"systems"}).out.contains("\tLine %1 East\t1\n"));
+        const Outcome exported = Quillon(Path("exact"), {"export", "Line %1 East"});
+        QCOMPARE(exported.exitCode, 0);
+        for (const char* number : {"1.23456789012345e-07", "1.23456789012345", "0.123456789012345",
+                                   "0.6799999999999999"})
+            QVERIFY2(exported.out.contains(number), number);
+        QVERIFY(exported.out.contains("\"H %2\""));
+        QVERIFY(Write("exact-again.json", exported.out));
+        QCOMPARE(Quillon(Path("exact"), {"import", Path("exact-again.json")}).out,
+                 QByteArray("Imported \"Line %1 East\" as version 2\n"));
+        QCOMPARE(Quillon(Path("exact"), {"export", "Line %1 East", "--version", "2"}).out,
+                 exported.out);
+    }
+
+    // Import and export agree on how deep parts may lie.
+    void partsAsDeepAsImportTakesExport()
+    {
+        QVERIFY(Write("deep100.json", NestedModel(100)));
+        QVERIFY(Write("deep101.json", NestedModel(101)));
+        QCOMPARE(Quillon(Path("deep"), {"init"}).exitCode, 0);
+        QCOMPARE(Quillon(Path("deep"), {"import", Path("deep100.json")}).exitCode, 0);
+        const Outcome exported = Quillon(Path("deep"), {"export", "Deep 100"});
+        QCOMPARE(exported.exitCode, 0);
+        QVERIFY(exported.out.contains("\"name\": \"P99\""));
+        const Outcome refused = Quillon(Path("deep"), {"import", Path("deep101.json")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("at most 100 are supported"), qPrintable(refused.err));
+    }
+
+    // A name no listing could show is refused before anything is written.
+    void unstorableNameRefused()
+    {
+        QVERIFY(Write("ffff.json", ExactModel("Line \\uffff")));
+        const QByteArray before = Quillon(Path("empty"), {"systems"}).out;
+        const Outcome outcome = Quillon(Path("empty"), {"import", Path("ffff.json")});
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains("U+FFFF"), qPrintable(outcome.err));
+        QCOMPARE(Quillon(Path("empty"), {"systems"}).out, before);
+    }
+
+    // Writers queue for the file instead of failing: every import lands, each its own version.
+    void parallelImportsAllLand()
+    {
+        QVERIFY(Write("parallel.json", ExactModel("Parallel")));
+        QCOMPARE(Quillon(Path("parallel"), {"init"}).exitCode, 0);
+        constexpr int Writers = 8;
+        QProcess processes[Writers];
+        for (QProcess& process : processes)
+            Start(process, Path("parallel"), {"import", Path("parallel.json")});
+        QStringList versions;
+        for (QProcess& process : processes)
+        {
+            const Outcome outcome = Finish(process);
+            QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+            versions << QString::fromUtf8(outcome.out).section(' ', -1).trimmed();
+        }
+        versions.sort();
+        QCOMPARE(versions.size(), Writers);
+        QCOMPARE(QSet<QString>(versions.begin(), versions.end()).size(), Writers);
+        QCOMPARE(Quillon(Path("parallel"), {"systems"}).out.count('\n'), Writers);
+    }
+
+    // A data folder this user may not write is read, run and reported; a write says why it
+    // cannot be made. Run as an unprivileged user, as root may write anywhere.
+    void readOnlyFolderReadsButRefusesWrites()
+    {
+        QStringList wrapper;
+        if (::geteuid() == 0)
+        {
+            const QString setpriv = QStandardPaths::findExecutable("setpriv");
+            if (setpriv.isEmpty())
+                QSKIP("setpriv is needed to drop root's rights");
+            wrapper = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        }
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(
+            dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                            QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        const QString data = dir.filePath("ro");
+        QCOMPARE(Quillon(data, {"demo"}).exitCode, 0);
+        for (const QString& file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
+                                    "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
+            QFile::remove(QDir(data).filePath(file));
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+        for (const QString& path : {data, data + "/Data", data + "/EventTree"})
+            QVERIFY(QFile::setPermissions(path, readOnly));
+        for (const QString& file : {"/Data/Quillon.mdb", "/Data/QuillonHistory.mdb"})
+            QVERIFY(QFile::setPermissions(data + file, readOnly & ~QFile::ExeOwner &
+                                                           ~QFile::ExeOther & ~QFile::ExeGroup));
+        // Writable again at the end, so that the folder can be removed.
+        const auto restore = qScopeGuard(
+            [&]
+            {
+                for (const QString& path : {data, data + "/Data", data + "/EventTree"})
+                    QFile::setPermissions(path, readOnly | QFile::WriteOwner);
+            });
+
+        const Outcome run = Quillon(data, {"run", m_Name}, wrapper);
+        if (run.exitCode == -1 || run.err.contains("Permission denied"))
+            QSKIP("the unprivileged user cannot reach the program here");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, Quillon(Path("demo"), {"run", m_Name}).out);
+        QVERIFY2(!run.err.contains("message:"), qPrintable(run.err));
+
+        QVERIFY(Write("ro.json", ExactModel("Refused")));
+        QVERIFY(QFile::setPermissions(Path("ro.json"), readOnly));
+        QVERIFY(QFile::setPermissions(m_Dir.path(), readOnly | QFile::WriteOwner));
+        const Outcome import = Quillon(data, {"import", Path("ro.json")}, wrapper);
+        QCOMPARE(import.exitCode, 2);
+        QVERIFY2(import.err.contains(data + "/Data is read-only"), qPrintable(import.err));
+        QVERIFY(!Quillon(data, {"systems"}).out.contains("Refused"));
+        QVERIFY(!QFileInfo::exists(data + "/Data/Quillon.mdb-wal"));
+    }
+
+    void fullDiskReportedWithItsReason_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("export") << "export"
+                                << "big.json";
+        QTest::newRow("report") << "report"
+                                << "big.docx";
+    }
+    // A write that runs out of room (here a file size limit) fails with the system's reason and
+    // leaves no file, never half a file reported as written.
+    void fullDiskReportedWithItsReason()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        if (!QFileInfo::exists(Path("big")))
+        {
+            // Notes that do not compress: more than the limit below, in the file and the report.
+            QByteArray notes(400000, 'a');
+            QRandomGenerator random(42);
+            for (char& c : notes)
+                c = char('a' + random.bounded(26));
+            QByteArray model = ExactModel("Big");
+            model.replace("\"mode\"", "\"notes\": \"" + notes + "\", \"mode\"");
+            QVERIFY(Write("bigmodel.json", model));
+            QCOMPARE(Quillon(Path("big"), {"init"}).exitCode, 0);
+            QCOMPARE(Quillon(Path("big"), {"import", Path("bigmodel.json")}).exitCode, 0);
+        }
+        // 128 KB: room for the database's own files, not for the output.
+        const QStringList limited{"bash", "-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\""};
+        const Outcome outcome =
+            Quillon(Path("big"), {command, "Big", "--output", Path(file)}, limited);
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(Path(file) + ": File too large"), qPrintable(outcome.err));
+        QVERIFY(!QFileInfo::exists(Path(file)));
     }
 
     void statuses_data()

@@ -75,6 +75,9 @@ private slots:
             Start(again, dir.path(), "demo");
             QVERIFY(again.waitForFinished(60000));
             CheckCompleteOrAbsent(dir.path(), again.exitCode() == 0 || command == "demo");
+            // What the killed run was building has gone with the next one.
+            QCOMPARE(QDir(dir.path()).entryList({".quillon-new-*"}, QDir::Dirs | QDir::Hidden),
+                     QStringList());
         }
     }
 };

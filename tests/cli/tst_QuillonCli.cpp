@@ -2,11 +2,14 @@
 
 #include "model_store/ModelDatabase.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -61,6 +64,7 @@ private slots:
     void missingDatabaseExitsOne();
     void notADatabaseIsRefusedAndLeftAlone_data();
     void notADatabaseIsRefusedAndLeftAlone();
+    void staleStagingFoldersRemoved();
     void unknownCommand();
 };
 
@@ -131,6 +135,7 @@ void TestQuillonCli::systemsListsLiveVersions()
         const int brake1 = add("Brake", 1);
         add("Door's lock", 1);
         add("Brake", 2);
+        add("Line %1 East", 1);
         add("Sub", 0, 1, brake1);
         const int gone = add("Gone", 1);
         QVERIFY(store.MarkSystemDeleted(gone));
@@ -139,7 +144,7 @@ void TestQuillonCli::systemsListsLiveVersions()
     }
     const CRun run = Quillon({"--data", dir.path(), "systems"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("2\tDoor's lock\t1\n3\tBrake\t2\n"));
+    QCOMPARE(run.out, QStringLiteral("2\tDoor's lock\t1\n3\tBrake\t2\n4\tLine %1 East\t1\n"));
 }
 
 void TestQuillonCli::missingDatabaseExitsOne()
@@ -149,8 +154,8 @@ void TestQuillonCli::missingDatabaseExitsOne()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     // The store's message, then its reason (a line break written as \n on the stream).
-    QCOMPARE(run.err, QStringLiteral("message:  Item with given name already exists in the "
-                                     "database or Recover window.\\n%1 does not exist.\n"
+    QCOMPARE(run.err, QStringLiteral("message: The database could not carry out the operation."
+                                     "\\n%1 does not exist.\n"
                                      "message: Unable to initialize the database\n")
                           .arg(dir.filePath("Data/Quillon.mdb")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Data/Quillon.mdb")));
@@ -158,29 +163,67 @@ void TestQuillonCli::missingDatabaseExitsOne()
 
 void TestQuillonCli::notADatabaseIsRefusedAndLeftAlone_data()
 {
+    QTest::addColumn<QString>("kind"); // what stands in the database's place
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("0 bytes") << QByteArray() << "is empty, not a database.";
-    QTest::newRow("text") << QByteArray("Sys_ID,Sys_Name\n1,Brake\n") << "is not a database.";
+    QTest::newRow("0 bytes") << "file" << QByteArray() << "is empty, not a database.";
+    QTest::newRow("text") << "file" << QByteArray("Sys_ID,Sys_Name\n1,Brake\n")
+                          << "is not a database.";
+    // Opened, a FIFO would make every command wait for a writer forever.
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << "is not a regular file, not a database.";
+    QTest::newRow("folder") << "folder" << QByteArray() << "is a folder, not a database.";
 }
 
 void TestQuillonCli::notADatabaseIsRefusedAndLeftAlone()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("Data/Quillon.mdb");
     QVERIFY(QDir().mkpath(dir.filePath("Data")));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else
+    {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+    }
     const CRun run = Quillon({"--data", dir.path(), "systems"});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(path + " " + reason), qPrintable(run.err));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), content);
+    if (kind == "file")
+    {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
     QVERIFY(!QFileInfo::exists(path + "-wal"));
+}
+
+// A staging folder left by a killed init or demo goes at the next one; one whose maker still
+// runs stays.
+void TestQuillonCli::staleStagingFoldersRemoved()
+{
+    QTemporaryDir dir;
+    QProcess gone;
+    gone.start("true", QStringList());
+    QVERIFY(gone.waitForStarted());
+    const qint64 gonePid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    const QString stale = dir.filePath(QStringLiteral(".quillon-new-%1-abcdef").arg(gonePid));
+    const QString live = dir.filePath(
+        QStringLiteral(".quillon-new-%1-ghijkl").arg(QCoreApplication::applicationPid()));
+    for (const QString& folder : {stale, live})
+        QVERIFY(QDir().mkpath(folder + "/Data"));
+    QCOMPARE(Quillon({"--data", dir.path(), "init"}).exitCode, 0);
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo::exists(live));
+    QCOMPARE(QDir(dir.path()).entryList({".quillon-new-*"}, QDir::Dirs | QDir::Hidden),
+             QStringList{QFileInfo(live).fileName()});
 }
 
 void TestQuillonCli::unknownCommand()

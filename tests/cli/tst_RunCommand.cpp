@@ -168,10 +168,16 @@ private slots:
             QVERIFY(store.Open(dir.filePath("Data/Quillon.mdb")));
             CModelBuilder b(store);
             const int sys = b.System("Tab\there", 1.0);
-            const int h = b.Hazard(sys, "Two\nlines \\ back\r", 1e-6, 1);
+            const int h = b.Hazard(sys, "Two\nlines \\ back", 1e-6, 1);
             const int e = b.Event(sys, h, 0, ParentAction::Root, "E", 0.5);
-            QVERIFY(b.Accident(sys, h, e, ParentAction::No, "Bell\x07", 1, 1.0f));
+            QVERIFY(b.Accident(sys, h, e, ParentAction::No, "Bell", 1, 1.0f));
         }
+        // Names no form or import takes, as another program may have written them.
+        const QString path = dir.filePath("Data/Quillon.mdb");
+        QVERIFY(CTestDatabases::RawExec(
+            path, "UPDATE Hazard SET Haz_Name = Haz_Name || char(13) WHERE Haz_Name LIKE 'Two%'"));
+        QVERIFY(CTestDatabases::RawExec(
+            path, "UPDATE Event SET Event_Name = 'Bell' || char(7) WHERE Event_Name = 'Bell'"));
         const Outcome run = Quillon({"run", "Tab\there"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("\nTab\\there\t1\t1\tH1 = Two\\nlines \\\\ back\\r\t"),

@@ -281,7 +281,7 @@ void TestHistoryDatabase::missingDatabaseFile()
     CRecordingPrompter prompter;
     CHistoryDatabase history;
     QVERIFY(!history.Open(dir.filePath("QuillonHistory.mdb")));
-    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::ErrorText});
+    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::FailureText});
 
     // A model database but no history database: start-up fails at the second open.
     prompter.Clear();
@@ -293,7 +293,7 @@ void TestHistoryDatabase::missingDatabaseFile()
     CDataPaths::SetRoot(previous);
     QVERIFY(state.m_pModelStore->IsOpen());
     QVERIFY(!state.m_pHistoryStore->IsOpen());
-    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::ErrorText});
+    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::FailureText});
 }
 
 QTEST_GUILESS_MAIN(TestHistoryDatabase)

@@ -198,7 +198,7 @@ private slots:
         // The store's one message (with the engine's reason below it), nothing more.
         QCOMPARE(prompter.Messages().size(), cancel ? 0 : 1);
         if (!cancel)
-            QVERIFY(prompter.Messages().first().startsWith(CDatabaseConnection::ErrorText));
+            QVERIFY(prompter.Messages().first().startsWith(CDatabaseConnection::FailureText));
         if (cancel)
             QVERIFY(calls > 1);
 

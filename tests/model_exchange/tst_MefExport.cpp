@@ -209,7 +209,10 @@ private slots:
     {
         CTestDatabases db;
         const int sys = db.AddSystem("Line\tC <&>");
-        const int haz = db.AddHazard(sys, "Two\nlines \"quoted\" \x01");
+        const int haz = db.AddHazard(sys, "Two\nlines \"quoted\" ");
+        // A control character no form takes, as another program may have written it.
+        QVERIFY(CTestDatabases::RawExec(CDataPaths::ModelDatabasePath(),
+                                        "UPDATE Hazard SET Haz_Name = Haz_Name || char(1)"));
         const int root = db.AddEvent(haz, "E-1.x", 0, ParentAction::Root, EventType::Event, 0.2);
         db.AddEvent(haz, "A & B", root, ParentAction::No, EventType::Accident, 0, 1, 5);
         CRecordingPrompter prompter;

@@ -2,6 +2,7 @@
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
+#include "common/NameText.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/JsonModelReader.h"
 #include "model_exchange/JsonModelWriter.h"
@@ -204,17 +205,21 @@ private slots:
     void hostileTextsRoundTrip()
     {
         QFETCH(QString, text);
+        // Names may not hold control characters (but tab and line feed); the other texts may.
+        QString name = text;
+        for (qsizetype at; (at = CNameText::UnstorableAt(name)) >= 0;)
+            name.remove(at, 1);
         CTestDatabases source;
         CModelBuilder b(source.Model());
         CSystem s;
-        s.Sys_Name = s.Sys_Title = QStringLiteral("Hostile ") + text.left(50);
+        s.Sys_Name = s.Sys_Title = QStringLiteral("Hostile ") + name.left(50);
         s.Sys_Notes = s.Sys_RefDoc = text;
         s.Version = 1;
         int sys = 0;
         QVERIFY(source.Model().AddSystem(s, &sys));
         CHazard h;
         h.System_ID = sys;
-        h.Haz_Name = h.Haz_Title = QStringLiteral("H ") + text.left(100);
+        h.Haz_Name = h.Haz_Title = QStringLiteral("H ") + name.left(100);
         h.Haz_Notes = h.Haz_Mitigation = h.Haz_Validation = text;
         h.Haz_Rate = 1e-6;
         int haz = 0;
@@ -222,7 +227,7 @@ private slots:
         CEventTree e;
         e.Sys_ID = sys;
         e.Haz_ID = haz;
-        e.Event_Name = e.Event_Title = QStringLiteral("E ") + text.left(150);
+        e.Event_Name = e.Event_Title = QStringLiteral("E ") + name.left(150);
         e.Event_FunctionDesc = text;
         e.Event_Type = EventType::Accident;
         QVERIFY(source.Model().AddEvent(e));

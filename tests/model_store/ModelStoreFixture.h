@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <cstring>
+
 namespace ModelStoreFixture
 {
 inline bool RawExec(const QString& path, const QString& sql)
@@ -90,39 +92,10 @@ inline QList<int> Ids(const CEventTreeList& list)
     return out;
 }
 
-// Every column of one row as (type, value) pairs, doubles by their bits, so two rows compare
-// equal only when SQLite holds exactly the same values.
-inline QVariantList StoredRow(const QString& path, const QString& table, const QString& idColumn,
-                              int id)
+// The same double, bit for bit (QCOMPARE would allow a rounding).
+inline bool SameBits(double a, double b)
 {
-    QVariantList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "stored");
-        db.setDatabaseName(path);
-        QSqlQuery q(db);
-        if (db.open() &&
-            q.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, idColumn).arg(id)) &&
-            q.next())
-        {
-            for (int c = 0; c < q.record().count(); ++c)
-            {
-                if (q.record().fieldName(c) == idColumn)
-                    continue;
-                const QVariant v = q.value(c);
-                out << QString::fromLatin1(v.typeName());
-                if (v.typeId() == QMetaType::Double)
-                {
-                    const double d = v.toDouble();
-                    out << QByteArray(reinterpret_cast<const char*>(&d), sizeof d).toHex();
-                }
-                else
-                {
-                    out << v;
-                }
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase("stored");
-    return out;
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
 } // namespace ModelStoreFixture

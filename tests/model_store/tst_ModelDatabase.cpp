@@ -13,8 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace ModelStoreFixture;
 
@@ -48,6 +52,11 @@ private slots:
     void wholeTreeReadsValuesAsSingleRowReads_data();
     void wholeTreeReadsValuesAsSingleRowReads();
     void nestedTransactions();
+    void writerWaitsForAnotherWriter();
+    void notARegularFileIsRefused_data();
+    void notARegularFileIsRefused();
+    void unstorableNamesRefused_data();
+    void unstorableNamesRefused();
     void systemUnitsOfApplicationState();
 };
 
@@ -62,7 +71,7 @@ void TestModelDatabase::missingDatabaseFile()
     QVERIFY(!QFileInfo::exists(path)); // never created behind the user's back
     QCOMPARE(prompter.entries.size(), 1);
     QCOMPARE(prompter.entries[0].text,
-             CDatabaseConnection::ErrorText + "\n" + path + " does not exist.");
+             CDatabaseConnection::FailureText + "\n" + path + " does not exist.");
     QCOMPARE(prompter.entries[0].caption, QStringLiteral("Toravin Model Vozezur"));
     QCOMPARE(int(prompter.entries[0].icon), int(CPrompter::Icon::Information));
 
@@ -74,7 +83,7 @@ void TestModelDatabase::missingDatabaseFile()
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     QVERIFY(!model.Open(path));
-    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::ErrorText});
+    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::FailureText});
 
     // Start-up: the history database is not tried once the model database failed.
     prompter.Clear();
@@ -83,7 +92,7 @@ void TestModelDatabase::missingDatabaseFile()
     CApplicationState state;
     QVERIFY(!state.OpenDatabases());
     CDataPaths::SetRoot(previous);
-    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::ErrorText});
+    QCOMPARE(prompter.MessageFirstLines(), QStringList{CDatabaseConnection::FailureText});
 }
 
 void TestModelDatabase::failedStatementShowsTheOneMessage()
@@ -97,7 +106,7 @@ void TestModelDatabase::failedStatementShowsTheOneMessage()
     QVERIFY(!db.Model().GetAccidents(events, 1));
     QVERIFY(!db.Model().AddEvent(CollisionAccident()));
     QCOMPARE(prompter.MessageFirstLines(),
-             QStringList({CDatabaseConnection::ErrorText, CDatabaseConnection::ErrorText}));
+             QStringList({CDatabaseConnection::FailureText, CDatabaseConnection::FailureText}));
     // DeleteHazard runs its second statement even though it fails, and reports false.
     const int haz = db.AddHazard(sys, "H");
     prompter.Clear();
@@ -467,6 +476,133 @@ void TestModelDatabase::nestedTransactions()
     CSystemList list;
     QVERIFY(m.GetFirstSystemOfEachName(list, 0));
     QCOMPARE(Names(list), QStringList{"Kept"});
+}
+
+// A transaction that reads before it writes, while another connection writes: it waits for the
+// other's commit (saying so in the status bar after a second) instead of failing at once.
+void TestModelDatabase::writerWaitsForAnotherWriter()
+{
+    CTestDatabases db;
+    QVERIFY(db.IsValid());
+    CModelDatabase other;
+    QVERIFY(other.Open(CDataPaths::ModelDatabasePath()));
+    QVERIFY(other.BeginTransaction());
+    CSystem first = BrakeSystem();
+    first.Sys_Name = first.Sys_Title = QStringLiteral("First");
+    QVERIFY(other.AddSystem(first));
+    std::thread commit(
+        [&other]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            other.CommitTransaction();
+        });
+
+    CRecordingPrompter prompter;
+    CModelDatabase& m = db.Model();
+    const bool begun = m.BeginTransaction();
+    CSystemList seen;
+    const bool read = m.GetFirstSystemOfEachName(seen, 0);
+    CSystem second = BrakeSystem();
+    second.Sys_Name = second.Sys_Title = QStringLiteral("Second");
+    const bool added = m.AddSystem(second);
+    const bool committed = m.CommitTransaction();
+    commit.join();
+    QVERIFY(begun && read && added && committed);
+    QCOMPARE(Names(seen), QStringList{"First"}); // the other's commit came first
+    QVERIFY(prompter.Messages().isEmpty());
+    QCOMPARE(prompter.StatusTexts(), QStringList{CDatabaseConnection::WaitingStatus});
+    CSystemList all;
+    QVERIFY(m.GetFirstSystemOfEachName(all, 0));
+    QCOMPARE(Names(all), QStringList({"First", "Second"}));
+}
+
+void TestModelDatabase::notARegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << " is not a regular file, not a database.";
+    QTest::newRow("folder") << "folder"
+                            << " is a folder, not a database.";
+}
+
+// Refused before anything opens it: a FIFO would wait forever for a writer.
+void TestModelDatabase::notARegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quillon.mdb");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(path));
+    CRecordingPrompter prompter;
+    CModelDatabase model;
+    QVERIFY(!model.Open(path));
+    QCOMPARE(prompter.Messages(),
+             QStringList{CDatabaseConnection::FailureText + "\n" + path + reason});
+}
+
+void TestModelDatabase::unstorableNamesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code"); // of the refused character, "" when the name is stored
+    QTest::newRow("tab and line feed") << "Line\tEast\nWest"
+                                       << "";
+    QTest::newRow("non-ASCII and emoji") << QString("Zürich \U0001F686") << "";
+    QTest::newRow("U+FFFE") << QString("Line ") + QChar(0xfffe) << "U+FFFE";
+    QTest::newRow("U+FFFF") << QString(QChar(0xffff)) << "U+FFFF";
+    QTest::newRow("U+FDD0") << QString("a") + QChar(0xfdd0) << "U+FDD0";
+    QTest::newRow("plane 1 noncharacter")
+        << QString("b") + QString::fromUcs4(U"\U0001FFFE") << "U+1FFFE";
+    QTest::newRow("control character") << QString("c") + QChar(0x01) << "U+0001";
+    QTest::newRow("carriage return") << "d\r"
+                                     << "U+000D";
+    QTest::newRow("DEL") << QString("e") + QChar(0x7f) << "U+007F";
+    QTest::newRow("C1 control") << QString("f") + QChar(0x85) << "U+0085";
+    QTest::newRow("lone surrogate") << QString("g") + QChar(0xd800) << "U+D800";
+}
+
+// A name that no listing could show is never stored, whichever row it would name.
+void TestModelDatabase::unstorableNamesRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    const bool storable = code.isEmpty();
+    CTestDatabases db;
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("Brake");
+    const int haz = db.AddHazard(sys, "H");
+    CRecordingPrompter prompter;
+    CModelDatabase& m = db.Model();
+
+    CSystem s = BrakeSystem();
+    s.Sys_Name = s.Sys_Title = name;
+    CHazard h = OverspeedHazard();
+    h.System_ID = sys;
+    h.Haz_Name = h.Haz_Title = name;
+    CEventTree e = CollisionAccident();
+    e.Haz_ID = haz;
+    e.Event_Name = e.Event_Title = name;
+    const QList<bool> results{m.AddSystem(s), m.AddHazard(h), m.AddEvent(e),
+                              m.RenameSystem("Brake", name)};
+    for (bool ok : results)
+        QCOMPARE(ok, storable);
+    if (storable)
+    {
+        QVERIFY(prompter.Messages().isEmpty());
+        return;
+    }
+    QCOMPARE(prompter.MessageFirstLines(), QStringList(4, CDatabaseConnection::FailureText));
+    QVERIFY2(prompter.Messages().first().contains(code + " "),
+             qPrintable(prompter.Messages().first()));
+    CSystemList systems;
+    QVERIFY(m.GetFirstSystemOfEachName(systems, 0));
+    QCOMPARE(Names(systems), QStringList{"Brake"});
+    CHazardList hazards;
+    QVERIFY(m.GetHazards(hazards, sys));
+    QCOMPARE(hazards.size(), 1);
 }
 
 void TestModelDatabase::systemUnitsOfApplicationState()

@@ -19,8 +19,7 @@
 using namespace ModelStoreFixture;
 
 // The statements the model store sends and what comes back of the values in them: number and
-// date texts, quotes, long texts, the statement log, and the prepared inserts that must store
-// exactly what their texts would.
+// date texts, quotes, long texts, the statement log, and numbers stored bit for bit.
 class TestStatementTexts : public QObject
 {
     Q_OBJECT
@@ -55,8 +54,8 @@ private slots:
     void statementTexts_data();
     void statementTexts();
     void quotedNameStoredFoundRenamed();
-    void valuesReadBackRounded();
-    void fatilityDecimals();
+    void updatesKeepEveryDigit();
+    void fatilityKeepsSinglePrecision();
     void dateText_data();
     void dateText();
     void dateReadBackFromColumn_data();
@@ -64,10 +63,10 @@ private slots:
     void longTextsReadBackWhole_data();
     void longTextsReadBackWhole();
     void statementLogFile();
-    void insertStoresWhatItsTextStores_data();
-    void insertStoresWhatItsTextStores();
-    void nonFiniteNumberRefusedAsBefore_data();
-    void nonFiniteNumberRefusedAsBefore();
+    void numbersStoredBitForBit_data();
+    void numbersStoredBitForBit();
+    void nonFiniteNumberRefused_data();
+    void nonFiniteNumberRefused();
 };
 
 void TestStatementTexts::statementTexts_data()
@@ -272,29 +271,48 @@ void TestStatementTexts::quotedNameStoredFoundRenamed()
     QVERIFY(m.AddSystem(odd));
 }
 
-void TestStatementTexts::valuesReadBackRounded()
+void TestStatementTexts::updatesKeepEveryDigit()
 {
     CTestDatabases db;
     QVERIFY(db.IsValid());
     CHazard h = OverspeedHazard();
+    h.Haz_Rate = 1.23456789012345e-7;
     int id = 0;
     QVERIFY(db.Model().AddHazard(h, &id));
     CHazardList list;
     QVERIFY(db.Model().GetHazard(list, id));
     QCOMPARE(list.size(), 1);
-    QCOMPARE(list.first().Haz_Rate, 1.234568e-7);
+    QVERIFY(SameBits(list.first().Haz_Rate, 1.23456789012345e-7));
     QCOMPARE(list.first().Haz_Duration, 2.0);
     QCOMPARE(list.first().IsProbFromDatabase, true);
     QCOMPARE(list.first().Haz_Mitigation, QStringLiteral("M"));
 
     h.Haz_Rate = 9.87654321e-3;
+    h.Haz_Duration = 0.6799999999999999;
     QVERIFY(db.Model().UpdateHazard(h, id));
     list.clear();
     QVERIFY(db.Model().GetHazard(list, id));
-    QCOMPARE(list.first().Haz_Rate, 9.876543e-3);
+    QVERIFY(SameBits(list.first().Haz_Rate, 9.87654321e-3));
+    QVERIFY(SameBits(list.first().Haz_Duration, 0.6799999999999999));
+
+    // The ASPL of a system, on insert and on update.
+    CSystem s = BrakeSystem();
+    s.Sys_TIR = 0.123456789012345;
+    int sysId = 0;
+    QVERIFY(db.Model().AddSystem(s, &sysId));
+    CSystemList systems;
+    QVERIFY(db.Model().GetSystem(systems, sysId));
+    QVERIFY(SameBits(systems.first().Sys_TIR, 0.123456789012345));
+    s.Sys_TIR = 2.5e-3 / 3;
+    QVERIFY(db.Model().UpdateSystem(s, sysId));
+    systems.clear();
+    QVERIFY(db.Model().GetSystem(systems, sysId));
+    QVERIFY(SameBits(systems.first().Sys_TIR, 2.5e-3 / 3));
 }
 
-void TestStatementTexts::fatilityDecimals()
+// S is kept in single precision, on insert and on update alike: no digit the record holds is
+// lost, and none is made up.
+void TestStatementTexts::fatilityKeepsSinglePrecision()
 {
     CTestDatabases db;
     QVERIFY(db.IsValid());
@@ -305,10 +323,11 @@ void TestStatementTexts::fatilityDecimals()
     CEventTreeList list;
     QVERIFY(db.Model().GetEvent(list, id));
     QCOMPARE(list.first().Fatility, 0.123456f);
+    list.first().Fatility = 1234567.5f;
     QVERIFY(db.Model().UpdateEvent(list.first(), id));
     list.clear();
     QVERIFY(db.Model().GetEvent(list, id));
-    QCOMPARE(list.first().Fatility, 0.123f);
+    QCOMPARE(list.first().Fatility, 1234567.5f);
 }
 
 void TestStatementTexts::dateText_data()
@@ -433,46 +452,50 @@ void TestStatementTexts::statementLogFile()
     QCOMPARE(lines.last(), QStringLiteral("SELECT * FROM System where Sys_ID=1"));
 }
 
-void TestStatementTexts::insertStoresWhatItsTextStores_data()
+void TestStatementTexts::numbersStoredBitForBit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("number");
     QTest::addColumn<float>("cost");
     QTest::newRow("plain") << "Collision" << 0.25 << 0.5f;
-    QTest::newRow("quotes") << "Driver's 'cab' ''" << 1.23456789e-7 << 0.123456f;
+    QTest::newRow("quotes") << "Driver's 'cab' ''" << 1.23456789012345e-7 << 0.123456f;
     QTest::newRow("non-ASCII") << "Zürich \u2713 \U0001F686 ünïcode" << 0.1 << 1e6f;
     QTest::newRow("line breaks and tabs") << "a\nb\tc\r\\" << 1.0 / 3.0 << 1.0f / 3.0f;
     QTest::newRow("long") << QString(100000, u'x') << 9.87654321e-3 << 12345.678f;
     QTest::newRow("tiny") << "t" << 4.9e-324 << 1e-30f;
     QTest::newRow("huge") << "h" << 1.7976931348623157e308 << 3.0e38f;
     QTest::newRow("negative") << "n" << -2.5e-5 << -7.25f;
-    QTest::newRow("negative zero") << "z" << -0.0 << -0.0f;
     QTest::newRow("integral") << "i" << 3.0 << 2.0f;
-    QTest::newRow("rounds up a digit") << "r" << 9.9999999e-8 << 0.9999999f;
+    QTest::newRow("no short decimal") << "r" << 0.6799999999999999 << 0.9999999f;
+    QTest::newRow("fifteen digits") << "f" << 0.123456789012345 << 1.2345678f;
 }
 
-// Hazards and nodes are inserted with bound values (copies write them by the ten thousand);
-// what is stored must be exactly what their statement texts, as logged, store.
+// Every number a user or a file gives reaches the file exactly, on insert and on update, so an
+// export, import and export again gives the same numbers; the statement log still shows the
+// statement texts.
 
-void TestStatementTexts::insertStoresWhatItsTextStores()
+void TestStatementTexts::numbersStoredBitForBit()
 {
     QFETCH(QString, text);
     QFETCH(double, number);
     QFETCH(float, cost);
     CTestDatabases db;
     QVERIFY(db.IsValid());
-    const QString path = CDataPaths::ModelDatabasePath();
     const int sys = db.AddSystem("A");
 
+    // Names may not hold a carriage return; notes and descriptions may.
+    const QString name = QString(text).remove(u'\r');
     CHazard h = OverspeedHazard();
     h.System_ID = sys;
-    h.Haz_Name = h.Haz_Title = h.Haz_Notes = text;
+    h.Haz_Name = h.Haz_Title = name;
+    h.Haz_Notes = text;
     h.Haz_Rate = number;
     h.Haz_Duration = number / 7;
     h.Tolerable_HR = -number;
     CEventTree e = CollisionAccident();
     e.Sys_ID = sys;
-    e.Event_Name = e.Event_FunctionDesc = text;
+    e.Event_Name = name;
+    e.Event_FunctionDesc = text;
     e.Event_YesProbability = number;
     e.Accident_Number = number / 3;
     e.Fatility = cost;
@@ -481,31 +504,48 @@ void TestStatementTexts::insertStoresWhatItsTextStores()
     CStatementCapture capture;
     int hazId = 0, eventId = 0;
     QVERIFY(db.Model().AddHazard(h, &hazId));
-    const QString hazardText = capture.Last();
+    QVERIFY(capture.Last().startsWith("INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name,"));
     e.Haz_ID = hazId;
     QVERIFY(db.Model().AddEvent(e, &eventId));
-    const QString eventText = capture.Last();
-    QVERIFY(hazardText.startsWith("INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name,"));
-    QVERIFY(eventText.startsWith("INSERT INTO Event ( Sys_ID,Haz_ID,Event_Title, Event_Name,"));
+    QVERIFY(
+        capture.Last().startsWith("INSERT INTO Event ( Sys_ID,Haz_ID,Event_Title, Event_Name,"));
 
-    QVERIFY(RawExec(path, hazardText));
-    QVERIFY(RawExec(path, eventText));
-    const QVariantList boundHazard = StoredRow(path, "Hazard", "Haz_ID", hazId);
-    QVERIFY(!boundHazard.isEmpty());
-    QCOMPARE(boundHazard, StoredRow(path, "Hazard", "Haz_ID", hazId + 1));
-    const QVariantList boundEvent = StoredRow(path, "Event", "Event_ID", eventId);
-    QVERIFY(!boundEvent.isEmpty());
-    QCOMPARE(boundEvent, StoredRow(path, "Event", "Event_ID", eventId + 1));
+    const auto check = [&](double factor)
+    {
+        CHazardList hazards;
+        QVERIFY(db.Model().GetHazard(hazards, hazId));
+        QCOMPARE(hazards.first().Haz_Name, name);
+        QCOMPARE(hazards.first().Haz_Notes, text);
+        QVERIFY(SameBits(hazards.first().Haz_Rate, number * factor));
+        QVERIFY(SameBits(hazards.first().Haz_Duration, number * factor / 7));
+        QVERIFY(SameBits(hazards.first().Tolerable_HR, -number * factor));
+        CEventTreeList events;
+        QVERIFY(db.Model().GetEvent(events, eventId));
+        QCOMPARE(events.first().Event_Name, name);
+        QCOMPARE(events.first().Event_FunctionDesc, text);
+        QVERIFY(SameBits(events.first().Event_YesProbability, number * factor));
+        QVERIFY(SameBits(events.first().Accident_Number, number * factor / 3));
+        QCOMPARE(events.first().Fatility, cost);
+    };
+    check(1);
+    if (QTest::currentTestFailed())
+        return;
 
-    // Read back through the store: the texts whole, the numbers rounded as their texts are.
-    CEventTreeList events;
-    QVERIFY(db.Model().GetEvent(events, eventId));
-    QCOMPARE(events.first().Event_Name, text);
-    QCOMPARE(events.first().Event_YesProbability, CSqlText::Exp(number).toDouble());
+    // Not a half: the tiniest number would underflow to zero, whose sign SQLite does not keep.
+    h.Haz_Rate = number * 0.75;
+    h.Haz_Duration = number * 0.75 / 7;
+    h.Tolerable_HR = -number * 0.75;
+    QVERIFY(db.Model().UpdateHazard(h, hazId));
+    QVERIFY(capture.Last().startsWith("UPDATE Hazard SET Haz_Title = '"));
+    e.Event_YesProbability = number * 0.75;
+    e.Accident_Number = number * 0.75 / 3;
+    QVERIFY(db.Model().UpdateEvent(e, eventId));
+    QVERIFY(capture.Last().startsWith("UPDATE Event SET Event_Title = '"));
+    check(0.75);
     QVERIFY(prompter.entries.isEmpty());
 }
 
-void TestStatementTexts::nonFiniteNumberRefusedAsBefore_data()
+void TestStatementTexts::nonFiniteNumberRefused_data()
 {
     QTest::addColumn<double>("number");
     QTest::newRow("NaN") << qQNaN();
@@ -513,9 +553,9 @@ void TestStatementTexts::nonFiniteNumberRefusedAsBefore_data()
     QTest::newRow("minus infinity") << -qInf();
 }
 
-// A number no statement text can hold is refused with the one message, nothing written.
+// A number that is not finite is refused with the store's message, nothing written.
 
-void TestStatementTexts::nonFiniteNumberRefusedAsBefore()
+void TestStatementTexts::nonFiniteNumberRefused()
 {
     QFETCH(double, number);
     CTestDatabases db;
@@ -531,7 +571,7 @@ void TestStatementTexts::nonFiniteNumberRefusedAsBefore()
     e.Event_YesProbability = number;
     QVERIFY(!db.Model().AddEvent(e));
     QCOMPARE(prompter.MessageFirstLines(),
-             QStringList({CDatabaseConnection::ErrorText, CDatabaseConnection::ErrorText}));
+             QStringList({CDatabaseConnection::FailureText, CDatabaseConnection::FailureText}));
     CHazardList hazards;
     QVERIFY(db.Model().GetHazards(hazards, sys));
     QVERIFY(hazards.isEmpty());

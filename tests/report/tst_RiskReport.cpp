@@ -410,7 +410,7 @@ private slots:
         QList<CRecordingPrompter::Entry> shown;
         for (const CRecordingPrompter::Entry& e : prompter.entries)
             if (e.kind == CRecordingPrompter::Kind::Message &&
-                !e.text.startsWith(CDatabaseConnection::ErrorText))
+                !e.text.startsWith(CDatabaseConnection::FailureText))
                 shown << e;
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.startsWith(message.arg(root).arg(model.h1)),

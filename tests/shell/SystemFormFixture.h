@@ -84,8 +84,8 @@ inline int SystemRowCount(CTestDatabases& db, const QString& name)
 inline QStringList StoreMessagesAsShown(QStringList messages)
 {
     for (QString& m : messages)
-        if (m.startsWith(CDatabaseConnection::ErrorText))
-            m = CDatabaseConnection::ErrorText;
+        if (m.startsWith(CDatabaseConnection::FailureText))
+            m = CDatabaseConnection::FailureText;
     return messages;
 }
 } // namespace SystemForms

@@ -211,7 +211,7 @@ private slots:
         p.Save();
         QCOMPARE(
             StoreMessagesAsShown(p.f.prompter.Messages()),
-            (QStringList{CDatabaseConnection::ErrorText,
+            (QStringList{CDatabaseConnection::FailureText,
                          "Unable to save the Accident Details. Please check the input data."}));
         const CAccidentFigures::Rows stored = p.Stored();
         QCOMPARE(stored.at(0).probability, 0.1);

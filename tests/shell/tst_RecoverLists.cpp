@@ -7,6 +7,7 @@
 #include "common/CommandIds.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "history/ui/HistoryListTable.h"
+#include "model_store/DatabaseConnection.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/RecoverListDlg.h"
@@ -324,8 +325,7 @@ private slots:
                 else
                 {
                     QCOMPARE(f.prompter.MessageFirstLines(),
-                             QStringList{" Item with given name already exists in the database "
-                                         "or Recover window."});
+                             QStringList{CDatabaseConnection::FailureText});
                 }
                 QVERIFY(dialog->isVisible());
                 QCOMPARE(ListRows(list), rows);

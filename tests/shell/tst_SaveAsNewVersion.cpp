@@ -96,7 +96,7 @@ private slots:
 
         QVERIFY(!f.Tree().SaveAsNewVersion());
         QCOMPARE(f.prompter.Messages().size(), 1);
-        QVERIFY(f.prompter.Messages().first().startsWith(CDatabaseConnection::ErrorText));
+        QVERIFY(f.prompter.Messages().first().startsWith(CDatabaseConnection::FailureText));
         QCOMPARE(CModelDump::Rows(path), rows);
         QCOMPARE(TreeLabels(f.Tree()), labels);
         QCOMPARE(f.frame.windowTitle(), title);

@@ -64,7 +64,7 @@ private slots:
                 visible << list->horizontalHeaderItem(i)->text();
         QCOMPARE(visible, (QStringList{"Name", "Analyst", "Approved By", "ASPL (Base Case Risk)",
                                        "Function Description", "Notes", "RefDoc"}));
-        QCOMPARE(list->columnWidth(5), 150);
+        QCOMPARE(list->columnWidth(5), std::max(150, list->horizontalHeader()->sectionSizeHint(5)));
         QVERIFY(list->horizontalHeader()->sectionsMovable());
         QCOMPARE(dlg.findChild<QPushButton*>("openButton")->toolTip(),
                  QString("Opens Existing System Details "));

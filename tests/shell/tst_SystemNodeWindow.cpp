@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(form->findChild<QLineEdit*>("analystEdit")->text(), QString("Eve"));
         // The store says what failed, then the form once.
         const QStringList messages = StoreMessagesAsShown(m.f.prompter.Messages());
-        QStringList expected{CDatabaseConnection::ErrorText};
+        QStringList expected{CDatabaseConnection::FailureText};
         if (edit)
             expected << texts.updateFailed;
         QCOMPARE(messages, expected);

@@ -226,7 +226,7 @@ private slots:
         if (!updateFails)
             return;
         QCOMPARE(StoreMessagesAsShown(e.f.prompter.Messages()),
-                 (QStringList{CDatabaseConnection::ErrorText, NotUpdated}));
+                 (QStringList{CDatabaseConnection::FailureText, NotUpdated}));
         QCOMPARE(
             e.f.prompter.StatusTexts().last(),
             QString("Unable to save the System details. Please check the input data........."));

@@ -374,7 +374,7 @@ private slots:
         f.prompter.Clear();
         w.Cancel();
         QCOMPARE(StoreMessagesAsShown(f.prompter.Messages()),
-                 (QStringList{CDatabaseConnection::ErrorText,
+                 (QStringList{CDatabaseConnection::FailureText,
                               "The new system could not be removed. It stays in the system "
                               "list."}));
         QCOMPARE(Count(f.db, "System"), 2);
@@ -401,9 +401,9 @@ private slots:
     {
         QTest::addColumn<bool>("afterBack");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("add") << false << QStringList{CDatabaseConnection::ErrorText};
+        QTest::newRow("add") << false << QStringList{CDatabaseConnection::FailureText};
         QTest::newRow("update") << true
-                                << QStringList{CDatabaseConnection::ErrorText,
+                                << QStringList{CDatabaseConnection::FailureText,
                                                "Unable to save System details. Please check the "
                                                "input data"};
     }

@@ -91,10 +91,14 @@ private slots:
         const CSampleModel m = CSampleModel::Build(f.db);
         f.Tree().OpenSystem(m.system, "Brake");
         f.Tree().setCurrentItem(f.Item(item));
+        QTreeWidgetItem* parent = f.Item(item)->parent();
         const QStringList rows = CModelDump::Rows(CDataPaths::ModelDatabasePath());
         f.prompter.Clear();
         f.prompter.QueueAnswers({yes});
         QVERIFY(f.frame.ExecuteCommand(Delete));
+        // The selection goes where the views follow it: to the parent, whose views are shown.
+        QCOMPARE(f.Tree().currentItem(), yes ? parent : f.Item(item));
+        QCOMPARE(f.app.m_CurrentHazardId == 0, yes);
         QCOMPARE(f.prompter.Questions(),
                  QStringList{"Are you sure you want to remove the selected item and move all its "
                              "contents to the Recover window?"});

@@ -264,12 +264,13 @@ private slots:
         {
             const int width = parts.accidents->columnWidth(c);
             const QTableWidgetItem* heading = parts.accidents->horizontalHeaderItem(c);
+            // Every heading whole, whatever the font.
+            const int start = std::max(given[c], header->sectionSizeHint(c));
             if (rows)
-                QVERIFY2(width >= given[c], qPrintable(heading->text()));
+                QVERIFY2(width >= start, qPrintable(heading->text()));
             else
-                QCOMPARE(width, given[c]);
-            if (header->sectionSizeHint(c) > width)
-                QCOMPARE(heading->toolTip(), heading->text());
+                QCOMPARE(width, start);
+            QCOMPARE(heading->toolTip(), heading->text());
             for (int row = 0; row < parts.accidents->rowCount(); ++row)
             {
                 const QString text = parts.accidents->item(row, c)->text();

@@ -131,10 +131,9 @@ void CEventTreeView::WritePicture(bool always)
     // The whole diagram, not only what the pane shows; written again only when the drawing
     // changed (another build, the run's safe ends) or the file went away.
     const QString state = QStringLiteral("%1/%2/%3/%4")
-                              .arg(m_Diagram->HazardId())
-                              .arg(m_Generation)
-                              .arg(g_RunResultsValid)
-                              .arg(m_App.m_CurrentHazardName);
+                              .arg(QString::number(m_Diagram->HazardId()), QString::number(m_Generation),
+                                   QString::number(g_RunResultsValid),
+                                   m_App.m_CurrentHazardName);
     const QString path = CDataPaths::EventTreePicturePath(m_Diagram->HazardId());
     if (!always && state == m_WrittenState && QFileInfo::exists(path))
         return;

@@ -5,6 +5,7 @@
 #include "common/ui/TabView.h"
 #include "forms/NumberField.h"
 #include "forms/ui/ExpEditbox.h"
+#include "forms/ui/FormBanner.h"
 #include "forms/ui/FormButtonBox.h"
 #include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
@@ -16,6 +17,7 @@
 #include "shell/CopyItemRenameDlg.h"
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/ShellIcons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -106,6 +108,9 @@ CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget
     rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new CFormBanner(CShellIcons::TreeImage(CLeftView::HazardItem), tr("Hazard details"), this));
+    layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addWidget(m_Buttons);

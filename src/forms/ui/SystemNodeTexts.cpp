@@ -9,6 +9,7 @@ CSystemNodeTexts CSystemNodeTexts::Subsystem()
     t.cancelId = 2;
     t.objectName = QStringLiteral("subsystemWindow");
     t.caption = QStringLiteral("Toravin Model Vozezur - Subsystem Details");
+    t.bannerHeading = QStringLiteral("Subsystem details");
     t.nameLabel = QStringLiteral("Subsystem  Name *");
     t.analystLabel = QStringLiteral("Risk  Analyst *");
     t.refDocLabel = QStringLiteral("Subsystem Reference Documents");
@@ -38,6 +39,7 @@ CSystemNodeTexts CSystemNodeTexts::Function()
     t.cancelId = 3;
     t.objectName = QStringLiteral("functionWindow");
     t.caption = QStringLiteral("Toravin Model Vozezur - Function Details");
+    t.bannerHeading = QStringLiteral("Function details");
     t.nameLabel = QStringLiteral("Function  Name *");
     t.analystLabel = QStringLiteral("Risk Analyst *");
     t.refDocLabel = QStringLiteral("Function Reference Documents");

@@ -10,6 +10,7 @@ struct CSystemNodeTexts
     int cancelId = 2; // the Cancel button's control number (its context help)
     QString objectName;
     QString caption;
+    QString bannerHeading;
     QString nameLabel;
     QString analystLabel;
     QString refDocLabel;

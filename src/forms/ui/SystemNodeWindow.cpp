@@ -2,12 +2,14 @@
 
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
+#include "forms/ui/FormBanner.h"
 #include "forms/ui/FormButtonBox.h"
 #include "forms/ui/FormRows.h"
 #include "forms/ui/ImageButton.h"
 #include "forms/ui/NewVersion.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/ShellIcons.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -43,6 +45,10 @@ CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp&
     m_Buttons->Cancel()->setProperty("controlId", m_Texts.cancelId);
 
     auto* layout = new QVBoxLayout(this);
+    // The tree's picture of the kind: subsystems and functions are drawn by their type code.
+    layout->addWidget(
+        new CFormBanner(CShellIcons::TreeImage(m_Texts.type), m_Texts.bannerHeading, this));
+    layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addWidget(m_Buttons);

@@ -165,7 +165,7 @@ void CSystemPage2::Rebuild()
     {
         QTreeWidgetItem* root =
             AddItem(nullptr, SystemItem,
-                    QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name).arg(s.Version), s.Sys_ID);
+                    QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name, QString::number(s.Version)), s.Sys_ID);
         AddHazards(root, s.Sys_ID);
         AddChildren(root, s.Sys_ID);
     }

@@ -62,7 +62,9 @@ void CEventList::OnPick()
         return;
     m_PickedName = m_Events[row].Event_Name;
     m_PickedDescription = m_Events[row].Event_Description;
-    m_PickedProbability = double(m_Events[row].Event_Probability);
+    // The value as the list shows it: the library keeps single precision, whose extra binary
+    // digits would otherwise reach the form and the model (0.85 as 0.8500000238418579).
+    m_PickedProbability = LibraryProbabilityText(m_Events[row].Event_Probability).toDouble();
     accept();
 }
 

@@ -15,7 +15,7 @@ public:
 
     QString m_PickedName;
     QString m_PickedDescription;
-    double m_PickedProbability = 0.0; // the stored value, not its text
+    double m_PickedProbability = 0.0; // the value as the list shows it
 
 public slots:
     void OnPick();

@@ -1,5 +1,6 @@
 #include "history/ui/HistoryListTable.h"
 
+#include "common/ui/HeadingWidth.h"
 #include "common/ui/ReportListStyle.h"
 
 #include <QHeaderView>
@@ -20,7 +21,7 @@ CHistoryListTable::CHistoryListTable(const QString& objectName, const QList<Colu
         if (columns[i].width == 0)
             setColumnHidden(i, true);
         else
-            setColumnWidth(i, columns[i].width);
+            setColumnWidth(i, AtLeastHeading(this, i, columns[i].width));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "risk_analysis/ui/ResultListView.h"
 
+#include "common/ui/HeadingWidth.h"
 #include "common/ui/ReportListStyle.h"
 
 #include <QHeaderView>
@@ -23,8 +24,9 @@ void CResultListView::SetUpColumns(std::initializer_list<Column> columns)
         // Some headings are longer than their column's width: the tooltip shows them in full.
         item->setToolTip(item->text());
         setHorizontalHeaderItem(i, item);
-        setColumnWidth(i, c.width);
-        m_SetUpWidths.append(c.width);
+        const int width = AtLeastHeading(this, i, c.width);
+        setColumnWidth(i, width);
+        m_SetUpWidths.append(width);
         ++i;
     }
 }

@@ -21,7 +21,7 @@ void CExportSystemCommand::Execute()
     }
     const CSystem& system = rows.front();
     // Slashes and the like would make the suggested name a path.
-    QString fileName = QStringLiteral("%1 v%2.json").arg(system.Sys_Name).arg(system.Version);
+    QString fileName = QStringLiteral("%1 v%2.json").arg(system.Sys_Name, QString::number(system.Version));
     for (QChar& c : fileName)
     {
         if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
@@ -39,7 +39,6 @@ void CExportSystemCommand::Execute()
                                mef ? CModelExchange::Format::Mef : CModelExchange::Format::Json,
                                path))
         CPrompter::Status(QStringLiteral("Exported \"%1\" (Version = %2) to %3.......")
-                              .arg(system.Sys_Name)
-                              .arg(system.Version)
-                              .arg(QDir::toNativeSeparators(path)));
+                              .arg(system.Sys_Name, QString::number(system.Version),
+                                   QDir::toNativeSeparators(path)));
 }

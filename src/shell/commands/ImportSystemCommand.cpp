@@ -36,6 +36,5 @@ void CImportSystemCommand::Execute()
     if (m_App.m_pSystemTree)
         m_App.m_pSystemTree->OpenSystem(result.sysId, result.name);
     CPrompter::Status(QStringLiteral("Imported \"%1\" as version %2.......")
-                          .arg(result.name)
-                          .arg(result.version));
+                          .arg(result.name, QString::number(result.version)));
 }

@@ -1,5 +1,6 @@
 #include "viewer/ui/VantrelDlg.h"
 
+#include "common/ui/HeadingWidth.h"
 #include "viewer/AccidentStatistics.h"
 #include "viewer/ViewerPrompter.h"
 #include "viewer/ui/AboutDlg.h"
@@ -254,7 +255,7 @@ void CVantrelDlg::SetUpAccidentList()
     m_Accidents->setHorizontalHeaderLabels(headings);
     for (int c = 0; c < ColumnCount; ++c)
     {
-        m_Accidents->setColumnWidth(c, Columns[c].width);
+        m_Accidents->setColumnWidth(c, StartWidth(c));
         const Qt::Alignment align = c == ColumnCount - 1 ? Qt::AlignLeft : Qt::AlignRight;
         m_Accidents->horizontalHeaderItem(c)->setTextAlignment(align | Qt::AlignVCenter);
         m_Accidents->horizontalHeaderItem(c)->setToolTip(headings[c]);
@@ -274,6 +275,11 @@ void CVantrelDlg::SetUpAccidentList()
     FitColumns();
 }
 
+int CVantrelDlg::StartWidth(int column) const
+{
+    return AtLeastHeading(m_Accidents, column, Columns[column].width);
+}
+
 void CVantrelDlg::FitColumns()
 {
     // The given widths are where the columns start, and where they go back to when the list is
@@ -283,8 +289,8 @@ void CVantrelDlg::FitColumns()
     for (int c = 0; c < ColumnCount; ++c)
     {
         const int width = m_Accidents->rowCount() > 0
-                              ? std::max(Columns[c].width, view->sizeHintForColumn(c))
-                              : Columns[c].width;
+                              ? std::max(StartWidth(c), view->sizeHintForColumn(c))
+                              : StartWidth(c);
         if (m_Accidents->columnWidth(c) != width)
             m_Accidents->setColumnWidth(c, width);
     }

@@ -63,6 +63,7 @@ private:
     void ShowAccidentType(const CCauseCodeInfo& record);
     void AddAccidentRow(const CAccidentInfo& accident);
     void FitColumns();
+    int StartWidth(int column) const;
     void FitWindowToList();
 
     CSpreadsheetScanner m_Scanner;

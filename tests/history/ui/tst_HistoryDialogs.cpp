@@ -56,15 +56,17 @@ class TestHistoryDialogs : public QObject
 {
     Q_OBJECT
 private slots:
-    void EventListPicksTheStoredValue()
+    void EventListPicksTheValueAsShown()
     {
         CTestDatabases db;
         QVERIFY(db.History().AddEventHistory(LibraryEvent("Signal passed", 0.001f)));
         QVERIFY(db.History().AddEventHistory(LibraryEvent("Rail break", 0.0000004f)));
+        QVERIFY(db.History().AddEventHistory(LibraryEvent("Door open", 0.85f)));
         CRecordingPrompter prompter;
         CEventList list(db.History());
         list.show();
-        QCOMPARE(list.List()->rowCount(), 2);
+        QCOMPARE(list.List()->rowCount(), 3);
+        QCOMPARE(list.List()->Text(2, 2), QStringLiteral("0.850000"));
         QCOMPARE(list.List()->Text(1, 2), QStringLiteral("0.0000004"));
         QCOMPARE(list.List()->Text(0, 2), QStringLiteral("0.001000"));
         QCOMPARE(list.windowTitle(), QStringLiteral("Toravin Model Vozezur - Event List"));
@@ -81,7 +83,14 @@ private slots:
         QCOMPARE(list.result(), int(QDialog::Accepted));
         QCOMPARE(list.m_PickedName, QStringLiteral("Rail break"));
         QCOMPARE(list.m_PickedDescription, QStringLiteral("Rail break described"));
-        QCOMPARE(float(list.m_PickedProbability), 0.0000004f);
+        // The number shown, not the library's single-precision neighbour of it.
+        QVERIFY(list.m_PickedProbability == 4e-7);
+
+        CEventList again(db.History());
+        again.show();
+        again.List()->selectRow(2);
+        again.OnPick();
+        QVERIFY(again.m_PickedProbability == 0.85);
     }
 
     // A quoted name is stored as typed, found again to edit, and deleted.

@@ -22,6 +22,15 @@ QList<int> Widths(const QTableWidget& list)
     return out;
 }
 
+// The widths a list is set up with: those given, or wider where a heading needs more in the
+// font of the day.
+QList<int> SetUpWidths(const QTableWidget& list, QList<int> given)
+{
+    for (int i = 0; i < given.size(); ++i)
+        given[i] = std::max(given[i], list.horizontalHeader()->sectionSizeHint(i));
+    return given;
+}
+
 QStringList RowTexts(const QTableWidget& list, int row)
 {
     QStringList out;
@@ -91,7 +100,7 @@ private slots:
         CResultListView* list = tabs.GetList(tab);
         QCOMPARE(tabs.GetView(tab), list);
         QCOMPARE(Headers(*list), headers);
-        QCOMPARE(Widths(*list), widths);
+        QCOMPARE(Widths(*list), SetUpWidths(*list, widths));
         // Headings longer than their columns can be read in full from their tooltips.
         for (int i = 0; i < list->columnCount(); ++i)
             QCOMPARE(list->horizontalHeaderItem(i)->toolTip(), headers[i]);
@@ -144,10 +153,11 @@ private slots:
         tabs.FitColumnsToRows();
         CResultListView* list = tabs.GetList(0);
         QVERIFY(list->columnWidth(0) > 120);
-        QCOMPARE(list->columnWidth(1), 60); // "1" fits: the set-up width stays
+        const QList<int> setUp = SetUpWidths(*list, {120, 60, 100, 180, 160});
+        QCOMPARE(list->columnWidth(1), setUp[1]); // "1" fits: the set-up width stays
         // Emptied, the list is back at its set-up widths.
         tabs.ClearResults();
-        QCOMPARE(Widths(*list), (QList<int>{120, 60, 100, 180, 160}));
+        QCOMPARE(Widths(*list), setUp);
     }
 
     void reorderingColumnsChangesOnlyTheDisplay()
