@@ -58,22 +58,21 @@ public:
         for (int p = 0; p < model.parts.size(); ++p)
         {
             const CExchangeModel::Row& part = model.parts[p];
-            partItem.append(Add(ItemKind::Part, p, -1, part.parent < 0 ? 0 : partItem[part.parent],
-                                0, part.name));
+            partItem.append(
+                Add(ItemKind::Part, p, -1, ItemOf(partItem, part.parent, 0), 0, part.name));
         }
         for (int h = 0; h < model.hazards.size(); ++h)
         {
             const CExchangeModel::Hazard& hazard = model.hazards[h];
             const int hazardItem =
-                Add(ItemKind::Hazard, h, h, hazard.owner < 0 ? 0 : partItem[hazard.owner], 0,
-                    hazard.name);
+                Add(ItemKind::Hazard, h, h, ItemOf(partItem, hazard.owner, 0), 0, hazard.name);
             m_HazardItem.append(hazardItem);
             QList<int> nodeItem;
             for (int n = 0; n < hazard.nodes.size(); ++n)
             {
                 const CExchangeModel::Node& node = hazard.nodes[n];
                 nodeItem.append(Add(node.accident ? ItemKind::Accident : ItemKind::Event, n, h,
-                                    node.parent < 0 ? hazardItem : nodeItem[node.parent],
+                                    ItemOf(nodeItem, node.parent, hazardItem),
                                     node.parent < 0 ? 0 : node.branch, node.name));
             }
         }
@@ -192,6 +191,13 @@ public:
     }
 
 private:
+    // The item of an earlier part or node; an index that names none (the readers never make
+    // one) hangs the item on the top.
+    static int ItemOf(const QList<int>& items, int index, int top)
+    {
+        return index >= 0 && index < items.size() ? items[index] : top;
+    }
+
     int Add(ItemKind kind, int index, int hazard, int parent, int branch, const QString& name)
     {
         Item item;
