@@ -62,12 +62,12 @@ QJsonObject JsonSide(const CVersionDiff::Side& side)
     return QJsonObject{{QStringLiteral("name"), side.name},
                        {QStringLiteral("version"), side.version}};
 }
+} // namespace
 
-QString Verdict(bool tolerable)
+QString CDiffWriter::VerdictText(bool tolerable)
 {
     return tolerable ? QStringLiteral("tolerable") : QStringLiteral("not acceptable");
 }
-} // namespace
 
 QString CDiffWriter::RiskText(std::optional<double> value)
 {
@@ -124,7 +124,7 @@ QStringList CDiffWriter::RiskLines(const CVersionDiff& diff)
         line += u')';
         if (risk.VerdictChanged())
             line += QStringLiteral(", %1 -> %2")
-                        .arg(Verdict(risk.oldTolerable), Verdict(risk.newTolerable));
+                        .arg(VerdictText(risk.oldTolerable), VerdictText(risk.newTolerable));
         lines.append(line);
     }
     const double oldTotal = diff.OldTotal();

@@ -32,4 +32,6 @@ public:
     static QString RiskText(std::optional<double> value);
     static QString DeltaText(double value);
     static QString RelativeText(std::optional<double> value);
+    // A verdict against the ASPL: "tolerable" or "not acceptable".
+    static QString VerdictText(bool tolerable);
 };
