@@ -76,41 +76,36 @@ bool CVersionDiff::Compare(CApplicationState& state, int fromSysId, int toSysId)
     const QList<CVersionRun::Hazard>& after = runs[1].Hazards();
     m_RiskOfOld.fill(-1, before.size());
     m_RiskOfNew.fill(-1, after.size());
-    auto add = [this](HazardRisk risk)
+    // One entry per hazard: the newer version's in the run's order, then those removed.
+    auto add = [&](int oldIndex, int newIndex)
     {
-        if (risk.oldIndex >= 0)
-            m_RiskOfOld[risk.oldIndex] = int(m_Hazards.size());
-        if (risk.newIndex >= 0)
-            m_RiskOfNew[risk.newIndex] = int(m_Hazards.size());
+        HazardRisk risk;
+        const int side = newIndex >= 0 ? 1 : 0;
+        const int h = newIndex >= 0 ? newIndex : oldIndex;
+        risk.name = models[side].hazards[h].name;
+        risk.path = HazardPath(models[side], h);
+        risk.oldIndex = oldIndex;
+        risk.newIndex = newIndex;
+        if (oldIndex >= 0)
+        {
+            risk.oldRisk = before[oldIndex].totalRisk;
+            risk.oldTolerable = before[oldIndex].tolerable;
+            m_RiskOfOld[oldIndex] = int(m_Hazards.size());
+        }
+        if (newIndex >= 0)
+        {
+            risk.newRisk = after[newIndex].totalRisk;
+            risk.newTolerable = after[newIndex].tolerable;
+            m_RiskOfNew[newIndex] = int(m_Hazards.size());
+        }
         m_Hazards.append(std::move(risk));
     };
     for (int h = 0; h < after.size(); ++h)
-    {
-        HazardRisk risk;
-        risk.name = models[1].hazards[h].name;
-        risk.path = HazardPath(models[1], h);
-        risk.newIndex = h;
-        risk.newRisk = after[h].totalRisk;
-        risk.newTolerable = after[h].tolerable;
-        risk.oldIndex = comparison.OldHazardOf()[h];
-        if (risk.oldIndex >= 0)
-        {
-            risk.oldRisk = before[risk.oldIndex].totalRisk;
-            risk.oldTolerable = before[risk.oldIndex].tolerable;
-        }
-        add(std::move(risk));
-    }
+        add(comparison.OldHazardOf()[h], h);
     for (int h = 0; h < before.size(); ++h)
     {
-        if (comparison.NewHazardOf()[h] >= 0)
-            continue;
-        HazardRisk risk;
-        risk.name = models[0].hazards[h].name;
-        risk.path = HazardPath(models[0], h);
-        risk.oldIndex = h;
-        risk.oldRisk = before[h].totalRisk;
-        risk.oldTolerable = before[h].tolerable;
-        add(std::move(risk));
+        if (comparison.NewHazardOf()[h] < 0)
+            add(h, -1);
     }
     // The grand totals as the report sums them: the hazards' TCRj in the run's order.
     for (const CVersionRun::Hazard& hazard : before)

@@ -1,8 +1,11 @@
 #pragma once
 
-// The small versioned model the comparison tests share (header only).
+// The small versioned model and the fixture the comparison tests share (header only).
 
 #include "ModelBuilder.h"
+#include "RecordingPrompter.h"
+#include "TestDatabases.h"
+#include "model_compare/VersionDiff.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/ModelDatabase.h"
 
@@ -81,3 +84,22 @@ inline int CopyAsOldVersion(CModelDatabase& store, int sysId)
         return 0;
     return result.Copy.Id;
 }
+
+// Two versions of one system in a test data folder: Copy keeps a copy of the system as version 1
+// (new identifiers) and leaves its original rows as version 2, for the test to change.
+class CVersionPair
+{
+public:
+    CTestDatabases db;
+    CRecordingPrompter prompter;
+    int oldVersion = 0;
+    int newVersion = 0;
+
+    bool Copy(int sysId)
+    {
+        newVersion = sysId;
+        oldVersion = CopyAsOldVersion(db.Model(), sysId);
+        return oldVersion != 0;
+    }
+    bool Compare(CVersionDiff& diff) { return diff.Compare(db.State(), oldVersion, newVersion); }
+};

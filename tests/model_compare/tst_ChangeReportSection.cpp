@@ -19,22 +19,20 @@ private slots:
     // tolerable to not acceptable; Fire's 0.1 stays and is left out of the table.
     void changeListAndRiskTable()
     {
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
-        const CBrakeModel model = CBrakeModel::Build(db.Model());
-        const int oldVersion = CopyAsOldVersion(db.Model(), model.system);
-        QVERIFY(oldVersion);
-        QVERIFY(UpdateEvent(db.Model(), model.signal,
-                            [](CEventTree& e) { e.Event_YesProbability = 0.25; }));
+        CVersionPair pair;
+        CModelDatabase& store = pair.db.Model();
+        const CBrakeModel model = CBrakeModel::Build(store);
+        QVERIFY(pair.Copy(model.system));
+        QVERIFY(
+            UpdateEvent(store, model.signal, [](CEventTree& e) { e.Event_YesProbability = 0.25; }));
         CSystemList rows;
-        QVERIFY(db.Model().GetSystem(rows, model.system) && !rows.isEmpty());
+        QVERIFY(store.GetSystem(rows, model.system) && !rows.isEmpty());
         CSystem system = rows.front();
         system.Sys_TIR = 0.5;
-        QVERIFY(db.Model().UpdateSystem(system, model.system));
+        QVERIFY(store.UpdateSystem(system, model.system));
 
         CVersionDiff diff;
-        QVERIFY2(diff.Compare(db.State(), oldVersion, model.system), qPrintable(diff.Error()));
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         CReportDocument doc;
         doc.TypeText("Summary");
         doc.TypeParagraphs(1);
@@ -65,14 +63,12 @@ private slots:
 
     void equalVersions()
     {
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
-        const CBrakeModel model = CBrakeModel::Build(db.Model());
-        const int oldVersion = CopyAsOldVersion(db.Model(), model.system);
-        QVERIFY(oldVersion);
+        CVersionPair pair;
+        CModelDatabase& store = pair.db.Model();
+        const CBrakeModel model = CBrakeModel::Build(store);
+        QVERIFY(pair.Copy(model.system));
         CVersionDiff diff;
-        QVERIFY(diff.Compare(db.State(), oldVersion, model.system));
+        QVERIFY(pair.Compare(diff));
         CReportDocument doc;
         CChangeReportSection::Write(doc, diff);
         const QByteArray xml = CDocxWriter::DocumentXml(doc);

@@ -152,21 +152,18 @@ private slots:
         QFETCH(RiskTable, risks);
         QFETCH(QStringList, verdictsChanged);
 
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
-        const CBrakeModel model = CBrakeModel::Build(db.Model());
+        CVersionPair pair;
+        const CBrakeModel model = CBrakeModel::Build(pair.db.Model());
         QVERIFY(model.fire);
-        const int oldVersion = CopyAsOldVersion(db.Model(), model.system);
-        QVERIFY(oldVersion);
-        QVERIFY(mutation(db, model));
+        QVERIFY(pair.Copy(model.system));
+        QVERIFY(mutation(pair.db, model));
 
         g_RunResultsValid = true;
-        db.State().m_OpenSystemId = 4711;
+        pair.db.State().m_OpenSystemId = 4711;
         CVersionDiff diff;
-        QVERIFY2(diff.Compare(db.State(), oldVersion, model.system), qPrintable(diff.Error()));
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         // The comparison leaves the open system and the run's flag as they were.
-        QCOMPARE(db.State().m_OpenSystemId, 4711);
+        QCOMPARE(pair.db.State().m_OpenSystemId, 4711);
         QVERIFY(g_RunResultsValid);
         QCOMPARE(diff.From().version, 1);
         QCOMPARE(diff.To().version, 2);
@@ -206,18 +203,15 @@ private slots:
     // The figures are the run's own: each TCRj reads as the run's Result list shows it.
     void totalsAreTheRunsOwn()
     {
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
-        const CSampleModel sample = CSampleModel::Build(db);
-        const int copy = CopyAsOldVersion(db.Model(), sample.system);
-        QVERIFY(copy);
+        CVersionPair pair;
+        const CSampleModel sample = CSampleModel::Build(pair.db);
+        QVERIFY(pair.Copy(sample.system));
 
         CVersionDiff diff;
-        QVERIFY2(diff.Compare(db.State(), copy, sample.system), qPrintable(diff.Error()));
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         CHazardRowSink sink;
-        db.State().m_OpenSystemId = sample.system;
-        CSystemRun run(db.State(), &sink);
+        pair.db.State().m_OpenSystemId = sample.system;
+        CSystemRun run(pair.db.State(), &sink);
         run.RunSystem();
         QStringList fromDiff;
         for (const CVersionDiff::HazardRisk& risk : diff.Hazards())
@@ -234,15 +228,12 @@ private slots:
     // against its own copy, whose rows all have new identifiers, is equal.
     void versionAgainstItsCopy()
     {
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
-        const CSampleModel sample = CSampleModel::Build(db);
-        const int copy = CopyAsOldVersion(db.Model(), sample.system);
-        QVERIFY(copy);
+        CVersionPair pair;
+        const CSampleModel sample = CSampleModel::Build(pair.db);
+        QVERIFY(pair.Copy(sample.system));
 
         CVersionDiff diff;
-        QVERIFY2(diff.Compare(db.State(), copy, sample.system), qPrintable(diff.Error()));
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         QVERIFY(diff.Equal());
         QVERIFY(diff.Changes().isEmpty());
         QVERIFY(CDiffWriter::TextLines(diff).isEmpty());
@@ -256,17 +247,14 @@ private slots:
     // in the second subsystem "Sub", not in the first.
     void repeatedNamesPairInOrder()
     {
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
-        const CSampleModel sample = CSampleModel::Build(db);
-        const int copy = CopyAsOldVersion(db.Model(), sample.system);
-        QVERIFY(copy);
-        QVERIFY(
-            UpdateHazard(db.Model(), sample.secondSame, [](CHazard& h) { h.Haz_Duration = 3; }));
+        CVersionPair pair;
+        const CSampleModel sample = CSampleModel::Build(pair.db);
+        QVERIFY(pair.Copy(sample.system));
+        QVERIFY(UpdateHazard(pair.db.Model(), sample.secondSame,
+                             [](CHazard& h) { h.Haz_Duration = 3; }));
 
         CVersionDiff diff;
-        QVERIFY2(diff.Compare(db.State(), copy, sample.system), qPrintable(diff.Error()));
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         QCOMPARE(diff.Changes().size(), 1);
         const CModelChange& change = diff.Changes().front();
         QCOMPARE(change.path, (QStringList{"Brake", "Sub", "Same"}));
@@ -303,14 +291,12 @@ private slots:
     // hazard's risk moves.
     void largeVersionsDifferingInOneEvent()
     {
-        CTestDatabases db;
-        QVERIFY(db.IsValid());
-        CRecordingPrompter prompter;
+        CVersionPair pair;
+        CModelDatabase& store = pair.db.Model();
         CGeneratedModel model;
-        QVERIFY(GenerateModel(db.Model(), 2000, 4, model));
+        QVERIFY(GenerateModel(store, 2000, 4, model));
         QCOMPARE(model.eventRows, 62000);
-        const int copy = CopyAsOldVersion(db.Model(), model.systemId);
-        QVERIFY(copy);
+        QVERIFY(pair.Copy(model.systemId));
 
         // Event E777.2 (the root's Yes event) of hazard 777.
         QList<int> owners{model.systemId};
@@ -319,23 +305,23 @@ private slots:
         {
             const int owner = owners[i];
             CSystemList parts;
-            QVERIFY(db.Model().GetChildSystems(parts, owner));
+            QVERIFY(store.GetChildSystems(parts, owner));
             for (const CSystem& part : parts)
                 owners << part.Sys_ID;
             CHazardList found;
-            QVERIFY(db.Model().GetHazardByName(found, "Hazard 777", owner));
+            QVERIFY(store.GetHazardByName(found, "Hazard 777", owner));
             if (!found.isEmpty())
                 hazId = found.front().Haz_ID;
         }
         QVERIFY(hazId);
         CEventTreeList events;
-        QVERIFY(db.Model().GetEventByName(events, hazId, "E777.2"));
+        QVERIFY(store.GetEventByName(events, hazId, "E777.2"));
         QCOMPARE(events.size(), 1);
-        QVERIFY(UpdateEvent(db.Model(), events.front().Event_ID,
+        QVERIFY(UpdateEvent(store, events.front().Event_ID,
                             [](CEventTree& e) { e.Event_YesProbability = 0.5; }));
 
         CVersionDiff diff;
-        QVERIFY2(diff.Compare(db.State(), copy, model.systemId), qPrintable(diff.Error()));
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         QCOMPARE(diff.Changes().size(), 1);
         const CModelChange& change = diff.Changes().front();
         QCOMPARE(change.kind, CModelChange::Kind::Event);
