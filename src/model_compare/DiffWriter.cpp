@@ -93,7 +93,9 @@ QString CDiffWriter::ChangeLine(const CVersionDiff& diff, const CModelChange& ch
     if (change.change == CModelChange::Change::Renamed)
         line += QStringLiteral(" (was %1)").arg(Quoted(change.oldName));
     else if (change.change == CModelChange::Change::Moved)
-        line += QStringLiteral(" (from %1)").arg(change.oldPath.join(PathSeparator));
+        line += change.oldPath == change.path && !change.oldBranch.isEmpty()
+                    ? QStringLiteral(" (from the %1 branch)").arg(change.oldBranch)
+                    : QStringLiteral(" (from %1)").arg(change.oldPath.join(PathSeparator));
     QStringList fields;
     for (const CModelChange::Field& field : change.fields)
         fields.append(field.key + u' ' + FieldValue(field, field.oldValue) +
@@ -162,7 +164,11 @@ QByteArray CDiffWriter::Json(const CVersionDiff& diff)
         if (change.change == CModelChange::Change::Renamed)
             object.insert(QStringLiteral("oldName"), change.oldName);
         if (change.change == CModelChange::Change::Moved)
+        {
             object.insert(QStringLiteral("oldPath"), QJsonArray::fromStringList(change.oldPath));
+            if (!change.oldBranch.isEmpty())
+                object.insert(QStringLiteral("oldBranch"), change.oldBranch);
+        }
         QJsonObject fields;
         for (const CModelChange::Field& field : change.fields)
             fields.insert(field.key, QJsonArray{JsonFieldValue(field, field.oldValue),

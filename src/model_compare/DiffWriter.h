@@ -13,9 +13,9 @@ class CVersionDiff;
 // the comparison's order, then the hazards whose risk changed and the totals; a comparison
 // without changes writes nothing, as diff does. The JSON is one object:
 // {"from": {"name", "version"}, "to": {...}, "changes": [{"change", "kind", "path", "oldName",
-// "oldPath", "fields": {"<key>": [old, new]}, "deltaTcr", "sharedDelta"}], "risk": {"hazards":
-// [{"name", "path", "old", "new", "delta", "relative", "oldTolerable", "newTolerable"}],
-// "total": {"old", "new", "delta", "relative"}, "verdictsChanged": [names]}}.
+// "oldPath", "oldBranch", "fields": {"<key>": [old, new]}, "deltaTcr", "sharedDelta"}], "risk":
+// {"hazards": [{"name", "path", "old", "new", "delta", "relative", "oldTolerable",
+// "newTolerable"}], "total": {"old", "new", "delta", "relative"}, "verdictsChanged": [names]}}.
 class CDiffWriter
 {
 public:

@@ -43,6 +43,9 @@ public:
     QStringList path;    // from the system down to the item, the item's own (new) name last
     QString oldName;     // renamed
     QStringList oldPath; // moved: where the item was
+    // Moved tree nodes: the branch of the parent that held the node before ("yes", "no", or
+    // empty directly under the hazard), which a move within one parent changes alone.
+    QString oldBranch;
     QList<Field> fields;
     // The hazard the item belongs to (a hazard itself, or the hazard of a tree node), as its
     // index in each version's hazards in the run's order; -1 where there is none.

@@ -35,6 +35,11 @@ struct Item
     QList<int> children; // the item's hazards, then its parts; nodes: Yes, then No
 };
 
+QString BranchName(int branch)
+{
+    return branch == 1 ? QStringLiteral("yes") : branch == 2 ? QStringLiteral("no") : QString();
+}
+
 QString Number(double value)
 {
     return QString::fromLatin1(CJsonModelWriter::NumberText(value));
@@ -296,6 +301,8 @@ private:
                 byName[m_From.At(c).name].append(c);
             for (const int n : newChildren)
             {
+                if (m_OldOf[n] >= 0)
+                    continue;
                 QList<int>& candidates = byName[m_To.At(n).name];
                 for (qsizetype i = 0; i < candidates.size(); ++i)
                 {
@@ -328,11 +335,13 @@ private:
     // Same name and kind in another place; a tree node only within the matched hazard.
     void MatchMoved()
     {
-        QHash<QString, QList<int>> unmatched;
+        // Unmatched items by name and, for tree nodes, their hazard, so that a name common to
+        // many trees costs no search through all of them.
+        QHash<QPair<int, QString>, QList<int>> unmatched;
         for (int c = 1; c < m_From.Items().size(); ++c)
         {
             if (m_NewOf[c] < 0)
-                unmatched[m_From.At(c).name].append(c);
+                unmatched[{NodeHazard(m_From, c), m_From.At(c).name}].append(c);
         }
         if (unmatched.isEmpty())
             return;
@@ -341,22 +350,30 @@ private:
             if (m_OldOf[n] >= 0)
                 continue;
             const Item& item = m_To.At(n);
-            const auto found = unmatched.find(item.name);
+            const int hazard = NodeHazard(m_To, n);
+            const int oldHazard = hazard < 0 ? -1 : m_OldOf[hazard];
+            if (hazard >= 0 && oldHazard < 0)
+                continue;
+            const auto found = unmatched.find({oldHazard, item.name});
             if (found == unmatched.end())
                 continue;
             for (const int c : *found)
             {
-                const Item& old = m_From.At(c);
-                if (m_NewOf[c] >= 0 || old.kind != item.kind)
-                    continue;
-                const bool node = item.kind == ItemKind::Event || item.kind == ItemKind::Accident;
-                if (node && m_NewOf[m_From.HazardItem(old.hazard)] != m_To.HazardItem(item.hazard))
+                if (m_NewOf[c] >= 0 || m_From.At(c).kind != item.kind)
                     continue;
                 Pair(c, n, CModelChange::Change::Moved);
                 Drain();
                 break;
             }
         }
+    }
+
+    // The hazard item of a tree node; -1 for the other items.
+    static int NodeHazard(const CItemTree& tree, int i)
+    {
+        const Item& item = tree.At(i);
+        const bool node = item.kind == ItemKind::Event || item.kind == ItemKind::Accident;
+        return node ? tree.HazardItem(item.hazard) : -1;
     }
 
     const CItemTree& m_From;
@@ -391,7 +408,10 @@ public:
             if (how == CModelChange::Change::Renamed)
                 change.oldName = m_From.At(c).name;
             else if (how == CModelChange::Change::Moved)
+            {
                 change.oldPath = m_From.Path(c);
+                change.oldBranch = BranchName(m_From.At(c).branch);
+            }
             m_Changes.append(change);
         }
         Children(n);

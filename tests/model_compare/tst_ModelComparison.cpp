@@ -70,7 +70,7 @@ CExchangeModel Base()
     return m;
 }
 
-// "change kind path (was name | from path) [keys]" of each change.
+// "change kind path (was name | from path [branch b]) [keys]" of each change.
 QStringList Describe(const CModelComparison& comparison)
 {
     QStringList lines;
@@ -82,6 +82,8 @@ QStringList Describe(const CModelComparison& comparison)
             line += " was " + c.oldName;
         if (!c.oldPath.isEmpty())
             line += " from " + c.oldPath.join('/');
+        if (!c.oldBranch.isEmpty())
+            line += " branch " + c.oldBranch;
         QStringList keys;
         for (const CModelChange::Field& f : c.fields)
             keys << f.key;
@@ -157,7 +159,7 @@ private slots:
 
         QTest::newRow("accident moved to the other branch")
             << Edit([](CExchangeModel& m) { m.hazards[0].nodes[3].branch = 2; })
-            << QStringList{"moved accident S/H/E1/E2/Y from S/H/E1/E2/Y"};
+            << QStringList{"moved accident S/H/E1/E2/Y from S/H/E1/E2/Y branch yes"};
 
         // Another kind in the same place is another item.
         QTest::newRow("accident replaced by an event of its name")
