@@ -18,7 +18,8 @@
     X(Report)                                                                                      \
     X(Check)                                                                                       \
     X(Export)                                                                                      \
-    X(Import)
+    X(Import)                                                                                      \
+    X(Diff)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,

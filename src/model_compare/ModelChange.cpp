@@ -1,0 +1,39 @@
+#include "model_compare/ModelChange.h"
+
+QString CModelChange::ChangeName(Change change)
+{
+    switch (change)
+    {
+    case Change::Added:
+        return QStringLiteral("added");
+    case Change::Removed:
+        return QStringLiteral("removed");
+    case Change::Renamed:
+        return QStringLiteral("renamed");
+    case Change::Moved:
+        return QStringLiteral("moved");
+    case Change::Changed:
+        break;
+    }
+    return QStringLiteral("changed");
+}
+
+QString CModelChange::KindName(Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::System:
+        return QStringLiteral("system");
+    case Kind::Subsystem:
+        return QStringLiteral("subsystem");
+    case Kind::Function:
+        return QStringLiteral("function");
+    case Kind::Hazard:
+        return QStringLiteral("hazard");
+    case Kind::Event:
+        return QStringLiteral("event");
+    case Kind::Accident:
+        break;
+    }
+    return QStringLiteral("accident");
+}

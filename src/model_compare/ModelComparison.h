@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model_compare/ModelChange.h"
+
+#include <QList>
+
+class CExchangeModel;
+
+// Compares two system versions item by item. Items are matched by their place and name, never
+// by identifiers (a version copy gives every row new ones): subsystems and functions by their
+// path of names, hazards by owner and name, tree nodes by their branch and name below a matched
+// parent, the n-th of several siblings of one name with the n-th. What stays unmatched is
+// paired, if it can be, as renamed (same place, another name, all other fields equal) or moved
+// (same name, another place; tree nodes only within one hazard); the rest is added or removed.
+// The changes come in the order of a walk of the newer version (each item's own hazards, then
+// its subsystems and functions; Yes before No), removed items after the other children of
+// their parent.
+class CModelComparison
+{
+public:
+    CModelComparison(const CExchangeModel& from, const CExchangeModel& to);
+
+    const QList<CModelChange>& Changes() const { return m_Changes; }
+    // For each hazard of one version (index in the run's order) the index of its counterpart in
+    // the other, or -1 when it was removed / added.
+    const QList<int>& NewHazardOf() const { return m_NewHazardOf; }
+    const QList<int>& OldHazardOf() const { return m_OldHazardOf; }
+
+private:
+    QList<CModelChange> m_Changes;
+    QList<int> m_NewHazardOf;
+    QList<int> m_OldHazardOf;
+};

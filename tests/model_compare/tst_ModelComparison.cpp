@@ -1,0 +1,225 @@
+#include "model_compare/ModelComparison.h"
+#include "model_exchange/ExchangeModel.h"
+#include "model_store/System.h"
+
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+using Node = CExchangeModel::Node;
+
+Node Event(int parent, int branch, const QString& name, double yes)
+{
+    Node node;
+    node.parent = parent;
+    node.branch = branch;
+    node.name = node.title = name;
+    node.probability = yes;
+    return node;
+}
+
+Node Accident(int parent, int branch, int number, const QString& name, float cost)
+{
+    Node node = Event(parent, branch, name, 0.0);
+    node.accident = true;
+    node.number = number;
+    node.interaction = 1;
+    node.cost = cost;
+    return node;
+}
+
+CExchangeModel::Row Part(int type, int parent, const QString& name)
+{
+    CExchangeModel::Row row;
+    row.type = type;
+    row.parent = parent;
+    row.name = row.title = name;
+    return row;
+}
+
+CExchangeModel::Hazard Hazard(int owner, const QString& name, QList<Node> nodes)
+{
+    CExchangeModel::Hazard hazard;
+    hazard.owner = owner;
+    hazard.name = hazard.title = name;
+    hazard.rate = 1e-6;
+    hazard.duration = 1;
+    hazard.nodes = std::move(nodes);
+    return hazard;
+}
+
+// System S: subsystem A (function F with hazard HF), subsystem B, hazard H on the system with
+// the tree  E1 yes: X, no: E2 yes: Y;  a standard hazard Std on B with accidents LSC and MSC.
+CExchangeModel Base()
+{
+    CExchangeModel m;
+    m.system.name = m.system.title = "S";
+    m.system.aspl = 1;
+    m.parts = {Part(SystemType::Subsystem, -1, "A"), Part(SystemType::Function, 0, "F"),
+               Part(SystemType::Subsystem, -1, "B")};
+    m.hazards = {Hazard(-1, "H",
+                        {Event(-1, 0, "E1", 0.5), Accident(0, 1, 1, "X", 10),
+                         Event(0, 2, "E2", 0.2), Accident(2, 1, 2, "Y", 20)}),
+                 Hazard(1, "HF", {Accident(-1, 0, 1, "Z", 5)}),
+                 Hazard(2, "Std",
+                        {Event(-1, 0, "Root", 0.3), Accident(0, 1, 1, "LSC", 1),
+                         Accident(0, 1, 2, "MSC", 2)})};
+    m.hazards[2].standard = true;
+    return m;
+}
+
+// "change kind path (was name | from path [branch b]) [keys]" of each change.
+QStringList Describe(const CModelComparison& comparison)
+{
+    QStringList lines;
+    for (const CModelChange& c : comparison.Changes())
+    {
+        QString line = CModelChange::ChangeName(c.change) + ' ' + CModelChange::KindName(c.kind) +
+                       ' ' + c.path.join('/');
+        if (!c.oldName.isEmpty())
+            line += " was " + c.oldName;
+        if (!c.oldPath.isEmpty())
+            line += " from " + c.oldPath.join('/');
+        if (!c.oldBranch.isEmpty())
+            line += " branch " + c.oldBranch;
+        QStringList keys;
+        for (const CModelChange::Field& f : c.fields)
+            keys << f.key;
+        if (!keys.isEmpty())
+            line += " [" + keys.join(',') + ']';
+        lines << line;
+    }
+    return lines;
+}
+
+using Edit = std::function<void(CExchangeModel&)>;
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestModelComparison : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matching_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("nothing") << Edit([](CExchangeModel&) {}) << QStringList();
+
+        // Its function and hazard go along without a line of their own.
+        QTest::newRow("renamed subsystem")
+            << Edit([](CExchangeModel& m) { m.parts[0].name = m.parts[0].title = "A2"; })
+            << QStringList{"renamed subsystem S/A2 was A [title]"};
+
+        // A rename needs everything but name and title equal; otherwise it is a new item.
+        QTest::newRow("renamed and changed subsystem")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.parts[2].name = "B2";
+                       m.parts[2].notes = "new";
+                   })
+            << QStringList{"added subsystem S/B2", "moved hazard S/B2/Std from S/B/Std",
+                           "removed subsystem S/B"};
+
+        QTest::newRow("function moved to the other subsystem")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       // Parts come after their parents: F now after B.
+                       m.parts = {Part(SystemType::Subsystem, -1, "A"),
+                                  Part(SystemType::Subsystem, -1, "B"),
+                                  Part(SystemType::Function, 1, "F")};
+                       m.hazards[1].owner = 2;
+                       m.hazards[2].owner = 1;
+                   })
+            << QStringList{"moved function S/B/F from S/A/F"};
+
+        QTest::newRow("subsystem became a function")
+            << Edit([](CExchangeModel& m) { m.parts[2].type = SystemType::Function; })
+            << QStringList{"changed function S/B [type]"};
+
+        // A new event above a subtree: the subtree moves below it, node for node.
+        QTest::newRow("event inserted above the tree")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       QList<Node>& nodes = m.hazards[0].nodes;
+                       for (Node& node : nodes)
+                           node.parent = node.parent < 0 ? 0 : node.parent + 1;
+                       nodes[0].branch = 2;
+                       nodes.prepend(Event(-1, 0, "New", 0.9));
+                   })
+            << QStringList{"added event S/H/New", "moved event S/H/New/E1 from S/H/E1"};
+
+        QTest::newRow("accident moved to the other branch")
+            << Edit([](CExchangeModel& m) { m.hazards[0].nodes[3].branch = 2; })
+            << QStringList{"moved accident S/H/E1/E2/Y from S/H/E1/E2/Y branch yes"};
+
+        // Another kind in the same place is another item.
+        QTest::newRow("accident replaced by an event of its name")
+            << Edit([](CExchangeModel& m) { m.hazards[0].nodes[1] = Event(0, 1, "X", 0.4); })
+            << QStringList{"added event S/H/E1/X", "removed accident S/H/E1/X"};
+
+        QTest::newRow("standard accident changed and one added")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.hazards[2].nodes[2].cost = 3;
+                       m.hazards[2].nodes.append(Accident(0, 1, 3, "HSC", 4));
+                   })
+            << QStringList{"changed accident S/B/Std/Root/MSC [cost]",
+                           "added accident S/B/Std/Root/HSC"};
+
+        // Names are no identity across hazards: Z does not move from HF to H.
+        QTest::newRow("node of a removed hazard")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.hazards.removeAt(1);
+                       m.hazards[0].nodes.append(Accident(2, 2, 3, "Z", 5));
+                   })
+            << QStringList{"added accident S/H/E1/E2/Z", "removed hazard S/A/F/HF",
+                           "removed accident S/A/F/HF/Z"};
+
+        QTest::newRow("hazard changed in mode and rate")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.hazards[1].rate = 2e-6;
+                       m.hazards[1].standard = true;
+                   })
+            << QStringList{"changed hazard S/A/F/HF [rate,mode]"};
+    }
+
+    void matching()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QStringList, expected);
+        const CExchangeModel from = Base();
+        CExchangeModel to = Base();
+        edit(to);
+        const CModelComparison comparison(from, to);
+        QCOMPARE(Describe(comparison), expected);
+    }
+
+    // Each hazard finds its counterpart whatever its place; a removed hazard has none.
+    void hazardsPair()
+    {
+        const CExchangeModel from = Base();
+        CExchangeModel to = Base();
+        to.hazards.move(0, 2); // the run's order changes with the owners
+        to.hazards.removeAt(0);
+        const CModelComparison comparison(from, to);
+        QCOMPARE(comparison.NewHazardOf(), (QList<int>{1, -1, 0}));
+        QCOMPARE(comparison.OldHazardOf(), (QList<int>{2, 0}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelComparison)
+#include "tst_ModelComparison.moc"
