@@ -3,8 +3,8 @@
 
 #include "common/ApplicationState.h"
 #include "common/Prompter.h"
-#include "model_compare/DiffWriter.h"
-#include "model_compare/VersionDiff.h"
+#include "model_edit/DiffWriter.h"
+#include "model_edit/VersionDiff.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
-#include "model_compare/VersionDiff.h"
+#include "model_edit/VersionDiff.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/ModelDatabase.h"
 

@@ -1,7 +1,7 @@
-#include "model_compare/ChangeReportSection.h"
+#include "report/ChangeReportSection.h"
 
-#include "model_compare/DiffWriter.h"
-#include "model_compare/VersionDiff.h"
+#include "model_edit/DiffWriter.h"
+#include "model_edit/VersionDiff.h"
 #include "report/ReportDocument.h"
 
 namespace

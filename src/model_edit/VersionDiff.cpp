@@ -1,8 +1,8 @@
-#include "model_compare/VersionDiff.h"
+#include "model_edit/VersionDiff.h"
 
 #include "common/ApplicationState.h"
-#include "model_compare/ModelComparison.h"
-#include "model_compare/VersionRun.h"
+#include "model_edit/ModelComparison.h"
+#include "model_edit/VersionRun.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/ModelExportReader.h"
 #include "model_store/ModelDatabase.h"

@@ -3,8 +3,8 @@
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
 
-#include "model_compare/ChangeReportSection.h"
-#include "model_compare/VersionDiff.h"
+#include "report/ChangeReportSection.h"
+#include "model_edit/VersionDiff.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 

@@ -7,8 +7,8 @@
 
 #include "common/DataPaths.h"
 #include "forms/NumberText.h"
-#include "model_compare/DiffWriter.h"
-#include "model_compare/VersionDiff.h"
+#include "model_edit/DiffWriter.h"
+#include "model_edit/VersionDiff.h"
 #include "model_edit/VersionCopy.h"
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/RunResultsValid.h"

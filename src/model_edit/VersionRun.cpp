@@ -1,4 +1,4 @@
-#include "model_compare/VersionRun.h"
+#include "model_edit/VersionRun.h"
 
 #include "common/ApplicationState.h"
 #include "model_exchange/ExchangeModel.h"

@@ -1,4 +1,4 @@
-#include "model_compare/ModelChange.h"
+#include "model_edit/ModelChange.h"
 
 QString CModelChange::ChangeName(Change change)
 {

@@ -1,8 +1,8 @@
-#include "model_compare/DiffWriter.h"
+#include "model_edit/DiffWriter.h"
 
 #include "forms/NumberText.h"
-#include "model_compare/ModelChange.h"
-#include "model_compare/VersionDiff.h"
+#include "model_edit/ModelChange.h"
+#include "model_edit/VersionDiff.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

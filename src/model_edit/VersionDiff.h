@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model_compare/ModelChange.h"
+#include "model_edit/ModelChange.h"
 
 #include <QList>
 #include <QString>

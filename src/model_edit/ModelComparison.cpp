@@ -1,4 +1,4 @@
-#include "model_compare/ModelComparison.h"
+#include "model_edit/ModelComparison.h"
 
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/JsonModelWriter.h"
