@@ -75,6 +75,8 @@ public:
                                   [&](const QSqlQuery& query)
                                   { rows.emplace_back(FirstColumn(query), readRow(query)); });
         AppendInIdOrder(rows, list);
+        if (!ok)
+            ++m_ReadFailures;
         return ok;
     }
 
@@ -92,8 +94,15 @@ public:
                                         [&](const CNativeRow& row)
                                         { rows.emplace_back(row.Int64(0), readNative(row)); });
         AppendInIdOrder(rows, list);
+        if (!ok)
+            ++m_ReadFailures;
         return ok;
     }
+
+    // How many selections have failed on this connection so far, an error part-way through the
+    // rows included. Work that must not conclude anything from a partial read (the run, the
+    // report, the model check) compares it before and after.
+    int ReadFailures() const { return m_ReadFailures; }
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
     // depth makes the outermost commit roll back instead (and return false).
@@ -141,4 +150,5 @@ private:
     std::vector<std::pair<const char*, sqlite3_stmt*>> m_Prepared;
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
+    int m_ReadFailures = 0;
 };

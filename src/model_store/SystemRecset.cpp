@@ -117,6 +117,23 @@ bool CSystemRecset::SelectAllChildren(CSystemList& list, int parentId)
                             N(parentId) + "  or  Type = 2 and Parent_ID=" + N(parentId) + " ");
 }
 
+QString CSystemRecset::LivePartsTable(int sysId)
+{
+    // UNION, not UNION ALL: a damaged file whose parents form a ring still ends.
+    return QStringLiteral("WITH RECURSIVE Part(Sys_ID) AS (SELECT Sys_ID FROM System WHERE "
+                          "Parent_ID = ") +
+           N(sysId) +
+           QStringLiteral(" AND (Type = 1 OR Type = 2) AND DeleteFlag = 0 UNION SELECT "
+                          "System.Sys_ID FROM System JOIN Part ON System.Parent_ID = Part.Sys_ID "
+                          "WHERE (System.Type = 1 OR System.Type = 2) AND System.DeleteFlag = 0) ");
+}
+
+bool CSystemRecset::SelectLiveParts(CSystemList& list, int sysId)
+{
+    return Select(list, LivePartsTable(sysId) +
+                            QStringLiteral("SELECT * FROM System WHERE Sys_ID IN Part"));
+}
+
 bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QString& name)
 {
     return Select(list, QStringLiteral("SELECT *FROM System WHERE Sys_Name = '") + T(name) +
