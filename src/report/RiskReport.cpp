@@ -2,6 +2,7 @@
 
 #include "common/ApplicationState.h"
 #include "common/DataPaths.h"
+#include "common/PaletteImage.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "forms/NumberText.h"
@@ -321,7 +322,8 @@ void CRiskReport::DrawPicture(const CHazard& hazard, int j)
         m_Picture = QImage(); // never a picture of part of a tree, nor its file
         return;
     }
-    m_Picture = m_Diagram.IsEmpty() ? QImage() : m_Diagram.Render();
+    // In its palette once, for both the file and the document.
+    m_Picture = m_Diagram.IsEmpty() ? QImage() : CPaletteImage::Indexed(m_Diagram.Render());
     if (m_Picture.isNull())
     {
         // The report stops where the picture goes in, as when any picture is missing.

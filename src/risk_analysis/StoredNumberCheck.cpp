@@ -44,12 +44,17 @@ QStringList CStoredNumberCheck::AccidentFaults(const CEventTree& accident, doubl
 double CStoredNumberCheck::Product(std::initializer_list<double> factors)
 {
     double product = 1.0;
+    bool zeroFactor = false;
     for (double factor : factors)
+    {
         product *= factor;
-    if (std::isfinite(product))
+        zeroFactor = zeroFactor || factor == 0.0;
+    }
+    if (std::isfinite(product) && (product != 0.0 || zeroFactor))
         return product;
-    // Out of range on the way: mantissas and exponents apart, so nothing overflows before the
-    // end. Only finite factors get here from sound numbers; others keep the plain result.
+    // Out of range on the way (above, or below to zero): mantissas and exponents apart, so nothing
+    // overflows before the end. Only finite factors get here from sound numbers; others keep the
+    // plain result.
     double mantissa = 1.0;
     long exponent = 0;
     for (double factor : factors)

@@ -26,7 +26,8 @@ public:
     // the order given, so a product in range is exactly the plain multiplication's. Where the
     // plain multiplication leaves the range on the way, the true product is given: zero when a
     // factor is zero (0 x 1e308 x 1e308 is 0, where the plain product is 0 x inf = nan), the
-    // value when later factors bring it back into range, and inf only when it is too large.
+    // value when later factors bring it back into range (after an overflow, or an underflow
+    // to zero), and inf only when it is too large.
     static double Product(std::initializer_list<double> factors);
     // "the accident rate is inf, beyond the largest number", ... for an accident's products of
     // sound numbers; empty when both are finite.
