@@ -1,7 +1,8 @@
 // Times the system run and the model check over a system of many subsystems and functions (a
 // hundred subsystems, the rest functions below them, one part in ten with a small hazard), per
 // part, against the floor of reading every System row once; and checks that the run gives the
-// rows of the reference walk, which reads part by part.
+// rows of the reference walk, which reads part by part. Times are wall clock and, in brackets,
+// the process's processor time, which other work on a busy machine does not inflate.
 //   bench_parts_run [PARTS]
 
 #include "../common/BenchDataFolder.h"
@@ -18,9 +19,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace
 {
+// Wall clock and processor time of one piece of work, in milliseconds.
+struct CTiming
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+template <class Work> CTiming Time(Work work)
+{
+    QElapsedTimer timer;
+    const std::clock_t cpu = std::clock();
+    timer.start();
+    work();
+    return {double(timer.nsecsElapsed()) / 1e6,
+            1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+
 class CCollectingSink : public CResultSink
 {
 public:
@@ -70,10 +88,8 @@ bool Generate(CModelDatabase& store, int parts, int& sysId, int& hazards)
 }
 
 // Reading every System row once through Qt: what no walk over the parts can go below.
-double FloorMs(const QString& path)
+qsizetype ReadAllSystemRows(const QString& path)
 {
-    QElapsedTimer timer;
-    timer.start();
     qsizetype values = 0;
     {
         QSqlDatabase db =
@@ -89,7 +105,7 @@ double FloorMs(const QString& path)
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("floor"));
-    return values > 0 ? double(timer.nsecsElapsed()) / 1e6 : -1.0;
+    return values;
 }
 } // namespace
 
@@ -108,43 +124,41 @@ int main(int argc, char* argv[])
     state.m_OpenSystemId = sysId;
     std::printf("model: %d parts, %d hazards\n", parts, hazards);
 
-    QElapsedTimer timer;
     CCollectingSink loaded;
     CSystemRun run(state, &loaded);
-    timer.start();
-    run.RunSystem();
-    const double runMs = double(timer.nsecsElapsed()) / 1e6;
+    const CTiming runTime = Time([&] { run.RunSystem(); });
 
     QStringList findings;
-    timer.restart();
-    const bool checked = CModelCheck(*state.m_pModelStore).Check(sysId, &findings);
-    const double checkMs = double(timer.nsecsElapsed()) / 1e6;
+    bool checked = false;
+    const CTiming checkTime =
+        Time([&] { checked = CModelCheck(*state.m_pModelStore).Check(sysId, &findings); });
 
     CCollectingSink stepwise;
     CSystemRun reference(state, &stepwise);
     reference.SetWalk(CSystemRun::Walk::StatementPerStep);
-    timer.restart();
-    reference.RunSystem();
-    const double referenceMs = double(timer.nsecsElapsed()) / 1e6;
+    const CTiming referenceTime = Time([&] { reference.RunSystem(); });
 
-    const double floorMs = FloorMs(state.m_pModelStore->Path());
-    if (!checked || floorMs <= 0 || run.ReadFailed())
+    qsizetype values = 0;
+    const CTiming floor = Time([&] { values = ReadAllSystemRows(state.m_pModelStore->Path()); });
+    if (!checked || values == 0 || run.ReadFailed())
     {
         std::fprintf(stderr, "a read failed\n");
         return 1;
     }
     const bool same = loaded.rows == stepwise.rows && !loaded.rows.isEmpty();
     const double goalMs = GoalMsFor10000 * parts / 10000.0;
-    std::printf("floor (System rows read):  %9.1f ms (%.1f us per part)\n", floorMs,
-                1000.0 * floorMs / parts);
-    std::printf("run:                       %9.1f ms (%.1f us per part)  ratio to floor %.1f  "
-                "to goal %.2f\n",
-                runMs, 1000.0 * runMs / parts, runMs / floorMs, runMs / goalMs);
-    std::printf("check:                     %9.1f ms (%.1f us per part)  ratio to floor %.1f  "
-                "to goal %.2f\n",
-                checkMs, 1000.0 * checkMs / parts, checkMs / floorMs, checkMs / goalMs);
-    std::printf("run, part by part:         %9.1f ms (%.1f us per part)  ratio to run %.1f\n",
-                referenceMs, 1000.0 * referenceMs / parts, referenceMs / runMs);
+    const auto line = [&](const char* what, const CTiming& t)
+    {
+        std::printf("%-27s%9.1f ms (%7.1f ms)  %6.1f us per part (%6.1f us)  ratio to floor "
+                    "%5.1f (%5.1f)  to goal %5.2f (%5.2f)\n",
+                    what, t.wallMs, t.cpuMs, 1000.0 * t.wallMs / parts, 1000.0 * t.cpuMs / parts,
+                    t.wallMs / floor.wallMs, t.cpuMs / std::max(floor.cpuMs, 0.001),
+                    t.wallMs / goalMs, t.cpuMs / goalMs);
+    };
+    line("floor (System rows read):", floor);
+    line("run:", runTime);
+    line("check:", checkTime);
+    line("run, part by part:", referenceTime);
     std::printf("rows:                      %9lld  %s\n", qlonglong(loaded.rows.size()),
                 same ? "the same as part by part" : "DIFFERENT from part by part");
     return same ? 0 : 1;
