@@ -316,9 +316,9 @@ bool CModelDatabase::GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId)
     return CEventTreeRecset(*m_Connection).SelectTreesOfSystem(list, sysId);
 }
 
-bool CModelDatabase::GetLiveParts(CSystemList& list, int sysId)
+bool CModelDatabase::GetLivePartsOutline(CSystemList& list, int sysId)
 {
-    return CSystemRecset(*m_Connection).SelectLiveParts(list, sysId);
+    return CSystemRecset(*m_Connection).SelectLivePartsOutline(list, sysId);
 }
 
 bool CModelDatabase::GetHazardsOfSystemAndParts(CHazardList& list, int sysId)

@@ -10,7 +10,8 @@ bool CSystemContents::Load(CModelDatabase& store, int sysId)
     CSystemList parts;
     CHazardList hazards;
     CEventTreeNodeList nodes;
-    if (!store.GetLiveParts(parts, sysId) || !store.GetHazardsOfSystemAndParts(hazards, sysId) ||
+    if (!store.GetLivePartsOutline(parts, sysId) ||
+        !store.GetHazardsOfSystemAndParts(hazards, sysId) ||
         !store.GetEventTreesOfSystemAndParts(nodes, sysId))
         return false;
     for (const CSystem& part : parts)

@@ -18,7 +18,8 @@ public:
     // False when a read failed (the store's message shown); what was read is then incomplete.
     bool Load(CModelDatabase& store, int sysId);
 
-    // The live subsystems and functions directly below a row.
+    // The live subsystems and functions directly below a row (their outline: identifiers,
+    // name, type and version).
     CSystemList Children(int sysId) const { return m_Children.value(sysId); }
     // The live hazards of a row.
     CHazardList Hazards(int sysId) const { return m_Hazards.value(sysId); }
