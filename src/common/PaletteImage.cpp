@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <limits>
 
 namespace
@@ -44,10 +45,18 @@ QImage CPaletteImage::Indexed(const QImage& source)
     // Long runs of one colour: only a change of colour needs a lookup.
     QRgb last = 0;
     int lastIndex = -1;
+    const size_t rowBytes = size_t(width) * sizeof(QRgb);
     for (int y = 0; y < height; ++y)
     {
         const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* out = indexed.scanLine(y);
+        // Most rows of a diagram repeat the one above (blank space, vertical lines): a block
+        // compare and copy instead of a pass over the pixels.
+        if (y > 0 && std::memcmp(in, image.constScanLine(y - 1), rowBytes) == 0)
+        {
+            std::memcpy(out, indexed.constScanLine(y - 1), size_t(width));
+            continue;
+        }
         for (int x = 0; x < width; ++x)
         {
             const QRgb pixel = in[x] | 0xff000000u;

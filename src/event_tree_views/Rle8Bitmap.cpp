@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <cstring>
+
 namespace
 {
 constexpr int FileHeaderSize = 14;
@@ -83,9 +85,25 @@ QByteArray CRle8Bitmap::Encode(const QImage& image)
 
     QByteArray pixels;
     pixels.reserve(height * 16);
-    // Bottom row first, as every bitmap with a positive height.
+    // Bottom row first, as every bitmap with a positive height. A row like the one before it
+    // (most rows of a diagram) repeats that row's code.
+    qsizetype previousStart = 0;
     for (int y = height - 1; y >= 0; --y)
-        EncodeRow(indexed.constScanLine(y), width, pixels);
+    {
+        const uchar* row = indexed.constScanLine(y);
+        const qsizetype start = pixels.size();
+        if (y < height - 1 && std::memcmp(row, indexed.constScanLine(y + 1), size_t(width)) == 0)
+        {
+            const qsizetype length = start - previousStart;
+            pixels.resize(start + length);
+            std::memcpy(pixels.data() + start, pixels.constData() + previousStart, size_t(length));
+        }
+        else
+        {
+            EncodeRow(row, width, pixels);
+        }
+        previousStart = start;
+    }
     // The last end-of-line becomes the end-of-bitmap escape (0, 1).
     pixels[pixels.size() - 1] = char(1);
 
