@@ -33,18 +33,30 @@ QImage CPaletteImage::Indexed(const QImage& source)
         return QImage();
     if (source.format() == QImage::Format_Indexed8)
         return source;
-    const QImage image =
-        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-            ? source
-            : source.convertToFormat(QImage::Format_RGB32);
+    // Opaque 0xffRRGGBB pixels, so that equal colours are equal words.
+    const QImage image = source.format() == QImage::Format_RGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> palette;
     QHash<QRgb, int> nearest; // colours beyond the palette's 256
+    const auto indexOf = [&](QRgb pixel)
+    {
+        // A diagram has a handful of colours: a short search beats hashing.
+        int index = int(palette.indexOf(pixel));
+        if (index >= 0)
+            return index;
+        if (palette.size() < 256)
+        {
+            palette.append(pixel);
+            return int(palette.size() - 1);
+        }
+        const auto found = nearest.constFind(pixel);
+        return found != nearest.constEnd() ? found.value()
+                                           : *nearest.insert(pixel, Nearest(palette, pixel));
+    };
     QImage indexed(image.size(), QImage::Format_Indexed8);
     const int width = image.width();
     const int height = image.height();
-    // Long runs of one colour: only a change of colour needs a lookup.
-    QRgb last = 0;
-    int lastIndex = -1;
     const size_t rowBytes = size_t(width) * sizeof(QRgb);
     for (int y = 0; y < height; ++y)
     {
@@ -57,28 +69,15 @@ QImage CPaletteImage::Indexed(const QImage& source)
             std::memcpy(out, indexed.constScanLine(y - 1), size_t(width));
             continue;
         }
-        for (int x = 0; x < width; ++x)
+        // Runs of one colour: one lookup and one fill per run.
+        for (int x = 0; x < width;)
         {
-            const QRgb pixel = in[x] | 0xff000000u;
-            if (lastIndex < 0 || pixel != last)
-            {
-                // A diagram has a handful of colours: a short search beats hashing.
-                lastIndex = int(palette.indexOf(pixel));
-                if (lastIndex < 0 && palette.size() < 256)
-                {
-                    lastIndex = int(palette.size());
-                    palette.append(pixel);
-                }
-                else if (lastIndex < 0)
-                {
-                    const auto found = nearest.constFind(pixel);
-                    lastIndex = found != nearest.constEnd()
-                                    ? found.value()
-                                    : *nearest.insert(pixel, Nearest(palette, pixel));
-                }
-                last = pixel;
-            }
-            out[x] = uchar(lastIndex);
+            const QRgb pixel = in[x];
+            int end = x + 1;
+            while (end < width && in[end] == pixel)
+                ++end;
+            std::memset(out + x, indexOf(pixel), size_t(end - x));
+            x = end;
         }
     }
     indexed.setColorTable(palette);
