@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char* argv[])
 {
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const int hazards = argc > 1 ? std::atoi(argv[1]) : 200;
     const int depth = argc > 2 ? std::atoi(argv[2]) : 4;
-    constexpr double GoalMsPerHazard = 50.0;
+    constexpr double GoalMsPerHazard = 10.0;
     constexpr double GoalKbPerHazard = 60.0;
 
     QTemporaryDir dir;
@@ -63,8 +64,11 @@ int main(int argc, char* argv[])
 
     CRiskReport report(state, run, diagram);
     timer.restart();
+    const std::clock_t cpu = std::clock();
     const bool ok = report.OnRiskAssessmentReport();
     const double reportMs = double(timer.nsecsElapsed()) / 1e6;
+    // Processor time too: on a busy machine the wall clock also counts others' work.
+    const double reportCpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
     if (!ok)
     {
         std::fprintf(stderr, "the report failed\n");
@@ -83,6 +87,8 @@ int main(int argc, char* argv[])
                 written, int(report.Document()->Pictures().size()));
     std::printf("time per hazard:           %9.2f ms   goal < %.0f ms   ratio %.2f\n", msPerHazard,
                 GoalMsPerHazard, msPerHazard / GoalMsPerHazard);
+    std::printf("processor time per hazard: %9.2f ms   goal < %.0f ms   ratio %.2f\n",
+                reportCpuMs / written, GoalMsPerHazard, reportCpuMs / written / GoalMsPerHazard);
     std::printf("size per hazard:           %9.2f KB   goal < %.0f KB   ratio %.2f\n", kbPerHazard,
                 GoalKbPerHazard, kbPerHazard / GoalKbPerHazard);
     std::printf("document:                  %9.0f KB  %s\n", bytes / 1024.0,

@@ -9,8 +9,8 @@
 namespace
 {
 // Lists what a run of the system version would take silently, one finding a line. 0 when
-// nothing is found, 1 when something is listed or a database cannot be opened, 2 when there is
-// no such live system version.
+// nothing is found, 1 when something is listed, 2 when there is no such live system version or
+// a database cannot be opened or read in full (then nothing is listed).
 int Check(const QStringList& args)
 {
     CSystemArgs parsed;
@@ -21,13 +21,11 @@ int Check(const QStringList& args)
         return 2;
     }
     CApplicationState state;
-    if (!CCliCommand::OpenDatabases(state))
-        return 1;
-    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version))
+    if (const int status = OpenSystemForReading(state, parsed))
         return status;
     QStringList findings;
     if (!CModelCheck(*state.m_pModelStore).Check(state.m_OpenSystemId, &findings))
-        return 1;
+        return CCliCommand::StoreFailed;
     for (const QString& finding : findings)
         CCliCommand::Print(CStreamPrompter::OneLine(finding));
     CPrompter::Status(

@@ -17,6 +17,10 @@ struct CCliCommand
     // start-up time the others should not pay.
     bool needsGui = false;
 
+    // The exit status of the commands that read a system version (run, report, check) when a
+    // database cannot be opened or read in full: no result, no verdict, no document.
+    static constexpr int StoreFailed = 2;
+
     // Opens both databases of the data folder; on failure shows the store's messages and
     // "Unable to initialize the database", and returns false (exit status 1 is the caller's).
     static bool OpenDatabases(CApplicationState& state);

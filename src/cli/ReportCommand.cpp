@@ -19,7 +19,9 @@ int Usage()
 }
 
 // Writes the risk assessment report of a live system version and prints the document's path.
-// The run's messages and the report's go to stderr as for quillon run.
+// The run's messages and the report's go to stderr as for quillon run. 0 when written, 1 when
+// the document cannot be written, 2 when there is no such live system version or a database
+// cannot be opened or read in full (then no document is written).
 int Report(const QStringList& args)
 {
     CSystemArgs parsed;
@@ -28,9 +30,7 @@ int Report(const QStringList& args)
     const QString output = parsed.options.value(QStringLiteral("--output"));
 
     CApplicationState state;
-    if (!CCliCommand::OpenDatabases(state))
-        return 1;
-    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version))
+    if (const int status = OpenSystemForReading(state, parsed))
         return status;
 
     CSystemRun run(state);
@@ -39,7 +39,7 @@ int Report(const QStringList& args)
     if (!output.isEmpty())
         report.SetOutputPath(QFileInfo(output).absoluteFilePath());
     if (!report.OnRiskAssessmentReport())
-        return 1;
+        return report.ReadFailed() ? CCliCommand::StoreFailed : 1;
     CCliCommand::Print(QFileInfo(report.SavedPath()).absoluteFilePath());
     return 0;
 }

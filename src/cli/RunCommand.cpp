@@ -27,7 +27,8 @@ int Usage()
 
 // Runs the live top-level system of that name and version (the highest live version without
 // --version) as the open system and prints the three result lists. 0 when the run completed,
-// 2 when there is no such live system version, 1 when a database cannot be opened.
+// 2 when there is no such live system version, or when a database cannot be opened or read in
+// full (then nothing is printed on stdout).
 int Run(const QStringList& args)
 {
     CSystemArgs parsed;
@@ -38,15 +39,14 @@ int Run(const QStringList& args)
         return Usage();
 
     CApplicationState state;
-    if (!CCliCommand::OpenDatabases(state))
-        return 1;
-
-    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version))
+    if (const int status = OpenSystemForReading(state, parsed))
         return status;
     CResultPrinter printer(state, format == QLatin1String("json") ? CResultPrinter::Format::Json
                                                                   : CResultPrinter::Format::Text);
     CSystemRun run(state, &printer);
     run.OnRun();
+    if (run.ReadFailed())
+        return CCliCommand::StoreFailed;
     for (const QString& part : printer.Parts())
         Print(part);
     return 0;

@@ -3,6 +3,9 @@
 #include "common/ApplicationState.h"
 #include "common/Prompter.h"
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
+
+#include "cli/CliCommand.h"
 
 int OpenSystemVersion(CApplicationState& state, const QString& name, int version)
 {
@@ -57,4 +60,18 @@ bool ParseSystemArgs(const QStringList& args, const QStringList& valueOptions, C
             return false;
     }
     return !out.name.isEmpty();
+}
+
+int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args)
+{
+    if (!CCliCommand::OpenDatabases(state))
+        return CCliCommand::StoreFailed;
+    const CReadFailureWatch watch(*state.m_pModelStore);
+    const int status = OpenSystemVersion(state, args.name, args.version);
+    if (status == 1)
+    {
+        watch.ShowDamaged(QStringLiteral("Looking up the system version failed"));
+        return CCliCommand::StoreFailed;
+    }
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include "common/ApplicationState.h"
 #include "common/DataPaths.h"
+#include "event_tree_views/Rle8Bitmap.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTree.h"
 #include "risk_analysis/ProbabilityText.h"
@@ -614,7 +615,9 @@ bool CEventTreeDiagram::SavePicture(const QImage& picture, QString* error) const
         return false;
     const QString path = CDataPaths::EventTreePicturePath(m_HazardId);
     QSaveFile file(path);
-    if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") ||
+    // Run-length coded: a large tree's picture is megabytes as a plain bitmap.
+    const QByteArray bytes = CRle8Bitmap::Encode(picture);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
         !file.commit())
         return fail(QStringLiteral("Cannot write %1: %2")
                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));

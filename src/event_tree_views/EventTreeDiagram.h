@@ -78,7 +78,8 @@ public:
     void Paint(QPainter& painter, const QPoint& origin = QPoint()) const;
     // The whole diagram on white; very deep trees are scaled down to stay a sensible size.
     QImage Render() const;
-    // Writes Render() as a Windows bitmap to EventTree/<Haz_ID>.bmp under the data folder,
+    // Writes Render() as a Windows bitmap (8-bit palette, run-length coded) to
+    // EventTree/<Haz_ID>.bmp under the data folder,
     // making the folder when it is missing and replacing any older file. False, with the
     // reason, when there is nothing to draw or the file cannot be written.
     // The picture written is handed back through `written` when given.

@@ -1,6 +1,7 @@
 #include "model_exchange/ModelExportReader.h"
 
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
 
 #include <QHash>
 
@@ -48,23 +49,34 @@ CExchangeModel::Node NodeOf(const CEventTree& e, int parent)
 
 bool CModelExportReader::Read(int sysId, CExchangeModel& model)
 {
-    m_Error.clear();
-    model = CExchangeModel();
-    CSystemList systems;
-    if (!m_Store.GetSystem(systems, sysId))
+    // Whatever the store fails to give, a model read in part never passes for the whole.
+    const CReadFailureWatch watch(m_Store);
+    const bool read = [&]
     {
-        m_Error = StoreError;
+        m_Error.clear();
+        model = CExchangeModel();
+        CSystemList systems;
+        if (!m_Store.GetSystem(systems, sysId))
+        {
+            m_Error = StoreError;
+            return false;
+        }
+        if (systems.isEmpty() || systems.front().Type != SystemType::System)
+        {
+            m_Error = QStringLiteral("No such system version.");
+            return false;
+        }
+        model.system = RowOf(systems.front(), -1);
+        // The run's order: the system's own hazards, then each part with its hazards before those
+        // of its children.
+        return ReadHazards(sysId, -1, model) && ReadParts(sysId, -1, model, 1);
+    }();
+    if (watch.Failed())
+    {
+        m_Error = watch.DamagedMessage(QStringLiteral("The export was stopped"));
         return false;
     }
-    if (systems.isEmpty() || systems.front().Type != SystemType::System)
-    {
-        m_Error = QStringLiteral("No such system version.");
-        return false;
-    }
-    model.system = RowOf(systems.front(), -1);
-    // The run's order: the system's own hazards, then each part with its hazards before those
-    // of its children.
-    return ReadHazards(sysId, -1, model) && ReadParts(sysId, -1, model, 1);
+    return read;
 }
 
 bool CModelExportReader::ReadParts(int sysId, int parentIndex, CExchangeModel& model, int depth)

@@ -87,6 +87,8 @@ public:
                                   [&](const QSqlQuery& query)
                                   { rows.emplace_back(FirstColumn(query), readRow(query)); });
         AppendInIdOrder(rows, list);
+        if (!ok)
+            ++m_ReadFailures;
         return ok;
     }
 
@@ -104,8 +106,15 @@ public:
                                         [&](const CNativeRow& row)
                                         { rows.emplace_back(row.Int64(0), readNative(row)); });
         AppendInIdOrder(rows, list);
+        if (!ok)
+            ++m_ReadFailures;
         return ok;
     }
+
+    // How many selections have failed on this connection so far, an error part-way through the
+    // rows included. Work that must not conclude anything from a partial read (the run, the
+    // report, the model check) compares it before and after.
+    int ReadFailures() const { return m_ReadFailures; }
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
     // depth makes the outermost commit roll back instead (and return false). A write transaction
@@ -164,4 +173,5 @@ private:
     bool m_ReadOnly = false;
     qint64 m_BusySince = 0; // ms since the epoch when the current wait began
     bool m_BusyNoticeShown = false;
+    int m_ReadFailures = 0;
 };

@@ -3,6 +3,7 @@
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeInfoRs.h"
 #include "model_store/SqlText.h"
+#include "model_store/SystemRecset.h"
 
 #include <array>
 #include <cmath>
@@ -183,6 +184,16 @@ bool CEventTreeRecset::SelectTreesOfSystem(CEventTreeNodeList& list, int sysId)
     m_Statement = QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID = "
                                  "Hazard.Haz_ID WHERE Hazard.System_ID = ") +
                   N(sysId) + QStringLiteral(" AND Hazard.DeleteFlag = 0");
+    return SelectNodes(list);
+}
+
+bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
+{
+    m_Statement = CSystemRecset::LivePartsTable(sysId) +
+                  QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID = "
+                                 "Hazard.Haz_ID WHERE Hazard.DeleteFlag = 0 AND "
+                                 "(Hazard.System_ID = ") +
+                  N(sysId) + QStringLiteral(" OR Hazard.System_ID IN Part)");
     return SelectNodes(list);
 }
 

@@ -32,6 +32,8 @@ public:
     bool SelectTree(CEventTreeNodeList& list, int hazId);
     // The nodes of every live hazard of one System row.
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
+    // The same for the row and its live parts (CSystemRecset::SelectLiveParts).
+    bool SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
 private:
     // The insert as a statement text (the statement log shows it).

@@ -3,6 +3,7 @@
 #include "model_store/DatabaseConnection.h"
 #include "model_store/HazardInfoRs.h"
 #include "model_store/SqlText.h"
+#include "model_store/SystemRecset.h"
 
 #include <array>
 #include <cmath>
@@ -125,6 +126,14 @@ bool CHazardRecset::SelectOfSystem(CHazardList& list, int sysId)
 {
     return Select(list, QStringLiteral("SELECT * FROM Hazard where System_ID=") + N(sysId) +
                             " and DeleteFlag = 0 ");
+}
+
+bool CHazardRecset::SelectOfSystemAndParts(CHazardList& list, int sysId)
+{
+    return Select(list, CSystemRecset::LivePartsTable(sysId) +
+                            QStringLiteral("SELECT * FROM Hazard WHERE DeleteFlag = 0 AND "
+                                           "(System_ID = ") +
+                            N(sysId) + QStringLiteral(" OR System_ID IN Part)"));
 }
 
 bool CHazardRecset::SelectDeleted(CHazardList& list, int sysId)

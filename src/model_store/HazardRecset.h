@@ -23,6 +23,8 @@ public:
     bool SelectById(CHazardList& list, int hazId);
     bool SelectByName(CHazardList& list, const QString& name, int sysId);
     bool SelectOfSystem(CHazardList& list, int sysId);
+    // The live hazards of the row and of its live parts (CSystemRecset::SelectLiveParts).
+    bool SelectOfSystemAndParts(CHazardList& list, int sysId);
     bool SelectDeleted(CHazardList& list, int sysId);
 
 private:

@@ -362,3 +362,28 @@ bool CModelDatabase::GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId)
 {
     return CEventTreeRecset(*m_Connection).SelectTreesOfSystem(list, sysId);
 }
+
+bool CModelDatabase::GetLivePartsOutline(CSystemList& list, int sysId)
+{
+    return CSystemRecset(*m_Connection).SelectLivePartsOutline(list, sysId);
+}
+
+bool CModelDatabase::GetHazardsOfSystemAndParts(CHazardList& list, int sysId)
+{
+    return CHazardRecset(*m_Connection).SelectOfSystemAndParts(list, sysId);
+}
+
+bool CModelDatabase::GetEventTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
+{
+    return CEventTreeRecset(*m_Connection).SelectTreesOfSystemAndParts(list, sysId);
+}
+
+int CModelDatabase::ReadFailures() const
+{
+    return m_Connection->ReadFailures();
+}
+
+QString CModelDatabase::Path() const
+{
+    return m_Connection->Path();
+}

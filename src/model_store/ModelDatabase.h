@@ -91,6 +91,18 @@ public:
     // Every node, live and soft-deleted, of every live hazard of one System row, in one query.
     bool GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId);
 
+    // A system version at once, for the walks that visit all of it: the live subsystems and
+    // functions below a System row at any depth (reached through live parents; each with its
+    // Sys_ID, Sys_Name, Parent_ID, Type and Version only), the live hazards of the row and of
+    // those parts, and every node of those hazards' trees.
+    bool GetLivePartsOutline(CSystemList& list, int sysId);
+    bool GetHazardsOfSystemAndParts(CHazardList& list, int sysId);
+    bool GetEventTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
+
+    // How many selections have failed so far (see CReadFailureWatch), and the open file.
+    int ReadFailures() const;
+    QString Path() const;
+
 private:
     std::unique_ptr<CDatabaseConnection> m_Connection;
 };

@@ -19,7 +19,8 @@ CSystem CSystemInfoRs::Read(const QSqlQuery& q)
     CRecordBinding::Take(q, 11, s.Sys_RefDoc);
     QString date;
     CRecordBinding::Take(q, 12, date);
-    s.Sys_Date = CSqlText::ParseDate(date);
+    // Reading a date costs more than the rest of the row; a row read without it skips that.
+    s.Sys_Date = date.isEmpty() ? 0 : CSqlText::ParseDate(date);
     CRecordBinding::Take(q, 13, s.Parent_ID);
     CRecordBinding::Take(q, 14, s.Type);
     CRecordBinding::Take(q, 15, s.Version);

@@ -157,6 +157,27 @@ bool CSystemRecset::SelectAllChildren(CSystemList& list, int parentId)
                             N(parentId) + "  or  Type = 2 and Parent_ID=" + N(parentId) + " ");
 }
 
+QString CSystemRecset::LivePartsTable(int sysId)
+{
+    // UNION, not UNION ALL: a damaged file whose parents form a ring still ends.
+    return QStringLiteral("WITH RECURSIVE Part(Sys_ID) AS (SELECT Sys_ID FROM System WHERE "
+                          "Parent_ID = ") +
+           N(sysId) +
+           QStringLiteral(" AND (Type = 1 OR Type = 2) AND DeleteFlag = 0 UNION SELECT "
+                          "System.Sys_ID FROM System JOIN Part ON System.Parent_ID = Part.Sys_ID "
+                          "WHERE (System.Type = 1 OR System.Type = 2) AND System.DeleteFlag = 0) ");
+}
+
+bool CSystemRecset::SelectLivePartsOutline(CSystemList& list, int sysId)
+{
+    // A walk over thousands of parts needs their places in the tree, not their texts and dates
+    // (whose reading would cost more than the walk): NULL leaves a field empty.
+    return Select(list, LivePartsTable(sysId) +
+                            QStringLiteral("SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, "
+                                           "NULL, NULL, NULL, NULL, NULL, Parent_ID, Type, Version "
+                                           "FROM System WHERE Sys_ID IN Part"));
+}
+
 bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QString& name)
 {
     return Select(list, QStringLiteral("SELECT *FROM System WHERE Sys_Name = '") + T(name) +

@@ -27,6 +27,13 @@ public:
     bool SelectFirstOfEachName(CSystemList& list, int type);
     bool SelectChildren(CSystemList& list, int parentId);
     bool SelectAllChildren(CSystemList& list, int parentId);
+    // Every live subsystem and function below the row, at any depth, reached through live
+    // parents only; each row with its Sys_ID, Sys_Name, Parent_ID, Type and Version, the other
+    // fields left empty.
+    bool SelectLivePartsOutline(CSystemList& list, int sysId);
+    // "WITH RECURSIVE Part(Sys_ID) AS (...) ": the identifiers SelectLiveParts reads, as the
+    // head of a statement that selects by them.
+    static QString LivePartsTable(int sysId);
     bool SelectDeletedByName(CSystemList& list, int type, const QString& name);
     bool SelectDeleted(CSystemList& list, int sysId);
 

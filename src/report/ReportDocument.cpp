@@ -1,6 +1,7 @@
 #include "report/ReportDocument.h"
 
 #include "common/WholeFile.h"
+#include "common/PaletteImage.h"
 #include "report/DocxWriter.h"
 
 #include <QBuffer>
@@ -97,46 +98,6 @@ void CReportDocument::InsertBreak(int type)
     Current().AppendRun(Kind::PageBreak, m_Format);
 }
 
-namespace
-{
-// Diagrams hold a handful of flat colours: as an indexed image their PNG is several times
-// smaller and quicker to write. Null when the picture has more than 256 colours.
-QImage Indexed(const QImage& source)
-{
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    QList<QRgb> palette;
-    QImage indexed(image.size(), QImage::Format_Indexed8);
-    QRgb last = 0;
-    int lastIndex = -1;
-    const int width = image.width();
-    const int height = image.height();
-    for (int y = 0; y < height; ++y)
-    {
-        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < width; ++x)
-        {
-            const QRgb pixel = in[x] | 0xff000000u;
-            if (lastIndex < 0 || pixel != last)
-            {
-                lastIndex = int(palette.indexOf(pixel));
-                if (lastIndex < 0)
-                {
-                    if (palette.size() == 256)
-                        return QImage();
-                    palette.append(pixel);
-                    lastIndex = int(palette.size() - 1);
-                }
-                last = pixel;
-            }
-            out[x] = uchar(lastIndex);
-        }
-    }
-    indexed.setColorTable(palette);
-    return indexed;
-}
-} // namespace
-
 bool CReportDocument::InsertPicture(const QString& fileName, QString* error)
 {
     QImageReader reader(fileName);
@@ -163,7 +124,9 @@ bool CReportDocument::InsertPicture(const QImage& image, QString* error)
     picture.Pixels = image.size();
     QBuffer buffer(&picture.Png);
     buffer.open(QIODevice::WriteOnly);
-    const QImage indexed = image.depth() > 8 ? Indexed(image) : QImage();
+    // Diagrams hold a handful of flat colours: as a palette image their PNG is several times
+    // smaller and quicker to write.
+    const QImage indexed = image.depth() > 8 ? CPaletteImage::Indexed(image) : QImage();
     // A light compression level: flat diagrams compress almost as well, several times faster.
     QImageWriter writer(&buffer, "png");
     writer.setQuality(80);

@@ -2,10 +2,12 @@
 
 #include "common/ApplicationState.h"
 #include "common/DataPaths.h"
+#include "common/PaletteImage.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "forms/NumberText.h"
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
 #include "report/ReportDocument.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
@@ -15,9 +17,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 namespace
 {
+const QString ReadStoppedText = QStringLiteral("The Risk Assessment Report was stopped and no "
+                                               "document was written");
+
 using Align = CDocParagraph::Alignment;
 using VAlign = CDocTable::VerticalAlignment;
 
@@ -84,13 +90,33 @@ void CRiskReport::Stop(const QString& reason)
     m_FailureText = reason;
 }
 
+bool CRiskReport::ReadStopped()
+{
+    if (!m_ReadFailed && m_Watch && m_Watch->Failed())
+    {
+        m_ReadFailed = true;
+        Stop(QString());
+    }
+    return m_ReadFailed;
+}
+
 bool CRiskReport::OnRiskAssessmentReport()
 {
     m_Failed = false;
     m_FailureText.clear();
     m_SavedPath.clear();
     m_PictureFileFailed = false;
+    m_ReadFailed = false;
+    CModelDatabase& store = *m_State.m_pModelStore;
+    m_Watch = std::make_unique<CReadFailureWatch>(store);
+    const auto done = qScopeGuard([this] { m_Watch.reset(); });
     m_Run.RunSystem();
+    if (m_Run.ReadFailed())
+    {
+        // The run has said why; a report of part of a system must not exist at all.
+        m_ReadFailed = true;
+        return false;
+    }
     if (m_RunDone)
         m_RunDone();
     CPrompter::Status(QStringLiteral("Opens the Risk Assessment report for the System......."));
@@ -99,11 +125,12 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (m_ReportStarting)
         m_ReportStarting();
 
-    CModelDatabase& store = *m_State.m_pModelStore;
     CSystemList systems;
     if (!store.GetSystem(systems, m_State.m_OpenSystemId))
     {
         CPrompter::Message(QStringLiteral("Unable to get the System details"));
+        m_ReadFailed = true;
+        m_Watch->ShowDamaged(ReadStoppedText);
         return false;
     }
     int version = 0;
@@ -176,10 +203,15 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (!m_Failed)
         WriteSummary();
 
-    // A report that had to stop still keeps what was written up to that point.
+    // A report that had to stop still keeps what was written up to that point, unless the
+    // store failed to give all of it: then what was written may be wrong, and is dropped.
     QString error;
-    const bool saved = doc.Save(path, &error);
-    if (m_Failed)
+    const bool saved = !ReadStopped() && doc.Save(path, &error);
+    if (m_ReadFailed)
+    {
+        m_Watch->ShowDamaged(ReadStoppedText);
+    }
+    else if (m_Failed)
     {
         CPrompter::Message(
             QStringLiteral("The Risk Assessment Report stopped: ") + m_FailureText +
@@ -213,11 +245,12 @@ void CRiskReport::ReportChildrenOf(int sysId, const QString& systemName,
     if (!m_State.m_pModelStore->GetChildSystems(children, sysId))
     {
         CPrompter::Message(QStringLiteral("Unable to retrieve System details"));
+        ReadStopped();
         return;
     }
     for (const CSystem& child : children)
     {
-        if (m_Failed)
+        if (m_Failed || ReadStopped())
             return;
         if (child.Type == SystemType::Subsystem)
         {
@@ -247,10 +280,13 @@ void CRiskReport::ReportHazardsOf(int sysId, const QString& systemName,
     Q_UNUSED(systemName);
     CHazardList hazards;
     if (!m_State.m_pModelStore->GetHazards(hazards, sysId))
+    {
+        ReadStopped();
         return;
+    }
     for (const CHazard& hazard : hazards)
     {
-        if (m_Failed)
+        if (m_Failed || ReadStopped())
             return;
         const int j = ++m_HazardIndex;
         m_AccidentIndex = 0;
@@ -281,7 +317,13 @@ void CRiskReport::DrawPicture(const CHazard& hazard, int j)
     // it from memory: its file is for the picture editor, and a file that cannot be written
     // costs the report nothing.
     m_Diagram.BuildDiagram();
-    m_Picture = m_Diagram.IsEmpty() ? QImage() : m_Diagram.Render();
+    if (ReadStopped())
+    {
+        m_Picture = QImage(); // never a picture of part of a tree, nor its file
+        return;
+    }
+    // In its palette once, for both the file and the document.
+    m_Picture = m_Diagram.IsEmpty() ? QImage() : CPaletteImage::Indexed(m_Diagram.Render());
     if (m_Picture.isNull())
     {
         // The report stops where the picture goes in, as when any picture is missing.
@@ -462,7 +504,8 @@ void CRiskReport::WriteAccidentRates(const CHazard& hazard, int j)
     {
         const int k = ++m_AccidentIndex;
         const double c = m_Walk->AccidentProbability(hazard, accident);
-        const double ar = hazard.Haz_Rate * hazard.Haz_Duration * accident.Accident_Number * c;
+        const double ar = CStoredNumberCheck::Product(
+            {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number, c});
         const int row = k + 1;
         table.SetRowBold(row, false);
         const QString jk = Number(j) + Number(k);
@@ -519,10 +562,14 @@ void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
     {
         const int k = ++m_AccidentIndex;
         const double c = m_Walk->AccidentProbability(hazard, accident);
-        if (!CStoredNumberCheck::AccidentFaults(accident, c).isEmpty())
+        const double ar = CStoredNumberCheck::Product(
+            {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number, c});
+        const double cr =
+            CStoredNumberCheck::Product({hazard.Haz_Rate, hazard.Haz_Duration,
+                                         accident.Accident_Number, c, double(accident.Fatility)});
+        if (!CStoredNumberCheck::AccidentFaults(accident, c).isEmpty() ||
+            !CStoredNumberCheck::ProductFaults(ar, cr).isEmpty())
             m_Untolerable = true;
-        const double ar = hazard.Haz_Rate * hazard.Haz_Duration * accident.Accident_Number * c;
-        const double cr = double(accident.Fatility) * ar;
         tcr = tcr + cr;
         const int row = k + 1;
         table.SetRowBold(row, false);
@@ -532,6 +579,8 @@ void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
                           QString::asprintf("%0.2f", double(accident.Fatility)),
                       QStringLiteral("CR%1 = %2").arg(jk, FormatScientific(cr)));
     }
+    if (!CStoredNumberCheck::TotalFaults(tcr).isEmpty())
+        m_Untolerable = true;
     table.SetRowBold(rows, false);
     WriteTableRow(table, rows, QStringLiteral(" "), QString(),
                   QStringLiteral("TCR%1 = %2").arg(Number(j), FormatScientific(tcr)));

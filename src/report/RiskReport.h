@@ -14,6 +14,7 @@ class CDocTable;
 class CEventTreeDiagram;
 class CEventTreeWalk;
 class CHazard;
+class CReadFailureWatch;
 class CReportDocument;
 class CSystemRun;
 
@@ -57,6 +58,9 @@ public:
     static QString DefaultFileName(const QString& systemName, int version, const QDateTime& when);
 
     QString SavedPath() const { return m_SavedPath; }
+    // True when the last report stopped because the store could not be read in full: then no
+    // document was written, and no picture after the failure.
+    bool ReadFailed() const { return m_ReadFailed; }
     // The document of the last report (null before the first), for tests.
     const CReportDocument* Document() const { return m_Document.get(); }
 
@@ -94,6 +98,8 @@ private:
     void DrawPicture(const CHazard& hazard, int j);
     // Stops the report after the current step; the reason is shown once at the end.
     void Stop(const QString& reason);
+    // Whether a read has failed since the report started; if so, stops it.
+    bool ReadStopped();
 
     CApplicationState& m_State;
     CSystemRun& m_Run;
@@ -113,4 +119,6 @@ private:
     bool m_Failed = false;
     QString m_FailureText;
     bool m_PictureFileFailed = false;
+    std::unique_ptr<CReadFailureWatch> m_Watch; // alive during a report
+    bool m_ReadFailed = false;
 };

@@ -67,6 +67,11 @@ void CLoadedEventTreeWalk::Prepare(int sysId, const QList<int>& hazIds)
         m_Prepared.insert(it.key(), CLoadedEventTree(it.key(), std::move(it.value())));
 }
 
+void CLoadedEventTreeWalk::Provide(int hazId, CEventTreeNodeList nodes)
+{
+    m_Prepared.insert(hazId, CLoadedEventTree(hazId, std::move(nodes)));
+}
+
 bool CLoadedEventTreeWalk::GetAccidents(CEventTreeList& list, int hazId)
 {
     if (!Load(hazId))

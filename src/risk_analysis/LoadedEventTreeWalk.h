@@ -23,6 +23,9 @@ public:
     bool HasDeletedAncestor(int eventId) override;
     // Reads the trees of the given live hazards of the System row with one query.
     void Prepare(int sysId, const QList<int>& hazIds) override;
+    // Takes a hazard's tree read elsewhere (every node, live and soft-deleted), for the next
+    // time the hazard is asked about.
+    void Provide(int hazId, CEventTreeNodeList nodes);
 
     // Drops the loaded tree, so that the next call reads the store again.
     void Forget();

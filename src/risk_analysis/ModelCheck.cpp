@@ -1,11 +1,15 @@
 #include "risk_analysis/ModelCheck.h"
 
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
+#include "risk_analysis/LoadedEventTree.h"
 #include "risk_analysis/StoredNumberCheck.h"
+#include "risk_analysis/SystemContents.h"
 
 #include <QHash>
 #include <QMap>
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -149,32 +153,32 @@ QString BranchName(int branch)
 
 bool CModelCheck::Check(int sysId, QStringList* findings)
 {
-    m_HazardIndex = 0;
     findings->clear();
-    return CheckSystem(sysId, findings);
-}
-
-bool CModelCheck::CheckSystem(int sysId, QStringList* findings)
-{
-    // The run's order: the row's own hazards, then its children depth first.
-    CHazardList hazards;
-    if (!m_Store.GetHazards(hazards, sysId))
-        return false;
-    for (const CHazard& hazard : hazards)
+    // Findings from part of a system would pass for a verdict on all of it.
+    const CReadFailureWatch watch(m_Store);
+    CSystemContents contents;
+    if (!contents.Load(m_Store, sysId) || watch.Failed())
     {
-        const QString label = QStringLiteral("H%1 = %2").arg(QString::number(++m_HazardIndex), hazard.Haz_Name);
-        CEventTreeNodeList nodes;
-        if (!m_Store.GetEventTreeOfHazard(nodes, hazard.Haz_ID))
-            return false;
-        findings->append(CheckHazard(hazard, nodes, label));
+        watch.ShowDamaged(QStringLiteral("The model check was stopped and lists nothing"));
+        return false;
     }
-    CSystemList children;
-    if (!m_Store.GetChildSystems(children, sysId))
-        return false;
-    for (const CSystem& child : children)
+    // The run's order: a row's own hazards, then its children depth first (an explicit stack,
+    // so that no chain of parts is too deep).
+    int hazardIndex = 0;
+    std::vector<int> pending{sysId};
+    while (!pending.empty())
     {
-        if (!CheckSystem(child.Sys_ID, findings))
-            return false;
+        const int id = pending.back();
+        pending.pop_back();
+        for (const CHazard& hazard : contents.Hazards(id))
+        {
+            const QString label =
+                QStringLiteral("H%1 = %2").arg(QString::number(++hazardIndex), hazard.Haz_Name);
+            findings->append(CheckHazard(hazard, contents.TakeTree(hazard.Haz_ID), label));
+        }
+        const CSystemList children = contents.Children(id);
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.push_back(it->Sys_ID);
     }
     return true;
 }
@@ -189,8 +193,14 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
                                        : hazardLabel + QStringLiteral(", ") + item +
                                              QStringLiteral(": ") + what);
     };
-    for (const QString& fault : CStoredNumberCheck::HazardFaults(hazard))
+    const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
+    for (const QString& fault : hazardFaults)
         add(QString(), fault);
+    // The run's products, for the accidents it counts: sound numbers can still multiply beyond
+    // the largest number.
+    std::optional<CLoadedEventTree> tree;
+    double totalRisk = 0.0;
+    bool productsSound = hazardFaults.isEmpty();
 
     QMap<QPair<int, int>, QList<int>> branches; // live nodes by (parent, branch), in id order
     CWaysUp waysUp(nodes);
@@ -244,6 +254,40 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
         else if (accident && way.blocked && !hazard.IsProbFromDatabase)
             add(item,
                 QStringLiteral("can never be reached: a branch on its way has probability 0"));
+
+        if (accident && broken.isEmpty() && productsSound)
+        {
+            double probability = e.Event_YesProbability;
+            if (!hazard.IsProbFromDatabase)
+            {
+                if (!tree)
+                    tree.emplace(hazard.Haz_ID, nodes);
+                probability = 1.0;
+                tree->AccumulatePath(tree->IndexOf(e.Event_ParentID), e.Event_ParentAction,
+                                     probability);
+            }
+            if (!CStoredNumberCheck::AccidentFaults(e, probability).isEmpty())
+            {
+                productsSound = false; // named above, or by the run
+                continue;
+            }
+            const double risk =
+                CStoredNumberCheck::Product({hazard.Haz_Rate, hazard.Haz_Duration,
+                                             e.Accident_Number, probability, double(e.Fatility)});
+            const QStringList faults = CStoredNumberCheck::ProductFaults(
+                CStoredNumberCheck::Product(
+                    {hazard.Haz_Rate, hazard.Haz_Duration, e.Accident_Number, probability}),
+                risk);
+            for (const QString& fault : faults)
+                add(item, fault);
+            productsSound = faults.isEmpty();
+            totalRisk = totalRisk + risk;
+        }
+    }
+    if (productsSound)
+    {
+        for (const QString& fault : CStoredNumberCheck::TotalFaults(totalRisk))
+            add(QString(), fault);
     }
 
     for (auto it = branches.cbegin(); it != branches.cend(); ++it)

@@ -17,8 +17,8 @@ public:
     explicit CModelCheck(CModelDatabase& store) : m_Store(store) {}
 
     // The findings for the System row sysId and its live subsystems and functions, one line
-    // each ("H1 = Brake failure, accident \"Collision\" (id 7): ..."). False when the store
-    // failed (its message shown).
+    // each ("H1 = Brake failure, accident \"Collision\" (id 7): ..."). False, with no findings,
+    // when the store could not be read in full (its message and the damaged store's shown).
     bool Check(int sysId, QStringList* findings);
 
     // The findings of one hazard's tree (every node, live and soft-deleted), each line starting
@@ -27,8 +27,5 @@ public:
                                    const QString& hazardLabel);
 
 private:
-    bool CheckSystem(int sysId, QStringList* findings);
-
     CModelDatabase& m_Store;
-    int m_HazardIndex = 0;
 };

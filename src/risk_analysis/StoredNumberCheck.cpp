@@ -1,9 +1,12 @@
 #include "risk_analysis/StoredNumberCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+const char* const TooLarge = "beyond the largest number";
+
 QString Fault(const char* what, double value, const char* range)
 {
     return QStringLiteral("%1 is %2, %3")
@@ -35,6 +38,56 @@ QStringList CStoredNumberCheck::AccidentFaults(const CEventTree& accident, doubl
         faults.append(Fault("N", accident.Accident_Number, "not a number of zero or more"));
     if (!IsAmount(double(accident.Fatility)))
         faults.append(Fault("S", double(accident.Fatility), "not a number of zero or more"));
+    return faults;
+}
+
+double CStoredNumberCheck::Product(std::initializer_list<double> factors)
+{
+    double product = 1.0;
+    bool zeroFactor = false;
+    for (double factor : factors)
+    {
+        product *= factor;
+        zeroFactor = zeroFactor || factor == 0.0;
+    }
+    if (std::isfinite(product) && (product != 0.0 || zeroFactor))
+        return product;
+    // Out of range on the way (above, or below to zero): mantissas and exponents apart, so nothing
+    // overflows before the end. Only finite factors get here from sound numbers; others keep the
+    // plain result.
+    double mantissa = 1.0;
+    long exponent = 0;
+    for (double factor : factors)
+    {
+        if (!std::isfinite(factor))
+            return product;
+        if (factor == 0.0)
+            return 0.0;
+        int e = 0;
+        mantissa *= std::frexp(factor, &e);
+        exponent += e;
+        mantissa = std::frexp(mantissa, &e);
+        exponent += e;
+    }
+    constexpr long Beyond = 1L << 20; // far outside what ldexp can represent either way
+    return std::ldexp(mantissa, int(std::clamp(exponent, -Beyond, Beyond)));
+}
+
+QStringList CStoredNumberCheck::ProductFaults(double accidentRate, double risk)
+{
+    QStringList faults;
+    if (!std::isfinite(accidentRate))
+        faults.append(Fault("the accident rate", accidentRate, TooLarge));
+    else if (!std::isfinite(risk))
+        faults.append(Fault("the collective risk", risk, TooLarge));
+    return faults;
+}
+
+QStringList CStoredNumberCheck::TotalFaults(double totalRisk)
+{
+    QStringList faults;
+    if (!std::isfinite(totalRisk))
+        faults.append(Fault("the total collective risk", totalRisk, TooLarge));
     return faults;
 }
 

@@ -4,13 +4,18 @@
 #include "common/Prompter.h"
 #include "forms/NumberText.h"
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
+#include "risk_analysis/SystemContents.h"
 
+#include <QScopeGuard>
 #include <QStringBuilder>
+
+#include <vector>
 
 bool g_RunResultsValid = false;
 
@@ -23,17 +28,20 @@ const QString SelectSystemMessage = QStringLiteral("Please select a System to ru
 const QString SystemDetailsMessage = QStringLiteral("Unable to retrieve system details.");
 
 // The run reads thousands of rows and writes none: one read transaction spares every statement
-// its own locking and keeps the page cache valid from one statement to the next.
+// its own locking and keeps the page cache valid from one statement to the next. After a failed
+// read it is rolled back: a damaged file would only add a failing commit to the messages.
 class CReadTransaction
 {
 public:
-    explicit CReadTransaction(CModelDatabase& store)
-        : m_Store(store), m_Open(store.BeginReadTransaction())
+    CReadTransaction(CModelDatabase& store, const bool& readFailed)
+        : m_Store(store), m_ReadFailed(readFailed), m_Open(store.BeginReadTransaction())
     {
     }
     ~CReadTransaction()
     {
-        if (m_Open)
+        if (m_Open && m_ReadFailed)
+            m_Store.RollbackTransaction();
+        else if (m_Open)
             m_Store.CommitTransaction();
     }
     CReadTransaction(const CReadTransaction&) = delete;
@@ -41,6 +49,7 @@ public:
 
 private:
     CModelDatabase& m_Store;
+    const bool& m_ReadFailed;
     bool m_Open;
 };
 } // namespace
@@ -62,6 +71,7 @@ void CSystemRun::RunSystem()
 {
     g_RunResultsValid = true;
     m_SummaryList.clear();
+    m_ReadFailed = false;
     if (m_Sink)
         m_Sink->ClearResults();
 
@@ -76,15 +86,27 @@ void CSystemRun::RunSystem()
         return;
     }
 
-    CReadTransaction transaction(*m_State.m_pModelStore);
+    CModelDatabase& store = *m_State.m_pModelStore;
+    CReadTransaction transaction(store, m_ReadFailed);
+    m_Watch = std::make_unique<CReadFailureWatch>(store);
+    const auto done = qScopeGuard(
+        [this]
+        {
+            m_TreeWalk.reset();
+            m_LoadedWalk = nullptr;
+            m_Contents.reset();
+            m_Watch.reset();
+            m_UnitsRead = false;
+        });
     m_AsplText = QStringLiteral("0");
     int hazardTotal = 0;
     QString systemsWithoutHazards;
 
     CSystemList systems;
-    if (!m_State.m_pModelStore->GetSystem(systems, m_State.m_OpenSystemId))
+    if (!store.GetSystem(systems, m_State.m_OpenSystemId))
     {
         CPrompter::Message(SystemDetailsMessage);
+        StopForReadFailure();
         return;
     }
     if (systems.isEmpty())
@@ -99,15 +121,28 @@ void CSystemRun::RunSystem()
         m_AccidentIndex = 0;
         m_RunVersion = system.Version;
 
+        m_TreeWalk = MakeWalk();
         if (m_Walk == Walk::LoadedOnce)
-            m_TreeWalk = std::make_unique<CLoadedEventTreeWalk>(*m_State.m_pModelStore);
-        else
-            m_TreeWalk = std::make_unique<CStepwiseEventTreeWalk>(*m_State.m_pModelStore);
-        m_UnitsRead = false;
+        {
+            m_LoadedWalk = static_cast<CLoadedEventTreeWalk*>(m_TreeWalk.get());
+            m_Contents = std::make_unique<CSystemContents>();
+            if (!m_Contents->Load(store, system.Sys_ID))
+            {
+                StopForReadFailure();
+                return;
+            }
+        }
+        // The open system's units are this row's: nothing changes them while the run reads.
+        m_Units = system.Sys_Units;
+        m_CostUnits = system.Sys_FatalityUnits;
+        m_UnitsRead = m_State.m_OpenSystemId == system.Sys_ID;
         RunHazardsOf(system.Sys_ID);
         RunChildrenOf(system.Sys_ID);
-        m_TreeWalk.reset();
-        m_UnitsRead = false;
+        if (Stopped())
+        {
+            StopForReadFailure();
+            return;
+        }
 
         hazardTotal += m_HazardIndex;
         if (m_HazardIndex == 0)
@@ -135,19 +170,67 @@ void CSystemRun::RunSystem()
         m_RunFinished();
 }
 
+bool CSystemRun::Stopped() const
+{
+    return m_Watch && m_Watch->Failed();
+}
+
+void CSystemRun::StopForReadFailure()
+{
+    // Part of a system is no system: nothing that was computed may be shown or concluded.
+    m_ReadFailed = true;
+    g_RunResultsValid = false;
+    m_SummaryList.clear();
+    m_TolerableRateText.clear();
+    if (m_Sink)
+        m_Sink->ClearResults();
+    if (m_Watch)
+        m_Watch->ShowDamaged(QStringLiteral("The run was stopped and shows no results"));
+}
+
+std::unique_ptr<CEventTreeWalk> CSystemRun::MakeWalk()
+{
+    if (m_Walk == Walk::LoadedOnce)
+        return std::make_unique<CLoadedEventTreeWalk>(*m_State.m_pModelStore);
+    return std::make_unique<CStepwiseEventTreeWalk>(*m_State.m_pModelStore);
+}
+
 void CSystemRun::RunChildrenOf(int sysId)
 {
-    CSystemList children;
-    if (!m_State.m_pModelStore->GetChildSystems(children, sysId))
+    // Depth first over an explicit stack: a chain of parts thousands of levels deep (a damaged
+    // or generated file) must not overflow the call stack. Each level keeps its list and the
+    // position of the next child.
+    std::vector<std::pair<CSystemList, qsizetype>> levels;
+    const auto childrenOf = [this](int id, CSystemList& children)
     {
+        if (m_Contents)
+        {
+            children = m_Contents->Children(id);
+            return true;
+        }
+        if (m_State.m_pModelStore->GetChildSystems(children, id))
+            return true;
         CPrompter::Message(SystemDetailsMessage);
+        return false;
+    };
+    CSystemList top;
+    if (!childrenOf(sysId, top))
         return;
-    }
-    for (const CSystem& child : children)
+    levels.emplace_back(std::move(top), 0);
+    while (!levels.empty() && !Stopped())
     {
+        auto& [children, next] = levels.back();
+        if (next == children.size())
+        {
+            levels.pop_back();
+            continue;
+        }
+        const int childId = children[next++].Sys_ID;
         m_AccidentIndex = 0;
-        RunHazardsOf(child.Sys_ID);
-        RunChildrenOf(child.Sys_ID);
+        RunHazardsOf(childId);
+        CSystemList below;
+        if (childrenOf(childId, below) && !below.isEmpty())
+            levels.emplace_back(std::move(below), 0);
     }
 }
 
@@ -156,37 +239,41 @@ void CSystemRun::RunHazardsOf(int sysId)
     // RunHazardsOf and RunChildrenOf may be called on their own, outside RunSystem.
     std::unique_ptr<CEventTreeWalk> ownWalk;
     if (!m_TreeWalk)
-    {
-        if (m_Walk == Walk::LoadedOnce)
-            ownWalk = std::make_unique<CLoadedEventTreeWalk>(*m_State.m_pModelStore);
-        else
-            ownWalk = std::make_unique<CStepwiseEventTreeWalk>(*m_State.m_pModelStore);
-    }
+        ownWalk = MakeWalk();
     CEventTreeWalk& walk = m_TreeWalk ? *m_TreeWalk : *ownWalk;
 
     CHazardList hazards;
-    if (!m_State.m_pModelStore->GetHazards(hazards, sysId))
-        return;
-    QList<int> hazardIds;
-    hazardIds.reserve(hazards.size());
-    for (const CHazard& hazard : hazards)
-        hazardIds.append(hazard.Haz_ID);
-    walk.Prepare(sysId, hazardIds);
+    if (m_Contents)
+    {
+        hazards = m_Contents->Hazards(sysId);
+        for (const CHazard& hazard : hazards)
+            m_LoadedWalk->Provide(hazard.Haz_ID, m_Contents->TakeTree(hazard.Haz_ID));
+    }
+    else
+    {
+        if (!m_State.m_pModelStore->GetHazards(hazards, sysId))
+            return;
+        QList<int> hazardIds;
+        hazardIds.reserve(hazards.size());
+        for (const CHazard& hazard : hazards)
+            hazardIds.append(hazard.Haz_ID);
+        walk.Prepare(sysId, hazardIds);
+    }
     for (const CHazard& hazard : hazards)
     {
+        if (Stopped())
+            return;
         ++m_HazardIndex;
         m_AccidentIndex = 0;
         m_TolerableRateText.clear();
         double totalRisk = 0.0;
         const int j = m_HazardIndex;
-        const double exposure = hazard.Haz_Rate * hazard.Haz_Duration;
 
         if (!m_UnitsRead)
         {
             m_Units.clear();
             m_CostUnits.clear();
             m_State.GetSystemUnits(m_State.m_OpenSystemId, m_Units, m_CostUnits);
-            m_UnitsRead = m_TreeWalk != nullptr; // kept only within RunSystem
         }
         const QString& units = m_Units;
         const QString& costUnits = m_CostUnits;
@@ -202,26 +289,33 @@ void CSystemRun::RunHazardsOf(int sysId)
 
         const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
         bool faulty = !hazardFaults.isEmpty();
+        QStringList messages; // shown once the hazard's tree has been read in full
         if (faulty)
-            CPrompter::Message(CStoredNumberCheck::Message(hazardLabel, hazardFaults));
+            messages.append(CStoredNumberCheck::Message(hazardLabel, hazardFaults));
 
         CEventTreeList accidents;
         walk.GetAccidents(accidents, hazard.Haz_ID);
+        QList<ResultRow> rows;
         for (const CEventTree& accident : accidents)
         {
             if (walk.HasDeletedAncestor(accident.Event_ID))
                 continue;
             const int k = ++m_AccidentIndex;
             const double probability = walk.AccidentProbability(hazard, accident);
-            const double accidentRate = (accident.Accident_Number * exposure) * probability;
-            const double risk = double(accident.Fatility) * accidentRate;
+            const double accidentRate = CStoredNumberCheck::Product(
+                {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number, probability});
+            const double risk = CStoredNumberCheck::Product({hazard.Haz_Rate, hazard.Haz_Duration,
+                                                             accident.Accident_Number, probability,
+                                                             double(accident.Fatility)});
             const QString jk = hazardNumber % QString::number(k);
             const QLatin1String is(" = ");
-            const QStringList faults = CStoredNumberCheck::AccidentFaults(accident, probability);
+            QStringList faults = CStoredNumberCheck::AccidentFaults(accident, probability);
+            if (faults.isEmpty() && !faulty)
+                faults = CStoredNumberCheck::ProductFaults(accidentRate, risk);
             if (!faults.isEmpty())
             {
                 faulty = true;
-                CPrompter::Message(CStoredNumberCheck::Message(
+                messages.append(CStoredNumberCheck::Message(
                     hazardLabel % QLatin1String(", accident A") % jk % is % accident.Event_Name,
                     faults));
             }
@@ -240,12 +334,27 @@ void CSystemRun::RunHazardsOf(int sysId)
                 QLatin1String("AR") % jk % is % FormatScientific(accidentRate) % perUnits;
             row.VersionText = versionText;
             row.AccidentRate = accidentRate;
-            if (m_Sink)
+            rows.append(std::move(row));
+            totalRisk = totalRisk + risk;
+        }
+        // A tree read in part gives no rows and no messages: the run stops instead.
+        if (Stopped())
+            return;
+        if (!faulty && !CStoredNumberCheck::TotalFaults(totalRisk).isEmpty())
+        {
+            faulty = true;
+            messages.append(CStoredNumberCheck::Message(
+                hazardLabel, CStoredNumberCheck::TotalFaults(totalRisk)));
+        }
+        for (const QString& message : messages)
+            CPrompter::Message(message);
+        if (m_Sink)
+        {
+            for (const ResultRow& row : rows)
             {
                 m_Sink->AddAccidentRateRow(row);
                 m_Sink->AddCollectiveRiskRow(row);
             }
-            totalRisk = totalRisk + risk;
         }
 
         ResultRow hazardRow;

@@ -10,6 +10,9 @@
 class CApplicationState;
 class CResultSink;
 class CEventTreeWalk;
+class CLoadedEventTreeWalk;
+class CReadFailureWatch;
+class CSystemContents;
 
 // Runs the open system: numbers its hazards in tree order, evaluates each hazard's event tree,
 // delivers the rows of the three result lists to a sink and keeps the run state that the report
@@ -55,6 +58,10 @@ public:
     // Runs the live subsystems and functions below one System row, depth first.
     void RunChildrenOf(int sysId);
 
+    // True when the last run stopped because the store could not be read in full: it then
+    // delivered no rows and no summary, and said so.
+    bool ReadFailed() const { return m_ReadFailed; }
+
     // Run state, read by the report after a run.
     SummaryList m_SummaryList;
     QString m_TolerableRateText;
@@ -64,10 +71,21 @@ public:
     int m_RunVersion = 0;
 
 private:
+    // Whether a read has failed since the run started (checked before anything is concluded).
+    bool Stopped() const;
+    void StopForReadFailure();
+    std::unique_ptr<CEventTreeWalk> MakeWalk();
+
     CApplicationState& m_State;
     CResultSink* m_Sink = nullptr;
     Walk m_Walk = Walk::LoadedOnce;
-    std::unique_ptr<CEventTreeWalk> m_TreeWalk; // alive during a run
+    std::unique_ptr<CEventTreeWalk> m_TreeWalk;   // alive during a run
+    CLoadedEventTreeWalk* m_LoadedWalk = nullptr; // m_TreeWalk when it is the loaded one
+    // The system version read at once, during a run with the loaded walk; without it (the
+    // reference walk) parts and hazards are read with a query per System row.
+    std::unique_ptr<CSystemContents> m_Contents;
+    std::unique_ptr<CReadFailureWatch> m_Watch; // alive during a run
+    bool m_ReadFailed = false;
     // The open system's units, read once per run: nothing changes them while it runs.
     bool m_UnitsRead = false;
     QString m_Units;

@@ -208,6 +208,10 @@ private slots:
                                << a + "N is nan";
         QTest::newRow("S negative")
             << "UPDATE Event SET Fatility = -5 WHERE Event_Type = 1" << a + "S is -5";
+        QTest::newRow("product overflows")
+            << "UPDATE Hazard SET Haz_Rate = 1e308, Haz_Duration = 1e308"
+            << a + "the accident rate is inf, beyond the largest number. It cannot be found "
+                   "tolerable.\n";
     }
     void storedNumbersOutOfRange()
     {
@@ -250,12 +254,21 @@ private slots:
         QCOMPARE(Quillon({"check", "Line B"}).exitCode, 2);
     }
 
+    // A store that cannot be opened is told apart from a check that lists something (1).
+    void missingDatabase_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"run", "report", "check"})
+            QTest::newRow(command) << command;
+    }
     void missingDatabase()
     {
+        QFETCH(QString, command);
         QTemporaryDir empty;
-        const Outcome run = Quillon({"run", "Line A"}, empty.path());
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY(run.out.isEmpty());
+        const Outcome outcome = Quillon({command, "Line A"}, empty.path());
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY(outcome.err.contains("Unable to initialize the database"));
     }
 };
 

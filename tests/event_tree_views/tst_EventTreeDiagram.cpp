@@ -295,11 +295,15 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("BM"));
         QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 14), 40u); // information header
-        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(24));
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(8));
+        QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 30), 1u); // BI_RLE8
         QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 2), quint32(bytes.size()));
 
         QImage picture(path);
         QCOMPARE(picture.size(), diagram.Size());
+        // Every pixel as drawn: the palette and the runs lose nothing.
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+                 diagram.Render().convertToFormat(QImage::Format_RGB32));
         QVERIFY(picture.width() > 1000 && picture.height() > 600);
         QVERIFY(picture.width() >= diagram.Extent().x());
         // The deepest accident's ellipse is in the picture, its outline black.
@@ -323,6 +327,40 @@ private slots:
         // Rewriting replaces the file.
         QVERIFY(diagram.SavePicture());
         QVERIFY(QFile::exists(path));
+    }
+
+    // A full tree seven levels deep: 128 accidents side by side. As a plain bitmap its picture
+    // was tens of megabytes; run-length coded it stays small, and reads back pixel for pixel.
+    void largeTreePictureIsCompact()
+    {
+        CTestDatabases db;
+        const int sys = db.AddSystem("Brake");
+        const int haz = db.AddHazard(sys, "Wide");
+        QList<int> level{db.AddEvent(haz, "E", 0, ParentAction::Root, EventType::Event, 0.5)};
+        for (int depth = 2; depth <= 7; ++depth)
+        {
+            QList<int> next;
+            for (int parent : level)
+            {
+                for (int branch : {ParentAction::Yes, ParentAction::No})
+                    next << db.AddEvent(haz, QString("Event %1 at level %2").arg(parent).arg(depth),
+                                        parent, branch,
+                                        depth == 7 ? EventType::Accident : EventType::Event, 0.5);
+            }
+            level = next;
+        }
+        db.State().m_CurrentHazardId = haz;
+        CEventTreeDiagram diagram(db.State());
+        diagram.BuildDiagram();
+        QString error;
+        QVERIFY2(diagram.SavePicture(&error), qPrintable(error));
+        const QString path = CDataPaths::EventTreePicturePath(haz);
+        const qint64 size = QFileInfo(path).size();
+        const QImage drawn = diagram.Render();
+        QVERIFY2(size < 1024 * 1024, qPrintable(QString::number(size)));
+        QVERIFY(qint64(drawn.width()) * drawn.height() * 3 > 10 * size);
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+                 drawn.convertToFormat(QImage::Format_RGB32));
     }
 
     void unwritablePictureIsReported()

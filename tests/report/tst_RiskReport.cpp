@@ -364,9 +364,12 @@ private slots:
             << "Unable to save the Risk Assessment Report.\nCannot make the folder %1/Reports: "
                "%1/Reports is a file, not a folder"
             << false << true;
+        // The run meets the unreadable store first and stops the report before it begins.
         QTest::newRow("system row unreadable")
             << "store"
-            << "Unable to get the System details" << false << false;
+            << "The run was stopped and shows no results: the model database could not be read "
+               "in full"
+            << false << false;
         QTest::newRow("picture cannot be drawn")
             << "drawing"
             << "The Risk Assessment Report stopped: Unable to draw the event tree of Hazard# 1 - "
@@ -410,7 +413,8 @@ private slots:
         QList<CRecordingPrompter::Entry> shown;
         for (const CRecordingPrompter::Entry& e : prompter.entries)
             if (e.kind == CRecordingPrompter::Kind::Message &&
-                !e.text.startsWith(CDatabaseConnection::FailureText))
+                !e.text.startsWith(CDatabaseConnection::FailureText) &&
+                e.text != QLatin1String("Unable to retrieve system details."))
                 shown << e;
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.startsWith(message.arg(root).arg(model.h1)),
@@ -443,6 +447,40 @@ private slots:
         QTest::newRow("folder where the picture goes")
             << "EventTree/%1.bmp" << true << "Cannot write %1/EventTree/%2.bmp: ";
     }
+    // A read that fails after the run, while the document is being written: no document, no
+    // verdict, no picture of a tree read in part; the store is said to be damaged.
+    void readFailureAfterTheRun_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("event trees") << "Event";
+        QTest::newRow("hazards") << "Hazard";
+    }
+    void readFailureAfterTheRun()
+    {
+        QFETCH(QString, table);
+        CTestDatabases db;
+        CReportModel model;
+        model.Build(db, 3.5);
+        const QString root = QFileInfo(db.Root()).absoluteFilePath();
+        CRecordingPrompter prompter;
+        CReportRun r(db);
+        r.report.SetRunDone(
+            [&]
+            {
+                QVERIFY(CTestDatabases::RawExec(db.Model().Path(),
+                                                "ALTER TABLE " + table + " RENAME TO Gone"));
+            });
+        QVERIFY(!r.Write());
+        QVERIFY(r.report.ReadFailed());
+        QVERIFY(r.report.SavedPath().isEmpty());
+        QVERIFY(QDir(QDir(root).filePath("Reports")).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(QDir(root).filePath("EventTree")).entryList(QDir::Files).isEmpty());
+        QVERIFY2(prompter.Messages().last().startsWith(
+                     "The Risk Assessment Report was stopped and no document was written: the "
+                     "model database could not be read in full"),
+                 qPrintable(prompter.Messages().join('\n')));
+    }
+
     void pictureFileUnwritable()
     {
         QFETCH(QString, blocker);

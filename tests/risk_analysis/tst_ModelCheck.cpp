@@ -91,6 +91,29 @@ private slots:
             << tree << 1e-6
             << QStringList{h + ", accident \"n2\" (id 2): can never be reached: a branch on its "
                                "way has probability 0"};
+
+        // Sound numbers whose products leave the range of a double.
+        tree = SoundTree();
+        tree[1].event.Accident_Number = 1e10;
+        QTest::newRow("accident rate overflows")
+            << tree << 1e308
+            << QStringList{h + ", accident \"n2\" (id 2): the accident rate is inf, beyond the "
+                               "largest number"};
+        tree = SoundTree();
+        tree[2].event.Fatility = 1e30f;
+        QTest::newRow("collective risk overflows")
+            << tree << 1e300
+            << QStringList{h + ", accident \"n3\" (id 3): the collective risk is inf, beyond the "
+                               "largest number"};
+        tree = SoundTree();
+        tree[1].event.Fatility = tree[2].event.Fatility = 3.0f;
+        QTest::newRow("total overflows")
+            << tree << 1e308
+            << QStringList{h + ": the total collective risk is inf, beyond the largest number"};
+        tree = SoundTree();
+        tree[1].event.Accident_Number = 0.0;
+        tree[2].event.Accident_Number = 1e-300;
+        QTest::newRow("zero or a small factor brings it back") << tree << 1e308 << QStringList();
     }
     void findings()
     {

@@ -359,6 +359,17 @@ private slots:
             }
         }
         b.Hazard(fn, "No tree", 1e-6, 1);
+        // A part made after its parent's later sibling, and a deleted part whose hazard the run
+        // must not reach.
+        const int sub2 = b.Child(sys, "Sub2", SystemType::Subsystem);
+        const int late = b.Child(sub, "Late", SystemType::Function);
+        const int gone = b.Child(sub2, "Gone", SystemType::Function);
+        for (int owner : {sub2, late, gone})
+        {
+            const int h = b.Hazard(owner, QString("P%1").arg(owner), 2e-7, 1);
+            b.Accident(owner, h, 0, ParentAction::Root, "A0", 1, 10.0f);
+        }
+        QVERIFY(Store().MarkSystemDeleted(gone));
         CRecordingPrompter prompter;
         const CRecordingSink loaded = Run(sys, CSystemRun::Walk::LoadedOnce);
         const CRecordingSink stepwise = Run(sys, CSystemRun::Walk::StatementPerStep);
@@ -369,12 +380,142 @@ private slots:
             const ResultRow& x = loaded.entries[i].row;
             const ResultRow& y = stepwise.entries[i].row;
             QCOMPARE(loaded.entries[i].list, stepwise.entries[i].list);
+            QCOMPARE(x.HazardLabel, y.HazardLabel);
             QCOMPARE(x.AccidentLabel, y.AccidentLabel);
             QCOMPARE(x.ProbabilityText, y.ProbabilityText);
             QCOMPARE(x.RiskText, y.RiskText);
             QCOMPARE(x.AccidentRateText, y.AccidentRateText);
             QCOMPARE(x.TotalRiskText, y.TotalRiskText);
         }
+    }
+
+    // Sound numbers whose products leave the range of a double: named, never tolerable; a zero
+    // factor gives zero, not 0 x inf = nan.
+    void productsOutOfRange_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("n");
+        QTest::addColumn<float>("s");
+        QTest::addColumn<double>("yes"); // the accident hangs on the No branch: C = 1 - yes
+        QTest::addColumn<QString>("accidentRate");
+        QTest::addColumn<QString>("risk");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("accident rate") << 1e308 << 1e308 << 1.0 << 1.0f << 0.5 << "inf"
+                                       << "inf"
+                                       << "the accident rate is inf, beyond the largest number";
+        QTest::newRow("collective risk") << 1e300 << 1.0 << 1.0 << 1e30f << 0.5 << "5.000e+299"
+                                         << "inf"
+                                         << "the collective risk is inf, beyond the largest number";
+        QTest::newRow("N = 0") << 1e308 << 1e308 << 0.0 << 1.0f << 0.5 << "0.000e+00"
+                               << "0.000e+00"
+                               << "";
+        QTest::newRow("C = 0") << 1e308 << 1e308 << 1.0 << 1.0f << 1.0 << "0.000e+00"
+                               << "0.000e+00"
+                               << "";
+        QTest::newRow("back into range") << 1e200 << 1e200 << 1e-300 << 1.0f << 0.5 << "5.000e+99"
+                                         << "5.000e+99"
+                                         << "";
+    }
+    void productsOutOfRange()
+    {
+        QFETCH(double, rate);
+        QFETCH(double, duration);
+        QFETCH(double, n);
+        QFETCH(float, s);
+        QFETCH(double, yes);
+        QFETCH(QString, accidentRate);
+        QFETCH(QString, risk);
+        QFETCH(QString, fault);
+        const int sys = NewSystem(1e9);
+        CModelBuilder b(Store());
+        const int h = b.Hazard(sys, "Huge", rate, duration);
+        const int e = b.Event(sys, h, 0, ParentAction::Root, "E", yes);
+        QVERIFY(b.Accident(sys, h, e, ParentAction::No, "Collision", n, s));
+        CRecordingPrompter prompter;
+        CSystemRun run(m_State);
+        const CRecordingSink sink = Run(sys, CSystemRun::Walk::LoadedOnce, &run);
+        const ResultRow row = sink.Rows(u'A').value(0);
+        QCOMPARE(row.AccidentRateText, "AR11 = " + accidentRate + " Per Train Mile");
+        QCOMPARE(row.RiskText, "CR11 = " + risk + " Dollars/Train Mile");
+        if (fault.isEmpty())
+        {
+            QCOMPARE(prompter.Messages(), QStringList());
+            QCOMPARE(run.m_SummaryList.size(), risk == "5.000e+99" ? 0 : 1);
+        }
+        else
+        {
+            QCOMPARE(prompter.Messages(),
+                     QStringList("Hazard H1 = Huge, accident A11 = Collision: " + fault +
+                                 ". It cannot be found tolerable."));
+            QVERIFY(run.m_SummaryList.isEmpty());
+        }
+    }
+
+    void totalOutOfRange()
+    {
+        const int sys = NewSystem(1e9);
+        CModelBuilder b(Store());
+        const int h = b.Hazard(sys, "Huge", 1e308, 1.0);
+        const int e = b.Event(sys, h, 0, ParentAction::Root, "E", 0.5);
+        b.Accident(sys, h, e, ParentAction::Yes, "A1", 1, 3.0f);
+        QVERIFY(b.Accident(sys, h, e, ParentAction::No, "A2", 1, 3.0f));
+        CRecordingPrompter prompter;
+        CSystemRun run(m_State);
+        Run(sys, CSystemRun::Walk::LoadedOnce, &run);
+        QCOMPARE(prompter.Messages(),
+                 QStringList("Hazard H1 = Huge: the total collective risk is inf, beyond the "
+                             "largest number. It cannot be found tolerable."));
+        QVERIFY(run.m_SummaryList.isEmpty());
+    }
+
+    // A read that fails part-way leaves no rows, no summary and no valid results, whichever
+    // walk reads, and says that the store is damaged.
+    void readFailureStopsTheRun_data()
+    {
+        QTest::addColumn<int>("walk");
+        QTest::addColumn<QString>("table");
+        for (const char* table : {"Event", "Hazard"})
+        {
+            QTest::addRow("%s, loaded", table) << int(CSystemRun::Walk::LoadedOnce) << table;
+            QTest::addRow("%s, per step", table)
+                << int(CSystemRun::Walk::StatementPerStep) << table;
+        }
+    }
+    void readFailureStopsTheRun()
+    {
+        QFETCH(int, walk);
+        QFETCH(QString, table);
+        CTestDatabases db;
+        CModelBuilder b(db.Model());
+        const int sys = b.System("Damaged", 1.0);
+        const int sub = b.Child(sys, "Sub", SystemType::Subsystem);
+        for (int owner : {sys, sub})
+        {
+            const int h = b.Hazard(owner, "Brake", 1e-6, 2);
+            const int e = b.Event(owner, h, 0, ParentAction::Root, "E", 0.5);
+            QVERIFY(b.Accident(owner, h, e, ParentAction::No, "Collision", 1, 1.0f));
+        }
+        // Another program leaves the file without a table the run reads.
+        QVERIFY(CTestDatabases::RawExec(db.State().m_pModelStore->Path(),
+                                        "ALTER TABLE " + table + " RENAME TO Gone"));
+        db.State().m_OpenSystemId = sys;
+        CRecordingPrompter prompter;
+        CRecordingSink sink;
+        CSystemRun run(db.State(), &sink);
+        run.SetWalk(CSystemRun::Walk(walk));
+        run.RunSystem();
+        QVERIFY(run.ReadFailed());
+        QVERIFY(sink.entries.isEmpty());
+        QVERIFY(run.m_SummaryList.isEmpty());
+        QVERIFY(!g_RunResultsValid);
+        const QStringList messages = prompter.Messages();
+        QVERIFY2(messages.last().startsWith("The run was stopped and shows no results: the model "
+                                            "database could not be read in full"),
+                 qPrintable(messages.join('\n')));
+        QVERIFY(messages.last().contains("PRAGMA integrity_check"));
+        for (const QString& message : messages)
+            QVERIFY2(!message.startsWith("No associated accident"), qPrintable(message));
     }
 
     void unitsOfTheOpenSystem()

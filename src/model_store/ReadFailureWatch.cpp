@@ -1,0 +1,35 @@
+#include "model_store/ReadFailureWatch.h"
+
+#include "common/Prompter.h"
+#include "model_store/ModelDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+CReadFailureWatch::CReadFailureWatch(const CModelDatabase& store)
+    : m_Store(store), m_FailuresBefore(store.ReadFailures())
+{
+}
+
+bool CReadFailureWatch::Failed() const
+{
+    return m_Store.ReadFailures() != m_FailuresBefore;
+}
+
+QString CReadFailureWatch::DamagedMessage(const QString& whatStopped) const
+{
+    const QString path = QDir::toNativeSeparators(QFileInfo(m_Store.Path()).absoluteFilePath());
+    return QStringLiteral("%1: the model database could not be read in full, and nothing is "
+                          "concluded from part of it.\n"
+                          "The file %2 may be damaged. Check it with\n"
+                          "  sqlite3 \"%2\" \"PRAGMA integrity_check\"\n"
+                          "then restore it from a backup copy, or recover what it still holds "
+                          "into a new file and put that in its place:\n"
+                          "  sqlite3 \"%2\" \".recover\" | sqlite3 Recovered.mdb")
+        .arg(whatStopped, path);
+}
+
+void CReadFailureWatch::ShowDamaged(const QString& whatStopped) const
+{
+    CPrompter::Message(DamagedMessage(whatStopped), CPrompter::Icon::Error);
+}
