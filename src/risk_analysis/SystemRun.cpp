@@ -1,18 +1,15 @@
 #include "risk_analysis/SystemRun.h"
 
-#include "common/ApplicationState.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
-#include "forms/NumberText.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/ResultSink.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
 
 #include <QStringBuilder>
-
-bool g_RunResultsValid = false;
 
 namespace
 {
@@ -60,7 +57,7 @@ void CSystemRun::OnRun()
 
 void CSystemRun::RunSystem()
 {
-    g_RunResultsValid = true;
+    m_State.m_Session.SetResultsValid(true);
     m_SummaryList.clear();
     if (m_Sink)
         m_Sink->ClearResults();
@@ -120,12 +117,12 @@ void CSystemRun::RunSystem()
     {
         CPrompter::Message(NoHazardMessage + systemsWithoutHazards);
         CPrompter::Status(NoHazardStatus);
-        g_RunResultsValid = false;
+        m_State.m_Session.SetResultsValid(false);
         return;
     }
     // The flag is set again here on purpose: a completed run shows its results even when a
     // hazard without accidents cleared the flag on the way.
-    g_RunResultsValid = true;
+    m_State.m_Session.SetResultsValid(true);
     if (!systemsWithoutHazards.isEmpty())
     {
         CPrompter::Message(NoHazardMessage + systemsWithoutHazards);
@@ -276,7 +273,7 @@ void CSystemRun::RunHazardsOf(int sysId)
                                               "the selected hazard -  ") +
                                hazard.Haz_Name);
             CPrompter::Status(QStringLiteral("No accident found in the event tree......."));
-            g_RunResultsValid = false;
+            m_State.m_Session.SetResultsValid(false);
         }
         else if (m_Sink)
         {
