@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
-#include "common/StreamPrompter.h"
+#include "common/TextLine.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ int Systems(const QStringList& args)
             continue;
         CCliCommand::Print(QStringLiteral("%1\t%2\t%3")
                                .arg(s.Sys_ID)
-                               .arg(CStreamPrompter::OneLine(s.Sys_Name))
+                               .arg(CTextLine::OneLine(s.Sys_Name))
                                .arg(s.Version));
     }
     return 0;

@@ -1,10 +1,10 @@
 #include "report/RiskReport.h"
 
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
-#include "forms/NumberText.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "report/ReportDocument.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"

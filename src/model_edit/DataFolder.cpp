@@ -1,4 +1,4 @@
-#include "common/DataFolder.h"
+#include "model_edit/DataFolder.h"
 
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
