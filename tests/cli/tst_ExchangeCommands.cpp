@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "QuillonProcess.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,12 +20,8 @@ class TestExchangeCommands : public QObject
     };
     Outcome Quillon(const QString& data, const QStringList& args)
     {
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon", QStringList{"--data", data} + args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        const CProgramRun run = CQuillonProcess::Run(QStringList{"--data", data} + args);
+        return {run.exitCode, run.rawOut, run.err};
     }
     QString Path(const QString& name) const { return m_Dir.filePath(name); }
 

@@ -1,12 +1,12 @@
 #include "DocxReader.h"
 #include "ModelBuilder.h"
+#include "QuillonProcess.h"
 #include "TestDatabases.h"
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,21 +16,10 @@ class TestRunCommand : public QObject
 
     QTemporaryDir m_Dir;
 
-    struct Outcome
+    CProgramRun Quillon(const QStringList& args, const QString& dataDir = QString())
     {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Outcome Quillon(const QStringList& args, const QString& dataDir = QString())
-    {
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon",
-                      QStringList{"--data", dataDir.isEmpty() ? m_Dir.path() : dataDir} + args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return CQuillonProcess::Run(
+            QStringList{"--data", dataDir.isEmpty() ? m_Dir.path() : dataDir} + args);
     }
 
     // Version 1 and 2 live, version 3 in the recycle area; hazard "Empty" has no accident.
