@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
 #include "risk_analysis/SystemRun.h"

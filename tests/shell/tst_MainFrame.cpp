@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "common/DataPaths.h"
 #include "common/ui/ShellIcons.h"
 #include "event_tree_views/ui/EventTreeView.h"
