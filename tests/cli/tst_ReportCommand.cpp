@@ -48,7 +48,7 @@ private slots:
 
     void writesTheReportUnderReports()
     {
-        const Outcome outcome = Quillon({"report", "Line A"});
+        const CProgramRun outcome = Quillon({"report", "Line A"});
         QCOMPARE(outcome.exitCode, 0);
         const QString path = outcome.out.trimmed();
         QVERIFY2(path.startsWith(QDir(m_Dir.path()).filePath("Reports/Line A v2 ")),
@@ -115,7 +115,8 @@ private slots:
     {
         const QString file = m_Dir.filePath("out/first.docx");
         QVERIFY(QDir().mkpath(m_Dir.filePath("out")));
-        const Outcome outcome = Quillon({"report", "Line A", "--version", "1", "--output", file});
+        const CProgramRun outcome =
+            Quillon({"report", "Line A", "--version", "1", "--output", file});
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.out.trimmed(), file);
         QVERIFY(CDocxReader(file).Text("word/document.xml").contains("VERSION: 1"));
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Outcome outcome = Quillon(args);
+        const CProgramRun outcome = Quillon(args);
         QCOMPARE(outcome.exitCode, exitCode);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY(outcome.out.isEmpty());

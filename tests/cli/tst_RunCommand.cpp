@@ -44,14 +44,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_Dir.isValid());
-        const Outcome init = Quillon({"init"});
+        const CProgramRun init = Quillon({"init"});
         QCOMPARE(init.exitCode, 0);
         WriteModel();
     }
 
     void printsTheThreeLists()
     {
-        const Outcome run = Quillon({"run", "Line A", "--version", "1"});
+        const CProgramRun run = Quillon({"run", "Line A", "--version", "1"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(
             run.out,
@@ -78,7 +78,7 @@ private slots:
 
     void highestLiveVersionByDefault()
     {
-        const Outcome run = Quillon({"run", "Line A"});
+        const CProgramRun run = Quillon({"run", "Line A"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("\n2\t1\tH1 = Brake failure\tHR1 = 2.000e-06 Per Train Mile"),
                  qPrintable(run.out));
@@ -86,7 +86,7 @@ private slots:
 
     void json()
     {
-        const Outcome run = Quillon({"run", "Line A", "--version", "2", "--format", "json"});
+        const CProgramRun run = Quillon({"run", "Line A", "--version", "2", "--format", "json"});
         QCOMPARE(run.exitCode, 0);
         const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(root.value("Result").toArray().size(), 1);
@@ -109,7 +109,7 @@ private slots:
     void noSuchLiveVersion()
     {
         QFETCH(QStringList, args);
-        const Outcome run = Quillon(args);
+        const CProgramRun run = Quillon(args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.err.startsWith("message: No live system \"Line"));
@@ -120,7 +120,7 @@ private slots:
         QTemporaryDir dir;
         QCOMPARE(Quillon({"demo"}, dir.path()).exitCode, 0);
         const QString name = "Onboard Braking and Train Separation Protection";
-        const Outcome latest = Quillon({"run", name}, dir.path());
+        const CProgramRun latest = Quillon({"run", name}, dir.path());
         QCOMPARE(latest.exitCode, 0);
         const QStringList sections = latest.out.split("[Accident Rates]\n");
         QCOMPARE(sections.size(), 2);
@@ -161,7 +161,7 @@ private slots:
             const int e = b.Event(sys, h, 0, ParentAction::Root, "E", 0.5);
             QVERIFY(b.Accident(sys, h, e, ParentAction::No, "Bell\x07", 1, 1.0f));
         }
-        const Outcome run = Quillon({"run", "Tab\there"}, dir.path());
+        const CProgramRun run = Quillon({"run", "Tab\there"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("\nTab\\there\t1\t1\tH1 = Two\\nlines \\\\ back\\r\t"),
                  qPrintable(run.out));
@@ -210,10 +210,10 @@ private slots:
         }
         QCOMPARE(Quillon({"check", "Line A"}, dir.path()).exitCode, 0);
         QVERIFY(CTestDatabases::RawExec(path, sql));
-        const Outcome check = Quillon({"check", "Line A"}, dir.path());
+        const CProgramRun check = Quillon({"check", "Line A"}, dir.path());
         QCOMPARE(check.exitCode, 1);
         QCOMPARE(check.out.count('\n'), 1);
-        const Outcome run = Quillon({"run", "Line A"}, dir.path());
+        const CProgramRun run = Quillon({"run", "Line A"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
 
@@ -226,7 +226,7 @@ private slots:
 
     void checkFindsNothingInASoundModel()
     {
-        const Outcome clean = Quillon({"check", "Line A", "--version", "1"});
+        const CProgramRun clean = Quillon({"check", "Line A", "--version", "1"});
         QCOMPARE(clean.exitCode, 0);
         QVERIFY(clean.out.isEmpty());
         QCOMPARE(clean.err, QString("status: The model check found nothing.\n"));
@@ -236,7 +236,7 @@ private slots:
     void missingDatabase()
     {
         QTemporaryDir empty;
-        const Outcome run = Quillon({"run", "Line A"}, empty.path());
+        const CProgramRun run = Quillon({"run", "Line A"}, empty.path());
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
     }
