@@ -5,6 +5,7 @@
 #include "common/Prompter.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandRegistry.h"
+#include "shell/HazardFormSide.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
@@ -90,6 +91,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         R::SystemOpen);
     app.m_SaveAsNewVersion = [&app, &tree]
     { return CSaveAsNewVersionCommand(app, tree).Execute(); };
+    new CHazardFormSide(app, &frame);
     tree.SetRecoverSystemHandler([&app, &frame]
                                  { return CRecoverCommands::RecoverDeletedSystem(app, frame); });
     // Report
