@@ -2,6 +2,8 @@
 
 #include "report/ReportDocument.h"
 
+#include <QSaveFile>
+
 #include <QLocale>
 #include <QXmlStreamWriter>
 
@@ -646,4 +648,19 @@ QByteArray CDocxWriter::Package(const CReportDocument& document, QString* error)
     if (read != zip_int64_t(stat.size))
         return fail(QStringLiteral("the package cannot be read back"));
     return bytes;
+}
+
+bool CDocxWriter::Save(const CReportDocument& document, const QString& fileName, QString* error)
+{
+    const QByteArray bytes = Package(document, error);
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
 }

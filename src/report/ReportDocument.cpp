@@ -1,13 +1,10 @@
 #include "report/ReportDocument.h"
 
-#include "report/DocxWriter.h"
-
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 CReportDocument::CReportDocument() : m_FieldDate(QDate::currentDate())
 {
@@ -233,24 +230,4 @@ void CReportDocument::AppendFooterField(FooterField field)
 void CReportDocument::AppendFooterText(const QString& text)
 {
     m_Footer.AppendText(text, m_Footer.EndFormat());
-}
-
-QByteArray CReportDocument::ToDocx(QString* error) const
-{
-    return CDocxWriter::Package(*this, error);
-}
-
-bool CReportDocument::Save(const QString& fileName, QString* error) const
-{
-    const QByteArray bytes = ToDocx(error);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
 }

@@ -6,6 +6,7 @@
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
+#include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
@@ -178,7 +179,7 @@ bool CRiskReport::OnRiskAssessmentReport()
 
     // A report that had to stop still keeps what was written up to that point.
     QString error;
-    const bool saved = doc.Save(path, &error);
+    const bool saved = CDocxWriter::Save(doc, path, &error);
     if (m_Failed)
     {
         CPrompter::Message(
