@@ -3,8 +3,8 @@
 // A data folder for a benchmark (header only): CDataPaths pointed at a temporary folder, and an
 // empty model database made there and opened into the application state.
 
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QDir>

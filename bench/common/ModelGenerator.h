@@ -6,7 +6,7 @@
 // above the last, on both branches, and accidents at the leaves (2^depth - 1 events and 2^depth
 // accidents). Everything is written in one transaction.
 
-#include "model_edit/Transaction.h"
+#include "model_edit/ModelTransaction.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QString>

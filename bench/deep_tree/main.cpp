@@ -9,10 +9,10 @@
 
 #include "../common/BenchDataFolder.h"
 #include "../common/ModelGenerator.h"
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "history/HistoryDatabase.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ModelCheck.h"
 #include "risk_analysis/ResultSink.h"

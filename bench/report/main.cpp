@@ -3,9 +3,9 @@
 
 #include "../common/BenchDataFolder.h"
 #include "../common/ModelGenerator.h"
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "event_tree_views/EventTreeDiagram.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "report/ReportDocument.h"
 #include "report/RiskReport.h"

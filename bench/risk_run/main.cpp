@@ -2,8 +2,8 @@
 // with one store query per step, against the floor of reading every Event row once.
 
 #include "../common/ModelGenerator.h"
-#include "common/ApplicationState.h"
 #include "history/HistoryDatabase.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/SystemRun.h"

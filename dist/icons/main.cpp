@@ -1,6 +1,6 @@
 // quillon_icons OUTDIR: writes the programs' icons for the desktop's icon theme, from the same
 // drawings the windows use: <id>.svg and <id>-<size>.png for each program.
-#include "shell/ShellIcons.h"
+#include "common/ui/ShellIcons.h"
 #include "viewer/ui/ProgramIcon.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/SystemLookup.h"
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
-#include "common/StreamPrompter.h"
+#include "common/TextLine.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ModelCheck.h"
 
@@ -27,7 +27,7 @@ int Check(const QStringList& args)
     if (!CModelCheck(*state.m_pModelStore).Check(state.m_OpenSystemId, &findings))
         return CCliCommand::StoreFailed;
     for (const QString& finding : findings)
-        CCliCommand::Print(CStreamPrompter::OneLine(finding));
+        CCliCommand::Print(CTextLine::OneLine(finding));
     CPrompter::Status(
         findings.isEmpty()
             ? QStringLiteral("The model check found nothing.")

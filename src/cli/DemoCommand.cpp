@@ -1,10 +1,10 @@
 #include "cli/CliCommand.h"
 #include "cli/DemoModel.h"
 
-#include "common/ApplicationState.h"
-#include "common/DataFolder.h"
 #include "common/Prompter.h"
 #include "history/HistoryDatabase.h"
+#include "model_edit/ApplicationState.h"
+#include "model_edit/DataFolder.h"
 #include "model_store/ModelDatabase.h"
 
 namespace

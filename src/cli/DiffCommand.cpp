@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/SystemLookup.h"
 
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 #include "common/Prompter.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionDiff.h"

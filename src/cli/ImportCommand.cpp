@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
+#include "model_edit/ApplicationState.h"
 #include "model_exchange/ModelExchange.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 
-#include "common/DataFolder.h"
 #include "common/Prompter.h"
+#include "model_edit/DataFolder.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "cli/CliCommand.h"
 #include "cli/SystemLookup.h"
 
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
+#include "model_edit/ApplicationState.h"
 #include "report/RiskReport.h"
 #include "risk_analysis/SystemRun.h"
 

@@ -1,6 +1,6 @@
 #include "cli/ResultPrinter.h"
 
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/ResultPrinter.h"
 #include "cli/SystemLookup.h"
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/SystemRun.h"
 

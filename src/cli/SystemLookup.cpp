@@ -1,7 +1,7 @@
 #include "cli/SystemLookup.h"
 
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 

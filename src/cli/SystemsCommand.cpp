@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 
-#include "common/ApplicationState.h"
 #include "common/Prompter.h"
-#include "common/StreamPrompter.h"
+#include "common/TextLine.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ int Systems(const QStringList& args)
         if (s.Type != SystemType::System)
             continue;
         CCliCommand::Print(QStringLiteral("%1\t%2\t%3")
-                               .arg(QString::number(s.Sys_ID), CStreamPrompter::OneLine(s.Sys_Name),
+                               .arg(QString::number(s.Sys_ID), CTextLine::OneLine(s.Sys_Name),
                                     QString::number(s.Version)));
     }
     return 0;

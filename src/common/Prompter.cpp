@@ -1,21 +1,13 @@
 #include "common/Prompter.h"
 
-#include "common/StreamPrompter.h"
-
 namespace
 {
 CPrompter* g_Current = nullptr;
-
-CPrompter& DefaultPrompter()
-{
-    static CStreamPrompter prompter;
-    return prompter;
-}
 } // namespace
 
 CPrompter& CPrompter::Current()
 {
-    return g_Current ? *g_Current : DefaultPrompter();
+    return g_Current ? *g_Current : Fallback();
 }
 
 void CPrompter::SetCurrent(CPrompter* prompter)

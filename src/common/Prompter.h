@@ -42,6 +42,10 @@ public:
         return Current().AskQuestion(text, caption);
     }
     static void Status(const QString& text) { Current().ShowStatus(text); }
+
+private:
+    // The default one; it lives with the stream prompter it is.
+    static CPrompter& Fallback();
 };
 
 // Installs a prompter for the lifetime of a scope and restores the previous one after it.

@@ -1,6 +1,9 @@
 #include "common/StreamPrompter.h"
 
-CStreamPrompter::CStreamPrompter(std::FILE* stream, bool answer) : m_Stream(stream), m_Answer(answer)
+#include "common/TextLine.h"
+
+CStreamPrompter::CStreamPrompter(std::FILE* stream, bool answer)
+    : m_Stream(stream), m_Answer(answer)
 {
 }
 
@@ -20,27 +23,16 @@ void CStreamPrompter::ShowStatus(const QString& text)
     Write("status: ", text);
 }
 
-QString CStreamPrompter::OneLine(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-    {
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else
-            out += c;
-    }
-    return out;
-}
-
 void CStreamPrompter::Write(const char* prefix, const QString& text)
 {
-    const QByteArray line = prefix + OneLine(text).toUtf8() + '\n';
+    const QByteArray line = prefix + CTextLine::OneLine(text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), m_Stream);
     std::fflush(m_Stream);
+}
+
+// The prompter of a program that installed none: its texts still reach stderr.
+CPrompter& CPrompter::Fallback()
+{
+    static CStreamPrompter prompter;
+    return prompter;
 }

@@ -16,9 +16,6 @@ public:
     bool AskQuestion(const QString& text, const QString& caption) override;
     void ShowStatus(const QString& text) override;
 
-    // Escapes line breaks (and backslashes) so that one text stays on one line.
-    static QString OneLine(const QString& text);
-
 private:
     void Write(const char* prefix, const QString& text);
 

@@ -1,12 +1,11 @@
 #include "event_tree_views/EventTreeDiagram.h"
 
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "event_tree_views/Rle8Bitmap.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTree.h"
 #include "risk_analysis/ProbabilityText.h"
-#include "risk_analysis/RunResultsValid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,7 +128,8 @@ struct CEventTreeDiagram::Tree
 };
 
 CEventTreeDiagram::CEventTreeDiagram(CApplicationState& state)
-    : m_State(state), m_Tree(std::make_unique<Tree>()), m_ResultsValid(&g_RunResultsValid)
+    : m_State(state), m_Tree(std::make_unique<Tree>()),
+      m_ResultsValid(state.m_Session.ResultsValidFlag())
 {
 }
 

@@ -64,7 +64,7 @@ public:
     QStringList ItemLabels() const;
 
     // Safe ends are drawn while the flag says the last run's results are valid; the flag is
-    // g_RunResultsValid unless a test sets another. It is read at every layout.
+    // the session's results-valid flag unless a test sets another. It is read at every layout.
     void SetResultsValidFlag(const bool* flag) { m_ResultsValid = flag; }
 
     // The shapes of the diagram as it paints now.

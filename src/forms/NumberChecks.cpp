@@ -1,6 +1,6 @@
 #include "forms/NumberChecks.h"
 
-#include "forms/NumberText.h"
+#include "common/NumberText.h"
 
 namespace
 {

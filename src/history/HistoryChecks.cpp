@@ -1,7 +1,7 @@
 #include "history/HistoryChecks.h"
 
+#include "common/NumberText.h"
 #include "common/Prompter.h"
-#include "forms/NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "model_edit/DiffWriter.h"
 
-#include "forms/NumberText.h"
+#include "common/NumberText.h"
 #include "model_edit/ModelChange.h"
 #include "model_edit/VersionDiff.h"
 

@@ -1,6 +1,6 @@
 #include "model_edit/ItemPaste.h"
 
-#include "model_edit/Transaction.h"
+#include "model_edit/ModelTransaction.h"
 
 CItemPaste::Verdict CItemPaste::Decide(int destinationKind, int copiedKind)
 {

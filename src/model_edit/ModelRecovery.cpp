@@ -1,7 +1,7 @@
 #include "model_edit/ModelRecovery.h"
 
 #include "common/Prompter.h"
-#include "model_edit/Transaction.h"
+#include "model_edit/ModelTransaction.h"
 
 #include <QSet>
 

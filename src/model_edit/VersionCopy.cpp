@@ -1,7 +1,7 @@
 #include "model_edit/VersionCopy.h"
 
 #include "common/Prompter.h"
-#include "model_edit/Transaction.h"
+#include "model_edit/ModelTransaction.h"
 
 bool CVersionCopy::SaveAsNewVersion(int sysId, Result& result)
 {

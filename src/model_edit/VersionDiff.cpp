@@ -1,6 +1,6 @@
 #include "model_edit/VersionDiff.h"
 
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/ModelComparison.h"
 #include "model_edit/VersionRun.h"
 #include "model_exchange/ExchangeModel.h"

@@ -1,10 +1,9 @@
 #include "model_edit/VersionRun.h"
 
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ResultSink.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/SystemRun.h"
 
 #include <QSet>
@@ -94,13 +93,13 @@ class CRunStateGuard
 {
 public:
     explicit CRunStateGuard(CApplicationState& state)
-        : m_State(state), m_SystemId(state.m_OpenSystemId), m_Valid(g_RunResultsValid)
+        : m_State(state), m_SystemId(state.m_OpenSystemId), m_Valid(state.m_Session.ResultsValid())
     {
     }
     ~CRunStateGuard()
     {
         m_State.m_OpenSystemId = m_SystemId;
-        g_RunResultsValid = m_Valid;
+        m_State.m_Session.SetResultsValid(m_Valid);
     }
     CRunStateGuard(const CRunStateGuard&) = delete;
     CRunStateGuard& operator=(const CRunStateGuard&) = delete;

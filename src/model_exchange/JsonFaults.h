@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model_exchange/JsonModelReader.h"
+#include "model_exchange/JsonLimits.h"
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@ public:
     void Add(const QString& place, const QString& text)
     {
         ++m_Count;
-        if (m_List.size() < CJsonModelReader::MaxFaults)
+        if (m_List.size() < CJsonLimits::MaxFaults)
             m_List.append(place.isEmpty() ? text : place + QStringLiteral(": ") + text);
     }
     int Count() const { return m_Count; }

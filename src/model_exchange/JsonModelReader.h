@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_exchange/JsonLimits.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -12,15 +14,10 @@ class CExchangeModel;
 class CJsonModelReader
 {
 public:
-    static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
-    // Deepest nesting of arrays and objects the reader takes.
-    static constexpr int MaxNesting = 1000;
-    // The most values (numbers, texts, lists, objects...) a file may hold: each costs memory
-    // many times its bytes, and a file of 64 MiB of zeros would otherwise take gigabytes. A model
-    // of thousands of hazards holds a few hundred thousand.
-    static constexpr int MaxValues = 4'000'000;
-    // At most this many faults are listed; a last line says how many more there were.
-    static constexpr int MaxFaults = 50;
+    static constexpr qint64 MaxFileSize = CJsonLimits::MaxFileSize;
+    static constexpr int MaxNesting = CJsonLimits::MaxNesting;
+    static constexpr int MaxValues = CJsonLimits::MaxValues;
+    static constexpr int MaxFaults = CJsonLimits::MaxFaults;
 
     // True when the whole file is sound; the model is then complete. Otherwise faults holds one
     // message per fault and the model is to be ignored.

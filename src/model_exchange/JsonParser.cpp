@@ -1,6 +1,6 @@
 #include "model_exchange/JsonParser.h"
 
-#include "model_exchange/JsonModelReader.h"
+#include "model_exchange/JsonLimits.h"
 
 #include <QStringDecoder>
 
@@ -76,16 +76,16 @@ private:
     {
         if (m_Pos == m_End)
             return Fail(QStringLiteral("the file ends where a value was expected"));
-        if (++m_Values > CJsonModelReader::MaxValues)
-            return Fail(QStringLiteral("the file holds more than %1 values")
-                            .arg(CJsonModelReader::MaxValues));
+        if (++m_Values > CJsonLimits::MaxValues)
+            return Fail(
+                QStringLiteral("the file holds more than %1 values").arg(CJsonLimits::MaxValues));
         switch (*m_Pos)
         {
         case '{':
         case '[':
-            if (depth >= CJsonModelReader::MaxNesting)
-                return Fail(QStringLiteral("nested deeper than %1 levels")
-                                .arg(CJsonModelReader::MaxNesting));
+            if (depth >= CJsonLimits::MaxNesting)
+                return Fail(
+                    QStringLiteral("nested deeper than %1 levels").arg(CJsonLimits::MaxNesting));
             return *m_Pos == '{' ? ParseObject(value, depth + 1) : ParseArray(value, depth + 1);
         case '"':
             value.kind = CJsonValue::Kind::String;

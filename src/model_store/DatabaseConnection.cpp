@@ -1,7 +1,7 @@
 #include "model_store/DatabaseConnection.h"
 
 #include "common/Prompter.h"
-#include "common/StreamPrompter.h"
+#include "common/TextLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -585,6 +585,6 @@ void CDatabaseConnection::Trace(const QString& statement)
         if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
     }
-    log.write(CStreamPrompter::OneLine(statement).toUtf8() + '\n');
+    log.write(CTextLine::OneLine(statement).toUtf8() + '\n');
     log.flush();
 }

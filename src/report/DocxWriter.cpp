@@ -1,5 +1,6 @@
 #include "report/DocxWriter.h"
 
+#include "common/WholeFile.h"
 #include "report/ReportDocument.h"
 
 #include <QLocale>
@@ -646,4 +647,19 @@ QByteArray CDocxWriter::Package(const CReportDocument& document, QString* error)
     if (read != zip_int64_t(stat.size))
         return fail(QStringLiteral("the package cannot be read back"));
     return bytes;
+}
+
+bool CDocxWriter::Save(const CReportDocument& document, const QString& fileName, QString* error)
+{
+    const QByteArray bytes = Package(document, error);
+    if (bytes.isEmpty())
+        return false;
+    QString reason;
+    if (!CWholeFile::Write(fileName, bytes, &reason))
+    {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, reason);
+        return false;
+    }
+    return true;
 }

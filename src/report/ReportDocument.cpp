@@ -1,8 +1,6 @@
 #include "report/ReportDocument.h"
 
-#include "common/WholeFile.h"
 #include "common/PaletteImage.h"
-#include "report/DocxWriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -196,24 +194,4 @@ void CReportDocument::AppendFooterField(FooterField field)
 void CReportDocument::AppendFooterText(const QString& text)
 {
     m_Footer.AppendText(text, m_Footer.EndFormat());
-}
-
-QByteArray CReportDocument::ToDocx(QString* error) const
-{
-    return CDocxWriter::Package(*this, error);
-}
-
-bool CReportDocument::Save(const QString& fileName, QString* error) const
-{
-    const QByteArray bytes = ToDocx(error);
-    if (bytes.isEmpty())
-        return false;
-    QString reason;
-    if (!CWholeFile::Write(fileName, bytes, &reason))
-    {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, reason);
-        return false;
-    }
-    return true;
 }

@@ -95,10 +95,6 @@ public:
     const QList<Picture>& Pictures() const { return m_Pictures; }
     const CDocParagraph& Footer() const { return m_Footer; }
 
-    // The package as bytes, and written to a file (replaced only when complete).
-    QByteArray ToDocx(QString* error = nullptr) const;
-    bool Save(const QString& fileName, QString* error = nullptr) const;
-
 private:
     CDocParagraph& Current();
     void NewParagraphAfterCurrent();

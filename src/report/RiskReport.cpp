@@ -1,13 +1,14 @@
 #include "report/RiskReport.h"
 
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "common/PaletteImage.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
-#include "forms/NumberText.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
+#include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
@@ -206,7 +207,7 @@ bool CRiskReport::OnRiskAssessmentReport()
     // A report that had to stop still keeps what was written up to that point, unless the
     // store failed to give all of it: then what was written may be wrong, and is dropped.
     QString error;
-    const bool saved = !ReadStopped() && doc.Save(path, &error);
+    const bool saved = !ReadStopped() && CDocxWriter::Save(doc, path, &error);
     if (m_ReadFailed)
     {
         m_Watch->ShowDamaged(ReadStoppedText);

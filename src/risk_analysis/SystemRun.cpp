@@ -1,13 +1,12 @@
 #include "risk_analysis/SystemRun.h"
 
-#include "common/ApplicationState.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
-#include "forms/NumberText.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/ResultSink.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
 #include "risk_analysis/SystemContents.h"
@@ -16,8 +15,6 @@
 #include <QStringBuilder>
 
 #include <vector>
-
-bool g_RunResultsValid = false;
 
 namespace
 {
@@ -69,7 +66,7 @@ void CSystemRun::OnRun()
 
 void CSystemRun::RunSystem()
 {
-    g_RunResultsValid = true;
+    m_State.m_Session.SetResultsValid(true);
     m_SummaryList.clear();
     m_ReadFailed = false;
     if (m_Sink)
@@ -155,12 +152,12 @@ void CSystemRun::RunSystem()
     {
         CPrompter::Message(NoHazardMessage + systemsWithoutHazards);
         CPrompter::Status(NoHazardStatus);
-        g_RunResultsValid = false;
+        m_State.m_Session.SetResultsValid(false);
         return;
     }
     // The flag is set again here on purpose: a completed run shows its results even when a
     // hazard without accidents cleared the flag on the way.
-    g_RunResultsValid = true;
+    m_State.m_Session.SetResultsValid(true);
     if (!systemsWithoutHazards.isEmpty())
     {
         CPrompter::Message(NoHazardMessage + systemsWithoutHazards);
@@ -179,7 +176,7 @@ void CSystemRun::StopForReadFailure()
 {
     // Part of a system is no system: nothing that was computed may be shown or concluded.
     m_ReadFailed = true;
-    g_RunResultsValid = false;
+    m_State.m_Session.SetResultsValid(false);
     m_SummaryList.clear();
     m_TolerableRateText.clear();
     if (m_Sink)
@@ -385,7 +382,7 @@ void CSystemRun::RunHazardsOf(int sysId)
                                               "the selected hazard -  ") +
                                hazard.Haz_Name);
             CPrompter::Status(QStringLiteral("No accident found in the event tree......."));
-            g_RunResultsValid = false;
+            m_State.m_Session.SetResultsValid(false);
         }
         else if (m_Sink)
         {

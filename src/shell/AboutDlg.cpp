@@ -1,6 +1,6 @@
 #include "shell/AboutDlg.h"
 
-#include "shell/ShellIcons.h"
+#include "common/ui/ShellIcons.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "shell/CommandActions.h"
 
 #include "common/CommandIds.h"
-#include "shell/ShellIcons.h"
+#include "common/ui/ShellIcons.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "shell/FlashWindow.h"
 
-#include "shell/ShellIcons.h"
+#include "common/ui/ShellIcons.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,48 +1,35 @@
 #include "shell/LeftView.h"
 
 #include "common/CommandIds.h"
-#include "common/DesktopOpener.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "common/ui/TabView.h"
-#include "event_tree_views/EventTreeDiagram.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
+#include "forms/ui/SystemTreeItems.h"
 #include "model_edit/CopiedItem.h"
+#include "model_edit/SystemOutline.h"
 #include "model_store/ModelDatabase.h"
-#include "report/RiskReport.h"
-#include "risk_analysis/RunResultsValid.h"
-#include "risk_analysis/SystemRun.h"
 #include "risk_analysis/ui/ResultTabView.h"
-#include "shell/MainFrame.h"
-#include "shell/MainStatusBar.h"
+#include "shell/CommandRegistry.h"
 #include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
-#include "shell/commands/SaveAsNewVersionCommand.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
-#include <QUrl>
 
 namespace
 {
-constexpr int ValueRole = Qt::UserRole;
-constexpr int KindRole = Qt::UserRole + 1;
-
 const QString ViewEventTreeLabel = QStringLiteral("View Event Tree");
 const QString CreateEventTreeLabel = QStringLiteral("Create Event Tree");
 const QString AccidentInfoLabel = QStringLiteral("Accident Info");
 } // namespace
 
-CLeftView::CLeftView(CQuillonToolSetApp& app, QWidget* parent)
-    : QTreeWidget(parent), m_App(app), m_Run(std::make_unique<CSystemRun>(app))
+CLeftView::CLeftView(CQuillonToolSetApp& app, QWidget* parent) : QTreeWidget(parent), m_App(app)
 {
     setObjectName(QStringLiteral("systemTree"));
     m_App.m_pSystemTree = this;
@@ -53,18 +40,7 @@ CLeftView::CLeftView(CQuillonToolSetApp& app, QWidget* parent)
     setExpandsOnDoubleClick(true);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    for (int id : FlagIds())
-        m_Flags.insert(id, id == CommandId::AddNewSystem);
-
-    m_Run->SetHasRootItem([this] { return topLevelItemCount() > 0; });
-    m_Run->SetRunFinished(
-        [this]
-        {
-            if (m_App.m_pDiagramView)
-                m_App.m_pDiagramView->RepaintDiagram();
-            if (m_App.m_pEditorView && m_App.m_CurrentHazardId != 0)
-                m_App.m_pEditorView->RebuildEditor();
-        });
+    m_App.m_Session.SetCopyShown([this](int kind, int value) { return FindItem(kind, value); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
 }
@@ -73,35 +49,12 @@ CLeftView::~CLeftView()
 {
     if (m_App.m_pSystemTree == this)
         m_App.m_pSystemTree = nullptr;
+    m_App.m_Session.SetCopyShown({});
 }
 
-QList<int> CLeftView::FlagIds()
+void CLeftView::SetCommands(CCommandRegistry* commands)
 {
-    return {CommandId::AddHazard,    CommandId::AddSubsystem, CommandId::AddFunction,
-            CommandId::Edit,         CommandId::Delete,       CommandId::Run,
-            CommandId::AddNewSystem, CommandId::CloseSystem,  CommandId::Report,
-            CommandId::RecoverSystem};
-}
-
-CMainFrame* CLeftView::Frame() const
-{
-    return m_App.m_pMainFrame;
-}
-
-void CLeftView::SetFlag(int id, bool on)
-{
-    if (!m_Flags.contains(id))
-        return;
-    m_Flags[id] = on;
-    if (Frame())
-        Frame()->UpdateCommandStates();
-}
-
-void CLeftView::SetCommandHandler(int id, std::function<void()> handler)
-{
-    m_Handlers.insert(id, std::move(handler));
-    if (Frame())
-        Frame()->UpdateCommandStates();
+    m_Commands = commands;
 }
 
 void CLeftView::SetRecoverSystemHandler(std::function<bool()> handler)
@@ -109,149 +62,15 @@ void CLeftView::SetRecoverSystemHandler(std::function<bool()> handler)
     m_RecoverSystem = std::move(handler);
 }
 
-bool CLeftView::HandlesCommand(int id) const
-{
-    return id == CommandId::Run || id == CommandId::ShowEventTree || id == CommandId::Report ||
-           m_Handlers.contains(id);
-}
-
-bool CLeftView::CommandEnabled(int id, bool& enabled) const
-{
-    // Copy needs a selection, Paste something copied as well.
-    if ((id == CommandId::Copy || id == CommandId::Paste) && m_Handlers.contains(id))
-    {
-        enabled = currentItem() && (id == CommandId::Copy || HasCopy());
-        return true;
-    }
-    if (!m_Flags.contains(id))
-        return false;
-    enabled = m_Flags.value(id);
-    return true;
-}
-
-bool CLeftView::OnCommand(int id)
-{
-    switch (id)
-    {
-    case CommandId::Run:
-        OnRun();
-        return true;
-    case CommandId::ShowEventTree:
-        this->ShowEventTree();
-        return true;
-    case CommandId::Report:
-        OnReport();
-        return true;
-    default:
-        break;
-    }
-    if (auto handler = m_Handlers.value(id))
-    {
-        handler();
-        return true;
-    }
-    return false;
-}
-
-void CLeftView::OnRun()
-{
-    m_Run->SetResultSink(m_App.m_pResultTabs);
-    m_Run->OnRun();
-    if (m_App.m_pResultTabs)
-        m_App.m_pResultTabs->FitColumnsToRows();
-}
-
-void CLeftView::OnReport()
-{
-    if (auto handler = m_Handlers.value(CommandId::Report))
-    {
-        handler();
-        return;
-    }
-    // The report holds the window until the document is written.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-
-    std::unique_ptr<CEventTreeDiagram> ownDiagram;
-    if (!m_App.m_pDiagramView)
-        ownDiagram = std::make_unique<CEventTreeDiagram>(m_App);
-    CEventTreeDiagram& diagram = ownDiagram ? *ownDiagram : m_App.m_pDiagramView->Diagram();
-    m_Run->SetResultSink(m_App.m_pResultTabs);
-    CRiskReport report(m_App, *m_Run, diagram);
-    CTabView* tabs = m_App.m_pEventTreeTabs;
-    int keptTab = -1;
-    // After the run: the report covers the whole system version the selection belongs to.
-    report.SetRunDone(
-        [this]
-        {
-            QTreeWidgetItem* root = RootOf(currentItem());
-            if (root && root != currentItem())
-                setCurrentItem(root);
-        });
-    report.SetReportStarting(
-        [this, tabs, &keptTab]
-        {
-            if (tabs && tabs->GetTabCount() == 1)
-            {
-                ShowEventTreeTabsOnly();
-                tabs->SetActiveView(0);
-            }
-            keptTab = tabs ? tabs->currentIndex() : -1;
-        });
-    report.SetHazardStarted(
-        [this, tabs, &report](int hazardId)
-        {
-            if (tabs)
-                tabs->SetActiveView(0);
-            if (m_App.m_pDiagramView)
-            {
-                m_App.m_pDiagramView->BuildDiagram();
-                if (m_App.m_pEditorView && m_App.m_pDiagramView->BuiltHazardId() == hazardId)
-                    m_App.m_pEditorView->RebuildEditor();
-            }
-            CPrompter::Status(
-                QStringLiteral("Risk Assessment Report: Hazard# %1 - %2.......")
-                    .arg(QString::number(report.m_HazardIndex), m_App.m_CurrentHazardName));
-            // Nothing else gets painted until the report ends: show this hazard now.
-            if (tabs)
-                tabs->repaint();
-            if (Frame() && Frame()->StatusBar())
-                Frame()->StatusBar()->repaint();
-        });
-    report.SetReportFinished(
-        [this, tabs, &keptTab]
-        {
-            if (tabs && keptTab >= 0)
-            {
-                tabs->SetActiveView(keptTab);
-                tabs->repaint();
-            }
-            m_App.m_CurrentHazardId = 0;
-            ClearEventTreeViews();
-        });
-    const bool saved = report.OnRiskAssessmentReport();
-    if (m_App.m_pResultTabs)
-        m_App.m_pResultTabs->FitColumnsToRows();
-    if (!saved)
-        return;
-    CPrompter::Status(
-        QStringLiteral("Risk Assessment Report saved as %1.........").arg(report.SavedPath()));
-    CDesktopOpener::Open(QUrl::fromLocalFile(report.SavedPath()));
-}
-
-bool CLeftView::SaveAsNewVersion()
-{
-    return CSaveAsNewVersionCommand(m_App, *this).Execute();
-}
-
 void CLeftView::ShowSavedToNewVersionMessage()
 {
-    if (!m_SavedToNewVersion)
+    CSessionState& session = m_App.m_Session;
+    if (!session.SavedToNewVersion())
         return;
-    CPrompter::Message(QStringLiteral("Changes made in the system ") + m_OldSystemLabel +
-                       QStringLiteral(", saved to system ") + m_NewSystemLabel +
+    CPrompter::Message(QStringLiteral("Changes made in the system ") + session.OldVersionLabel() +
+                       QStringLiteral(", saved to system ") + session.NewVersionLabel() +
                        QStringLiteral("."));
-    m_SavedToNewVersion = false;
+    session.SetSavedToNewVersion(false);
 }
 
 QTreeWidgetItem* CLeftView::InsertCopiedItems(QTreeWidgetItem* parent, const CCopiedItem& made)
@@ -270,23 +89,6 @@ QTreeWidgetItem* CLeftView::InsertCopiedItems(QTreeWidgetItem* parent, const CCo
     return item;
 }
 
-int CLeftView::KindOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, KindRole).toInt() : NoItem;
-}
-
-int CLeftView::ValueOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, ValueRole).toInt() : 0;
-}
-
-QTreeWidgetItem* CLeftView::RootOf(QTreeWidgetItem* item)
-{
-    while (item && item->parent())
-        item = item->parent();
-    return item;
-}
-
 QTreeWidgetItem* CLeftView::FindItem(int kind, int value) const
 {
     for (QTreeWidgetItemIterator it(const_cast<CLeftView*>(this)); *it; ++it)
@@ -295,54 +97,15 @@ QTreeWidgetItem* CLeftView::FindItem(int kind, int value) const
     return nullptr;
 }
 
-QTreeWidgetItem* CLeftView::NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
-                                    const QString& label, int value)
-{
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    item->setText(0, label);
-    item->setIcon(0, CShellIcons::TreeImage(kind));
-    item->setData(0, ValueRole, value);
-    item->setData(0, KindRole, kind);
-    return item;
-}
-
 QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,
                                     int value)
 {
-    return NewItem(this, parent, kind, label, value);
+    return CSystemTreeItems::NewItem(this, parent, kind, label, value);
 }
 
-bool CLeftView::AddHazards(QTreeWidgetItem* parent, int sysId, const QString& failText)
+void CLeftView::AddOutline(const QList<CSystemOutline::CItem>& outline)
 {
-    CHazardList hazards;
-    if (!m_App.m_pModelStore->GetHazards(hazards, sysId))
-    {
-        if (!failText.isEmpty())
-            CPrompter::Message(failText, CPrompter::Icon::Warning);
-        return false;
-    }
-    for (const CHazard& h : hazards)
-        AddItem(parent, HazardItem, h.Haz_Name, h.Haz_ID);
-    return true;
-}
-
-void CLeftView::AddChildSystems(QTreeWidgetItem* parent, int sysId)
-{
-    CSystemList children;
-    if (!m_App.m_pModelStore->GetChildSystems(children, sysId))
-    {
-        CPrompter::Message(QStringLiteral("Unable to retrieve System details."),
-                           CPrompter::Icon::Warning);
-        return;
-    }
-    for (const CSystem& child : children)
-    {
-        QTreeWidgetItem* item = AddItem(parent, child.Type == 1 ? SubsystemItem : FunctionItem,
-                                        child.Sys_Name, child.Sys_ID);
-        if (!AddHazards(item, child.Sys_ID, QStringLiteral("Unable to retrieve Hazard details.")))
-            return;
-        AddChildSystems(item, child.Sys_ID);
-    }
+    CSystemTreeItems::AddOutline(this, outline);
 }
 
 CLeftView::FillResult CLeftView::FillTree(const QString& name)
@@ -356,15 +119,10 @@ CLeftView::FillResult CLeftView::FillTree(const QString& name)
     if (versions.isEmpty())
         return FillResult::NoRows;
     const QSignalBlocker block(this);
-    for (const CSystem& s : versions)
-    {
-        QTreeWidgetItem* root =
-            AddItem(nullptr, SystemItem,
-                    QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name, QString::number(s.Version)),
-                    s.Sys_ID);
-        AddHazards(root, s.Sys_ID, QString());
-        AddChildSystems(root, s.Sys_ID);
-    }
+    AddOutline(CSystemOutline::Build(*m_App.m_pModelStore, versions,
+                                     {QStringLiteral("Unable to retrieve System details."),
+                                      CPrompter::Icon::Warning,
+                                      QStringLiteral("Unable to retrieve Hazard details.")}));
     expandAll();
     // No item is current until the analyst picks one; otherwise the view would make its first
     // item current when it gets the focus, and F5 would run that version unasked.
@@ -414,30 +172,17 @@ void CLeftView::RemoveItem(QTreeWidgetItem* item)
 
 void CLeftView::SetCopyBuffer(int kind, int value, const QString& label)
 {
-    m_HasCopied = true;
-    m_CopiedKind = kind;
-    m_CopiedValue = value;
-    m_CopyLabel = label;
+    m_App.m_Session.SetCopy(kind, value, label);
 }
 
 void CLeftView::ClearCopyBuffer()
 {
-    m_HasCopied = false;
-    m_CopiedKind = NoItem;
-    m_CopiedValue = 0;
-    m_CopyLabel.clear();
+    m_App.m_Session.ClearCopy();
 }
 
 bool CLeftView::HasCopy() const
 {
-    if (!m_HasCopied)
-        return false;
-    // The buffer names a tree item: once that has left the tree (closed, rebuilt, another
-    // system opened, deleted) there is nothing to paste.
-    for (QTreeWidgetItemIterator it(const_cast<CLeftView*>(this)); *it; ++it)
-        if (KindOf(*it) == m_CopiedKind && ValueOf(*it) == m_CopiedValue)
-            return true;
-    return false;
+    return m_App.m_Session.HasCopy();
 }
 
 void CLeftView::RestoreEventTreeTabsIfSingle()
@@ -474,23 +219,12 @@ void CLeftView::ShowAccidentInfoOnly()
 
 void CLeftView::OpenSystem(int sysId, const QString& name)
 {
-    if (Frame())
-        Frame()->OnClose();
+    emit OpeningSystem();
     m_App.m_OpenSystemId = sysId;
     m_App.m_OpenSystemName = name;
-    if (Frame())
-    {
-        Frame()->SetFlag(CommandId::Run, false);
-        for (int id : {CommandId::CloseSystem, CommandId::RecoverSystem, CommandId::RecoverHazard,
-                       CommandId::RecoverEvent, CommandId::RecoverSubsystemOrFunction})
-            Frame()->SetFlag(id, true);
-    }
+    m_App.m_Session.SetSystemOpen(true);
     CPrompter::Status(QStringLiteral("Open the selected system in the left view ........."));
-    g_RunResultsValid = false;
-    SetFlag(CommandId::Run, false);
-    SetFlag(CommandId::CloseSystem, true);
-    SetFlag(CommandId::RecoverSystem, true);
-    SetFlag(CommandId::Report, false);
+    m_App.m_Session.SetResultsValid(false);
     RestoreEventTreeTabsIfSingle();
     {
         const QSignalBlocker block(this);
@@ -512,18 +246,12 @@ void CLeftView::OpenSystem(int sysId, const QString& name)
                 OpenSystem(sysId, name);
             return;
         }
-        if (Frame())
-            Frame()->ClearFlags();
-        SetFlag(CommandId::CloseSystem, false);
-        SetFlag(CommandId::RecoverSystem, false);
+        m_App.m_Session.SetSystemOpen(false);
         return;
     }
     m_App.m_CurrentHazardId = 0;
-    if (Frame())
-    {
-        Frame()->SetTitleFor(name);
-        Frame()->FitSystemTreePane();
-    }
+    emit TitleChanged(name);
+    emit SystemShown();
     if (m_App.m_pEventTreeTabs)
         m_App.m_pEventTreeTabs->SetActiveView(0);
 }
@@ -537,8 +265,7 @@ void CLeftView::RebuildTree()
     if (FillTree(m_App.m_OpenSystemName) != FillResult::Filled)
         return;
     m_App.m_CurrentHazardId = 0;
-    if (Frame())
-        Frame()->SetTitleFor(topLevelItem(0)->text(0));
+    emit TitleChanged(topLevelItem(0)->text(0));
 }
 
 void CLeftView::CloseSystem()
@@ -552,37 +279,6 @@ void CLeftView::CloseSystem()
     }
     if (m_App.m_pResultTabs)
         m_App.m_pResultTabs->ClearResults();
-    SetFlag(CommandId::AddNewSystem, true);
-    for (int id : {CommandId::Edit, CommandId::Delete, CommandId::AddHazard, CommandId::AddFunction,
-                   CommandId::AddSubsystem, CommandId::Run, CommandId::Report,
-                   CommandId::CloseSystem, CommandId::RecoverSystem})
-        SetFlag(id, false);
-}
-
-void CLeftView::SetSelectionFlags(int kind)
-{
-    struct Row
-    {
-        bool addHazard, addSubsystem, addFunction;
-    };
-    const Row rows[4] = {
-        {true, true, true}, {true, false, true}, {true, false, false}, {false, false, false}};
-    if (kind < SystemItem || kind > HazardItem)
-    {
-        for (int id : {CommandId::AddHazard, CommandId::AddSubsystem, CommandId::AddFunction,
-                       CommandId::Edit, CommandId::Delete, CommandId::Run})
-            SetFlag(id, false);
-        SetFlag(CommandId::AddNewSystem, true);
-        if (Frame())
-            Frame()->SetFlag(CommandId::Run, false);
-        return;
-    }
-    SetFlag(CommandId::AddHazard, rows[kind].addHazard);
-    SetFlag(CommandId::AddSubsystem, rows[kind].addSubsystem);
-    SetFlag(CommandId::AddFunction, rows[kind].addFunction);
-    for (int id : {CommandId::Edit, CommandId::Delete, CommandId::Run, CommandId::Report,
-                   CommandId::AddNewSystem})
-        SetFlag(id, true);
 }
 
 void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
@@ -592,30 +288,32 @@ void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
     const int t = ValueOf(root);
     if (current && t != m_App.m_OpenSystemId)
     {
-        g_RunResultsValid = false;
+        m_App.m_Session.SetResultsValid(false);
         if (m_App.m_pResultTabs)
             m_App.m_pResultTabs->ClearResults();
         m_App.m_CurrentHazardId = 0;
         ClearEventTreeViews();
     }
-    SetSelectionFlags(kind);
+    const bool known = kind >= SystemItem && kind <= HazardItem;
+    // The value of the last item selected stays while nothing is.
+    m_App.m_Session.SetSelection(known ? kind : NoItem,
+                                 known ? ValueOf(current) : m_App.m_Session.SelectedValue());
     if (kind >= SystemItem && kind <= FunctionItem)
     {
         m_App.m_OpenSystemId = t;
         m_App.m_CurrentHazardId = 0;
         ClearEventTreeViews();
-        m_SelectedValue = ValueOf(current);
         RestoreEventTreeTabsIfSingle();
     }
     else if (kind == HazardItem)
     {
-        m_SelectedValue = ValueOf(current);
-        m_App.m_CurrentHazardId = m_SelectedValue;
+        const int hazardId = ValueOf(current);
+        m_App.m_CurrentHazardId = hazardId;
         m_App.m_OpenSystemId = t;
         this->ShowEventTree();
         m_App.m_SelectedItemText = current->text(0);
         CHazardList hazard;
-        const bool standard = m_App.m_pModelStore->GetHazard(hazard, m_SelectedValue) &&
+        const bool standard = m_App.m_pModelStore->GetHazard(hazard, hazardId) &&
                               !hazard.isEmpty() && hazard.first().IsProbFromDatabase;
         CTabView* tabs = m_App.m_pEventTreeTabs;
         if (standard)
@@ -633,8 +331,8 @@ void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
                 tabs->SetActiveView(1);
         }
     }
-    if (root && Frame())
-        Frame()->SetTitleFor(root->text(0));
+    if (root)
+        emit TitleChanged(root->text(0));
 }
 
 void CLeftView::ShowEventTree()
@@ -658,27 +356,14 @@ void CLeftView::ShowEventTree()
 
 void CLeftView::mousePressEvent(QMouseEvent* event)
 {
+    // A click in a tree that shows a system lets F5 run the open version; in an empty tree
+    // it leaves nothing open.
     if (event->button() == Qt::LeftButton)
     {
         if (topLevelItemCount() > 0)
-        {
-            for (int id : {CommandId::Run, CommandId::CloseSystem, CommandId::RecoverSystem})
-                SetFlag(id, true);
-        }
+            m_App.m_Session.SetRunWithoutSelection(true);
         else
-        {
-            for (int id : {CommandId::Run, CommandId::CloseSystem, CommandId::RecoverSystem,
-                           CommandId::Report, CommandId::AddHazard, CommandId::AddSubsystem,
-                           CommandId::AddFunction, CommandId::Edit, CommandId::Delete})
-                SetFlag(id, false);
-            SetFlag(CommandId::AddNewSystem, true);
-            if (Frame())
-            {
-                for (int id : {CommandId::RecoverHazard, CommandId::RecoverEvent,
-                               CommandId::RecoverSubsystemOrFunction, CommandId::Run})
-                    Frame()->SetFlag(id, false);
-            }
-        }
+            m_App.m_Session.SetSystemOpen(false);
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -690,16 +375,10 @@ QMenu* CLeftView::CreateContextMenu(QTreeWidgetItem* item, QWidget* parent)
     menu->setObjectName(QStringLiteral("systemTreeMenu"));
     auto add = [&](QMenu* to, const QString& text, int id, bool disabled)
     {
-        QAction* action = to->addAction(text);
-        action->setData(id);
-        const bool enabled = !disabled && (!Frame() || Frame()->IsCommandEnabled(id));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this,
-                [this, id]
-                {
-                    if (Frame())
-                        Frame()->ExecuteCommand(id);
-                });
+        if (m_Commands)
+            m_Commands->AddEntry(to, text, id, disabled);
+        else
+            to->addAction(text)->setEnabled(false);
     };
     QMenu* addMenu = menu->addMenu(QStringLiteral("Add "));
     add(addMenu, QStringLiteral("Subsystem..."), CommandId::AddSubsystem, kind != SystemItem);
@@ -732,8 +411,7 @@ void CLeftView::contextMenuEvent(QContextMenuEvent* event)
     QTreeWidgetItem* item = CContextMenuPlace::TreeItem(*this, *event, at);
     if (!item)
         return;
-    if (Frame())
-        Frame()->SetActiveView(this);
+    emit ContextMenuOpening();
     QMenu* menu = CreateContextMenu(item, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);

@@ -1,24 +1,23 @@
 #pragma once
 
 #include "common/ui/ContextHelp.h"
-#include "shell/CommandTarget.h"
+#include "forms/ui/SystemTreeItems.h"
+#include "model_edit/SystemOutline.h"
 
-#include <QMap>
 #include <QTreeWidget>
 
 #include <functional>
-#include <memory>
 
 struct CCopiedItem;
+class CCommandRegistry;
 class CQuillonToolSetApp;
-class CMainFrame;
-class CSystemRun;
 class QMenu;
 
 // The system tree: every live version of the open system with its subsystems, functions and
-// hazards. Its selection decides which system and hazard the rest of the window works on, and
-// it takes the model commands (with their enable flags) while it is the active view.
-class CLeftView : public QTreeWidget, public CCommandTarget, public CContextHelp
+// hazards. Its selection decides which system and hazard the rest of the window works on; it
+// keeps the session state's selection and open system up to date, and the model commands are
+// offered while it is the active view.
+class CLeftView : public QTreeWidget, public CContextHelp
 {
     Q_OBJECT
 public:
@@ -38,48 +37,28 @@ public:
     void RebuildTree();
     void ShowEventTree();
     // The system tree's part of the Close command: empties the tree and the views that show
-    // its selection, and resets the flags.
+    // its selection.
     void CloseSystem();
-    void OnRun();
-    // The Risk Assessment Report of the system version around the selection: shows each hazard's
-    // diagram while it is written, saves the document under Reports/ and opens it on the
-    // desktop. A handler installed for CommandId::Report replaces it.
-    void OnReport();
 
-    // Keeps the system version above the selection under its number as a copy and moves it to
-    // a new version number, which the caller's change then goes into; false when nothing was
-    // saved. A form that called it sets m_SavedToNewVersion once its change is written.
-    bool SaveAsNewVersion();
-    // "Changes made in the system ..., saved to system ..." when m_SavedToNewVersion is set;
-    // clears it.
+    // "Changes made in the system ..., saved to system ..." when the session's new-version note
+    // is due; clears it.
     void ShowSavedToNewVersionMessage();
     // Inserts the items of a copy (below parent, or as a root item) and expands every item.
     QTreeWidgetItem* InsertCopiedItems(QTreeWidgetItem* parent, const CCopiedItem& made);
 
-    bool Flag(int id) const { return m_Flags.value(id, false); }
-    void SetFlag(int id, bool on);
-    static QList<int> FlagIds();
-
-    // The model commands the later parts handle (add, edit, delete, copy, paste) plug in here; a
-    // command without a handler stays disabled.
-    void SetCommandHandler(int id, std::function<void()> handler);
+    // The registry whose commands the context menu gives.
+    void SetCommands(CCommandRegistry* commands);
     // Shows the Recover System list when every version of a system is deleted; true on OK.
     void SetRecoverSystemHandler(std::function<bool()> handler);
-    bool HandlesCommand(int id) const;
-
-    bool CommandEnabled(int id, bool& enabled) const override;
-    bool OnCommand(int id) override;
     QString OnContextHelp() override;
 
     // The context menu for an item, as it would open (for the tests too).
     QMenu* CreateContextMenu(QTreeWidgetItem* item, QWidget* parent);
 
-    // An item of the system trees (this one and the wizard's): label, kind picture, row id.
-    static QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
-                                    const QString& label, int value);
-    static int KindOf(const QTreeWidgetItem* item);
-    static int ValueOf(const QTreeWidgetItem* item);
-    static QTreeWidgetItem* RootOf(QTreeWidgetItem* item);
+    // The items' kind and row id (CSystemTreeItems).
+    static int KindOf(const QTreeWidgetItem* item) { return CSystemTreeItems::KindOf(item); }
+    static int ValueOf(const QTreeWidgetItem* item) { return CSystemTreeItems::ValueOf(item); }
+    static QTreeWidgetItem* RootOf(QTreeWidgetItem* item) { return CSystemTreeItems::RootOf(item); }
     // The item of that kind and value, anywhere in the tree; null when there is none.
     QTreeWidgetItem* FindItem(int kind, int value) const;
     // A new item below parent (a root item when null), with the picture of its kind.
@@ -93,27 +72,29 @@ public:
     void ShowAccidentInfoOnly();
     // The width the widest label needs, indentation and picture included.
     int ContentWidth() const { return sizeHintForColumn(0); }
-    CSystemRun& SystemRun() const { return *m_Run; }
 
-    int m_SelectedValue = 0;
-    // The copy buffer: the copied item's kind and value, and the name its copy will take.
+    // The session's copy buffer: the copied item's kind and value, and the name its copy will
+    // take.
     void SetCopyBuffer(int kind, int value, const QString& label);
     void ClearCopyBuffer();
     // Something is copied and its item is still in the tree.
     bool HasCopy() const;
-    bool m_HasCopied = false;
-    int m_CopiedKind = NoItem;
-    int m_CopiedValue = 0;
-    QString m_CopyLabel;
 
     // For the commands: remove an item (the selection moves on), empty the diagram and the
     // editor, bring back the two event tree tabs in place of "Accident Info" and select one.
     void RemoveItem(QTreeWidgetItem* item);
     void ClearEventTreeViews();
     void RestoreEventTreeTabs(int selectTab);
-    bool m_SavedToNewVersion = false;
-    QString m_OldSystemLabel; // "%s (Version = %d)" of the system before the change
-    QString m_NewSystemLabel; // the same of the version that takes the change
+
+signals:
+    // A system is about to be opened: the window closes what is open first.
+    void OpeningSystem();
+    // The window's title is to name this version or system.
+    void TitleChanged(const QString& label);
+    // An opened system's versions are shown.
+    void SystemShown();
+    // The context menu is about to open: the tree takes the commands.
+    void ContextMenuOpening();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,16 +110,11 @@ private:
     };
     FillResult FillTree(const QString& name);
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QString& label, int value);
-    bool AddHazards(QTreeWidgetItem* parent, int sysId, const QString& failText);
-    void AddChildSystems(QTreeWidgetItem* parent, int sysId);
+    void AddOutline(const QList<CSystemOutline::CItem>& outline);
     void OnCurrentItemChanged(QTreeWidgetItem* current);
-    void SetSelectionFlags(int kind);
     void RestoreEventTreeTabsIfSingle();
-    CMainFrame* Frame() const;
 
     CQuillonToolSetApp& m_App;
-    std::unique_ptr<CSystemRun> m_Run;
-    QMap<int, bool> m_Flags;
-    QMap<int, std::function<void()>> m_Handlers;
+    CCommandRegistry* m_Commands = nullptr;
     std::function<bool()> m_RecoverSystem;
 };

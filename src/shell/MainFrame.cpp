@@ -1,33 +1,22 @@
 #include "shell/MainFrame.h"
-#include "shell/commands/CheckModelCommand.h"
-#include "shell/commands/HistoryLibraryCommands.h"
-#include "shell/commands/RecoverCommands.h"
-#include "shell/commands/TreeItemCommands.h"
 
-#include "common/CommandIds.h"
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextHelp.h"
+#include "common/ui/ShellIcons.h"
 #include "common/ui/TabView.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
+#include "risk_analysis/SystemRun.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
-#include "shell/AboutDlg.h"
 #include "shell/CommandActions.h"
-#include "shell/CommandTarget.h"
+#include "shell/CommandRegistry.h"
 #include "shell/LeftView.h"
 #include "shell/MainStatusBar.h"
 #include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 #include "shell/StatusTextEvent.h"
-#include "shell/SystemListDlg.h"
-#include "shell/commands/AddNewSystemCommand.h"
-#include "shell/commands/EventTreeCommand.h"
-#include "shell/commands/ExportSystemCommand.h"
-#include "shell/commands/ImportSystemCommand.h"
-#include "shell/commands/TreeFormCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,14 +25,12 @@
 #include <QSplitter>
 #include <QStatusTipEvent>
 
-using namespace CommandId;
-
 CMainFrame::CMainFrame(CQuillonToolSetApp& app, QWidget* parent) : QMainWindow(parent), m_App(app)
 {
     setObjectName(QStringLiteral("mainFrame"));
     m_App.m_pMainFrame = this;
-    for (int id : FlagIds())
-        m_Flags.insert(id, false);
+    m_Commands = new CCommandRegistry(m_App.m_Session, this);
+    m_Run = std::make_unique<CSystemRun>(m_App);
     setWindowTitle(AppTitle);
     setWindowIcon(CShellIcons::ProgramIcon());
 }
@@ -56,16 +43,21 @@ CMainFrame::~CMainFrame()
         m_App.m_pMainFrame = nullptr;
 }
 
-QList<int> CMainFrame::FlagIds()
+namespace
 {
-    return {Run,
-            CloseSystem,
-            Report,
-            RecoverSystem,
-            RecoverHazard,
-            RecoverEvent,
-            RecoverSubsystemOrFunction};
+// The application object names the views for the commands; the name goes with the view.
+template <class View> View* Register(QObject* frame, View*& name, View* view)
+{
+    name = view;
+    QObject::connect(view, &QObject::destroyed, frame,
+                     [&name, view]
+                     {
+                         if (name == view)
+                             name = nullptr;
+                     });
+    return view;
 }
+} // namespace
 
 bool CMainFrame::Create()
 {
@@ -80,8 +72,7 @@ bool CMainFrame::Create()
     m_Actions->BuildToolBar();
     m_Actions->BuildMenus();
     for (int id : m_Actions->Ids())
-        connect(m_Actions->Action(id), &QAction::triggered, this,
-                [this, id] { ExecuteCommand(id); });
+        m_Commands->SetAction(id, m_Actions->Action(id));
     for (QMenu* menu : m_Actions->Menus())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 
@@ -100,13 +91,6 @@ bool CMainFrame::Create()
     }
 
     BuildPanes();
-    CHistoryLibraryCommands::Install(m_App, *this);
-    CCheckModelCommand::Install(m_App, *this);
-    SetCommandHandler(ExportSystem, [this] { CExportSystemCommand(m_App, this).Execute(); });
-    SetCommandHandler(ImportSystem, [this] { CImportSystemCommand(m_App, this).Execute(); });
-    CTreeItemCommands::Install(m_App, *m_App.m_pSystemTree);
-    CRecoverCommands::Install(m_App, *this);
-    CAddNewSystemCommand::Install(m_App, *this);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     SetActiveView(m_App.m_pSystemTree);
     UpdateCommandStates();
@@ -121,26 +105,41 @@ void CMainFrame::BuildPanes()
     m_Inner->setObjectName(QStringLiteral("innerSplitter"));
 
     auto* tree = new CLeftView(m_App, m_Inner);
-    CTreeFormCommand::InstallAll(m_App, *tree);
+    tree->SetCommands(m_Commands);
+    connect(tree, &CLeftView::OpeningSystem, this, &CMainFrame::OnClose);
+    connect(tree, &CLeftView::TitleChanged, this, &CMainFrame::SetTitleFor);
+    connect(tree, &CLeftView::SystemShown, this, &CMainFrame::FitSystemTreePane);
+    connect(tree, &CLeftView::ContextMenuOpening, this, [this, tree] { SetActiveView(tree); });
     auto* tabs = new CTabView(m_Inner);
     tabs->setObjectName(QStringLiteral("eventTreeTabs"));
     m_App.m_pEventTreeTabs = tabs;
     tabs->AddView(0, QStringLiteral("View Event Tree"),
-                  [this](QWidget* p) { return new CEventTreeView(m_App, p); });
-    tabs->AddView(1, QStringLiteral("Create Event Tree"),
                   [this](QWidget* p)
-                  {
-                      auto* editor = new CDrawEventTreeView(&m_App, p);
-                      CEventTreeCommand::InstallAll(m_App, *editor);
-                      return editor;
+                  { return Register(this, m_App.m_pDiagramView, new CEventTreeView(m_App, p)); });
+    tabs->AddView(1, QStringLiteral("Create Event Tree"),
+                  [this](QWidget* p) {
+                      return Register(this, m_App.m_pEditorView, new CDrawEventTreeView(&m_App, p));
                   });
-    tabs->AddView(2, QStringLiteral("Accident Info"),
-                  [this](QWidget* p) { return new CHazardAccidentInfo(&m_App, p); });
+    tabs->AddView(
+        2, QStringLiteral("Accident Info"),
+        [this](QWidget* p)
+        { return Register(this, m_App.m_pAccidentInfoView, new CHazardAccidentInfo(&m_App, p)); });
     tabs->SetActiveView(1);
 
     auto* results = new CResultTabView([this] { return m_App.m_OpenSystemName; }, m_Outer);
     m_App.m_pResultTabs = results;
     m_App.m_pResultList = results->GetList(CResultTabView::ResultTab);
+
+    m_Run->SetHasRootItem(
+        [this] { return m_App.m_pSystemTree && m_App.m_pSystemTree->topLevelItemCount() > 0; });
+    m_Run->SetRunFinished(
+        [this]
+        {
+            if (m_App.m_pDiagramView)
+                m_App.m_pDiagramView->RepaintDiagram();
+            if (m_App.m_pEditorView && m_App.m_CurrentHazardId != 0)
+                m_App.m_pEditorView->RebuildEditor();
+        });
 
     m_Inner->addWidget(tree);
     m_Inner->addWidget(tabs);
@@ -155,129 +154,19 @@ void CMainFrame::BuildPanes()
     resize(1200, 860);
 }
 
-void CMainFrame::SetFlag(int id, bool on)
-{
-    if (m_Flags.contains(id))
-        m_Flags[id] = on;
-    UpdateCommandStates();
-}
-
-void CMainFrame::ClearFlags()
-{
-    for (auto it = m_Flags.begin(); it != m_Flags.end(); ++it)
-        it.value() = false;
-    UpdateCommandStates();
-}
-
-CCommandTarget* CMainFrame::ActiveTarget() const
-{
-    return dynamic_cast<CCommandTarget*>(m_ActiveView.data());
-}
-
-bool CMainFrame::HasHandler(int id) const
-{
-    switch (id)
-    {
-    case OpenSystem:
-    case CloseSystem:
-    case Exit:
-    case HelpFile:
-    case HelpContents:
-    case HelpIndex:
-    case About:
-    case Help:
-        return true;
-    default:
-        break;
-    }
-    if (m_Handlers.contains(id))
-        return true;
-    // View commands count when the view that takes them is the active one.
-    const auto* tree = dynamic_cast<const CCommandTarget*>(m_App.m_pSystemTree);
-    const CCommandTarget* target = ActiveTarget();
-    return target && target == tree && m_App.m_pSystemTree->HandlesCommand(id);
-}
-
 bool CMainFrame::IsCommandEnabled(int id) const
 {
-    bool enabled = true;
-    const CCommandTarget* target = ActiveTarget();
-    if (!(target && target->CommandEnabled(id, enabled)) && m_Flags.contains(id))
-        enabled = m_Flags.value(id);
-    return enabled && HasHandler(id);
+    return m_Commands->IsEnabled(id);
 }
 
 bool CMainFrame::ExecuteCommand(int id)
 {
-    UpdateCommandStates();
-    if (!IsCommandEnabled(id))
-        return false;
-    CCommandTarget* target = ActiveTarget();
-    const bool done = (target && target->OnCommand(id)) || HandleOwnCommand(id);
-    UpdateCommandStates();
-    return done;
-}
-
-void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
-{
-    if (handler)
-        m_Handlers.insert(id, std::move(handler));
-    else
-        m_Handlers.remove(id);
-    UpdateCommandStates();
-}
-
-bool CMainFrame::HandleOwnCommand(int id)
-{
-    switch (id)
-    {
-    case OpenSystem:
-    {
-        CSystemListDlg dlg(m_App, this);
-        if (dlg.exec() == QDialog::Accepted && m_App.m_pSystemTree)
-            m_App.m_pSystemTree->OpenSystem(dlg.SelectedId(), dlg.SelectedName());
-        return true;
-    }
-    case CloseSystem:
-        OnClose();
-        return true;
-    case Exit:
-        close();
-        return true;
-    case HelpFile:
-    case HelpIndex:
-        CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile);
-        return true;
-    case HelpContents:
-        CHelpLauncher::OpenTopic(QStringLiteral("helpoutput.chm::/DISPALY PAGE.html"));
-        return true;
-    case Help:
-        CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile);
-        CPrompter::Status(QStringLiteral("Opens the help file.........."));
-        return true;
-    case About:
-    {
-        CAboutDlg dlg(this);
-        dlg.exec();
-        return true;
-    }
-    default:
-        break;
-    }
-    if (auto handler = m_Handlers.value(id))
-    {
-        handler();
-        return true;
-    }
-    return false;
+    return m_Commands->Execute(id);
 }
 
 void CMainFrame::UpdateCommandStates()
 {
-    if (!m_Actions)
-        return;
-    for (int id : m_Actions->Ids())
-        m_Actions->Action(id)->setEnabled(IsCommandEnabled(id));
+    m_Commands->UpdateActions();
 }
 
 QAction* CMainFrame::Action(int id) const
@@ -290,6 +179,7 @@ void CMainFrame::SetActiveView(QWidget* view)
     if (m_ActiveView == view)
         return;
     m_ActiveView = view;
+    m_App.m_Session.SetTreeActive(view && view == m_App.m_pSystemTree);
     UpdateCommandStates();
 }
 
@@ -317,7 +207,7 @@ void CMainFrame::OnClose()
         m_App.m_pSystemTree->CloseSystem();
         ResetTitle();
     }
-    ClearFlags();
+    m_App.m_Session.SetSystemOpen(false);
 }
 
 void CMainFrame::FitSystemTreePane()

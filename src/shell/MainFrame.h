@@ -1,20 +1,19 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMap>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class CCommandActions;
-class CCommandTarget;
+class CCommandRegistry;
 class CMainStatusBar;
 class CQuillonToolSetApp;
+class CSystemRun;
 class QSplitter;
 
 // The main window: system tree on the left, event tree tabs on the right, result lists below,
-// with the menu, toolbar and status bar. Commands go first to the active view, then here.
+// with the menu, toolbar and status bar. Every command goes through its command registry.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -28,21 +27,16 @@ public:
     // used (the clock could not be started); the program then ends.
     bool Create();
 
-    // The seven enable flags of the frame (Run, Close, Report and the four Recover commands).
-    bool Flag(int id) const { return m_Flags.value(id, false); }
-    void SetFlag(int id, bool on);
-    void ClearFlags();
-    static QList<int> FlagIds();
-
+    // The window's commands: their actions, handlers and enable rules.
+    CCommandRegistry& Commands() const { return *m_Commands; }
     bool IsCommandEnabled(int id) const;
-    // Gives the command to the active view, then to the frame; false when it is disabled.
+    // Gives the command; false when it is disabled.
     bool ExecuteCommand(int id);
-    // Later parts plug in here the commands the frame hands on (wizard, history, recover); an
-    // empty handler unplugs the command, which then stays disabled.
-    void SetCommandHandler(int id, std::function<void()> handler);
     void UpdateCommandStates();
+    // The run behind Run and Report, with the results of the last one.
+    CSystemRun& SystemRun() const { return *m_Run; }
 
-    // The view that takes commands first: the one that last had the focus.
+    // The view that last had the focus; the model commands are offered while it is the tree.
     QWidget* ActiveView() const { return m_ActiveView; }
     void SetActiveView(QWidget* view);
 
@@ -70,9 +64,6 @@ protected:
 
 private:
     void BuildPanes();
-    bool HandleOwnCommand(int id);
-    bool HasHandler(int id) const;
-    CCommandTarget* ActiveTarget() const;
     void OnFocusChanged(QWidget* old, QWidget* now);
 
     CQuillonToolSetApp& m_App;
@@ -81,6 +72,6 @@ private:
     QSplitter* m_Outer = nullptr;
     QSplitter* m_Inner = nullptr;
     QPointer<QWidget> m_ActiveView;
-    QMap<int, bool> m_Flags;
-    QMap<int, std::function<void()>> m_Handlers;
+    CCommandRegistry* m_Commands = nullptr;
+    std::unique_ptr<CSystemRun> m_Run;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 
 class CTabView;
 class CResultTabView;

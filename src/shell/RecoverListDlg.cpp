@@ -1,15 +1,12 @@
 #include "shell/RecoverListDlg.h"
 
-#include "common/CommandIds.h"
 #include "common/Prompter.h"
 #include "common/ui/HeadingWidth.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "model_edit/ModelRecovery.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/LeftView.h"
-#include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QHBoxLayout>
@@ -124,7 +121,7 @@ void CRecoverListDlg::AfterRecover()
             m_App.m_pSystemTree->OpenSystem(m_App.m_OpenSystemId, m_App.m_OpenSystemName);
         return;
     }
-    g_RunResultsValid = false;
+    m_App.m_Session.SetResultsValid(false);
     if (m_App.m_pResultTabs)
         m_App.m_pResultTabs->ClearResults();
     if (m_App.m_CurrentHazardId == 0)
@@ -160,10 +157,7 @@ void CRecoverListDlg::AfterDeleteForGood()
         return;
     // Nothing of the system is left anywhere. Add New System stays: the window would otherwise
     // offer nothing but Open System until the tree was clicked.
-    for (int id : CLeftView::FlagIds())
-        tree->SetFlag(id, id == CommandId::AddNewSystem);
-    if (m_App.m_pMainFrame)
-        m_App.m_pMainFrame->ClearFlags();
+    m_App.m_Session.SetSystemOpen(false);
     CPrompter::Status(QString());
 }
 

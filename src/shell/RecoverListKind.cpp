@@ -1,7 +1,7 @@
 #include "shell/RecoverListKind.h"
 
-#include "common/ApplicationState.h"
-#include "forms/NumberText.h"
+#include "common/NumberText.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/ModelRecovery.h"
 #include "model_store/ModelDatabase.h"
 

@@ -1,18 +1,19 @@
 #include "shell/ShellStartup.h"
 
 #include "common/CommandIds.h"
-#include "common/DataFolder.h"
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
+#include "common/ui/ShellIcons.h"
 #include "common/ui/TabView.h"
 #include "event_tree_views/ui/EventTreeView.h"
+#include "model_edit/DataFolder.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/FlashWindow.h"
 #include "shell/GuiPrompter.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
+#include "shell/commands/ShellCommands.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -124,6 +125,7 @@ int CShellStartup::Run(QApplication& app)
     CMainFrame frame(state);
     if (!frame.Create())
         return 1;
+    CShellCommands::InstallAll(state, frame);
     prompter.SetMainWindow(&frame);
     frame.setWindowTitle(CMainFrame::AppTitle);
     CPrompter::Status(QStringLiteral("Enter New System Details Here..................."));

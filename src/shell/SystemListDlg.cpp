@@ -1,10 +1,10 @@
 #include "shell/SystemListDlg.h"
 
 #include "common/HelpLauncher.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "common/ui/ControlHelp.h"
 #include "common/ui/HeadingWidth.h"
-#include "forms/NumberText.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/QuillonToolSetApp.h"
 

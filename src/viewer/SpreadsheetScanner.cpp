@@ -2,7 +2,7 @@
 
 #include "viewer/AccidentStatistics.h"
 #include "viewer/ScanProgressSink.h"
-#include "viewer/Workbook.h"
+#include "viewer/WorkbookFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,7 +178,7 @@ bool CSpreadsheetScanner::LoadCauseCodeWorkbook(const QString& path,
                                                 QString* error)
 {
     result->reset();
-    std::unique_ptr<CWorkbook> book = CWorkbook::Open(path, error);
+    std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(path, error);
     if (!book)
         return false;
     if (book->SheetCount() <= 3)
@@ -261,7 +261,7 @@ void CSpreadsheetScanner::ReadAccidentSheet(CWorkbook& book, int sheet,
 bool CSpreadsheetScanner::LoadRailroadWorkbook(const QString& path, CRailRoadInfo* result,
                                                QString* error)
 {
-    std::unique_ptr<CWorkbook> book = CWorkbook::Open(path, error);
+    std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(path, error);
     if (!book)
         return false;
     CRailRoadInfo railroad;

@@ -1,10 +1,5 @@
 #include "viewer/Workbook.h"
 
-#include "viewer/XlsWorkbook.h"
-#include "viewer/XlsxWorkbook.h"
-
-#include <QFile>
-
 #include <cmath>
 
 namespace
@@ -62,40 +57,6 @@ bool ReadTime(QStringView text, double* fraction)
     return true;
 }
 } // namespace
-
-std::unique_ptr<CWorkbook> CWorkbook::Open(const QString& path, QString* error)
-{
-    // Read whole, never mapped: a file cut short by someone else meanwhile must not crash the
-    // scan.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-    {
-        *error = QStringLiteral("cannot be opened for reading");
-        return nullptr;
-    }
-    if (file.size() > MaxFileBytes)
-    {
-        *error = QStringLiteral("too large to read");
-        return nullptr;
-    }
-    const QByteArray bytes = file.read(MaxFileBytes);
-    if (file.error() != QFileDevice::NoError)
-    {
-        *error = QStringLiteral("cannot be opened for reading");
-        return nullptr;
-    }
-    return Open(bytes, error);
-}
-
-std::unique_ptr<CWorkbook> CWorkbook::Open(const QByteArray& file, QString* error)
-{
-    if (file.startsWith("PK"))
-        return CXlsxWorkbook::Open(file, error);
-    if (file.startsWith("\xD0\xCF\x11\xE0"))
-        return CXlsWorkbook::Open(file, error);
-    *error = QStringLiteral("not a workbook");
-    return nullptr;
-}
 
 bool CWorkbook::Refuse(int sheet, const QString& format, const QString& what)
 {

@@ -8,19 +8,13 @@
 
 #include <memory>
 
-// A workbook opened for reading only (.xls or .xlsx). Sheets are numbered from 1 and cells are
-// named as in the spreadsheet ("E761"). A failure while reading a sheet leaves the cell empty
-// and is kept in Error(), so that a caller reads on and checks once at the end.
+// A workbook opened for reading only (.xls or .xlsx; CWorkbookFile opens one). Sheets are numbered
+// from 1 and cells are named as in the spreadsheet ("E761"). A failure while reading a sheet leaves
+// the cell empty and is kept in Error(), so that a caller reads on and checks once at the end.
 class CWorkbook
 {
 public:
     virtual ~CWorkbook() = default;
-
-    // Opens by content (an .xlsx is a zip archive, an .xls a compound file). Null on failure,
-    // with the reason in *error.
-    static std::unique_ptr<CWorkbook> Open(const QString& path, QString* error);
-    // The same for a file's bytes already in memory.
-    static std::unique_ptr<CWorkbook> Open(const QByteArray& file, QString* error);
 
     virtual int SheetCount() const = 0;
     // Row and column from 0; outside the sheet the cell is empty.

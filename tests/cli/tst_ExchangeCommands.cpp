@@ -1,3 +1,5 @@
+#include "QuillonProcess.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -22,27 +24,26 @@ class TestExchangeCommands : public QObject
         QByteArray out;
         QString err;
     };
-    static void Start(QProcess& process, const QString& data, const QStringList& args,
-                      const QStringList& wrapper = {})
+    static CQuillonProcess::COptions Wrapped(const QStringList& wrapper)
     {
-        QStringList all = wrapper;
-        all << QStringLiteral(QUILLON_BINARY_DIR "/src/quillon") << "--data" << data;
-        all += args;
-        const QString program = all.takeFirst();
-        process.start(program, all);
+        CQuillonProcess::COptions options;
+        options.wrapper = wrapper;
+        return options;
+    }
+    static void Start(QProcess& process, const QString& data, const QStringList& args)
+    {
+        CQuillonProcess::Start(process, QStringList{"--data", data} + args, {});
     }
     static Outcome Finish(QProcess& process)
     {
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        const CProgramRun run = CQuillonProcess::Finish(process, {});
+        return {run.exitCode, run.rawOut, run.err};
     }
     Outcome Quillon(const QString& data, const QStringList& args, const QStringList& wrapper = {})
     {
-        QProcess process;
-        Start(process, data, args, wrapper);
-        return Finish(process);
+        const CProgramRun run =
+            CQuillonProcess::Run(QStringList{"--data", data} + args, Wrapped(wrapper));
+        return {run.exitCode, run.rawOut, run.err};
     }
     bool Write(const QString& name, const QByteArray& content) const
     {

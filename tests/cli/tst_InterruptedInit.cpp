@@ -4,12 +4,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// quillon demo and init killed at random points: the data folder is then either complete or
-// absent, and a later demo makes it.
+// quillon demo and init killed at points spread over their run: the data folder is then either
+// complete or absent, and a later demo makes it.
 class TestInterruptedInit : public QObject
 {
     Q_OBJECT
@@ -39,13 +38,13 @@ class TestInterruptedInit : public QObject
     }
 
 private slots:
-    void killedAtRandomPoints_data()
+    void killedPartWay_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("demo") << "demo";
         QTest::newRow("init") << "init";
     }
-    void killedAtRandomPoints()
+    void killedPartWay()
     {
         QFETCH(QString, command);
         // How long an uninterrupted run takes, to spread the kills over it.
@@ -64,12 +63,17 @@ private slots:
             QProcess process;
             Start(process, dir.path(), command);
             QVERIFY(process.waitForStarted());
-            QThread::msleep(QRandomGenerator::global()->bounded(duration));
+            // Kill points spread evenly over an uninterrupted run, and named when one fails.
+            const int killAfter = duration * (round + 1) / 13;
+            QThread::msleep(killAfter);
             process.kill();
             process.waitForFinished(10000);
             CheckCompleteOrAbsent(dir.path(), command == "demo");
             if (QTest::currentTestFailed())
+            {
+                qInfo("killed after %d ms of %d", killAfter, duration);
                 return;
+            }
             // Whatever was left, the folder can be made again or is already made.
             QProcess again;
             Start(again, dir.path(), "demo");

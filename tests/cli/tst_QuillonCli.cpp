@@ -1,3 +1,4 @@
+#include "QuillonProcess.h"
 #include "RecordingPrompter.h"
 
 #include "model_store/ModelDatabase.h"
@@ -13,24 +14,11 @@
 
 namespace
 {
-struct CRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CRun = CProgramRun;
 
 CRun Quillon(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(QUILLON_BINARY_DIR "/src/quillon"), args);
-    CRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return CQuillonProcess::Run(args);
 }
 
 QStringList Columns(const QString& path, const QString& table)

@@ -1,17 +1,16 @@
 #include "ModelBuilder.h"
+#include "QuillonProcess.h"
 #include "model_store/ModelDatabase.h"
 
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "event_tree_views/EventTreeDiagram.h"
+#include "model_edit/ApplicationState.h"
 #include "report/RiskReport.h"
 #include "risk_analysis/SystemRun.h"
 
 #include "DocxReader.h"
 #include "RecordingPrompter.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,27 +20,12 @@ class TestReportCommand : public QObject
 
     QTemporaryDir m_Dir;
 
-    struct Outcome
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
     // Runs quillon without a display and without a chosen Qt platform, as on a server.
-    Outcome Quillon(const QStringList& args)
+    CProgramRun Quillon(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        process.setProcessEnvironment(environment);
-        process.start(QUILLON_BINARY_DIR "/src/quillon",
-                      QStringList{"--data", m_Dir.path()} + args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        CQuillonProcess::COptions options;
+        options.environment = CQuillonProcess::Headless();
+        return CQuillonProcess::Run(QStringList{"--data", m_Dir.path()} + args, options);
     }
 
 private slots:
@@ -64,7 +48,7 @@ private slots:
 
     void writesTheReportUnderReports()
     {
-        const Outcome outcome = Quillon({"report", "Line A"});
+        const CProgramRun outcome = Quillon({"report", "Line A"});
         QCOMPARE(outcome.exitCode, 0);
         const QString path = outcome.out.trimmed();
         QVERIFY2(path.startsWith(QDir(m_Dir.path()).filePath("Reports/Line A v2 ")),
@@ -91,13 +75,10 @@ private slots:
         for (const char* file : {"Data/Quillon.mdb", "Data/QuillonHistory.mdb"})
             QVERIFY(QFile::copy(m_Dir.filePath(file), dir.filePath(file)));
         QVERIFY(QFile(dir.filePath("EventTree")).open(QIODevice::WriteOnly));
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon",
-                      {"--data", dir.path(), "report", "Line A"});
-        QVERIFY(process.waitForFinished(120000));
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        QCOMPARE(process.exitCode(), 0);
-        const QString path = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const CProgramRun run = CQuillonProcess::Run({"--data", dir.path(), "report", "Line A"});
+        const QString err = run.err;
+        QCOMPARE(run.exitCode, 0);
+        const QString path = run.out.trimmed();
         QCOMPARE(CDocxReader(path).Text("word/document.xml").count("<pic:pic"), 2);
         QCOMPARE(err.count("status: Event tree picture not saved (Cannot make the folder "), 1);
     }
@@ -134,7 +115,8 @@ private slots:
     {
         const QString file = m_Dir.filePath("out/first.docx");
         QVERIFY(QDir().mkpath(m_Dir.filePath("out")));
-        const Outcome outcome = Quillon({"report", "Line A", "--version", "1", "--output", file});
+        const CProgramRun outcome =
+            Quillon({"report", "Line A", "--version", "1", "--output", file});
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.out.trimmed(), file);
         QVERIFY(CDocxReader(file).Text("word/document.xml").contains("VERSION: 1"));
@@ -160,7 +142,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Outcome outcome = Quillon(args);
+        const CProgramRun outcome = Quillon(args);
         QCOMPARE(outcome.exitCode, exitCode);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY(outcome.out.isEmpty());

@@ -1,12 +1,12 @@
 #include "DocxReader.h"
 #include "ModelBuilder.h"
+#include "QuillonProcess.h"
 #include "TestDatabases.h"
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,21 +16,10 @@ class TestRunCommand : public QObject
 
     QTemporaryDir m_Dir;
 
-    struct Outcome
+    CProgramRun Quillon(const QStringList& args, const QString& dataDir = QString())
     {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Outcome Quillon(const QStringList& args, const QString& dataDir = QString())
-    {
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon",
-                      QStringList{"--data", dataDir.isEmpty() ? m_Dir.path() : dataDir} + args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return CQuillonProcess::Run(
+            QStringList{"--data", dataDir.isEmpty() ? m_Dir.path() : dataDir} + args);
     }
 
     // Version 1 and 2 live, version 3 in the recycle area; hazard "Empty" has no accident.
@@ -55,14 +44,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_Dir.isValid());
-        const Outcome init = Quillon({"init"});
+        const CProgramRun init = Quillon({"init"});
         QCOMPARE(init.exitCode, 0);
         WriteModel();
     }
 
     void printsTheThreeLists()
     {
-        const Outcome run = Quillon({"run", "Line A", "--version", "1"});
+        const CProgramRun run = Quillon({"run", "Line A", "--version", "1"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(
             run.out,
@@ -89,7 +78,7 @@ private slots:
 
     void highestLiveVersionByDefault()
     {
-        const Outcome run = Quillon({"run", "Line A"});
+        const CProgramRun run = Quillon({"run", "Line A"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("\n2\t1\tH1 = Brake failure\tHR1 = 2.000e-06 Per Train Mile"),
                  qPrintable(run.out));
@@ -97,7 +86,7 @@ private slots:
 
     void json()
     {
-        const Outcome run = Quillon({"run", "Line A", "--version", "2", "--format", "json"});
+        const CProgramRun run = Quillon({"run", "Line A", "--version", "2", "--format", "json"});
         QCOMPARE(run.exitCode, 0);
         const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(root.value("Result").toArray().size(), 1);
@@ -120,7 +109,7 @@ private slots:
     void noSuchLiveVersion()
     {
         QFETCH(QStringList, args);
-        const Outcome run = Quillon(args);
+        const CProgramRun run = Quillon(args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.err.startsWith("message: No live system \"Line"));
@@ -131,7 +120,7 @@ private slots:
         QTemporaryDir dir;
         QCOMPARE(Quillon({"demo"}, dir.path()).exitCode, 0);
         const QString name = "Onboard Braking and Train Separation Protection";
-        const Outcome latest = Quillon({"run", name}, dir.path());
+        const CProgramRun latest = Quillon({"run", name}, dir.path());
         QCOMPARE(latest.exitCode, 0);
         const QStringList sections = latest.out.split("[Accident Rates]\n");
         QCOMPARE(sections.size(), 2);
@@ -178,7 +167,7 @@ private slots:
             path, "UPDATE Hazard SET Haz_Name = Haz_Name || char(13) WHERE Haz_Name LIKE 'Two%'"));
         QVERIFY(CTestDatabases::RawExec(
             path, "UPDATE Event SET Event_Name = 'Bell' || char(7) WHERE Event_Name = 'Bell'"));
-        const Outcome run = Quillon({"run", "Tab\there"}, dir.path());
+        const CProgramRun run = Quillon({"run", "Tab\there"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("\nTab\\there\t1\t1\tH1 = Two\\nlines \\\\ back\\r\t"),
                  qPrintable(run.out));
@@ -231,10 +220,10 @@ private slots:
         }
         QCOMPARE(Quillon({"check", "Line A"}, dir.path()).exitCode, 0);
         QVERIFY(CTestDatabases::RawExec(path, sql));
-        const Outcome check = Quillon({"check", "Line A"}, dir.path());
+        const CProgramRun check = Quillon({"check", "Line A"}, dir.path());
         QCOMPARE(check.exitCode, 1);
         QCOMPARE(check.out.count('\n'), 1);
-        const Outcome run = Quillon({"run", "Line A"}, dir.path());
+        const CProgramRun run = Quillon({"run", "Line A"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
 
@@ -247,7 +236,7 @@ private slots:
 
     void checkFindsNothingInASoundModel()
     {
-        const Outcome clean = Quillon({"check", "Line A", "--version", "1"});
+        const CProgramRun clean = Quillon({"check", "Line A", "--version", "1"});
         QCOMPARE(clean.exitCode, 0);
         QVERIFY(clean.out.isEmpty());
         QCOMPARE(clean.err, QString("status: The model check found nothing.\n"));
@@ -265,7 +254,7 @@ private slots:
     {
         QFETCH(QString, command);
         QTemporaryDir empty;
-        const Outcome outcome = Quillon({command, "Line A"}, empty.path());
+        const CProgramRun outcome = Quillon({command, "Line A"}, empty.path());
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY(outcome.err.contains("Unable to initialize the database"));

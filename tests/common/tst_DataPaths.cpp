@@ -1,6 +1,7 @@
 #include "common/DataPaths.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,17 @@ void TestDataPaths::helpIsFoundInstalledThenBesideThenInSources()
 void TestDataPaths::userDataFollowsXdgDataHome()
 {
     QTemporaryDir home;
+    // The rest of the run sees the environment it started with.
+    const auto restore = qScopeGuard(
+        [saved = std::pair{qgetenv("HOME"), qgetenv("XDG_DATA_HOME")},
+         hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME")]
+        {
+            qputenv("HOME", saved.first);
+            if (hadXdg)
+                qputenv("XDG_DATA_HOME", saved.second);
+            else
+                qunsetenv("XDG_DATA_HOME");
+        });
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/xdg")).toUtf8());
     QCOMPARE(CDataPaths::UserDataDir(), home.path() + QStringLiteral("/xdg/quillon"));

@@ -1,4 +1,5 @@
 #include "common/StreamPrompter.h"
+#include "common/TextLine.h"
 
 #include <QTemporaryFile>
 #include <QtTest>
@@ -22,7 +23,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(CStreamPrompter::OneLine(text), expected);
+        QCOMPARE(CTextLine::OneLine(text), expected);
     }
     void writesPrefixedLines()
     {

@@ -1,9 +1,10 @@
+#include "QuillonProcess.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,12 +13,7 @@
 // folder, and a folder already in use is never touched.
 namespace
 {
-struct CRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CRun = CProgramRun;
 
 class CHome
 {
@@ -29,20 +25,12 @@ public:
 
     CRun Start(const QString& program, const QStringList& args) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_Dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_DataHome);
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_Dir.path());
-        process.start(QStringLiteral(QUILLON_BINARY_DIR "/src/") + program, args);
-        CRun run;
-        if (!process.waitForFinished(120000))
-            return run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        CQuillonProcess::COptions options;
+        options.program = program;
+        options.workDir = m_Dir.path();
+        options.environment.insert(QStringLiteral("HOME"), m_Dir.path());
+        options.environment.insert(QStringLiteral("XDG_DATA_HOME"), m_DataHome);
+        return CQuillonProcess::Run(args, options);
     }
 
     // QuillonToolSet from the menu, drawn once and ended.

@@ -6,12 +6,11 @@
 #include "TestDatabases.h"
 
 #include "common/DataPaths.h"
-#include "forms/NumberText.h"
+#include "common/NumberText.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionDiff.h"
 #include "model_edit/VersionCopy.h"
 #include "risk_analysis/ResultSink.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/SystemRun.h"
 
 #include <QTest>
@@ -158,13 +157,13 @@ private slots:
         QVERIFY(pair.Copy(model.system));
         QVERIFY(mutation(pair.db, model));
 
-        g_RunResultsValid = true;
+        pair.db.State().m_Session.SetResultsValid(true);
         pair.db.State().m_OpenSystemId = 4711;
         CVersionDiff diff;
         QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         // The comparison leaves the open system and the run's flag as they were.
         QCOMPARE(pair.db.State().m_OpenSystemId, 4711);
-        QVERIFY(g_RunResultsValid);
+        QVERIFY(pair.db.State().m_Session.ResultsValid());
         QCOMPARE(diff.From().version, 1);
         QCOMPARE(diff.To().version, 2);
 

@@ -1,4 +1,5 @@
 #include "../../bench/common/ModelGenerator.h"
+#include "QuillonProcess.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
 #include "common/DataPaths.h"
@@ -180,10 +181,7 @@ private slots:
     void demoModelMatchesTheRun()
     {
         QTemporaryDir dir;
-        QProcess demo;
-        demo.start(QUILLON_BINARY_DIR "/src/quillon", {"--data", dir.path(), "demo"});
-        QVERIFY(demo.waitForFinished(120000));
-        QCOMPARE(demo.exitCode(), 0);
+        QCOMPARE(CQuillonProcess::Run({"--data", dir.path(), "demo"}).exitCode, 0);
         const QString previous = CDataPaths::Root();
         CDataPaths::SetRoot(dir.path());
         CApplicationState state;

@@ -24,7 +24,7 @@ private slots:
     {
         CReportDocument document;
         document.TypeText(QStringLiteral("Hello"));
-        const QByteArray bytes = document.ToDocx();
+        const QByteArray bytes = CDocxWriter::Package(document);
         CDocxReader reader(bytes);
         QVERIFY(reader.IsValid());
         for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!document.InsertPicture(dir.filePath("missing.bmp"), &error));
         QVERIFY(error.contains("missing.bmp"));
 
-        CDocxReader reader(document.ToDocx());
+        CDocxReader reader(CDocxWriter::Package(document));
         QVERIFY(reader.Entries().contains("word/media/image1.png"));
         QImage png;
         QVERIFY(png.loadFromData(reader.Part("word/media/image1.png"), "PNG"));
@@ -254,7 +254,7 @@ private slots:
         document.AppendFooterText("PAGE # ");
         document.AppendFooterField(CReportDocument::FooterField::Page);
         document.SetPrintLayout(true);
-        CDocxReader reader(document.ToDocx());
+        CDocxReader reader(CDocxWriter::Package(document));
         const QString footer = reader.Text("word/footer1.xml");
         QCOMPARE(CDocxReader::Paragraphs(footer.toUtf8()), QStringList({"12/11/2026\t\tPAGE # 1"}));
         const qsizetype date = footer.indexOf("w:instr=\" DATE \"");
@@ -270,10 +270,10 @@ private slots:
         CReportDocument document;
         document.TypeText("x");
         const QString path = dir.filePath("r.docx");
-        QVERIFY(document.Save(path));
+        QVERIFY(CDocxWriter::Save(document, path));
         QVERIFY(CDocxReader(path).IsValid());
         QString error;
-        QVERIFY(!document.Save(dir.filePath("no/such/folder/r.docx"), &error));
+        QVERIFY(!CDocxWriter::Save(document, dir.filePath("no/such/folder/r.docx"), &error));
         QVERIFY(!error.isEmpty());
     }
 };

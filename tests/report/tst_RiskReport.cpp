@@ -1,6 +1,6 @@
-#include "common/ApplicationState.h"
 #include "common/DataPaths.h"
 #include "event_tree_views/EventTreeDiagram.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/DatabaseConnection.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
@@ -598,6 +598,9 @@ private slots:
     void libreOfficeRendersTheReport()
     {
         const QString office = QStandardPaths::findExecutable("libreoffice");
+        // Continuous integration installs it (scripts/packages.sh): missing there is a fault.
+        if (office.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("libreoffice is not installed (libreoffice-writer-nogui)");
         if (office.isEmpty())
             QSKIP("libreoffice is not installed");
         CTestDatabases db;

@@ -1,10 +1,9 @@
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ResultSink.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/SystemRun.h"
 
 #include <QtTest>
@@ -111,7 +110,7 @@ private slots:
         const CRecordingSink sink = Run(sys, CSystemRun::Walk(walk), &run);
 
         QVERIFY(prompter.entries.isEmpty());
-        QVERIFY(g_RunResultsValid);
+        QVERIFY(m_State.m_Session.ResultsValid());
         QCOMPARE(sink.Lists(), QString("ACR"));
         const ResultRow a = sink.Rows(u'A').at(0);
         QCOMPARE(a.HazardNumber, QString("1"));
@@ -254,7 +253,7 @@ private slots:
         QVERIFY(sink.entries.isEmpty());
         QCOMPARE(prompter.Messages().size(), 1);
         QVERIFY(finished);
-        QVERIFY(g_RunResultsValid);
+        QVERIFY(m_State.m_Session.ResultsValid());
         // TCR 0 against a non-negative limit: a summary all the same.
         QCOMPARE(run.m_SummaryList.size(), 1);
     }
@@ -307,7 +306,7 @@ private slots:
                                      "to run\nSystem %1 (Version = 3)")
                                  .arg(m_Count)));
         QCOMPARE(prompter.StatusTexts(), QStringList("No hazard for the system to run......."));
-        QVERIFY(!g_RunResultsValid);
+        QVERIFY(!m_State.m_Session.ResultsValid());
         QVERIFY(!finished);
     }
 
@@ -318,7 +317,7 @@ private slots:
         QCOMPARE(prompter.Messages(),
                  QStringList({"Please select a System to run",
                               "The following system does not have an associated hazard to run"}));
-        QVERIFY(!g_RunResultsValid);
+        QVERIFY(!m_State.m_Session.ResultsValid());
 
         prompter.Clear();
         CSystemRun run(m_State);
@@ -508,7 +507,7 @@ private slots:
         QVERIFY(run.ReadFailed());
         QVERIFY(sink.entries.isEmpty());
         QVERIFY(run.m_SummaryList.isEmpty());
-        QVERIFY(!g_RunResultsValid);
+        QVERIFY(!db.State().m_Session.ResultsValid());
         const QStringList messages = prompter.Messages();
         QVERIFY2(messages.last().startsWith("The run was stopped and shows no results: the model "
                                             "database could not be read in full"),

@@ -7,6 +7,8 @@
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/commands/RunCommand.h"
+#include "shell/commands/ShellCommands.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -31,11 +33,15 @@ struct CShellFixture
                 return true;
             });
         ready = db.IsValid() && app.InitDatabases() && frame.Create();
+        if (ready)
+            CShellCommands::InstallAll(app, frame);
         prompter.Clear();
     }
     ~CShellFixture() { CHelpLauncher::SetOpener({}); }
 
     CLeftView& Tree() { return *app.m_pSystemTree; }
+    // Run, as F5 gives it, whether or not it is enabled.
+    void Run() { CRunCommand(app, frame.SystemRun()).Execute(); }
     CTabView& RightTabs() { return *app.m_pEventTreeTabs; }
 
     QStringList RightTabLabels()

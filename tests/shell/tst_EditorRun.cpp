@@ -1,9 +1,9 @@
 #include "EditorFixture.h"
+#include "QuillonProcess.h"
 
 #include "event_tree_views/EventTreeDiagram.h"
 #include "event_tree_views/ui/EventTreeView.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace
@@ -35,12 +35,11 @@ const QList<CNodeSpec> Tree = {
 
 QString Quillon(const QString& dataDir, const QString& system)
 {
-    QProcess process;
-    process.start(QUILLON_BINARY_DIR "/src/quillon",
-                  {"--data", dataDir, "run", system, "--format", "json"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString("failed: ") + process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(system, "SYSTEM");
+    const CProgramRun run =
+        CQuillonProcess::Run({"--data", dataDir, "run", system, "--format", "json"});
+    if (run.exitCode != 0)
+        return QString("failed: ") + run.err;
+    return QString(run.out).replace(system, "SYSTEM");
 }
 } // namespace
 
@@ -90,7 +89,7 @@ private slots:
         QCOMPARE(entered, Quillon(f.db.Root(), "Written"));
 
         // And the editor and the diagram show the probabilities the run counts.
-        f.Tree().OnRun();
+        f.Run();
         QStringList editorAccidents;
         for (QTreeWidgetItemIterator it(&f.Editor()); *it; ++it)
         {

@@ -2,7 +2,6 @@
 
 #include "event_tree_views/EventTreeDiagram.h"
 #include "event_tree_views/ui/EventTreeView.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "shell/commands/AddAccidentCommand.h"
 #include "shell/commands/AddEventCommand.h"
 #include "shell/commands/DeleteNodeCommand.h"
@@ -107,8 +106,8 @@ private slots:
         QVERIFY(f.AddAccident(f.Branch("E2", true), "Collision", "1000", "1"));
         QVERIFY(SafeEnds(EditorLabels(f.Editor())).isEmpty());
 
-        f.Tree().OnRun();
-        QVERIFY(g_RunResultsValid);
+        f.Run();
+        QVERIFY(f.app.m_Session.ResultsValid());
         // 1 - 0.75 * 0.5 on every empty branch: Yes of E1 and No of E2.
         QCOMPARE(SafeEnds(EditorLabels(f.Editor())),
                  (QStringList{"SafeState (prob=0.625)", "SafeState (prob=0.625)"}));
@@ -117,7 +116,7 @@ private slots:
         QCOMPARE(drawn.count("SafeState (prob=0.625)"), 2);
 
         QVERIFY(f.AddAccident(f.Branch("E1", true), "Runaway", "10", "1"));
-        QVERIFY(!g_RunResultsValid);
+        QVERIFY(!f.app.m_Session.ResultsValid());
         QVERIFY(SafeEnds(EditorLabels(f.Editor())).isEmpty());
         f.Editor().RebuildEditor();
         QVERIFY(SafeEnds(EditorLabels(f.Editor())).isEmpty());
@@ -231,7 +230,7 @@ private slots:
         QVERIFY(f.ready && f.OpenHazard());
         QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.5"));
         QVERIFY(f.AddAccident(f.Branch("E1", true), "Fire", "5", "1"));
-        f.Tree().OnRun();
+        f.Run();
         QTreeWidgetItem* selected = item.isEmpty() ? nullptr : f.EditorItem(item);
         QVERIFY(item.isEmpty() || selected);
         f.Editor().setCurrentItem(selected);
@@ -330,7 +329,7 @@ private slots:
         QCOMPARE(f.prompter.Messages(),
                  QStringList{"Changes made in the system Brake (Version = 1), saved to system "
                              "Brake (Version = 2)."});
-        QVERIFY(!f.Tree().m_SavedToNewVersion);
+        QVERIFY(!f.app.m_Session.SavedToNewVersion());
         QVERIFY(f.EditorItem("Fire at depot (prob=0.5)"));
         // The change is in the renumbered rows; version 1 keeps the accident as it was.
         CEventTreeList rows;

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "risk_analysis/SystemRun.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
@@ -79,15 +79,12 @@ private slots:
         QVERIFY(f.prompter.StatusTexts().contains(
             "Open the selected system in the left view ........."));
         QVERIFY(f.prompter.Messages().isEmpty());
-        // Close and the four Recover flags are set, Run is not.
-        QVERIFY(!f.frame.Flag(Run));
+        // Close and the four Recover commands are offered, Run and Report are not.
         for (int id :
              {CloseSystem, RecoverSystem, RecoverHazard, RecoverEvent, RecoverSubsystemOrFunction})
-            QVERIFY(f.frame.Flag(id));
-        QVERIFY(f.Tree().Flag(CloseSystem));
-        QVERIFY(f.Tree().Flag(RecoverSystem));
-        QVERIFY(!f.Tree().Flag(Run));
-        QVERIFY(!f.Tree().Flag(Report));
+            QVERIFY(f.frame.IsCommandEnabled(id));
+        QVERIFY(!f.frame.IsCommandEnabled(Run));
+        QVERIFY(!f.frame.IsCommandEnabled(Report));
         QCOMPARE(f.RightTabs().currentIndex(), 0);
     }
 
@@ -156,13 +153,12 @@ private slots:
         const int ids[] = {AddHazard, AddSubsystem, AddFunction, Edit,
                            Delete,    Run,          Report,      AddNewSystem};
         for (int i = 0; i < 8; ++i)
-            QVERIFY2(f.Tree().Flag(ids[i]) == flags[i], qPrintable(QString::number(ids[i])));
-        if (item.isEmpty())
-            QVERIFY(!f.frame.Flag(Run));
-        else
+            QVERIFY2(f.frame.IsCommandEnabled(ids[i]) == flags[i],
+                     qPrintable(QString::number(ids[i])));
+        if (!item.isEmpty())
             QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brake (Version = 1)"));
-        // The toolbar follows the tree's flags while the tree is the active view.
-        f.Tree().SetCommandHandler(AddHazard, [] {});
+        // The toolbar follows the selection while the tree is the active view.
+        f.frame.Commands().SetHandler(AddHazard, [] {});
         QCOMPARE(f.frame.Action(AddHazard)->isEnabled(), flags[0]);
         QCOMPARE(f.frame.Action(Run)->isEnabled(), flags[5]);
     }
@@ -177,17 +173,17 @@ private slots:
         const int h3 = f.db.AddHazard(v3, "New hazard");
         f.Tree().OpenSystem(v1, "Brake");
         f.Tree().setCurrentItem(f.Item("Old hazard"));
-        g_RunResultsValid = true;
+        f.app.m_Session.SetResultsValid(true);
         f.app.m_pResultTabs->AddResultRow(ResultRow{});
         f.app.m_pResultTabs->AddAccidentRateRow(ResultRow{});
 
         f.Tree().setCurrentItem(f.Item("New hazard"));
         QCOMPARE(f.app.m_OpenSystemId, v3);
         QCOMPARE(f.app.m_CurrentHazardId, h3);
-        QCOMPARE(f.Tree().m_SelectedValue, h3);
+        QCOMPARE(f.app.m_Session.SelectedValue(), h3);
         QCOMPARE(f.app.m_SelectedItemText, QString("New hazard"));
         QCOMPARE(f.app.m_CurrentHazardName, QString("New hazard"));
-        QVERIFY(!g_RunResultsValid);
+        QVERIFY(!f.app.m_Session.ResultsValid());
         for (int i = 0; i < 3; ++i)
             QCOMPARE(f.app.m_pResultTabs->GetList(i)->rowCount(), 0);
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brake (Version = 3)"));
@@ -266,10 +262,9 @@ private slots:
         QCOMPARE(f.Tree().topLevelItemCount(), recovered ? 1 : 0);
         if (!answer)
         {
-            for (int id : CMainFrame::FlagIds())
-                QVERIFY(!f.frame.Flag(id));
-            QVERIFY(!f.Tree().Flag(CloseSystem));
-            QVERIFY(!f.Tree().Flag(RecoverSystem));
+            for (int id : {Run, CloseSystem, Report, RecoverSystem, RecoverHazard, RecoverEvent,
+                           RecoverSubsystemOrFunction})
+                QVERIFY(!f.frame.IsCommandEnabled(id));
             QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur"));
         }
     }
@@ -278,21 +273,22 @@ private slots:
     {
         CShellFixture f;
         QVERIFY(f.ready);
-        f.frame.SetFlag(RecoverHazard, true);
+        f.app.m_Session.SetSystemOpen(true);
+        QVERIFY(f.frame.IsCommandEnabled(RecoverHazard));
         QTest::mouseClick(f.Tree().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!f.Tree().Flag(Run));
-        QVERIFY(f.Tree().Flag(AddNewSystem));
-        QVERIFY(!f.frame.Flag(RecoverHazard));
+        QVERIFY(!f.frame.IsCommandEnabled(Run));
+        QVERIFY(f.frame.IsCommandEnabled(AddNewSystem));
+        QVERIFY(!f.frame.IsCommandEnabled(RecoverHazard));
 
         const int sys = f.db.AddSystem("Brake");
         f.Tree().OpenSystem(sys, "Brake");
-        QVERIFY(!f.Tree().Flag(Run));
+        QVERIFY(!f.frame.IsCommandEnabled(Run));
         f.frame.resize(1000, 800);
         QTest::mouseClick(f.Tree().viewport(), Qt::LeftButton, {},
                           QPoint(5, f.Tree().viewport()->height() - 5));
-        QVERIFY(f.Tree().Flag(Run));
-        QVERIFY(f.Tree().Flag(CloseSystem));
-        QVERIFY(f.Tree().Flag(RecoverSystem));
+        QVERIFY(f.frame.IsCommandEnabled(Run));
+        QVERIFY(f.frame.IsCommandEnabled(CloseSystem));
+        QVERIFY(f.frame.IsCommandEnabled(RecoverSystem));
     }
 
     void contextMenuByKind_data()
@@ -331,7 +327,7 @@ private slots:
         const int sys = AddBrake(f);
         QList<int> given;
         for (int id : {AddSubsystem, AddFunction, AddHazard, Edit, Delete, Report, Copy, Paste})
-            f.Tree().SetCommandHandler(id, [&given, id] { given << id; });
+            f.frame.Commands().SetHandler(id, [&given, id] { given << id; });
         f.Tree().OpenSystem(sys, "Brake");
         f.Tree().setCurrentItem(f.Item(item));
         if (copied)
@@ -495,7 +491,7 @@ private slots:
         QCOMPARE(row(2, 1),
                  QStringList({"1", "3", "H3 = Rollaway", "HR3 = 1.000e-06 Per Train Mile",
                               "S31 = 1000000.00 Dollars", "CR31 = 1.000e+00 Dollars/Train Mile"}));
-        QCOMPARE(f.Tree().SystemRun().m_HazardIndex, 3);
+        QCOMPARE(f.frame.SystemRun().m_HazardIndex, 3);
     }
 
     void showEventTreeNeedsAHazard()

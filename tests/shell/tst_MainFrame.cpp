@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "common/DataPaths.h"
+#include "common/ui/ShellIcons.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
@@ -10,7 +12,6 @@
 #include "shell/FlashWindow.h"
 #include "shell/GuiPrompter.h"
 #include "shell/MainStatusBar.h"
-#include "shell/ShellIcons.h"
 #include "shell/ShellStartup.h"
 
 #include <QAction>
@@ -57,9 +58,14 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("entries"); // "" for a separator
         QTest::newRow("file") << 0 << "&File"
-                              << QStringList{"&Add New System...", "V&iew System List...", "",
-                                             "E&xport System...", "I&mport System...", "",
-                                             "&Close", "&Exit"};
+                              << QStringList{"&Add New System...",
+                                             "V&iew System List...",
+                                             "",
+                                             "E&xport System...",
+                                             "I&mport System...",
+                                             "",
+                                             "&Close",
+                                             "&Exit"};
         QTest::newRow("history") << 1 << "&View History"
                                  << QStringList{"Event Histor&y...", "Accide&nt History..."};
         QTest::newRow("recover") << 2 << "&Recover"
@@ -146,25 +152,23 @@ private slots:
     {
         CShellFixture f;
         QVERIFY(f.ready);
-        for (int id : CMainFrame::FlagIds())
-            QVERIFY(!f.frame.Flag(id));
-        for (int id : {Run, CloseSystem, RecoverSystem, RecoverHazard, RecoverEvent,
+        for (int id : {Run, CloseSystem, Report, RecoverSystem, RecoverHazard, RecoverEvent,
                        RecoverSubsystemOrFunction, Edit, Delete})
             QVERIFY2(!f.frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
         for (int id : {OpenSystem, Exit, HelpFile, HelpContents, HelpIndex, About, Help,
                        EventHistory, AccidentHistory})
             QVERIFY2(f.frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
-        // A command without a handler stays disabled; plugged in, it follows its flag.
-        f.frame.SetCommandHandler(EventHistory, nullptr);
+        // A command without a handler stays disabled; plugged in, it follows its rule.
+        f.frame.Commands().SetHandler(EventHistory, nullptr);
         QVERIFY(!f.frame.Action(EventHistory)->isEnabled());
         int shown = 0;
-        f.frame.SetCommandHandler(EventHistory, [&] { ++shown; });
+        f.frame.Commands().SetHandler(EventHistory, [&] { ++shown; });
         QVERIFY(f.frame.Action(EventHistory)->isEnabled());
         QVERIFY(f.frame.ExecuteCommand(EventHistory));
         QCOMPARE(shown, 1);
-        f.frame.SetCommandHandler(RecoverHazard, [&] { ++shown; });
+        f.frame.Commands().SetHandler(RecoverHazard, [&] { ++shown; });
         QVERIFY(!f.frame.ExecuteCommand(RecoverHazard));
-        f.frame.SetFlag(RecoverHazard, true);
+        f.app.m_Session.SetSystemOpen(true);
         QVERIFY(f.frame.ExecuteCommand(RecoverHazard));
         QCOMPARE(shown, 2);
     }
@@ -206,27 +210,25 @@ private slots:
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur"));
         QCOMPARE(f.RightTabLabels(), QStringList({"View Event Tree", "Create Event Tree"}));
         QCOMPARE(f.RightTabs().currentIndex(), 1);
-        for (int id : CMainFrame::FlagIds())
-            QVERIFY(!f.frame.Flag(id));
         for (int id : {Edit, Delete, AddHazard, AddFunction, AddSubsystem, Run, Report, CloseSystem,
                        RecoverSystem})
-            QVERIFY(!f.Tree().Flag(id));
-        QVERIFY(f.Tree().Flag(AddNewSystem));
+            QVERIFY(!f.frame.IsCommandEnabled(id));
+        QVERIFY(f.frame.IsCommandEnabled(AddNewSystem));
         // The Recover entries stay disabled until a system is opened again.
         for (int id : {RecoverSystem, RecoverHazard, RecoverEvent, RecoverSubsystemOrFunction})
             QVERIFY(!f.frame.IsCommandEnabled(id));
         f.Tree().OpenSystem(sys, "Brake");
-        QVERIFY(f.frame.Flag(RecoverHazard));
+        QVERIFY(f.frame.IsCommandEnabled(RecoverHazard));
     }
 
     void closeWithNoSystemOnlyClearsTheFlags()
     {
         CShellFixture f;
         QVERIFY(f.ready);
-        f.frame.SetFlag(RecoverEvent, true);
+        f.app.m_Session.SetSystemOpen(true);
         f.frame.setWindowTitle("Toravin Model Vozezur - x");
         f.frame.OnClose();
-        QVERIFY(!f.frame.Flag(RecoverEvent));
+        QVERIFY(!f.frame.IsCommandEnabled(RecoverEvent));
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - x"));
     }
 

@@ -2,10 +2,10 @@
 #include "SystemFormFixture.h"
 
 #include "common/CommandIds.h"
-#include "forms/ui/FormButtonBox.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/ImageButton.h"
 #include "forms/ui/HazardAccidentInfo.h"
 #include "forms/ui/HazardWindow.h"
-#include "forms/ui/ImageButton.h"
 #include "forms/ui/SystemPage1.h"
 #include "forms/ui/SystemPage2.h"
 #include "forms/ui/SystemWizard.h"
@@ -64,7 +64,7 @@ private:
     static QStringList RunTotals(CShellFixture& f, const QString& versionLabel)
     {
         f.Tree().setCurrentItem(f.Item(versionLabel));
-        f.Tree().OnRun();
+        f.Run();
         return Column(f.app.m_pResultTabs->GetList(0), "Total Collective Risk");
     }
 

@@ -92,7 +92,7 @@ void CloseIfOpen(QWidget* dialog)
 QStringList AccidentRates(CShellFixture& f)
 {
     f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
-    f.Tree().OnRun();
+    f.Run();
     const QTableWidget* list = f.app.m_pResultTabs->GetList(CResultTabView::AccidentRateTab);
     QStringList cells;
     for (int r = 0; r < list->rowCount(); ++r)
@@ -118,7 +118,7 @@ void RecoverThrough(CShellFixture& f, int command, int column, const QString& te
 int AccidentRateRows(CShellFixture& f)
 {
     f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
-    f.Tree().OnRun();
+    f.Run();
     return f.app.m_pResultTabs->GetList(CResultTabView::AccidentRateTab)->rowCount();
 }
 
@@ -531,8 +531,22 @@ private slots:
                      .size(),
                  0);
         QCOMPARE(f.prompter.StatusTexts().last(), QString());
-        QList<int> modelCommands = CLeftView::FlagIds() + CMainFrame::FlagIds();
-        modelCommands << Copy << Paste << OpenSystem;
+        const QList<int> modelCommands = {AddHazard,
+                                          AddSubsystem,
+                                          AddFunction,
+                                          Edit,
+                                          Delete,
+                                          Run,
+                                          AddNewSystem,
+                                          CloseSystem,
+                                          Report,
+                                          RecoverSystem,
+                                          RecoverHazard,
+                                          RecoverEvent,
+                                          RecoverSubsystemOrFunction,
+                                          Copy,
+                                          Paste,
+                                          OpenSystem};
         for (int id : modelCommands)
             QVERIFY2(f.frame.IsCommandEnabled(id) == (id == OpenSystem || id == AddNewSystem),
                      qPrintable(QString::number(id)));

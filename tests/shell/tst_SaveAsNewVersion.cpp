@@ -1,6 +1,7 @@
 #include "ModelDump.h"
 #include "SampleModel.h"
 #include "ShellFixture.h"
+#include "shell/commands/SaveAsNewVersionCommand.h"
 
 #include "../../bench/common/ModelGenerator.h"
 #include "common/DataPaths.h"
@@ -48,15 +49,16 @@ private slots:
         f.Tree().setCurrentItem(hazard);
         f.prompter.Clear();
 
-        QVERIFY(f.Tree().SaveAsNewVersion());
-        QCOMPARE(f.Tree().m_OldSystemLabel, QString("Brake (Version = 1)"));
-        QCOMPARE(f.Tree().m_NewSystemLabel, QString("Brake (Version = 3)"));
+        QVERIFY(CSaveAsNewVersionCommand(f.app, f.Tree()).Execute());
+        QCOMPARE(f.app.m_Session.OldVersionLabel(), QString("Brake (Version = 1)"));
+        QCOMPARE(f.app.m_Session.NewVersionLabel(), QString("Brake (Version = 3)"));
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brake (Version = 3)"));
         QCOMPARE(f.prompter.StatusTexts(),
                  (QStringList{"Copy the System.......",
                               "Updated the system details to an new version......."}));
         QVERIFY(f.prompter.Messages().isEmpty());
-        QVERIFY(!f.Tree().m_SavedToNewVersion); // the form sets it once its change is written
+        QVERIFY(
+            !f.app.m_Session.SavedToNewVersion()); // the form sets it once its change is written
 
         // The selected version is relabelled in place; the copy follows it with the old number.
         QCOMPARE(f.Tree().topLevelItemCount(), 2);
@@ -94,7 +96,7 @@ private slots:
         const QStringList rows = CModelDump::Rows(path);
         f.prompter.Clear();
 
-        QVERIFY(!f.Tree().SaveAsNewVersion());
+        QVERIFY(!CSaveAsNewVersionCommand(f.app, f.Tree()).Execute());
         QCOMPARE(f.prompter.Messages().size(), 1);
         QVERIFY(f.prompter.Messages().first().startsWith(CDatabaseConnection::FailureText));
         QCOMPARE(CModelDump::Rows(path), rows);
@@ -106,7 +108,7 @@ private slots:
     {
         CShellFixture f;
         QVERIFY(f.ready);
-        QVERIFY(!f.Tree().SaveAsNewVersion());
+        QVERIFY(!CSaveAsNewVersionCommand(f.app, f.Tree()).Execute());
         QCOMPARE(f.prompter.Messages(), QStringList{"Unable to retrieve System details"});
     }
 
@@ -116,16 +118,15 @@ private slots:
         QVERIFY(f.ready);
         f.Tree().ShowSavedToNewVersionMessage();
         QVERIFY(f.prompter.entries.isEmpty());
-        f.Tree().m_OldSystemLabel = "Brake (Version = 1)";
-        f.Tree().m_NewSystemLabel = "Brake (Version = 3)";
-        f.Tree().m_SavedToNewVersion = true;
+        f.app.m_Session.SetVersionLabels("Brake (Version = 1)", "Brake (Version = 3)");
+        f.app.m_Session.SetSavedToNewVersion(true);
         f.Tree().ShowSavedToNewVersionMessage();
         QCOMPARE(f.prompter.Messages(),
                  QStringList{"Changes made in the system Brake (Version = 1), saved to system "
                              "Brake (Version = 3)."});
         QCOMPARE(f.prompter.entries.first().icon, CPrompter::Icon::Information);
         QCOMPARE(f.prompter.entries.first().caption, QString("Toravin Model Vozezur"));
-        QVERIFY(!f.Tree().m_SavedToNewVersion);
+        QVERIFY(!f.app.m_Session.SavedToNewVersion());
         f.Tree().ShowSavedToNewVersionMessage();
         QCOMPARE(f.prompter.Messages().size(), 1);
     }
@@ -164,7 +165,7 @@ private slots:
                                if (cancel)
                                    dialog->cancel();
                            });
-        QCOMPARE(f.Tree().SaveAsNewVersion(), !cancel);
+        QCOMPARE(CSaveAsNewVersionCommand(f.app, f.Tree()).Execute(), !cancel);
         QVERIFY(seen);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(f.Tree().topLevelItemCount(), cancel ? 1 : 2);

@@ -1,8 +1,8 @@
 #include "SystemFormFixture.h"
 
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
 #include "forms/ui/SystemNodeWindow.h"
 
 #include <QLabel>
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(m.f.prompter.Questions(), QStringList{texts.versionQuestion});
         QCOMPARE(form->result(), int(QDialog::Accepted));
         QCOMPARE(m.f.prompter.StatusTexts().last(), texts.updatedStatus);
-        QCOMPARE(m.f.Tree().m_SavedToNewVersion, newVersion);
+        QCOMPARE(m.f.app.m_Session.SavedToNewVersion(), newVersion);
 
         const CSystem edited = Row(m.f.db, m.NodeOf(kind));
         QCOMPARE(edited.Sys_Analyst, QString("Eve"));

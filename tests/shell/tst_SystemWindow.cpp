@@ -3,9 +3,9 @@
 
 #include "common/CommandIds.h"
 
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
 #include "forms/ui/SystemPage1.h"
 #include "forms/ui/SystemWindow.h"
 #include "forms/ui/SystemWizard.h"
@@ -130,7 +130,7 @@ private slots:
         e.Save();
         QCOMPARE(e.f.prompter.Questions(), QStringList{VersionQuestion});
         QCOMPARE(e.form->result(), int(QDialog::Accepted));
-        QVERIFY(e.f.Tree().m_SavedToNewVersion);
+        QVERIFY(e.f.app.m_Session.SavedToNewVersion());
         // The edited row moved on to version 3 with the change; a copy keeps version 2 as it was.
         const CSystem edited = Row(e.f.db, e.v2);
         QCOMPARE(edited.Version, 3);

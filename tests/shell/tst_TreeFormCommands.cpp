@@ -1,8 +1,8 @@
 #include "ModalDriver.h"
 #include "ShellFixture.h"
 #include "common/CommandIds.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/ImageButton.h"
 
 #include <QLineEdit>
 #include <QtTest>

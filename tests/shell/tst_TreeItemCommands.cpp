@@ -46,7 +46,7 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* parent, const QString& label, int n
 QStringList RunAccidents(CShellFixture& f, QTreeWidgetItem* version)
 {
     f.Tree().setCurrentItem(version);
-    f.Tree().OnRun();
+    f.Run();
     const CResultListView* list = f.app.m_pResultTabs->GetList(CResultTabView::AccidentRateTab);
     const auto value = [list](int row, const QString& heading)
     {
@@ -129,7 +129,7 @@ private slots:
                        RecoverSubsystemOrFunction, Delete, Edit, AddHazard, Copy})
             QVERIFY2(!f.frame.IsCommandEnabled(id), qPrintable(QString::number(id)));
         QVERIFY(f.frame.IsCommandEnabled(OpenSystem));
-        QVERIFY(f.Tree().Flag(AddNewSystem)); // enabled once the wizard handles it
+        QVERIFY(f.frame.IsCommandEnabled(AddNewSystem)); // enabled once the wizard handles it
     }
 
     void systemVersionCannotBeCopied()

@@ -216,7 +216,6 @@ private slots:
         // Opened, nothing selected yet: still off until a selection enables it.
         f.Tree().OpenSystem(f.model.system, "Brake");
         f.Tree().setCurrentItem(nullptr);
-        f.Tree().SetFlag(Report, false);
         QVERIFY(!f.frame.Action(Report)->isEnabled());
         f.Tree().setCurrentItem(f.Item("Braking"));
         QVERIFY(f.frame.Action(Report)->isEnabled());

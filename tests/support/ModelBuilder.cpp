@@ -1,5 +1,38 @@
 #include "ModelBuilder.h"
 
+#include <QTest>
+
+namespace
+{
+int Added(bool ok, int id, const char* what)
+{
+    if (!ok)
+        QTest::qFail(what, __FILE__, __LINE__);
+    return ok ? id : 0;
+}
+} // namespace
+
+int CModelBuilder::Add(const CSystem& row)
+{
+    int id = 0;
+    const bool ok = m_Store.AddSystem(row, &id);
+    return Added(ok, id, "AddSystem failed");
+}
+
+int CModelBuilder::Add(const CHazard& row)
+{
+    int id = 0;
+    const bool ok = m_Store.AddHazard(row, &id);
+    return Added(ok, id, "AddHazard failed");
+}
+
+int CModelBuilder::Add(const CEventTree& row)
+{
+    int id = 0;
+    const bool ok = m_Store.AddEvent(row, &id);
+    return Added(ok, id, "AddEvent failed");
+}
+
 int CModelBuilder::System(const QString& name, double aspl, int version, const QString& units,
                           const QString& costUnits)
 {
@@ -10,8 +43,7 @@ int CModelBuilder::System(const QString& name, double aspl, int version, const Q
     s.Sys_FatalityUnits = costUnits;
     s.Version = version;
     s.Type = SystemType::System;
-    int id = 0;
-    return m_Store.AddSystem(s, &id) ? id : 0;
+    return Add(s);
 }
 
 int CModelBuilder::Child(int parentId, const QString& name, int type)
@@ -21,8 +53,7 @@ int CModelBuilder::Child(int parentId, const QString& name, int type)
     s.Parent_ID = parentId;
     s.Type = type;
     s.Version = 1;
-    int id = 0;
-    return m_Store.AddSystem(s, &id) ? id : 0;
+    return Add(s);
 }
 
 int CModelBuilder::Hazard(int sysId, const QString& name, double rate, double duration,
@@ -34,8 +65,7 @@ int CModelBuilder::Hazard(int sysId, const QString& name, double rate, double du
     h.Haz_Rate = rate;
     h.Haz_Duration = duration;
     h.IsProbFromDatabase = probFromDatabase;
-    int id = 0;
-    return m_Store.AddHazard(h, &id) ? id : 0;
+    return Add(h);
 }
 
 int CModelBuilder::Event(int sysId, int hazId, int parentId, int branch, const QString& name,
@@ -49,8 +79,7 @@ int CModelBuilder::Event(int sysId, int hazId, int parentId, int branch, const Q
     e.Event_ParentID = parentId;
     e.Event_ParentAction = branch;
     e.Event_Type = EventType::Event;
-    int id = 0;
-    return m_Store.AddEvent(e, &id) ? id : 0;
+    return Add(e);
 }
 
 int CModelBuilder::Accident(int sysId, int hazId, int parentId, int branch, const QString& name,
@@ -66,6 +95,5 @@ int CModelBuilder::Accident(int sysId, int hazId, int parentId, int branch, cons
     e.Event_Type = EventType::Accident;
     e.Accident_Number = n;
     e.Fatility = s;
-    int id = 0;
-    return m_Store.AddEvent(e, &id) ? id : 0;
+    return Add(e);
 }

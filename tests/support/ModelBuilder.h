@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// Writes small models through the store for tests: one call per row, identifiers returned.
-// Every failure fails the calling test through QVERIFY in the caller's checks of the ids (0).
+// Writes small models through the store for tests: one call per row, identifiers returned. A
+// row the store refuses fails the running test (and gives 0); every model helper of the tests
+// (CTestDatabases' too) writes through here.
 class CModelBuilder
 {
 public:
@@ -22,6 +23,11 @@ public:
     int Event(int sysId, int hazId, int parentId, int branch, const QString& name, double yes);
     int Accident(int sysId, int hazId, int parentId, int branch, const QString& name, double n,
                  float s, double storedProbability = 0.0);
+
+    // The rows as given.
+    int Add(const CSystem& row);
+    int Add(const CHazard& row);
+    int Add(const CEventTree& row);
 
 private:
     CModelDatabase& m_Store;

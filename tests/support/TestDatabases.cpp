@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include "ModelBuilder.h"
+
 #include "common/DataPaths.h"
 
 #include <QDir>
@@ -40,10 +42,7 @@ int CTestDatabases::AddSystem(const QString& name, int version, int type, int pa
         s.Sys_Units = QStringLiteral("Train Mile");
         s.Sys_FatalityUnits = QStringLiteral("Dollars");
     }
-    int id = 0;
-    if (!Model().AddSystem(s, &id))
-        QTest::qFail("AddSystem failed", __FILE__, __LINE__);
-    return id;
+    return CModelBuilder(Model()).Add(s);
 }
 
 int CTestDatabases::AddHazard(int sysId, const QString& name, double rate, double duration)
@@ -54,10 +53,7 @@ int CTestDatabases::AddHazard(int sysId, const QString& name, double rate, doubl
     h.Haz_Name = name;
     h.Haz_Rate = rate;
     h.Haz_Duration = duration;
-    int id = 0;
-    if (!Model().AddHazard(h, &id))
-        QTest::qFail("AddHazard failed", __FILE__, __LINE__);
-    return id;
+    return CModelBuilder(Model()).Add(h);
 }
 
 int CTestDatabases::AddEvent(int hazId, const QString& name, int parentId, int parentAction,
@@ -77,10 +73,7 @@ int CTestDatabases::AddEvent(int hazId, const QString& name, int parentId, int p
     e.Event_YesProbability = probability;
     e.Accident_Number = accidentNumber;
     e.Fatility = fatility;
-    int id = 0;
-    if (!Model().AddEvent(e, &id))
-        QTest::qFail("AddEvent failed", __FILE__, __LINE__);
-    return id;
+    return CModelBuilder(Model()).Add(e);
 }
 
 bool CTestDatabases::RawExec(const QString& path, const QString& sql)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ApplicationState.h"
 #include "history/HistoryDatabase.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "viewer/Workbook.h"
+#include "viewer/WorkbookFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -54,7 +54,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, number);
         QString error;
-        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data(file), &error);
+        std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(Data(file), &error);
         QVERIFY2(book, qPrintable(error));
         QCOMPARE(book->SheetCount(), 2);
         const CCellValue value = book->Cell(1, cell);
@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, number);
         QString error;
-        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data("handmade.xlsx"), &error);
+        std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(Data("handmade.xlsx"), &error);
         QVERIFY2(book, qPrintable(error));
         QCOMPARE(book->SheetCount(), 1);
         const CCellValue value = book->Cell(1, cell);
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, reason);
         QString error;
-        QVERIFY(!CWorkbook::Open(Data(file), &error));
+        QVERIFY(!CWorkbookFile::Open(Data(file), &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, reason);
         QString error;
-        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data(file), &error);
+        std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(Data(file), &error);
         if (book)
         {
             QVERIFY(book->Cell(1, 0, 0).IsEmpty()); // the sheet is left out altogether
@@ -197,7 +197,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, number);
         QString error;
-        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data("hostile/" + file), &error);
+        std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(Data("hostile/" + file), &error);
         QVERIFY2(book, qPrintable(error));
         const CCellValue value = book->Cell(1, cell);
         QVERIFY2(book->Error().isEmpty(), qPrintable(book->Error()));
@@ -209,7 +209,7 @@ private slots:
     void releasedSheetIsReadAgain()
     {
         QString error;
-        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data("cells.xlsx"), &error);
+        std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(Data("cells.xlsx"), &error);
         QVERIFY(book);
         QCOMPARE(book->Cell(1, u"A3").number, 2.5);
         book->ReleaseSheet(1);
@@ -221,7 +221,7 @@ private slots:
         // 1500 texts plus two of 9000 characters: the strings run over many records and are
         // cut at record ends, in 8-bit and in 16-bit form.
         QString error;
-        std::unique_ptr<CWorkbook> book = CWorkbook::Open(Data("long_strings.xls"), &error);
+        std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(Data("long_strings.xls"), &error);
         QVERIFY2(book, qPrintable(error));
         for (int k = 0; k < 1500; ++k)
         {
@@ -249,7 +249,7 @@ private slots:
             const QDateTime modified = QFileInfo(file).lastModified();
             {
                 QString error;
-                std::unique_ptr<CWorkbook> book = CWorkbook::Open(file.fileName(), &error);
+                std::unique_ptr<CWorkbook> book = CWorkbookFile::Open(file.fileName(), &error);
                 QVERIFY(book);
                 book->Cell(1, u"A1");
             }

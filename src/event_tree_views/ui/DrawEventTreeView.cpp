@@ -4,9 +4,8 @@
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/ui/EditorIcons.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
-#include "risk_analysis/RunResultsValid.h"
-#include "shell/QuillonToolSetApp.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -24,7 +23,7 @@ constexpr int ValueRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole + 1;
 } // namespace
 
-CDrawEventTreeView::CDrawEventTreeView(CQuillonToolSetApp* app, QWidget* parent)
+CDrawEventTreeView::CDrawEventTreeView(CApplicationState* app, QWidget* parent)
     : QTreeWidget(parent), m_App(app)
 {
     setObjectName(QStringLiteral("editorView"));
@@ -36,15 +35,9 @@ CDrawEventTreeView::CDrawEventTreeView(CQuillonToolSetApp* app, QWidget* parent)
     setItemsExpandable(true);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    if (m_App)
-        m_App->m_pEditorView = this;
 }
 
-CDrawEventTreeView::~CDrawEventTreeView()
-{
-    if (m_App && m_App->m_pEditorView == this)
-        m_App->m_pEditorView = nullptr;
-}
+CDrawEventTreeView::~CDrawEventTreeView() {}
 
 int CDrawEventTreeView::KindOf(const QTreeWidgetItem* item)
 {
@@ -89,7 +82,7 @@ void CDrawEventTreeView::RebuildEditor()
     if (!m_App || !m_App->m_pModelStore || m_HazardId == 0)
         return;
     CEventTreeOutline outline(*m_App->m_pModelStore);
-    outline.Build(m_HazardId, m_App->m_CurrentHazardName, g_RunResultsValid);
+    outline.Build(m_HazardId, m_App->m_CurrentHazardName, m_App->m_Session.ResultsValid());
     m_Sum = outline.Sum();
     if (outline.IsEmpty())
         return;

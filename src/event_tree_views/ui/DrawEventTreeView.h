@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class CQuillonToolSetApp;
+class CApplicationState;
 class QMenu;
 
 // The "Create Event Tree" pane: the current hazard's event tree as an indented tree of Yes and
@@ -20,7 +20,7 @@ class CDrawEventTreeView : public QTreeWidget, public CContextHelp
 public:
     using Kind = CEventTreeOutline::Kind;
 
-    explicit CDrawEventTreeView(CQuillonToolSetApp* app, QWidget* parent = nullptr);
+    explicit CDrawEventTreeView(CApplicationState* app, QWidget* parent = nullptr);
     ~CDrawEventTreeView() override;
 
     // Rebuilds the whole tree for m_CurrentHazardId, every item expanded, back at the top.
@@ -65,7 +65,7 @@ private:
     void AddOutline(QTreeWidgetItem* parent, const CEventTreeOutline::Item& item);
     void ShowContextMenu(const QPoint& globalPos);
 
-    CQuillonToolSetApp* m_App;
+    CApplicationState* m_App;
     int m_HazardId = 0;
     double m_Sum = 0.0;
     QMap<int, std::function<void()>> m_Handlers;

@@ -6,8 +6,7 @@
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/EventTreeDiagram.h"
-#include "risk_analysis/RunResultsValid.h"
-#include "shell/QuillonToolSetApp.h"
+#include "model_edit/ApplicationState.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -38,7 +37,7 @@ void SetRange(QScrollBar* bar, int extent, int room, int margin, int page)
 }
 } // namespace
 
-CEventTreeView::CEventTreeView(CQuillonToolSetApp& app, QWidget* parent)
+CEventTreeView::CEventTreeView(CApplicationState& app, QWidget* parent)
     : QAbstractScrollArea(parent), m_App(app), m_Diagram(std::make_unique<CEventTreeDiagram>(app))
 {
     setObjectName(QStringLiteral("diagramView"));
@@ -62,14 +61,9 @@ CEventTreeView::CEventTreeView(CQuillonToolSetApp& app, QWidget* parent)
                         qMin(vertical->maximum(),
                              vertical->value() + PageDownStep)); // clamped at the limit
             });
-    m_App.m_pDiagramView = this;
 }
 
-CEventTreeView::~CEventTreeView()
-{
-    if (m_App.m_pDiagramView == this)
-        m_App.m_pDiagramView = nullptr;
-}
+CEventTreeView::~CEventTreeView() {}
 
 int CEventTreeView::BuiltHazardId() const
 {
@@ -131,8 +125,9 @@ void CEventTreeView::WritePicture(bool always)
     // The whole diagram, not only what the pane shows; written again only when the drawing
     // changed (another build, the run's safe ends) or the file went away.
     const QString state = QStringLiteral("%1/%2/%3/%4")
-                              .arg(QString::number(m_Diagram->HazardId()), QString::number(m_Generation),
-                                   QString::number(g_RunResultsValid),
+                              .arg(QString::number(m_Diagram->HazardId()),
+                                   QString::number(m_Generation),
+                                   QString::number(m_App.m_Session.ResultsValid()),
                                    m_App.m_CurrentHazardName);
     const QString path = CDataPaths::EventTreePicturePath(m_Diagram->HazardId());
     if (!always && state == m_WrittenState && QFileInfo::exists(path))

@@ -7,7 +7,7 @@
 #include <memory>
 
 class CEventTreeDiagram;
-class CQuillonToolSetApp;
+class CApplicationState;
 class QMenu;
 
 // The "View Event Tree" pane: the diagram of the current hazard's event tree, scrolled over the
@@ -17,7 +17,7 @@ class CEventTreeView : public QAbstractScrollArea, public CContextHelp
 {
     Q_OBJECT
 public:
-    explicit CEventTreeView(CQuillonToolSetApp& app, QWidget* parent = nullptr);
+    explicit CEventTreeView(CApplicationState& app, QWidget* parent = nullptr);
     ~CEventTreeView() override;
 
     // Lays out the diagram of m_CurrentHazardId, back at the top left.
@@ -55,7 +55,7 @@ private:
     // Writes the picture when the drawing changed since the last one or the file is gone.
     void WritePicture(bool always);
 
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     std::unique_ptr<CEventTreeDiagram> m_Diagram;
     int m_Generation = 0;   // counts the builds, so that a new drawing is written again
     QString m_WrittenState; // what the last picture showed

@@ -1,16 +1,16 @@
 #include "forms/ui/AccidentWindow.h"
 
-#include "common/ApplicationState.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
 #include "forms/NumberField.h"
-#include "forms/NumberText.h"
 #include "forms/ui/ExpEditbox.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "history/ui/AccidentList.h"
+#include "model_edit/ApplicationState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "forms/ui/EventNodeForm.h"
 
-#include "common/ApplicationState.h"
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
 #include "event_tree_views/ui/EditorIcons.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/EventNodeEdit.h"
 
 #include <QGridLayout>

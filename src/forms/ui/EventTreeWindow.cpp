@@ -1,14 +1,14 @@
 #include "forms/ui/EventTreeWindow.h"
 
-#include "common/ApplicationState.h"
+#include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "common/ui/FormRows.h"
 #include "forms/NumberField.h"
-#include "forms/NumberText.h"
 #include "forms/ui/ExpEditbox.h"
-#include "forms/ui/FormRows.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "history/ui/EventList.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@ class CFunctionWindow : public CSystemNodeWindow
 {
     Q_OBJECT
 public:
-    CFunctionWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget* parent = nullptr)
+    CFunctionWindow(CApplicationState& app, bool edit, int id, QWidget* parent = nullptr)
         : CSystemNodeWindow(CSystemNodeTexts::Function(), app, edit, id, parent)
     {
     }

@@ -1,15 +1,15 @@
 #include "forms/ui/HazardAccidentInfo.h"
 
+#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "forms/NumberChecks.h"
 #include "forms/NumberField.h"
-#include "forms/NumberText.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "model_edit/AccidentFigures.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/StandardEvents.h"
-#include "shell/QuillonToolSetApp.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,12 +30,10 @@ QString FixedText(double value)
 }
 } // namespace
 
-CHazardAccidentInfo::CHazardAccidentInfo(CQuillonToolSetApp* app, QWidget* parent)
+CHazardAccidentInfo::CHazardAccidentInfo(CApplicationState* app, QWidget* parent)
     : QWidget(parent), m_App(app), m_Save(new QPushButton(QStringLiteral("&Save"), this))
 {
     setObjectName(QStringLiteral("accidentInfoView"));
-    if (m_App)
-        m_App->m_pAccidentInfoView = this;
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -139,11 +137,7 @@ CHazardAccidentInfo::CHazardAccidentInfo(CQuillonToolSetApp* app, QWidget* paren
     connect(m_Save, &QPushButton::clicked, this, &CHazardAccidentInfo::OnSave);
 }
 
-CHazardAccidentInfo::~CHazardAccidentInfo()
-{
-    if (m_App && m_App->m_pAccidentInfoView == this)
-        m_App->m_pAccidentInfoView = nullptr;
-}
+CHazardAccidentInfo::~CHazardAccidentInfo() {}
 
 void CHazardAccidentInfo::RefreshAccidentInfo()
 {

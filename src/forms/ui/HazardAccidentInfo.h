@@ -7,7 +7,7 @@
 
 class CNumberPairEdit;
 class CNumericEditBox;
-class CQuillonToolSetApp;
+class CApplicationState;
 class QPushButton;
 
 // The "Accident Info" page: for a hazard with the standard tree, one row per standard accident
@@ -19,7 +19,7 @@ class CHazardAccidentInfo : public QWidget, public CContextHelp
 {
     Q_OBJECT
 public:
-    explicit CHazardAccidentInfo(CQuillonToolSetApp* app, QWidget* parent = nullptr);
+    explicit CHazardAccidentInfo(CApplicationState* app, QWidget* parent = nullptr);
     ~CHazardAccidentInfo() override;
 
     // Reloads the six rows of m_CurrentHazardId, discarding what was typed.
@@ -43,7 +43,7 @@ public slots:
     void OnSave();
 
 private:
-    CQuillonToolSetApp* m_App;
+    CApplicationState* m_App;
     int m_HazardId = 0;
     QList<Row> m_Rows;
     QPushButton* m_Save;

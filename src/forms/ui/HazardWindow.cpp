@@ -2,22 +2,22 @@
 
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
-#include "common/ui/TabView.h"
+#include "common/SessionState.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
+#include "common/ui/ShellIcons.h"
 #include "forms/NumberField.h"
+#include "forms/ui/CopyItemRenameDlg.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormBanner.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
+#include "forms/ui/HazardWindowSide.h"
 #include "forms/ui/NewVersion.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/HazardRows.h"
 #include "model_store/ModelDatabase.h"
-#include "shell/CopyItemRenameDlg.h"
-#include "shell/LeftView.h"
-#include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,6 +29,9 @@
 
 namespace
 {
+// Installed by the main window while it lives.
+CHazardWindowSide* g_WindowSide = nullptr;
+
 const QString NotSavedStatus =
     QStringLiteral("Hazard Details Not Saved.Please verify the data .............");
 const QString AddedStatus = QStringLiteral("Hazard Details Added Successfully .............");
@@ -55,7 +58,7 @@ QWidget* PairRow(QWidget* parent, CNumberPairEdit* pair, QLabel* before, QLabel*
 }
 } // namespace
 
-CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget* parent)
+CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget* parent)
     : QDialog(parent), m_App(app), m_Edit(edit), m_OwnerId(edit ? 0 : id),
       m_HazardId(edit ? id : 0),
       m_Duration(new CNumberPairEdit(QStringLiteral("duration"),
@@ -109,7 +112,7 @@ CHazardWindow::CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        new CFormBanner(CShellIcons::TreeImage(CLeftView::HazardItem), tr("Hazard details"), this));
+        new CFormBanner(CShellIcons::TreeImage(CSessionState::HazardItem), tr("Hazard details"), this));
     layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addSpacing(6);
@@ -226,8 +229,7 @@ void CHazardWindow::SaveNew(const CHazard& record)
 
 void CHazardWindow::SaveExisting(CHazard record)
 {
-    CTabView* tabs = m_App.m_pEventTreeTabs;
-    const int tabsAtStart = tabs ? tabs->GetTabCount() : 0;
+    const int tabsAtStart = g_WindowSide ? g_WindowSide->RightPaneTabCount() : 0;
     CHazardList stored;
     if (!m_App.m_pModelStore->GetHazard(stored, m_HazardId) || stored.isEmpty())
     {
@@ -332,46 +334,33 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
     accept();
 }
 
+void CHazardWindow::SetWindowSide(CHazardWindowSide* side)
+{
+    g_WindowSide = side;
+}
+
+CHazardWindowSide* CHazardWindow::WindowSide()
+{
+    return g_WindowSide;
+}
+
 void CHazardWindow::ShowTabsFor(bool standard, int tabsAtStart)
 {
-    CLeftView* tree = m_App.m_pSystemTree;
-    CTabView* tabs = m_App.m_pEventTreeTabs;
-    if (!tree || !tabs)
-        return;
-    if (standard)
-    {
-        tree->ShowAccidentInfoOnly();
-        return;
-    }
-    if (tabsAtStart == 1)
-    {
-        tree->ShowEventTreeTabsOnly();
-        tabs->SetActiveView(1);
-    }
+    if (g_WindowSide)
+        g_WindowSide->ShowTabsForHazard(standard, tabsAtStart);
 }
 
 void CHazardWindow::RemoveTreeItem(int hazId)
 {
     m_App.m_CurrentHazardId = 0;
-    CLeftView* tree = m_App.m_pSystemTree;
-    QTreeWidgetItem* item = tree ? tree->FindItem(CLeftView::HazardItem, hazId) : nullptr;
-    if (!item)
-        return;
-    if (item->parent())
-        tree->setCurrentItem(item->parent());
-    delete item;
+    if (g_WindowSide)
+        g_WindowSide->RemoveHazardItem(hazId);
 }
 
 void CHazardWindow::AddTreeItem(int hazId, const QString& name)
 {
-    CLeftView* tree = m_App.m_pSystemTree;
-    if (!tree)
-        return;
-    QTreeWidgetItem* owner = tree->currentItem();
-    if (!owner || CLeftView::ValueOf(owner) != m_OwnerId ||
-        CLeftView::KindOf(owner) == CLeftView::HazardItem)
-        return;
-    tree->setCurrentItem(tree->InsertItem(owner, CLeftView::HazardItem, name, hazId));
+    if (g_WindowSide)
+        g_WindowSide->AddHazardItem(hazId, name, m_OwnerId);
 }
 
 void CHazardWindow::OnHelp()

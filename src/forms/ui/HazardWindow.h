@@ -6,7 +6,8 @@
 
 class CFormButtonBox;
 class CNumberPairEdit;
-class CQuillonToolSetApp;
+class CApplicationState;
+class CHazardWindowSide;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,11 @@ class CHazardWindow : public QDialog
 {
     Q_OBJECT
 public:
-    CHazardWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget* parent = nullptr);
+    CHazardWindow(CApplicationState& app, bool edit, int id, QWidget* parent = nullptr);
+
+    // The window's side of a change (tabs, tree item); null: the form only writes rows.
+    static void SetWindowSide(CHazardWindowSide* side);
+    static CHazardWindowSide* WindowSide();
 
     int HazardId() const { return m_HazardId; }
     QString HazardName() const { return m_HazardName; }
@@ -54,7 +59,7 @@ private:
     void RemoveTreeItem(int hazId);
     void AddTreeItem(int hazId, const QString& name);
 
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     bool m_Edit;
     int m_OwnerId = 0;
     int m_HazardId = 0;

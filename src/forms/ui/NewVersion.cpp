@@ -1,15 +1,13 @@
 #include "forms/ui/NewVersion.h"
 
-#include "shell/LeftView.h"
-#include "shell/QuillonToolSetApp.h"
+#include "model_edit/ApplicationState.h"
 
-bool CNewVersion::Start(CQuillonToolSetApp& app)
+bool CNewVersion::Start(CApplicationState& app)
 {
-    return app.m_pSystemTree && app.m_pSystemTree->SaveAsNewVersion();
+    return app.m_SaveAsNewVersion && app.m_SaveAsNewVersion();
 }
 
-void CNewVersion::Written(CQuillonToolSetApp& app)
+void CNewVersion::Written(CApplicationState& app)
 {
-    if (app.m_pSystemTree)
-        app.m_pSystemTree->m_SavedToNewVersion = true;
+    app.m_Session.SetSavedToNewVersion(true);
 }

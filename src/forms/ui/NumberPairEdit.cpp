@@ -1,7 +1,7 @@
 #include "forms/ui/NumberPairEdit.h"
 
+#include "common/NumberText.h"
 #include "forms/NumberChecks.h"
-#include "forms/NumberText.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumericEditBox.h"
 

@@ -8,7 +8,7 @@ class CSubsystemWindow : public CSystemNodeWindow
 {
     Q_OBJECT
 public:
-    CSubsystemWindow(CQuillonToolSetApp& app, bool edit, int id, QWidget* parent = nullptr)
+    CSubsystemWindow(CApplicationState& app, bool edit, int id, QWidget* parent = nullptr)
         : CSystemNodeWindow(CSystemNodeTexts::Subsystem(), app, edit, id, parent)
     {
     }

@@ -1,9 +1,9 @@
 #include "forms/ui/SystemDetailsFields.h"
 
 #include "common/Prompter.h"
+#include "common/ui/FormRows.h"
 #include "forms/NumberField.h"
 #include "forms/ui/ExpEditbox.h"
-#include "forms/ui/FormRows.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "model_store/System.h"

@@ -2,21 +2,21 @@
 
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
+#include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
 #include "forms/ui/NewVersion.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
-#include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp& app, bool edit,
+CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CApplicationState& app, bool edit,
                                      int id, QWidget* parent)
     : QDialog(parent), m_Texts(std::move(texts)), m_App(app), m_Edit(edit),
       m_ParentId(edit ? 0 : id), m_NodeId(edit ? id : 0), m_Buttons(new CFormButtonBox(this))

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class CFormButtonBox;
-class CQuillonToolSetApp;
+class CApplicationState;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -18,7 +18,7 @@ class CSystemNodeWindow : public QDialog
 {
     Q_OBJECT
 public:
-    CSystemNodeWindow(CSystemNodeTexts texts, CQuillonToolSetApp& app, bool edit, int id,
+    CSystemNodeWindow(CSystemNodeTexts texts, CApplicationState& app, bool edit, int id,
                       QWidget* parent);
 
     int NodeId() const { return m_NodeId; }
@@ -41,7 +41,7 @@ private:
     CSystem Record() const;
 
     CSystemNodeTexts m_Texts;
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     bool m_Edit;
     int m_ParentId = 0;
     int m_NodeId = 0;

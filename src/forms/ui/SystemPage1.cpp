@@ -1,13 +1,13 @@
 #include "forms/ui/SystemPage1.h"
 
 #include "common/Prompter.h"
+#include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/SystemDetailsFields.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/SystemNames.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ModelDatabase.h"
-#include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ const QString UnsavedMessage = QStringLiteral("Unable to save System details. Pl
                                               "input data");
 } // namespace
 
-CSystemPage1::CSystemPage1(CQuillonToolSetApp& app, QWidget* parent)
+CSystemPage1::CSystemPage1(CApplicationState& app, QWidget* parent)
     : QWizardPage(parent), m_App(app),
       m_Fields(new CSystemDetailsFields(CSystemDetailsFields::Form::Wizard, this))
 {

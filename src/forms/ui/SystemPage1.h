@@ -2,7 +2,7 @@
 
 #include <QWizardPage>
 
-class CQuillonToolSetApp;
+class CApplicationState;
 class CSystemDetailsFields;
 
 // The wizard's first page, "System Wizard- System Details": the new system's own data. Next
@@ -13,7 +13,7 @@ class CSystemPage1 : public QWizardPage
 public:
     static inline const QString Caption = QStringLiteral("System Wizard- System Details");
 
-    explicit CSystemPage1(CQuillonToolSetApp& app, QWidget* parent = nullptr);
+    explicit CSystemPage1(CApplicationState& app, QWidget* parent = nullptr);
 
     void initializePage() override;
     // Next: checks and stores the data; false keeps the wizard on this page.
@@ -28,7 +28,7 @@ public:
 private:
     bool Store();
 
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     CSystemDetailsFields* m_Fields;
     bool m_Saved = false;
     int m_SystemId = 0;

@@ -1,12 +1,12 @@
 #include "forms/ui/SystemPage2.h"
 
 #include "common/Prompter.h"
+#include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/SystemPage1.h"
+#include "forms/ui/SystemTreeItems.h"
+#include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
-#include "shell/LeftView.h"
-#include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +20,7 @@ namespace
 const QString RetrieveFailed = QStringLiteral("Unable to retrieve System details.");
 } // namespace
 
-CSystemPage2::CSystemPage2(CQuillonToolSetApp& app, const CSystemPage1& details, QWidget* parent)
+CSystemPage2::CSystemPage2(CApplicationState& app, const CSystemPage1& details, QWidget* parent)
     : QWizardPage(parent), m_App(app), m_Details(details), m_Tree(new QTreeWidget(this)),
       m_AddSubsystem(new QPushButton(tr("Add &Subsystem..."), this)),
       m_AddFunction(new QPushButton(tr("Add &Function..."), this)),
@@ -121,34 +121,7 @@ void CSystemPage2::cleanupPage()
 QTreeWidgetItem* CSystemPage2::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,
                                        int id)
 {
-    return CLeftView::NewItem(m_Tree, parent, kind, label, id);
-}
-
-void CSystemPage2::AddHazards(QTreeWidgetItem* parent, int sysId)
-{
-    CHazardList hazards;
-    if (!m_App.m_pModelStore->GetHazards(hazards, sysId))
-        return;
-    for (const CHazard& h : hazards)
-        AddItem(parent, HazardItem, h.Haz_Name, h.Haz_ID);
-}
-
-void CSystemPage2::AddChildren(QTreeWidgetItem* parent, int sysId)
-{
-    CSystemList children;
-    if (!m_App.m_pModelStore->GetChildSystems(children, sysId))
-    {
-        CPrompter::Message(RetrieveFailed);
-        return;
-    }
-    for (const CSystem& child : children)
-    {
-        QTreeWidgetItem* item =
-            AddItem(parent, child.Type == SystemType::Subsystem ? SubsystemItem : FunctionItem,
-                    child.Sys_Name, child.Sys_ID);
-        AddHazards(item, child.Sys_ID);
-        AddChildren(item, child.Sys_ID);
-    }
+    return CSystemTreeItems::NewItem(m_Tree, parent, kind, label, id);
 }
 
 void CSystemPage2::Rebuild()
@@ -161,22 +134,16 @@ void CSystemPage2::Rebuild()
         CPrompter::Message(RetrieveFailed);
         return;
     }
-    for (const CSystem& s : rows)
-    {
-        QTreeWidgetItem* root =
-            AddItem(nullptr, SystemItem,
-                    QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name, QString::number(s.Version)), s.Sys_ID);
-        AddHazards(root, s.Sys_ID);
-        AddChildren(root, s.Sys_ID);
-    }
+    CSystemTreeItems::AddOutline(
+        m_Tree, CSystemOutline::Build(*m_App.m_pModelStore, rows, {RetrieveFailed}));
     m_Tree->expandAll();
 }
 
 void CSystemPage2::OnSelectionChanged(QTreeWidgetItem* item)
 {
-    const int kind = CLeftView::KindOf(item);
+    const int kind = CSystemTreeItems::KindOf(item);
     // The item carries its row's id, so two items of one name are told apart.
-    m_ParentId = (kind >= SystemItem && kind <= FunctionItem) ? CLeftView::ValueOf(item) : 0;
+    m_ParentId = (kind >= SystemItem && kind <= FunctionItem) ? CSystemTreeItems::ValueOf(item) : 0;
     if (kind == SystemItem)
         m_App.m_OpenSystemId = m_ParentId;
     const bool canAdd = bool(m_AddForm);

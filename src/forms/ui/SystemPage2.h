@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-class CQuillonToolSetApp;
+class CApplicationState;
 class CSystemPage1;
 class QPushButton;
 class QTreeWidget;
@@ -39,7 +39,7 @@ public:
     using CAddForm =
         std::function<std::optional<CAddedItem>(int kind, int parentId, QWidget* parent)>;
 
-    CSystemPage2(CQuillonToolSetApp& app, const CSystemPage1& details, QWidget* parent = nullptr);
+    CSystemPage2(CApplicationState& app, const CSystemPage1& details, QWidget* parent = nullptr);
 
     // Shown (after Next): the tree is rebuilt from the store and its system item selected.
     void initializePage() override;
@@ -59,11 +59,9 @@ public:
 private:
     void Rebuild();
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QString& label, int id);
-    void AddHazards(QTreeWidgetItem* parent, int sysId);
-    void AddChildren(QTreeWidgetItem* parent, int sysId);
     void OnSelectionChanged(QTreeWidgetItem* item);
 
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     const CSystemPage1& m_Details;
     QTreeWidget* m_Tree;
     QPushButton* m_AddSubsystem;

@@ -3,21 +3,21 @@
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
 #include "common/ui/ControlHelp.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/ImageButton.h"
+#include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/ImageButton.h"
 #include "forms/ui/NewVersion.h"
 #include "forms/ui/SystemDetailsFields.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/SystemNames.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ModelDatabase.h"
-#include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CSystemWindow::CSystemWindow(CQuillonToolSetApp& app, int sysId, QWidget* parent)
+CSystemWindow::CSystemWindow(CApplicationState& app, int sysId, QWidget* parent)
     : QDialog(parent), m_App(app), m_SysId(sysId),
       m_Fields(new CSystemDetailsFields(CSystemDetailsFields::Form::EditForm, this)),
       m_Buttons(new CFormButtonBox(this))

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class CFormButtonBox;
-class CQuillonToolSetApp;
+class CApplicationState;
 class CSystemDetailsFields;
 
 // "Toravin Model Vozezur - System Details": the edit form of an existing system. Save checks
@@ -19,7 +19,7 @@ public:
     static inline const QString Title = QStringLiteral("Toravin Model Vozezur - System Details");
     static inline const QString HelpTopic = QStringLiteral("helpoutput.chm::/SYSTEM.html");
 
-    CSystemWindow(CQuillonToolSetApp& app, int sysId, QWidget* parent = nullptr);
+    CSystemWindow(CApplicationState& app, int sysId, QWidget* parent = nullptr);
 
     CSystemDetailsFields* Fields() const { return m_Fields; }
     CFormButtonBox* Buttons() const { return m_Buttons; }
@@ -34,7 +34,7 @@ private:
     bool Rename(const QString& newName);
     bool SaveAsNewVersion(bool& made);
 
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     int m_SysId;
     CSystem m_Record; // as loaded: columns the form does not show are written back unchanged
     CSystemDetailsFields* m_Fields;

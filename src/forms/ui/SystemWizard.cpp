@@ -3,14 +3,14 @@
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
 #include "common/ui/ControlHelp.h"
+#include "common/ui/ShellIcons.h"
 #include "forms/ui/SystemPage1.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/SystemTreeRemoval.h"
-#include "shell/QuillonToolSetApp.h"
-#include "shell/ShellIcons.h"
 
 #include <QAbstractButton>
 
-CSystemWizard::CSystemWizard(CQuillonToolSetApp& app, QWidget* parent)
+CSystemWizard::CSystemWizard(CApplicationState& app, QWidget* parent)
     : QWizard(parent), m_App(app), m_Page1(new CSystemPage1(app, this)),
       m_Page2(new CSystemPage2(app, *m_Page1, this)), m_PreviousSystemId(app.m_OpenSystemId),
       m_PreviousSystemName(app.m_OpenSystemName)

@@ -4,7 +4,7 @@
 
 #include <QWizard>
 
-class CQuillonToolSetApp;
+class CApplicationState;
 class CSystemPage1;
 
 // The wizard that creates a system: its details (page 1), then its subsystems, functions and
@@ -20,7 +20,7 @@ public:
         ComponentsPage = 1
     };
 
-    explicit CSystemWizard(CQuillonToolSetApp& app, QWidget* parent = nullptr);
+    explicit CSystemWizard(CApplicationState& app, QWidget* parent = nullptr);
 
     CSystemPage1* Page1() const { return m_Page1; }
     CSystemPage2* Page2() const { return m_Page2; }
@@ -36,7 +36,7 @@ private:
     void OnPageChanged(int id);
     void OnHelp();
 
-    CQuillonToolSetApp& m_App;
+    CApplicationState& m_App;
     CSystemPage1* m_Page1;
     CSystemPage2* m_Page2;
     // What the main window had open, given back when the wizard is cancelled.

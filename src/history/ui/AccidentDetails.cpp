@@ -1,9 +1,9 @@
 #include "history/ui/AccidentDetails.h"
 
+#include "common/NumberText.h"
 #include "common/Prompter.h"
-#include "forms/NumberText.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
 #include "history/HistoryDatabase.h"
 #include "history/ui/AccidentHistory.h"
 

@@ -1,9 +1,9 @@
 #include "history/ui/AccidentHistory.h"
 
+#include "common/NumberText.h"
 #include "common/Prompter.h"
-#include "forms/NumberText.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/ImageButton.h"
 #include "forms/ui/NumericEditBox.h"
 #include "history/HistoryDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "history/ui/AccidentList.h"
 
 #include "common/Prompter.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/ImageButton.h"
 #include "history/HistoryChecks.h"
 #include "history/HistoryDatabase.h"
 #include "history/ui/AccidentDetails.h"

@@ -1,9 +1,9 @@
 #include "history/ui/AccidentMaster.h"
 
 #include "common/Prompter.h"
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/FormRows.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/FormRows.h"
+#include "common/ui/ImageButton.h"
 #include "history/HistoryChecks.h"
 #include "history/HistoryDatabase.h"
 

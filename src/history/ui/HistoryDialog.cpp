@@ -2,7 +2,7 @@
 
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/ImageButton.h"
 
 #include <QKeyEvent>
 #include <QWhatsThis>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/ui/FormButtonBox.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/ImageButton.h"
 #include "history/ui/HistoryListTable.h"
 
 #include <QDialog>

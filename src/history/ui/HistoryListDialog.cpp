@@ -1,7 +1,7 @@
 #include "history/ui/HistoryListDialog.h"
 
 #include "common/Prompter.h"
-#include "forms/ui/ImageButton.h"
+#include "common/ui/ImageButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "forms/ui/FunctionWindow.h"
 #include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
 
 int CAddFunctionCommand::Kind() const
 {

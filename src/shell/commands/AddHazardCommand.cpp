@@ -2,6 +2,7 @@
 
 #include "forms/ui/HazardWindow.h"
 #include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
 
 int CAddHazardCommand::Kind() const
 {

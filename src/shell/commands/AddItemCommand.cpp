@@ -1,13 +1,14 @@
 #include "shell/commands/AddItemCommand.h"
 
 #include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
 
 void CAddItemCommand::Execute()
 {
     QTreeWidgetItem* selected = m_Tree.currentItem();
     int id = 0;
     QString name;
-    if (selected && RunForm(m_Tree.m_SelectedValue, id, name))
+    if (selected && RunForm(m_App.m_Session.SelectedValue(), id, name))
     {
         // Hazards come first below an item, then its subsystems and functions.
         QTreeWidgetItem* item = m_Tree.InsertItem(selected, Kind(), name, id);

@@ -1,23 +1,15 @@
 #include "shell/commands/AddNewSystemCommand.h"
 
-#include "common/CommandIds.h"
 #include "forms/ui/FunctionWindow.h"
 #include "forms/ui/HazardWindow.h"
 #include "forms/ui/SubsystemWindow.h"
 #include "forms/ui/SystemWizard.h"
 #include "shell/LeftView.h"
-#include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
 
 CAddNewSystemCommand::CAddNewSystemCommand(CQuillonToolSetApp& app, QWidget* parent)
     : m_App(app), m_Parent(parent)
 {
-}
-
-void CAddNewSystemCommand::Install(CQuillonToolSetApp& app, CMainFrame& frame)
-{
-    frame.SetCommandHandler(CommandId::AddNewSystem,
-                            [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); });
 }
 
 CSystemPage2::CAddForm CAddNewSystemCommand::ItemForms(CQuillonToolSetApp& app)

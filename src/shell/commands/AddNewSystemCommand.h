@@ -2,7 +2,6 @@
 
 #include "forms/ui/SystemPage2.h"
 
-class CMainFrame;
 class CQuillonToolSetApp;
 class QWidget;
 
@@ -15,9 +14,6 @@ public:
 
     // True when the wizard was finished (the system is then open).
     bool Execute();
-
-    // Plugs the command into the main window.
-    static void Install(CQuillonToolSetApp& app, CMainFrame& frame);
 
     // The subsystem, function or hazard form that page 2's Add buttons open.
     static CSystemPage2::CAddForm ItemForms(CQuillonToolSetApp& app);

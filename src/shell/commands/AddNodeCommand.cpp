@@ -4,12 +4,11 @@
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "model_edit/EventNodeEdit.h"
 #include "model_store/ModelDatabase.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "shell/QuillonToolSetApp.h"
 
 void CAddNodeCommand::Execute()
 {
-    g_RunResultsValid = false;
+    m_App.m_Session.SetResultsValid(false);
     QTreeWidgetItem* selected = m_View.currentItem();
     int parentId = 0;
     int branch = ParentAction::Root;

@@ -2,6 +2,7 @@
 
 #include "forms/ui/SubsystemWindow.h"
 #include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
 
 int CAddSubsystemCommand::Kind() const
 {

@@ -1,29 +1,22 @@
 #include "shell/commands/CheckModelCommand.h"
 
-#include "common/CommandIds.h"
 #include "common/Prompter.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ModelCheck.h"
-#include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
 
-void CCheckModelCommand::Install(CQuillonToolSetApp& app, CMainFrame& frame)
+void CCheckModelCommand::Execute(CQuillonToolSetApp& app)
 {
-    frame.SetCommandHandler(
-        CommandId::CheckModel,
-        [&app]
-        {
-            if (!app.m_pModelStore || app.m_OpenSystemId == 0)
-            {
-                CPrompter::Message(QStringLiteral("Please open a System to check."));
-                return;
-            }
-            QStringList findings;
-            if (!CModelCheck(*app.m_pModelStore).Check(app.m_OpenSystemId, &findings))
-                return; // the store has said why
-            CPrompter::Message(Text(findings), findings.isEmpty() ? CPrompter::Icon::Information
-                                                                  : CPrompter::Icon::Warning);
-        });
+    if (!app.m_pModelStore || app.m_OpenSystemId == 0)
+    {
+        CPrompter::Message(QStringLiteral("Please open a System to check."));
+        return;
+    }
+    QStringList findings;
+    if (!CModelCheck(*app.m_pModelStore).Check(app.m_OpenSystemId, &findings))
+        return; // the store has said why
+    CPrompter::Message(Text(findings), findings.isEmpty() ? CPrompter::Icon::Information
+                                                          : CPrompter::Icon::Warning);
 }
 
 QString CCheckModelCommand::Text(const QStringList& findings)

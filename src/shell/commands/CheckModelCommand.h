@@ -3,14 +3,13 @@
 #include <QStringList>
 
 class CQuillonToolSetApp;
-class CMainFrame;
 
 // Report > Check Model...: lists, per hazard and item, what a run of the open system would take
 // silently (the report of `quillon check`).
 class CCheckModelCommand
 {
 public:
-    static void Install(CQuillonToolSetApp& app, CMainFrame& frame);
+    static void Execute(CQuillonToolSetApp& app);
     // The text shown: the findings, at most MaxShown of them, or that there are none.
     static QString Text(const QStringList& findings);
 

@@ -1,6 +1,5 @@
 #include "shell/commands/DeleteItemCommand.h"
 
-#include "common/CommandIds.h"
 #include "common/Prompter.h"
 #include "common/ui/TabView.h"
 #include "model_store/ModelDatabase.h"
@@ -51,10 +50,6 @@ void CDeleteItemCommand::DeleteVersion()
     }
     if (!Confirm())
         return;
-    m_Tree.SetFlag(CommandId::AddNewSystem, true);
-    for (int id : {CommandId::AddHazard, CommandId::AddSubsystem, CommandId::AddFunction,
-                   CommandId::Edit, CommandId::Delete})
-        m_Tree.SetFlag(id, false);
     if (!m_App.m_pModelStore->MarkSystemDeleted(sysId))
         return;
     m_Tree.RemoveItem(item);
@@ -64,13 +59,8 @@ void CDeleteItemCommand::DeleteVersion()
         return;
     // The last version went: only Open System and Add New System are left to do.
     if (m_App.m_pMainFrame)
-    {
         m_App.m_pMainFrame->setWindowTitle(CPrompter::DefaultCaption);
-        m_App.m_pMainFrame->ClearFlags();
-    }
-    for (int id :
-         {CommandId::Run, CommandId::CloseSystem, CommandId::Report, CommandId::RecoverSystem})
-        m_Tree.SetFlag(id, false);
+    m_App.m_Session.SetSystemOpen(false);
     m_Tree.RestoreEventTreeTabs(0);
 }
 

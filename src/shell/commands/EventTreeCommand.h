@@ -25,8 +25,6 @@ public:
 
     // Installs the runner of the forms; an empty one restores exec().
     static void SetFormRunner(FormRunner runner);
-    // The editor's four commands, each made afresh whenever it is given.
-    static void InstallAll(CQuillonToolSetApp& app, CDrawEventTreeView& view);
 
 protected:
     // Shows the form modally (or through the installed runner); QDialog::Accepted on OK.

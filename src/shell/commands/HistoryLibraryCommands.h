@@ -1,12 +1,13 @@
 #pragma once
 
 class CQuillonToolSetApp;
-class CMainFrame;
+class QWidget;
 
 // View History > Event History and Accident History: the library dialogs, opened on their own
 // (a pick made there goes nowhere).
 class CHistoryLibraryCommands
 {
 public:
-    static void Install(CQuillonToolSetApp& app, CMainFrame& frame);
+    static void ShowEventHistory(CQuillonToolSetApp& app, QWidget* parent);
+    static void ShowAccidentHistory(CQuillonToolSetApp& app, QWidget* parent);
 };

@@ -1,8 +1,8 @@
 #include "shell/commands/PasteItemCommand.h"
 
 #include "common/Prompter.h"
+#include "forms/ui/CopyItemRenameDlg.h"
 #include "model_edit/ItemPaste.h"
-#include "shell/CopyItemRenameDlg.h"
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/commands/CopyProgressDialog.h"
@@ -32,6 +32,11 @@ void CPasteItemCommand::SetAskName(AskName askName)
     AskNameHook() = std::move(askName);
 }
 
+const CSessionState::CCopyBuffer& CPasteItemCommand::Copied() const
+{
+    return m_App.m_Session.Copied();
+}
+
 bool CPasteItemCommand::NameIsFree()
 {
     QTreeWidgetItem* destination = m_Tree.currentItem();
@@ -39,20 +44,20 @@ bool CPasteItemCommand::NameIsFree()
     {
         bool taken = false;
         for (int i = 0; i < destination->childCount() && !taken; ++i)
-            taken = destination->child(i)->text(0) == m_Tree.m_CopyLabel &&
-                    CLeftView::KindOf(destination->child(i)) == m_Tree.m_CopiedKind;
+            taken = destination->child(i)->text(0) == Copied().Label &&
+                    CLeftView::KindOf(destination->child(i)) == Copied().Kind;
         if (!taken)
             return true;
         CPrompter::Status(
             QStringLiteral("The destination already has an item with the same name........"));
         if (!CPrompter::Ask(QStringLiteral("The destination already has an Item - \"") +
-                            m_Tree.m_CopyLabel +
+                            Copied().Label +
                             QStringLiteral("\"\nWould you like copy with a different name?")))
             return false;
-        const QString name = AskNewName(m_Tree.m_CopyLabel, m_Tree.window());
+        const QString name = AskNewName(Copied().Label, m_Tree.window());
         if (name.isEmpty())
             return false;
-        m_Tree.m_CopyLabel = name;
+        m_App.m_Session.RenameCopy(name);
     }
 }
 
@@ -62,7 +67,7 @@ void CPasteItemCommand::Execute()
     if (!destination || !m_Tree.HasCopy() || !NameIsFree())
         return;
     const CItemPaste::Verdict verdict =
-        CItemPaste::Decide(CLeftView::KindOf(destination), m_Tree.m_CopiedKind);
+        CItemPaste::Decide(CLeftView::KindOf(destination), Copied().Kind);
     if (verdict == CItemPaste::Verdict::Refused)
     {
         CPrompter::Message(QStringLiteral("Cannot paste copied Item here"),
@@ -81,9 +86,8 @@ void CPasteItemCommand::Execute()
     const bool hazard = verdict == CItemPaste::Verdict::PasteHazard;
     CCopiedItem made;
     const bool pasted =
-        hazard
-            ? paste.PasteHazard(m_Tree.m_CopiedValue, target, m_Tree.m_CopyLabel, eventSysId, made)
-            : paste.PasteSystem(m_Tree.m_CopiedValue, target, m_Tree.m_CopyLabel, eventSysId, made);
+        hazard ? paste.PasteHazard(Copied().Value, target, Copied().Label, eventSysId, made)
+               : paste.PasteSystem(Copied().Value, target, Copied().Label, eventSysId, made);
     if (!pasted)
     {
         CPrompter::Status(hazard ? QStringLiteral("Hazard Details Not Saved.Please verify the "

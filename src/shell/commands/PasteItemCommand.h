@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SessionState.h"
+
 #include <QString>
 
 #include <functional>
@@ -24,6 +26,7 @@ public:
 
 private:
     bool NameIsFree();
+    const CSessionState::CCopyBuffer& Copied() const;
 
     CQuillonToolSetApp& m_App;
     CLeftView& m_Tree;

@@ -1,8 +1,6 @@
 #include "shell/commands/RecoverCommands.h"
 
-#include "common/CommandIds.h"
 #include "common/Prompter.h"
-#include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/RecoverListDlg.h"
@@ -25,21 +23,9 @@ void CRecoverCommands::Execute(CQuillonToolSetApp& app, CMainFrame& frame,
     dialog.exec();
 }
 
-void CRecoverCommands::Install(CQuillonToolSetApp& app, CMainFrame& frame)
+bool CRecoverCommands::RecoverDeletedSystem(CQuillonToolSetApp& app, CMainFrame& frame)
 {
-    const std::pair<int, CRecoverListKind::Kind> commands[] = {
-        {CommandId::RecoverSystem, CRecoverListKind::System},
-        {CommandId::RecoverSubsystemOrFunction, CRecoverListKind::SubsystemOrFunction},
-        {CommandId::RecoverHazard, CRecoverListKind::Hazard},
-        {CommandId::RecoverEvent, CRecoverListKind::Event}};
-    for (const auto& [id, kind] : commands)
-        frame.SetCommandHandler(id, [&app, &frame, kind] { Execute(app, frame, kind); });
-    if (app.m_pSystemTree)
-        app.m_pSystemTree->SetRecoverSystemHandler(
-            [&app, &frame]
-            {
-                CRecoverListDlg dialog(app, CRecoverListKind::System, &frame,
-                                       CRecoverListDlg::Caller::OpenSystem);
-                return dialog.exec() == QDialog::Accepted;
-            });
+    CRecoverListDlg dialog(app, CRecoverListKind::System, &frame,
+                           CRecoverListDlg::Caller::OpenSystem);
+    return dialog.exec() == QDialog::Accepted;
 }

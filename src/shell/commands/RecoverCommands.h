@@ -11,7 +11,9 @@ class CMainFrame;
 class CRecoverCommands
 {
 public:
-    static void Install(CQuillonToolSetApp& app, CMainFrame& frame);
+    // The Recover System list shown when every version of the opened system is deleted; true
+    // when a version was recovered.
+    static bool RecoverDeletedSystem(CQuillonToolSetApp& app, CMainFrame& frame);
     // Opens one list from the menu.
     static void Execute(CQuillonToolSetApp& app, CMainFrame& frame, CRecoverListKind::Kind kind);
 };

@@ -36,11 +36,10 @@ bool CSaveAsNewVersionCommand::Execute()
         return false;
     }
 
-    m_Tree.m_OldSystemLabel = result.OldLabel();
-    m_Tree.m_NewSystemLabel = result.NewLabel();
+    m_App.m_Session.SetVersionLabels(result.OldLabel(), result.NewLabel());
     if (m_App.m_pMainFrame)
-        m_App.m_pMainFrame->SetTitleFor(m_Tree.m_NewSystemLabel);
-    root->setText(0, m_Tree.m_NewSystemLabel);
+        m_App.m_pMainFrame->SetTitleFor(result.NewLabel());
+    root->setText(0, result.NewLabel());
     m_Tree.InsertCopiedItems(nullptr, result.Copy);
     CPrompter::Status(QStringLiteral("Updated the system details to an new version......."));
     return true;

@@ -16,9 +16,6 @@ public:
 
     virtual void Execute() = 0;
 
-    // Plugs Add Subsystem, Add Function, Add Hazard and Edit into the tree.
-    static void InstallAll(CQuillonToolSetApp& app, CLeftView& tree);
-
 protected:
     // After a change of the model: the last run's results and the shown trees no longer hold.
     void ForgetResults();

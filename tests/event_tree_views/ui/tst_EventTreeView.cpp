@@ -1,6 +1,5 @@
 #include "event_tree_views/EventTreeDiagram.h"
 #include "event_tree_views/ui/EventTreeView.h"
-#include "risk_analysis/RunResultsValid.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include "ModelBuilder.h"
@@ -132,14 +131,14 @@ private slots:
         CViewFixture f;
         QVERIFY(f.view && f.hazard);
         f.Chain(1); // the No branch of the event stays empty: a safe end after a run
-        g_RunResultsValid = false;
+        f.app.m_Session.SetResultsValid(false);
         f.view->resize(800, 400);
         f.view->BuildDiagram();
         const QImage before = f.Shown();
-        g_RunResultsValid = true;
+        f.app.m_Session.SetResultsValid(true);
         f.view->RepaintDiagram();
         const QImage after = f.Shown();
-        g_RunResultsValid = false;
+        f.app.m_Session.SetResultsValid(false);
         QVERIFY(NonWhitePixels(after) > NonWhitePixels(before));
     }
 
@@ -175,10 +174,10 @@ private slots:
         // The same drawing is not written again at every painting; a run's safe ends are.
         f.Shown();
         QCOMPARE(f.view->PicturesWritten(), 1);
-        g_RunResultsValid = true;
+        f.app.m_Session.SetResultsValid(true);
         f.view->RepaintDiagram();
         f.Shown();
-        g_RunResultsValid = false;
+        f.app.m_Session.SetResultsValid(false);
         QCOMPARE(f.view->PicturesWritten(), 2);
         QVERIFY(f.prompter.Messages().isEmpty());
     }

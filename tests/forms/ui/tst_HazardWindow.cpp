@@ -1,13 +1,13 @@
 #include "../../shell/ShellFixture.h"
 #include "BrokenWrites.h"
 #include "ModalDriver.h"
-#include "forms/ui/FormButtonBox.h"
+#include "common/ui/FormButtonBox.h"
+#include "common/ui/ImageButton.h"
+#include "forms/ui/CopyItemRenameDlg.h"
 #include "forms/ui/HazardWindow.h"
-#include "forms/ui/ImageButton.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "model_edit/HazardRows.h"
-#include "shell/CopyItemRenameDlg.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(form.HazardId(), s.haz);
         QCOMPARE(EventNames(s.f.db, s.haz).size(), wasStandard ? 0 : 7);
         QCOMPARE(EventNames(s.f.db, other), QStringList{"Untouched"});
-        QVERIFY(s.f.Tree().m_SavedToNewVersion);
+        QVERIFY(s.f.app.m_Session.SavedToNewVersion());
         // The old version is kept as a copy with the hazard as it was.
         CSystemList versions;
         s.f.db.Model().GetSystemByName(versions, "Brake", 0);

@@ -1,4 +1,4 @@
-#include "common/DataFolder.h"
+#include "model_edit/DataFolder.h"
 
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
@@ -105,6 +105,9 @@ bool CDataFolder::Init(const std::function<bool()>& fill)
 {
     const QString model = CDataPaths::ModelDatabasePath();
     const QString history = CDataPaths::HistoryDatabasePath();
+    // Also when the folder is made already: a run killed after its move leaves its staging
+    // folder behind.
+    RemoveStaleStaging(CDataPaths::Root());
     for (const QString& path : {model, history})
     {
         if (QFileInfo::exists(path))
@@ -121,7 +124,6 @@ bool CDataFolder::Init(const std::function<bool()>& fill)
         CPrompter::Message(error, CPrompter::Icon::Error);
         return false;
     }
-    RemoveStaleStaging(CDataPaths::Root());
     QTemporaryDir staging(
         QDir(CDataPaths::Root())
             .filePath(StagingPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX")));

@@ -1,5 +1,5 @@
+#include "common/ui/FormRows.h"
 #include "forms/ui/ExpEditbox.h"
-#include "forms/ui/FormRows.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 

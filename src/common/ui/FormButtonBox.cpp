@@ -1,6 +1,6 @@
-#include "forms/ui/FormButtonBox.h"
+#include "common/ui/FormButtonBox.h"
 
-#include "forms/ui/ImageButton.h"
+#include "common/ui/ImageButton.h"
 
 #include <QHBoxLayout>
 

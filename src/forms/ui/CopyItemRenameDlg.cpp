@@ -1,4 +1,4 @@
-#include "shell/CopyItemRenameDlg.h"
+#include "forms/ui/CopyItemRenameDlg.h"
 
 #include "common/Prompter.h"
 

@@ -1,6 +1,4 @@
-#include "forms/ui/FormBitmaps.h"
-
-#include "forms/ui/ImageButton.h"
+#include "common/ui/FormBitmaps.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -11,7 +9,7 @@ namespace
 QImage Blank(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor::fromRgb(CImageButton::Magenta));
+    image.fill(QColor::fromRgb(CFormBitmaps::Magenta));
     return image;
 }
 
@@ -153,21 +151,21 @@ QImage CFormBitmaps::Load(int bitmapId)
 {
     switch (bitmapId)
     {
-    case CImageButton::SaveBitmap:
+    case SaveBitmap:
         return Save();
-    case CImageButton::CancelBitmap:
+    case CancelBitmap:
         return Cancel();
-    case CImageButton::HelpBitmap:
+    case HelpBitmap:
         return Help();
-    case CImageButton::EditBitmap:
+    case EditBitmap:
         return Edit();
-    case CImageButton::DeleteBitmap:
+    case DeleteBitmap:
         return Delete();
-    case CImageButton::NewBitmap:
+    case NewBitmap:
         return New();
-    case CImageButton::DetailsBitmap:
+    case DetailsBitmap:
         return Details();
-    case CImageButton::RecoverBitmap:
+    case RecoverBitmap:
         return Recover();
     default:
         return {};

@@ -1,4 +1,4 @@
-#include "forms/NumberText.h"
+#include "common/NumberText.h"
 
 #include <QtTest>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/FormBitmaps.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -22,20 +24,9 @@ public:
     };
     // Image at the right, centred vertically, caption to its left, focus around the caption.
     static constexpr int FormStyle = 0x27;
-    static constexpr QRgb Magenta = 0xFFFF00FF;
-
-    // The bitmaps of the forms' buttons.
-    enum Bitmap
-    {
-        SaveBitmap = 144,
-        CancelBitmap = 145,
-        HelpBitmap = 210,
-        EditBitmap = 216,
-        DeleteBitmap = 217,
-        NewBitmap = 219,
-        DetailsBitmap = 220,
-        RecoverBitmap = 221,
-    };
+    static constexpr QRgb Magenta = CFormBitmaps::Magenta;
+    // The bitmaps of the forms' buttons, by the names the forms use.
+    using enum CFormBitmaps::Bitmap;
 
     explicit CImageButton(const QString& caption = QString(), QWidget* parent = nullptr);
 

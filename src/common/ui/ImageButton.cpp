@@ -1,6 +1,4 @@
-#include "forms/ui/ImageButton.h"
-
-#include "forms/ui/FormBitmaps.h"
+#include "common/ui/ImageButton.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "common/ApplicationState.h"
+#include "model_edit/ApplicationState.h"
 
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"

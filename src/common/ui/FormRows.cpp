@@ -1,4 +1,4 @@
-#include "forms/ui/FormRows.h"
+#include "common/ui/FormRows.h"
 
 #include <QAbstractScrollArea>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "shell/ShellIcons.h"
+#include "common/ui/ShellIcons.h"
 
 #include "common/CommandIds.h"
 

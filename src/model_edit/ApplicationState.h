@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/SessionState.h"
+
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CModelDatabase;
@@ -34,4 +37,10 @@ public:
     QString m_CurrentHazardName;
     int m_OpenSystemId = 0;
     int m_CurrentHazardId = 0;
+    // The selection, copy buffer and run state the window's commands are enabled by.
+    CSessionState m_Session;
+    // Keeps the system version of the selection under its number as a copy and moves it to a
+    // new version number, which a form's change then goes into; false when nothing was saved.
+    // The window installs it; without it no change goes into a new version.
+    std::function<bool()> m_SaveAsNewVersion;
 };

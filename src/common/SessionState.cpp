@@ -1,0 +1,84 @@
+#include "common/SessionState.h"
+
+CSessionState::CSessionState(QObject* parent) : QObject(parent) {}
+
+void CSessionState::Set(bool& field, bool value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit Changed();
+}
+
+void CSessionState::SetSystemOpen(bool open)
+{
+    m_SystemOpen = open;
+    m_SelectedKind = NoItem;
+    m_SelectedValue = 0;
+    m_VersionPicked = false;
+    m_RunWithoutSelection = false;
+    emit Changed();
+}
+
+void CSessionState::SetSelection(int kind, int value)
+{
+    m_SelectedKind = kind;
+    m_SelectedValue = value;
+    if (HasSelection())
+        m_VersionPicked = true;
+    else
+        m_RunWithoutSelection = false;
+    emit Changed();
+}
+
+void CSessionState::SetRunWithoutSelection(bool on)
+{
+    Set(m_RunWithoutSelection, on);
+}
+
+void CSessionState::SetTreeActive(bool active)
+{
+    Set(m_TreeActive, active);
+}
+
+bool CSessionState::HasCopy() const
+{
+    // The buffer names a tree item: once that has left the tree (closed, rebuilt, another
+    // system opened, deleted) there is nothing to paste.
+    return m_HasCopied && (!m_CopyShown || m_CopyShown(m_Copy.Kind, m_Copy.Value));
+}
+
+void CSessionState::SetCopy(int kind, int value, const QString& label)
+{
+    m_HasCopied = true;
+    m_Copy = CCopyBuffer{kind, value, label};
+    emit Changed();
+}
+
+void CSessionState::ClearCopy()
+{
+    m_HasCopied = false;
+    m_Copy = CCopyBuffer{};
+    emit Changed();
+}
+
+void CSessionState::SetCopyShown(std::function<bool(int kind, int value)> shown)
+{
+    m_CopyShown = std::move(shown);
+}
+
+void CSessionState::SetResultsValid(bool valid)
+{
+    Set(m_ResultsValid, valid);
+}
+
+void CSessionState::SetReadOnly(bool readOnly)
+{
+    Set(m_ReadOnly, readOnly);
+}
+
+void CSessionState::SetVersionLabels(const QString& oldLabel, const QString& newLabel)
+{
+    m_OldVersionLabel = oldLabel;
+    m_NewVersionLabel = newLabel;
+}

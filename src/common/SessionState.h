@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// What the window is working on, in one place: whether a system is open, the selected item of
+// the system tree, the copy buffer, whether the last run's results still hold and whether the
+// store may be written. The enable rules of the commands are computed from it alone; Changed
+// tells the window to compute them again.
+class CSessionState : public QObject
+{
+    Q_OBJECT
+public:
+    // The selected item's kind, numbered as the system tree numbers its items.
+    static constexpr int NoItem = -1;
+    static constexpr int SystemItem = 0;
+    static constexpr int SubsystemItem = 1;
+    static constexpr int FunctionItem = 2;
+    static constexpr int HazardItem = 3;
+
+    struct CCopyBuffer
+    {
+        int Kind = NoItem;
+        int Value = 0;
+        QString Label; // the name the copy will take
+    };
+
+    explicit CSessionState(QObject* parent = nullptr);
+
+    // A system is open (its versions are shown, or it may be recovered). Opening or closing
+    // one forgets the selection.
+    bool SystemOpen() const { return m_SystemOpen; }
+    void SetSystemOpen(bool open);
+
+    int SelectedKind() const { return m_SelectedKind; }
+    int SelectedValue() const { return m_SelectedValue; }
+    bool HasSelection() const
+    {
+        return m_SelectedKind >= SystemItem && m_SelectedKind <= HazardItem;
+    }
+    void SetSelection(int kind, int value);
+    // An item was selected since the system was opened: the report has a version to cover. It
+    // stays when the selection goes.
+    bool VersionPicked() const { return m_VersionPicked; }
+    // The tree was clicked while it showed a system: F5 runs the open version even with nothing
+    // selected. Selecting nothing again takes it back.
+    bool RunWithoutSelection() const { return m_RunWithoutSelection; }
+    void SetRunWithoutSelection(bool on);
+
+    // The system tree is the view that takes the model commands.
+    bool TreeActive() const { return m_TreeActive; }
+    void SetTreeActive(bool active);
+
+    // Something is copied and its item is still shown.
+    bool HasCopy() const;
+    const CCopyBuffer& Copied() const { return m_Copy; }
+    void SetCopy(int kind, int value, const QString& label);
+    void RenameCopy(const QString& label) { m_Copy.Label = label; }
+    void ClearCopy();
+    // How to tell whether the copied item is still shown (the tree answers; without it, it is).
+    void SetCopyShown(std::function<bool(int kind, int value)> shown);
+
+    // The last run's results may be shown: set when a run starts, cleared by a run that found a
+    // missing hazard or accident and by whatever changes what was run. The editor and the
+    // diagram show safe ends only while it is set.
+    bool ResultsValid() const { return m_ResultsValid; }
+    const bool* ResultsValidFlag() const { return &m_ResultsValid; }
+    void SetResultsValid(bool valid);
+
+    // The store may not be written (no command that changes the model is offered).
+    bool ReadOnly() const { return m_ReadOnly; }
+    void SetReadOnly(bool readOnly);
+
+    // A form's change went into a new version of the system: "Changes made in the system <old>,
+    // saved to system <new>." is due.
+    bool SavedToNewVersion() const { return m_SavedToNewVersion; }
+    void SetSavedToNewVersion(bool saved) { m_SavedToNewVersion = saved; }
+    QString OldVersionLabel() const { return m_OldVersionLabel; }
+    QString NewVersionLabel() const { return m_NewVersionLabel; }
+    void SetVersionLabels(const QString& oldLabel, const QString& newLabel);
+
+signals:
+    void Changed();
+
+private:
+    void Set(bool& field, bool value);
+
+    bool m_SystemOpen = false;
+    int m_SelectedKind = NoItem;
+    int m_SelectedValue = 0;
+    bool m_VersionPicked = false;
+    bool m_RunWithoutSelection = false;
+    bool m_TreeActive = false;
+    CCopyBuffer m_Copy;
+    bool m_HasCopied = false;
+    std::function<bool(int, int)> m_CopyShown;
+    bool m_ResultsValid = false;
+    bool m_ReadOnly = false;
+    bool m_SavedToNewVersion = false;
+    QString m_OldVersionLabel;
+    QString m_NewVersionLabel;
+};

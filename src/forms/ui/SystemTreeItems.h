@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model_edit/SystemOutline.h"
+
+#include <QList>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The items of the system trees (the window's and the wizard's): label, the picture of their
+// kind, and their kind and row id as item data.
+class CSystemTreeItems
+{
+public:
+    static QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
+                                    const QString& label, int value);
+    // The items of an outline, added to tree in its order.
+    static void AddOutline(QTreeWidget* tree, const QList<CSystemOutline::CItem>& outline);
+    // -1 and 0 for no item.
+    static int KindOf(const QTreeWidgetItem* item);
+    static int ValueOf(const QTreeWidgetItem* item);
+    static QTreeWidgetItem* RootOf(QTreeWidgetItem* item);
+};

@@ -1,0 +1,49 @@
+#include "shell/commands/EnableRules.h"
+
+#include "common/SessionState.h"
+
+bool CEnableRules::SystemOpen(const CSessionState& s)
+{
+    return s.SystemOpen();
+}
+
+bool CEnableRules::TreeActive(const CSessionState& s)
+{
+    return s.TreeActive();
+}
+
+bool CEnableRules::ItemSelected(const CSessionState& s)
+{
+    return s.TreeActive() && s.HasSelection();
+}
+
+bool CEnableRules::CanAddHazard(const CSessionState& s)
+{
+    return ItemSelected(s) && s.SelectedKind() != CSessionState::HazardItem;
+}
+
+bool CEnableRules::CanAddSubsystem(const CSessionState& s)
+{
+    return ItemSelected(s) && s.SelectedKind() == CSessionState::SystemItem;
+}
+
+bool CEnableRules::CanAddFunction(const CSessionState& s)
+{
+    return ItemSelected(s) && (s.SelectedKind() == CSessionState::SystemItem ||
+                               s.SelectedKind() == CSessionState::SubsystemItem);
+}
+
+bool CEnableRules::CanPaste(const CSessionState& s)
+{
+    return ItemSelected(s) && s.HasCopy();
+}
+
+bool CEnableRules::CanRun(const CSessionState& s)
+{
+    return s.TreeActive() && s.SystemOpen() && (s.HasSelection() || s.RunWithoutSelection());
+}
+
+bool CEnableRules::CanReport(const CSessionState& s)
+{
+    return s.TreeActive() && s.SystemOpen() && s.VersionPicked();
+}

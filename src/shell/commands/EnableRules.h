@@ -1,0 +1,27 @@
+#pragma once
+
+class CSessionState;
+
+// When the window's commands are offered, from the session state alone. The model commands
+// belong to the system tree: they are offered while it is the active view.
+class CEnableRules
+{
+public:
+    // Close and the Recover lists: a system is open.
+    static bool SystemOpen(const CSessionState& s);
+    // Show Event Tree: the tree takes the commands.
+    static bool TreeActive(const CSessionState& s);
+    // Edit, Delete and Copy: an item of the tree is selected.
+    static bool ItemSelected(const CSessionState& s);
+    // Add Hazard below a version, subsystem or function; Add Subsystem below a version; Add
+    // Function below a version or a subsystem.
+    static bool CanAddHazard(const CSessionState& s);
+    static bool CanAddSubsystem(const CSessionState& s);
+    static bool CanAddFunction(const CSessionState& s);
+    // Paste: an item is selected and the copied one is still shown.
+    static bool CanPaste(const CSessionState& s);
+    // Run: an item is selected, or the tree was clicked since the system was opened.
+    static bool CanRun(const CSessionState& s);
+    // Report: an item was selected since the system was opened.
+    static bool CanReport(const CSessionState& s);
+};

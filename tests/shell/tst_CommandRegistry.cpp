@@ -1,0 +1,118 @@
+#include "ShellFixture.h"
+
+#include "common/CommandIds.h"
+#include "risk_analysis/ui/ResultTabView.h"
+#include "shell/CommandRegistry.h"
+
+#include <QAction>
+#include <QtTest>
+
+using namespace CommandId;
+
+namespace
+{
+// The commands whose actions the table checks, in the order of its columns.
+const int Checked[] = {AddHazard,     AddSubsystem,  AddFunction,  Edit,      Delete,
+                       Copy,          Paste,         Run,          Report,    CloseSystem,
+                       RecoverSystem, RecoverHazard, AddNewSystem, OpenSystem};
+} // namespace
+
+class TestCommandRegistry : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The enabled state of the window's actions by the selected kind and the rest of the
+    // session state: one digit per command of Checked.
+    void actionsFollowTheSessionState_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("item"); // "" for no selection
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<bool>("treeActive");
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("nothing open") << false << "" << false << true << "00000000000011";
+        QTest::newRow("open, nothing selected") << true << "" << false << true << "00000000011111";
+        QTest::newRow("version") << true << "Brake (Version = 1)" << false << true
+                                 << "11111101111111";
+        QTest::newRow("subsystem") << true << "Onboard" << false << true << "10111101111111";
+        QTest::newRow("function") << true << "Enforce" << false << true << "10011101111111";
+        QTest::newRow("hazard") << true << "Overspeed" << false << true << "00011101111111";
+        QTest::newRow("hazard, copied") << true << "Overspeed" << true << true << "00011111111111";
+        QTest::newRow("function, copied") << true << "Enforce" << true << true << "10011111111111";
+        // Another view has the focus: the tree's commands are not offered.
+        QTest::newRow("hazard, results active")
+            << true << "Overspeed" << true << false << "00000000011111";
+    }
+    void actionsFollowTheSessionState()
+    {
+        QFETCH(bool, open);
+        QFETCH(QString, item);
+        QFETCH(bool, copied);
+        QFETCH(bool, treeActive);
+        QFETCH(QString, enabled);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        const int sub = f.db.AddSystem("Onboard", 1, 1, sys);
+        f.db.AddSystem("Enforce", 1, 2, sub);
+        f.db.AddHazard(sys, "Overspeed");
+        if (open)
+            f.Tree().OpenSystem(sys, "Brake");
+        if (!item.isEmpty())
+            f.Tree().setCurrentItem(f.Item(item));
+        if (copied)
+            f.Tree().SetCopyBuffer(CLeftView::HazardItem, CLeftView::ValueOf(f.Item("Overspeed")),
+                                   "Overspeed");
+        f.frame.SetActiveView(treeActive ? static_cast<QWidget*>(&f.Tree()) : f.app.m_pResultTabs);
+
+        QString got;
+        for (int id : Checked)
+            got += f.frame.Action(id)->isEnabled() ? u'1' : u'0';
+        QCOMPARE(got, enabled);
+    }
+
+    // A copy whose item has left the tree enables Paste no more; the same item shown again
+    // (the system opened anew) does.
+    void pasteFollowsTheCopiedItem()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        const int other = f.db.AddSystem("Other");
+        f.db.AddHazard(sys, "Overspeed");
+        f.Tree().OpenSystem(sys, "Brake");
+        f.Tree().setCurrentItem(f.Item("Overspeed"));
+        QVERIFY(f.frame.ExecuteCommand(Copy));
+        QVERIFY(f.frame.Action(Paste)->isEnabled());
+        f.Tree().OpenSystem(other, "Other");
+        f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
+        QVERIFY(!f.frame.Action(Paste)->isEnabled());
+        f.Tree().OpenSystem(sys, "Brake");
+        f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
+        QVERIFY(f.frame.Action(Paste)->isEnabled());
+    }
+
+    // A command added later is one line: it gets its action's state from its rule, and the
+    // session's read-only input reaches the rules.
+    void addedCommandFollowsItsRule()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        QAction action("Later");
+        int given = 0;
+        f.frame.Commands().SetAction(99999, &action);
+        f.frame.Commands().Add(
+            99999, [&] { ++given; }, [](const CSessionState& s) { return !s.ReadOnly(); });
+        QVERIFY(action.isEnabled());
+        f.app.m_Session.SetReadOnly(true);
+        QVERIFY(!action.isEnabled());
+        action.trigger();
+        QCOMPARE(given, 0);
+        f.app.m_Session.SetReadOnly(false);
+        action.trigger();
+        QCOMPARE(given, 1);
+    }
+};
+
+QTEST_MAIN(TestCommandRegistry)
+#include "tst_CommandRegistry.moc"
