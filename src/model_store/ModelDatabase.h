@@ -3,6 +3,7 @@
 #include "model_store/EventTree.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
+#include "model_store/Uncertainty.h"
 
 #include <QString>
 
@@ -86,6 +87,18 @@ public:
     bool GetEventTreeOfHazard(CEventTreeNodeList& list, int hazId);
     // Every node, live and soft-deleted, of every live hazard of one System row, in one query.
     bool GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId);
+
+    // Distributions of input values. Their table is made on the first write: a database
+    // without it reads as having no distributions. A distribution with a fault is refused with
+    // a message naming its field.
+    bool SetUncertainty(const CUncertainty& row);
+    bool RemoveUncertainty(int itemId, CUncertainty::Field field);
+    // Every distribution of a hazard (hazard true) or of an event tree node.
+    bool DeleteUncertaintiesOfItem(int itemId, bool hazard);
+    // Of the hazards of one System row (live or not) and of their trees' nodes.
+    bool GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId);
+    // Of one hazard and of its tree's nodes.
+    bool GetUncertaintiesOfHazard(CUncertaintyList& list, int hazId);
 
 private:
     std::unique_ptr<CDatabaseConnection> m_Connection;
