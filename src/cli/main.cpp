@@ -18,7 +18,9 @@
     X(Report)                                                                                      \
     X(Check)                                                                                       \
     X(Export)                                                                                      \
-    X(Import)
+    X(Import)                                                                                      \
+    X(Uncertainty)                                                                                 \
+    X(Importance)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,

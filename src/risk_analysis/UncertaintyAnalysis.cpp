@@ -113,19 +113,23 @@ UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, doub
     const size_t n = values.size();
     if (n == 0)
         return stats;
+    // Sums of the differences from the first value: a series of equal values (an input without
+    // any spread) gets its exact mean and no standard error.
+    const double shift = values.front();
     double sum = 0.0;
+    double squares = 0.0;
     size_t above = 0;
     for (double v : values)
     {
-        sum += v;
+        sum += v - shift;
+        squares += (v - shift) * (v - shift);
         if (v > limit)
             ++above;
     }
-    stats.mean = sum / double(n);
-    double squares = 0.0;
-    for (double v : values)
-        squares += (v - stats.mean) * (v - stats.mean);
-    stats.sem = n > 1 ? std::sqrt(squares / double(n - 1) / double(n)) : 0.0;
+    stats.mean = shift + sum / double(n);
+    const double variance =
+        n > 1 ? std::max(0.0, (squares - sum * sum / double(n)) / double(n - 1)) : 0.0;
+    stats.sem = std::sqrt(variance / double(n));
     stats.pExceedsAspl = double(above) / double(n);
     std::sort(values.begin(), values.end());
     const auto percentile = [&](double p)
