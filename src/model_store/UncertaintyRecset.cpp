@@ -1,5 +1,6 @@
 #include "model_store/UncertaintyRecset.h"
 
+#include "common/Prompter.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/RecordBinding.h"
 #include "model_store/SqlText.h"
@@ -84,7 +85,8 @@ bool CUncertaintyRecset::Set(const CUncertainty& row)
     const QString fault = row.Fault();
     if (!fault.isEmpty())
     {
-        CDatabaseConnection::ShowError(fault);
+        // Not a database failure: the store's message would only mislead.
+        CPrompter::Message(fault, CPrompter::Icon::Error);
         return false;
     }
     for (const QString& statement : Schema())
