@@ -339,6 +339,11 @@ bool CModelDatabase::DeleteUncertaintiesOfItem(int itemId, bool hazard)
     return CUncertaintyRecset(*m_Connection).RemoveOfItem(itemId, hazard);
 }
 
+bool CModelDatabase::DeleteUncertaintiesOfHazard(int hazId)
+{
+    return CUncertaintyRecset(*m_Connection).RemoveOfHazard(hazId);
+}
+
 bool CModelDatabase::GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId)
 {
     return CUncertaintyRecset(*m_Connection).SelectOfSystem(list, sysId);

@@ -95,6 +95,8 @@ public:
     bool RemoveUncertainty(int itemId, CUncertainty::Field field);
     // Every distribution of a hazard (hazard true) or of an event tree node.
     bool DeleteUncertaintiesOfItem(int itemId, bool hazard);
+    // Every distribution of a hazard and of its tree's nodes (before the rows go for good).
+    bool DeleteUncertaintiesOfHazard(int hazId);
     // Of the hazards of one System row (live or not) and of their trees' nodes.
     bool GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId);
     // Of one hazard and of its tree's nodes.

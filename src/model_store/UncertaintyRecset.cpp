@@ -107,26 +107,36 @@ bool CUncertaintyRecset::Set(const CUncertainty& row)
 
 bool CUncertaintyRecset::Remove(int itemId, CUncertainty::Field field)
 {
-    bool exists = false;
-    if (!TableExists(exists))
-        return false;
-    if (!exists)
-        return true;
-    m_Statement = QStringLiteral("DELETE FROM Uncertainty WHERE Item_ID = ") + N(itemId) +
-                  " AND Unc_Field = '" + CUncertainty::FieldName(field) + "'";
-    return m_Connection.Execute(m_Statement);
+    return Delete(QStringLiteral("Item_ID = ") + N(itemId) + " AND Unc_Field = '" +
+                  CUncertainty::FieldName(field) + "'");
 }
 
 bool CUncertaintyRecset::RemoveOfItem(int itemId, bool hazard)
+{
+    return Delete(QStringLiteral("Item_ID = ") + N(itemId) + " AND " + FieldsIn(hazard));
+}
+
+bool CUncertaintyRecset::RemoveOfHazard(int hazId)
+{
+    return Delete(OfHazard(hazId));
+}
+
+bool CUncertaintyRecset::Delete(const QString& where)
 {
     bool exists = false;
     if (!TableExists(exists))
         return false;
     if (!exists)
         return true;
-    m_Statement = QStringLiteral("DELETE FROM Uncertainty WHERE Item_ID = ") + N(itemId) + " AND " +
-                  FieldsIn(hazard);
+    m_Statement = QStringLiteral("DELETE FROM Uncertainty WHERE ") + where;
     return m_Connection.Execute(m_Statement);
+}
+
+QString CUncertaintyRecset::OfHazard(int hazId)
+{
+    return QStringLiteral("(") + FieldsIn(true) + " AND Item_ID = " + N(hazId) + ") OR (" +
+           FieldsIn(false) +
+           " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID = " + N(hazId) + "))";
 }
 
 bool CUncertaintyRecset::SelectOfSystem(CUncertaintyList& list, int sysId)
@@ -141,10 +151,7 @@ bool CUncertaintyRecset::SelectOfSystem(CUncertaintyList& list, int sysId)
 
 bool CUncertaintyRecset::SelectOfHazard(CUncertaintyList& list, int hazId)
 {
-    return Select(
-        list, QStringLiteral("(") + FieldsIn(true) + " AND Item_ID = " + N(hazId) + ") OR (" +
-                  FieldsIn(false) +
-                  " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID = " + N(hazId) + "))");
+    return Select(list, OfHazard(hazId));
 }
 
 bool CUncertaintyRecset::Select(CUncertaintyList& list, const QString& where)

@@ -21,6 +21,8 @@ public:
     bool Remove(int itemId, CUncertainty::Field field);
     // Every distribution of a hazard (its rate and duration) or of an event (its numbers).
     bool RemoveOfItem(int itemId, bool hazard);
+    // Every distribution of a hazard and of its tree's nodes.
+    bool RemoveOfHazard(int hazId);
 
     // The distributions of the hazards of one System row and of their trees' nodes.
     bool SelectOfSystem(CUncertaintyList& list, int sysId);
@@ -30,6 +32,8 @@ public:
 private:
     bool TableExists(bool& exists);
     bool Select(CUncertaintyList& list, const QString& where);
+    bool Delete(const QString& where);
+    static QString OfHazard(int hazId);
     static QString FieldsIn(bool hazard);
 
     CDatabaseConnection& m_Connection;
