@@ -67,9 +67,8 @@ double RegularisedBeta(double a, double b, double logBeta, double x)
 }
 
 // Newton steps kept inside a shrinking bracket, so that they cannot run away.
-double BetaQuantile(double a, double b, double u)
+double BetaQuantile(double a, double b, double logBeta, double u)
 {
-    const double logBeta = LogBeta(a, b);
     double low = 0.0;
     double high = 1.0;
     double x = a / (a + b);
@@ -190,36 +189,49 @@ QString CDistribution::Fault(const QString& field, bool probability) const
     return QString();
 }
 
-double CDistribution::Quantile(double u, bool probability) const
+CDistribution::Prepared CDistribution::Prepare(bool probability) const
 {
-    const double p1 = m_Parameters[0];
-    const double p2 = m_Parameters[1];
-    const double p3 = m_Parameters[2];
-    switch (m_Kind)
+    Prepared prepared;
+    prepared.kind = m_Kind;
+    for (int i = 0; i < 3; ++i)
+        prepared.p[i] = m_Parameters[size_t(i)];
+    prepared.upper = Upper(probability);
+    if (m_Kind == Kind::Lognormal)
+    {
+        prepared.b = std::log(m_Parameters[1]) / Z95;
+        prepared.a = std::log(m_Parameters[0]) - 0.5 * prepared.b * prepared.b;
+    }
+    else if (m_Kind == Kind::Normal)
+    {
+        prepared.a = NormalCdf(-m_Parameters[0] / m_Parameters[1]);
+        prepared.b = NormalCdf((prepared.upper - m_Parameters[0]) / m_Parameters[1]);
+    }
+    else if (m_Kind == Kind::Beta)
+    {
+        prepared.a = LogBeta(m_Parameters[0], m_Parameters[1]);
+    }
+    return prepared;
+}
+
+double CDistribution::Prepared::Quantile(double u) const
+{
+    switch (kind)
     {
     case Kind::Lognormal:
-    {
-        const double sigma = std::log(p2) / Z95;
-        return std::exp(std::log(p1) - 0.5 * sigma * sigma + sigma * NormalQuantile(u));
-    }
+        return std::exp(a + b * NormalQuantile(u));
     case Kind::Uniform:
-        return p1 + u * (p2 - p1);
+        return p[0] + u * (p[1] - p[0]);
     case Kind::Triangular:
     {
-        const double width = p3 - p1;
-        if (u * width < p2 - p1)
-            return p1 + std::sqrt(u * width * (p2 - p1));
-        return p3 - std::sqrt((1.0 - u) * width * (p3 - p2));
+        const double width = p[2] - p[0];
+        if (u * width < p[1] - p[0])
+            return p[0] + std::sqrt(u * width * (p[1] - p[0]));
+        return p[2] - std::sqrt((1.0 - u) * width * (p[2] - p[1]));
     }
     case Kind::Normal:
-    {
-        const double low = NormalCdf(-p1 / p2);
-        const double high = NormalCdf((Upper(probability) - p1) / p2);
-        const double x = p1 + p2 * NormalQuantile(low + u * (high - low));
-        return std::clamp(x, 0.0, Upper(probability));
-    }
+        return std::clamp(p[0] + p[1] * NormalQuantile(a + u * (b - a)), 0.0, upper);
     case Kind::Beta:
-        return BetaQuantile(p1, p2, u);
+        return BetaQuantile(p[0], p[1], a, u);
     }
     return 0.0;
 }
@@ -258,8 +270,8 @@ double CDistribution::NormalCdf(double x)
 
 double CDistribution::NormalQuantile(double u)
 {
-    // Acklam's rational approximation, then one Halley step on the exact distribution function,
-    // which brings it to full double precision.
+    // Acklam's rational approximation: a relative error below 1.2e-9, far below any sampling
+    // error, at a fraction of the cost of refining it on the distribution function.
     if (u <= 0.0)
         return -std::numeric_limits<double>::infinity();
     if (u >= 1.0)
@@ -296,7 +308,5 @@ double CDistribution::NormalQuantile(double u)
         x = -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
             ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
     }
-    const double e = NormalCdf(x) - u;
-    const double step = e * std::sqrt(2.0 * M_PI) * std::exp(0.5 * x * x);
-    return x - step / (1.0 + 0.5 * x * step);
+    return x;
 }

@@ -44,8 +44,21 @@ public:
     // parameter finite and in its range, and a probability's distribution inside 0..1.
     QString Fault(const QString& field, bool probability) const;
 
+    // What Quantile needs, worked out once for drawing many values: the logarithm's mean and
+    // spread of a lognormal, the truncation's cumulative probabilities of a normal.
+    struct Prepared
+    {
+        Kind kind = Kind::Uniform;
+        double p[3] = {0.0, 0.0, 0.0};
+        double a = 0.0;
+        double b = 0.0;
+        double upper = 0.0;
+        double Quantile(double u) const;
+    };
+    Prepared Prepare(bool probability) const;
+
     // The value at cumulative probability u (0 < u < 1).
-    double Quantile(double u, bool probability) const;
+    double Quantile(double u, bool probability) const { return Prepare(probability).Quantile(u); }
     // The mean, of the truncated distribution for a normal one.
     double Mean(bool probability) const;
 

@@ -156,14 +156,13 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     struct Draw
     {
         int input;
-        const CDistribution* distribution;
-        bool probability;
+        CDistribution::Prepared distribution;
     };
     std::vector<Draw> draws;
     for (int i : uncertain)
     {
         const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
-        draws.push_back({i, &*input.distribution, input.IsProbability()});
+        draws.push_back({i, input.distribution->Prepare(input.IsProbability())});
     }
     const quint64 strata = options.latinHypercube ? quint64(n) : 0;
 
@@ -178,9 +177,8 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                     Workspace* workspace = &workspaces[size_t(thread)];
                     double* values = workspace->values.data();
                     for (const Draw& draw : draws)
-                        values[draw.input] = draw.distribution->Quantile(
-                            Uniform(options.seed, quint64(s), quint64(draw.input), strata),
-                            draw.probability);
+                        values[draw.input] = draw.distribution.Quantile(
+                            Uniform(options.seed, quint64(s), quint64(draw.input), strata));
                     result.totals[size_t(s)] = model.Total(values, workspace->risks.data());
                     for (size_t h = 0; h < hazardCount; ++h)
                         risks[h * size_t(n) + size_t(s)] = workspace->risks[h];
