@@ -4,6 +4,7 @@
 // the same sampling and products (numpy_uncertainty.py beside this file).
 
 #include "../common/ModelGenerator.h"
+#include "../common/ProcessTimer.h"
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/UncertaintyAnalysis.h"
@@ -75,20 +76,6 @@ double Analyse(const CUncertaintyModel& model, int samples, int threads)
     return Ms(timer);
 }
 
-// Wall time of a whole program, its output to a file; -1 when it cannot run or fails.
-double TimeProcess(const QString& program, const QStringList& args, const QString& output)
-{
-    QProcess process;
-    process.setStandardOutputFile(output);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, args);
-    if (!process.waitForFinished(3600000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return -1;
-    return Ms(timer);
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -159,9 +146,11 @@ int main(int argc, char* argv[])
                     {QStringLiteral("--data"), dir.path(), QStringLiteral("uncertainty"),
                      QStringLiteral("Generated System"), QStringLiteral("--samples"),
                      QString::number(samples), QStringLiteral("--format"), QStringLiteral("json")},
-                    out);
+                    out, 3600000);
     const double numpy =
-        python.isEmpty() ? -1 : TimeProcess(python, {script, path, QString::number(samples)}, out);
+        python.isEmpty()
+            ? -1
+            : TimeProcess(python, {script, path, QString::number(samples)}, out, 3600000);
     if (quillon < 0 || numpy < 0)
     {
         std::printf("whole process: %s failed (numpy: package python3-numpy), skipped\n",

@@ -1,10 +1,10 @@
 #include "ModelBuilder.h"
+#include "QuillonProcess.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,21 +14,10 @@ class TestUncertaintyCommand : public QObject
 
     QTemporaryDir m_Dir;
 
-    struct Outcome
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Outcome = CQuillonOutcome;
     Outcome Quillon(const QStringList& args)
     {
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon",
-                      QStringList{"--data", m_Dir.path()} + args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return CQuillonOutcome::Run(QStringList{"--data", m_Dir.path()} + args);
     }
     static QJsonObject Json(const Outcome& outcome)
     {
