@@ -13,9 +13,9 @@ const char UsageText[] =
     "uncertainty NAME [--version N] [--samples N] [--seed S] [--lhs] [--threads N] "
     "[--format text|json]";
 
-// Enough for any analysis a person reads; more would only exhaust the memory that holds every
-// sample of every hazard.
-constexpr qint64 MaxSamples = 10000000;
+// The range --samples takes; the model's size may set a lower limit (the memory that holds every
+// sample of every hazard).
+constexpr qint64 SampleLimit = 10000000;
 
 bool ReadCount(const QString& text, qint64 low, qint64 high, qint64& value)
 {
@@ -46,7 +46,7 @@ int Uncertainty(const QStringList& given)
         return text.isEmpty() || ReadCount(text, low, high, value);
     };
     if ((format != QLatin1String("text") && format != QLatin1String("json")) ||
-        !option("--samples", 1, MaxSamples, samples) ||
+        !option("--samples", 1, SampleLimit, samples) ||
         !option("--seed", 0, std::numeric_limits<qint64>::max(), seed) ||
         !option("--threads", 1, 256, threads))
         return CCliCommand::UsageError(UsageText);
@@ -55,6 +55,16 @@ int Uncertainty(const QStringList& given)
     CUncertaintyModel model;
     if (const int status = LoadSystemModel(parsed, state, model))
         return status;
+    if (samples > CUncertaintyAnalysis::MaxSamples(model))
+    {
+        CPrompter::Message(QStringLiteral("%1 samples of %2 hazards need more memory than the "
+                                          "analysis takes; at most %3 samples")
+                               .arg(samples)
+                               .arg(model.Hazards().size())
+                               .arg(CUncertaintyAnalysis::MaxSamples(model)),
+                           CPrompter::Icon::Error);
+        return 2;
+    }
     CUncertaintyAnalysis::Options options;
     options.samples = int(samples);
     options.seed = quint64(seed);

@@ -145,6 +145,12 @@ UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, doub
     return stats;
 }
 
+qint64 CUncertaintyAnalysis::MaxSamples(const CUncertaintyModel& model)
+{
+    constexpr qint64 MaxValues = (qint64(1) << 31) / qint64(sizeof(double));
+    return MaxValues / (qint64(model.Hazards().size()) + 1);
+}
+
 bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& options,
                                Result& result)
 {

@@ -42,6 +42,10 @@ public:
         std::vector<double> totals;            // the grand total of each sample, in sample order
     };
 
+    // The most samples whose figures fit the memory the analysis allows itself (every sample of
+    // every hazard is kept for the percentiles): 2 GiB of them.
+    static qint64 MaxSamples(const CUncertaintyModel& model);
+
     // False only when cancelled.
     static bool Run(const CUncertaintyModel& model, const Options& options, Result& result);
     static std::vector<TornadoBar> Tornado(const CUncertaintyModel& model);
