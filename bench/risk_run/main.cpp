@@ -2,6 +2,7 @@
 // with one store query per step, against the floor of reading every Event row once.
 
 #include "../common/ModelGenerator.h"
+#include "../common/ProcessTimer.h"
 #include "history/HistoryDatabase.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
@@ -148,22 +149,6 @@ double TimeFloor(const QString& path, int& count)
     QSqlDatabase::removeDatabase("floor");
     return ms;
 }
-// Wall time of a whole program, from start to exit, its output written to a file; -1 when it
-// cannot be started or fails.
-double TimeProcess(const QString& program, const QStringList& args, const QString& output)
-{
-    QProcess process;
-    process.setStandardOutputFile(output);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, args);
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // `quillon run` on the generated model against the sqlite3 shell printing every Event row of
 // the same file: both whole processes, start-up and output included.
 // keep: a folder to set the data up in and leave behind (for profiling by hand), else a

@@ -19,7 +19,9 @@
     X(Check)                                                                                       \
     X(Export)                                                                                      \
     X(Import)                                                                                      \
-    X(Diff)
+    X(Diff)                                                                                        \
+    X(Uncertainty)                                                                                 \
+    X(Importance)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,

@@ -123,7 +123,7 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
         !m_Store.DeleteSystem(sysId))
         return false;
     for (const CHazard& h : hazards)
-        if (!m_Store.DeleteHazard(h.Haz_ID))
+        if (!m_Store.DeleteUncertaintiesOfHazard(h.Haz_ID) || !m_Store.DeleteHazard(h.Haz_ID))
             return false;
     for (const CSystem& child : children)
         if (!DeleteSystemRows(child.Sys_ID))
@@ -138,10 +138,16 @@ bool CModelRecovery::DeleteSystemForGood(int sysId)
 
 bool CModelRecovery::DeleteHazardForGood(int hazId)
 {
-    return InModelTransaction(m_Store, [&] { return m_Store.DeleteHazard(hazId); });
+    return InModelTransaction(
+        m_Store,
+        [&] { return m_Store.DeleteUncertaintiesOfHazard(hazId) && m_Store.DeleteHazard(hazId); });
 }
 
 bool CModelRecovery::DeleteEventForGood(int eventId)
 {
-    return m_Store.DeleteEvent(eventId);
+    return InModelTransaction(m_Store,
+                              [&] {
+                                  return m_Store.DeleteUncertaintiesOfItem(eventId, false) &&
+                                         m_Store.DeleteEvent(eventId);
+                              });
 }

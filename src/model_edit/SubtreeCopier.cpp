@@ -68,15 +68,19 @@ bool CSubtreeCopier::ReadHazard(int hazId, HazardSource& source)
 {
     CHazardList hazard;
     CEventTreeNodeList nodes;
+    CUncertaintyList uncertainties;
     if (!m_Store.GetHazard(hazard, hazId) || hazard.isEmpty() ||
-        !m_Store.GetEventTreeOfHazard(nodes, hazId))
+        !m_Store.GetEventTreeOfHazard(nodes, hazId) ||
+        !m_Store.GetUncertaintiesOfHazard(uncertainties, hazId))
     {
         CPrompter::Message(QStringLiteral("Unable to retrieve the Hazard details."));
         return false;
     }
-    source = HazardSource();
-    source.row = hazard.first();
-    ArrangeTree(nodes, source);
+    QList<HazardSource> sources(1);
+    sources.front().row = hazard.first();
+    ArrangeTree(nodes, sources.front());
+    AttachUncertainties(uncertainties, sources);
+    source = std::move(sources.front());
     return true;
 }
 
@@ -96,8 +100,10 @@ bool CSubtreeCopier::ReadContents(SystemSource& source)
     CHazardList hazards;
     CEventTreeNodeList nodes;
     CSystemList children;
+    CUncertaintyList uncertainties;
     if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetEventTreesOfSystem(nodes, sysId) ||
-        !m_Store.GetChildSystems(children, sysId))
+        !m_Store.GetChildSystems(children, sysId) ||
+        !m_Store.GetUncertaintiesOfSystem(uncertainties, sysId))
         return ReadFailed();
 
     QHash<int, CEventTreeNodeList> trees;
@@ -111,6 +117,7 @@ bool CSubtreeCopier::ReadContents(SystemSource& source)
         ArrangeTree(trees.value(h.Haz_ID), hazard);
         source.hazards.append(std::move(hazard));
     }
+    AttachUncertainties(uncertainties, source.hazards);
     source.children.reserve(children.size());
     for (const CSystem& child : children)
     {
@@ -123,9 +130,25 @@ bool CSubtreeCopier::ReadContents(SystemSource& source)
     return true;
 }
 
+void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards)
+{
+    if (rows.isEmpty())
+        return;
+    QHash<int, CUncertaintyList> ofHazard;
+    QHash<int, CUncertaintyList> ofEvent;
+    for (const CUncertainty& row : rows)
+        (CUncertainty::IsHazardField(row.Unc_Field) ? ofHazard : ofEvent)[row.Item_ID].append(row);
+    for (HazardSource& hazard : hazards)
+    {
+        hazard.uncertainties = ofHazard.value(hazard.row.Haz_ID);
+        for (const CEventTree& node : hazard.nodes)
+            hazard.uncertainties.append(ofEvent.value(node.Event_ID));
+    }
+}
+
 qint64 CSubtreeCopier::RowCount(const HazardSource& source)
 {
-    return 1 + source.nodes.size();
+    return 1 + source.nodes.size() + source.uncertainties.size();
 }
 
 qint64 CSubtreeCopier::RowCount(const SystemSource& source)
@@ -233,5 +256,23 @@ bool CSubtreeCopier::WriteHazardRows(const HazardSource& source, int systemId, c
         if (!m_Store.AddEvent(node, &newIds[i]))
             return false;
     }
-    return Advance(RowCount(source));
+    return WriteUncertainties(source, hazId, newIds) && Advance(RowCount(source));
+}
+
+bool CSubtreeCopier::WriteUncertainties(const HazardSource& source, int hazId,
+                                        const QList<int>& newIds)
+{
+    if (source.uncertainties.isEmpty())
+        return true;
+    QHash<int, int> newEventIds;
+    for (qsizetype i = 0; i < source.nodes.size(); ++i)
+        newEventIds.insert(source.nodes[i].Event_ID, newIds[i]);
+    for (CUncertainty row : source.uncertainties)
+    {
+        row.Item_ID =
+            CUncertainty::IsHazardField(row.Unc_Field) ? hazId : newEventIds.value(row.Item_ID);
+        if (!m_Store.SetUncertainty(row))
+            return false;
+    }
+    return true;
 }

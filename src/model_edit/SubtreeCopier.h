@@ -4,6 +4,7 @@
 #include "model_store/EventTree.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
+#include "model_store/Uncertainty.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,9 @@ public:
         // No branch. parentIndex holds the index of a node's parent in `nodes`, -1 for the root.
         CEventTreeList nodes;
         QList<int> parentIndex;
+        // The distributions of the hazard's numbers and of its copied nodes' numbers, under
+        // their source identifiers; the copy gives them the new ones.
+        CUncertaintyList uncertainties;
     };
 
     struct SystemSource
@@ -79,6 +83,9 @@ private:
     bool WriteHazardRows(const HazardSource& source, int systemId, const QString& name,
                          int eventSysId, CCopiedItem& made);
     static void ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& hazard);
+    // Hands each hazard the distributions of its own numbers and of its copied nodes.
+    static void AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards);
+    bool WriteUncertainties(const HazardSource& source, int hazId, const QList<int>& newIds);
     bool Advance(qint64 rows);
 
     CModelDatabase& m_Store;

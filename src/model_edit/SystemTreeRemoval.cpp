@@ -26,7 +26,9 @@ bool CSystemTreeRemoval::RemoveHazardsOf(int sysId)
     if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetDeletedHazards(hazards, sysId))
         return false;
     for (const CHazard& hazard : hazards)
-        if (!m_Store.DeleteHazard(hazard.Haz_ID)) // its event tree goes with it
+        // Its distributions, then the hazard with its event tree.
+        if (!m_Store.DeleteUncertaintiesOfHazard(hazard.Haz_ID) ||
+            !m_Store.DeleteHazard(hazard.Haz_ID))
             return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_store/Uncertainty.h"
+
 #include <QList>
 #include <QString>
 
@@ -40,6 +42,9 @@ public:
         double probability = 0.0; // Event_YesProbability
         double interaction = 0.0; // N
         float cost = 0.0f;        // S, single precision as the record holds it
+        // Distributions on the numbers above (yesProbability or probability, interaction,
+        // cost); their Item_ID is not used.
+        CUncertaintyList uncertainties;
     };
 
     struct Hazard
@@ -56,9 +61,12 @@ public:
         QString validation;
         bool standard = false; // the standard tree whose accidents carry their own probabilities
         QList<Node> nodes;     // parents before children
+        CUncertaintyList uncertainties; // on rate and duration; their Item_ID is not used
     };
 
-    static constexpr int FormatVersion = 1;
+    // What the writer writes; version 1 (before distributions) is still read.
+    static constexpr int FormatVersion = 2;
+    static constexpr int OldestFormatVersion = 1;
     // The deepest trees the program's walks and pictures are built for: events on one path, and
     // levels of subsystems and functions below the system.
     static constexpr int MaxTreeDepth = 500;

@@ -294,14 +294,22 @@ public:
             return;
         }
         const CJsonValue& versionValue = *versionMember;
-        if (versionValue.kind != CJsonValue::Kind::Number ||
-            versionValue.number != QByteArray::number(CExchangeModel::FormatVersion))
+        m_Version = 0;
+        for (int v = CExchangeModel::OldestFormatVersion; v <= CExchangeModel::FormatVersion; ++v)
+        {
+            if (versionValue.kind == CJsonValue::Kind::Number &&
+                versionValue.number == QByteArray::number(v))
+                m_Version = v;
+        }
+        if (m_Version == 0)
         {
             m_Faults.Add(QStringLiteral("formatVersion"),
-                         QStringLiteral("unknown format version %1; this program reads version %2")
+                         QStringLiteral("unknown format version %1; this program reads versions "
+                                        "%2 to %3")
                              .arg(versionValue.kind == CJsonValue::Kind::Number
                                       ? QString::fromLatin1(versionValue.number)
                                       : KindName(versionValue.kind),
+                                  QString::number(CExchangeModel::OldestFormatVersion),
                                   QString::number(CExchangeModel::FormatVersion)));
             return; // another version's keys would only add noise
         }
@@ -439,8 +447,10 @@ private:
         object.Text("analyst", hazard.analyst);
         object.Text("approvedBy", hazard.approvedBy);
         object.Number("rate", QStringLiteral("rate HR"), CObject::Range::NotNegative, hazard.rate);
+        Uncertainty(object, CUncertainty::Field::Rate, hazard.uncertainties);
         object.Number("duration", QStringLiteral("duration D"), CObject::Range::NotNegative,
                       hazard.duration);
+        Uncertainty(object, CUncertainty::Field::Duration, hazard.uncertainties);
         object.Text("notes", hazard.notes);
         object.Text("mitigation", hazard.mitigation);
         object.Text("validation", hazard.validation);
@@ -528,17 +538,23 @@ private:
             object.Integer("number", node.number, false);
             object.Number("probability", QStringLiteral("probability"), CObject::Range::Probability,
                           node.probability, false);
+            Uncertainty(object, CUncertainty::Field::Probability, node.uncertainties);
             object.Number("interaction", QStringLiteral("interaction N"),
                           CObject::Range::NotNegative, node.interaction);
+            Uncertainty(object, CUncertainty::Field::Interaction, node.uncertainties);
             object.Number("cost", QStringLiteral("cost S"), CObject::Range::NotNegative, node.cost);
+            Uncertainty(object, CUncertainty::Field::Cost, node.uncertainties);
             m_Accidents.append({index, place});
             hazard.nodes.append(node);
             object.Finish();
             return;
         }
         if (!standardRoot)
+        {
             object.Number("yesProbability", QStringLiteral("yes probability"),
                           CObject::Range::Probability, node.probability);
+            Uncertainty(object, CUncertainty::Field::YesProbability, node.uncertainties);
+        }
         hazard.nodes.append(node);
         Branch(object, "yes", ParentAction::Yes, hazard, index, depth, standardRoot);
         Branch(object, "no", ParentAction::No, hazard, index, depth, false);
@@ -602,8 +618,63 @@ private:
         Node(*value, place, hazard, parent, branch, depth + 1);
     }
 
+    // "<key>Uncertainty" beside a number (from format version 2): a known distribution with
+    // its parameters, checked as the store checks it. In version 1 the key stays unknown.
+    void Uncertainty(CObject& owner, CUncertainty::Field field, CUncertaintyList& out)
+    {
+        if (m_Version < 2)
+            return;
+        const QString key = CUncertainty::FieldName(field) + QStringLiteral("Uncertainty");
+        const QByteArray latin = key.toLatin1();
+        const CJsonValue* value = owner.Take(latin.constData());
+        const QString place = owner.Child(key);
+        if (!value || value->kind == CJsonValue::Kind::Null || !IsObject(*value, place))
+            return;
+        CObject object(*value, place, m_Faults);
+        QString name;
+        object.Text("distribution", name, true);
+        CDistribution::Kind kind{};
+        if (!CDistribution::KindFromName(name, kind))
+        {
+            if (!name.isEmpty())
+                m_Faults.Add(place, QStringLiteral("distribution must be \"lognormal\", "
+                                                   "\"uniform\", \"triangular\", \"normal\" or "
+                                                   "\"beta\""));
+            // The parameters of any kind are not unknown keys besides the unknown kind.
+            for (int k = 0; k < CDistribution::KindCount; ++k)
+            {
+                for (const QString& parameter :
+                     CDistribution::ParameterNames(CDistribution::Kind(k)))
+                    object.Take(parameter.toLatin1().constData());
+            }
+            object.Finish();
+            return;
+        }
+        const QStringList names = CDistribution::ParameterNames(kind);
+        double parameters[3] = {0.0, 0.0, 0.0};
+        const int before = m_Faults.Count();
+        for (int i = 0; i < names.size(); ++i)
+        {
+            const QByteArray parameter = names[i].toLatin1();
+            object.Number(parameter.constData(), names[i], CObject::Range::NotNegative,
+                          parameters[i]);
+        }
+        object.Finish();
+        if (m_Faults.Count() != before)
+            return;
+        CUncertainty row;
+        row.Unc_Field = field;
+        row.Distribution = CDistribution(kind, parameters[0], parameters[1], parameters[2]);
+        const QString fault = row.Fault();
+        if (!fault.isEmpty())
+            m_Faults.Add(owner.Place(), fault);
+        else
+            out.append(row);
+    }
+
     CExchangeModel& m_Model;
     CJsonFaults& m_Faults;
+    int m_Version = 0;
     QList<QPair<int, QString>> m_Accidents; // node index and place, of the current hazard
 };
 } // namespace

@@ -135,6 +135,28 @@ void WriteRowFields(CJsonOut& out, const CExchangeModel::Row& row)
 
 void WriteNode(CJsonOut& out, const CExchangeTreeIndex& tree, int index);
 
+// A number's distribution, if it has one, as "<key>Uncertainty" right after the number.
+void WriteUncertainty(CJsonOut& out, const CUncertaintyList& list, CUncertainty::Field field)
+{
+    for (const CUncertainty& row : list)
+    {
+        if (row.Unc_Field != field)
+            continue;
+        const QByteArray key =
+            (CUncertainty::FieldName(field) + QStringLiteral("Uncertainty")).toLatin1();
+        const CDistribution& d = row.Distribution;
+        out.Next(key.constData());
+        out.Open('{');
+        out.String("distribution", CDistribution::KindName(d.GetKind()));
+        const QStringList names = CDistribution::ParameterNames(d.GetKind());
+        for (int i = 0; i < names.size(); ++i)
+            out.Number(names[i].toLatin1().constData(),
+                       CJsonModelWriter::NumberText(d.Parameter(i)));
+        out.Close('}');
+        return;
+    }
+}
+
 // The nodes on one branch of an event: one object (or null) in a hand-built tree, a list of
 // accidents under the root of a standard tree.
 void WriteBranch(CJsonOut& out, const char* key, const CExchangeTreeIndex& tree, int parent,
@@ -179,15 +201,21 @@ void WriteNode(CJsonOut& out, const CExchangeTreeIndex& tree, int index)
     if (node.accident)
     {
         out.Number("probability", CJsonModelWriter::NumberText(node.probability));
+        WriteUncertainty(out, node.uncertainties, CUncertainty::Field::Probability);
         out.Number("interaction", CJsonModelWriter::NumberText(node.interaction));
+        WriteUncertainty(out, node.uncertainties, CUncertainty::Field::Interaction);
         out.Number("cost", CJsonModelWriter::NumberText(node.cost));
+        WriteUncertainty(out, node.uncertainties, CUncertainty::Field::Cost);
     }
     else
     {
         // The root of a standard tree holds the sum of its accidents' probabilities, which an
         // import works out again.
         if (!standardRoot)
+        {
             out.Number("yesProbability", CJsonModelWriter::NumberText(node.probability));
+            WriteUncertainty(out, node.uncertainties, CUncertainty::Field::YesProbability);
+        }
         WriteBranch(out, "yes", tree, index, 1, standardRoot);
         if (!standardRoot)
             WriteBranch(out, "no", tree, index, 2, false);
@@ -250,7 +278,9 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
         out.String("analyst", hazard.analyst);
         out.String("approvedBy", hazard.approvedBy);
         out.Number("rate", NumberText(hazard.rate));
+        WriteUncertainty(out, hazard.uncertainties, CUncertainty::Field::Rate);
         out.Number("duration", NumberText(hazard.duration));
+        WriteUncertainty(out, hazard.uncertainties, CUncertainty::Field::Duration);
         out.String("notes", hazard.notes);
         out.String("mitigation", hazard.mitigation);
         out.String("validation", hazard.validation);

@@ -29,6 +29,28 @@ CExchangeModel::Row RowOf(const CSystem& s, int parent)
     return row;
 }
 
+using DistributionsByItem = QHash<QPair<int, int>, CDistribution>;
+
+// The distributions of one item's fields, in field order.
+CUncertaintyList UncertaintiesOf(const DistributionsByItem& distributions, int itemId, bool hazard)
+{
+    CUncertaintyList list;
+    for (int i = 0; i < CUncertainty::FieldCount; ++i)
+    {
+        const auto field = CUncertainty::Field(i);
+        if (CUncertainty::IsHazardField(field) != hazard)
+            continue;
+        const auto found = distributions.constFind({i, itemId});
+        if (found == distributions.cend())
+            continue;
+        CUncertainty row;
+        row.Unc_Field = field;
+        row.Distribution = *found;
+        list.append(row);
+    }
+    return list;
+}
+
 CExchangeModel::Node NodeOf(const CEventTree& e, int parent)
 {
     CExchangeModel::Node node;
@@ -108,11 +130,16 @@ bool CModelExportReader::ReadParts(int sysId, int parentIndex, CExchangeModel& m
 bool CModelExportReader::ReadHazards(int sysId, int ownerIndex, CExchangeModel& model)
 {
     CHazardList hazards;
-    if (!m_Store.GetHazards(hazards, sysId))
+    CUncertaintyList uncertainties;
+    if (!m_Store.GetHazards(hazards, sysId) ||
+        !m_Store.GetUncertaintiesOfSystem(uncertainties, sysId))
     {
         m_Error = StoreError;
         return false;
     }
+    DistributionsByItem distributions;
+    for (const CUncertainty& row : uncertainties)
+        distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
     for (const CHazard& h : hazards)
     {
         CExchangeModel::Hazard hazard;
@@ -127,8 +154,22 @@ bool CModelExportReader::ReadHazards(int sysId, int ownerIndex, CExchangeModel& 
         hazard.mitigation = h.Haz_Mitigation;
         hazard.validation = h.Haz_Validation;
         hazard.standard = h.IsProbFromDatabase;
+        hazard.uncertainties = UncertaintiesOf(distributions, h.Haz_ID, true);
         if (!ReadTree(h.Haz_Name, h.Haz_ID, hazard))
             return false;
+        // The distributions of the numbers the nodes carry; a standard tree's root has none.
+        for (int i = 0; i < hazard.nodes.size(); ++i)
+        {
+            CExchangeModel::Node& node = hazard.nodes[i];
+            node.uncertainties = UncertaintiesOf(distributions, m_NodeIds.value(i), false);
+            const bool standardRoot = hazard.standard && node.parent < 0;
+            node.uncertainties.removeIf(
+                [&](const CUncertainty& row)
+                {
+                    return standardRoot ||
+                           (row.Unc_Field == CUncertainty::Field::YesProbability) == node.accident;
+                });
+        }
         model.hazards.append(hazard);
     }
     return true;
@@ -138,6 +179,7 @@ bool CModelExportReader::ReadTree(const QString& hazardName, int hazId,
                                   CExchangeModel::Hazard& hazard)
 {
     CEventTreeNodeList rows;
+    m_NodeIds.clear();
     if (!m_Store.GetEventTreeOfHazard(rows, hazId))
     {
         m_Error = StoreError;
@@ -182,6 +224,7 @@ bool CModelExportReader::ReadTree(const QString& hazardName, int hazId,
                 QStringLiteral("it is more than %1 levels deep").arg(CExchangeModel::MaxTreeDepth));
         const int index = int(hazard.nodes.size());
         hazard.nodes.append(NodeOf(*item.event, item.parent));
+        m_NodeIds.append(item.event->Event_ID);
         const QList<const CEventTree*> below = children.value(item.event->Event_ID);
         if (hazard.nodes.last().accident)
         {

@@ -27,4 +27,5 @@ private:
 
     CModelDatabase& m_Store;
     QString m_Error;
+    QList<int> m_NodeIds; // of the hazard just read: Event_ID per node
 };

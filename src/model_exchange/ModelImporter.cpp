@@ -117,7 +117,7 @@ bool CModelImporter::Write(const CExchangeModel& model)
         h.Haz_Rate = hazard.rate;
         h.IsProbFromDatabase = hazard.standard;
         int hazId = 0;
-        if (!m_Store.AddHazard(h, &hazId))
+        if (!m_Store.AddHazard(h, &hazId) || !AddUncertainties(hazard.uncertainties, hazId))
             return false;
 
         QList<int> eventIds(hazard.nodes.size(), 0);
@@ -138,9 +138,21 @@ bool CModelImporter::Write(const CExchangeModel& model)
             e.Event_Type = node.accident ? EventType::Accident : EventType::Event;
             e.Accident_Number = node.interaction;
             e.Fatility = node.cost;
-            if (!m_Store.AddEvent(e, &eventIds[i]))
+            if (!m_Store.AddEvent(e, &eventIds[i]) ||
+                !AddUncertainties(node.uncertainties, eventIds[i]))
                 return false;
         }
+    }
+    return true;
+}
+
+bool CModelImporter::AddUncertainties(const CUncertaintyList& list, int itemId)
+{
+    for (CUncertainty row : list)
+    {
+        row.Item_ID = itemId;
+        if (!m_Store.SetUncertainty(row))
+            return false;
     }
     return true;
 }

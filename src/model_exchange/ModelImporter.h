@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_store/Uncertainty.h"
+
 class CExchangeModel;
 class CModelDatabase;
 
@@ -20,6 +22,8 @@ public:
 
 private:
     bool Write(const CExchangeModel& model);
+    // The distributions of one new hazard or node.
+    bool AddUncertainties(const CUncertaintyList& list, int itemId);
 
     CModelDatabase& m_Store;
     int m_SystemId = 0;

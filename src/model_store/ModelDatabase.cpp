@@ -6,6 +6,7 @@
 #include "model_store/EventTreeRecset.h"
 #include "model_store/HazardRecset.h"
 #include "model_store/SystemRecset.h"
+#include "model_store/UncertaintyRecset.h"
 
 #include <QStringList>
 
@@ -45,6 +46,11 @@ const QStringList& Schema()
     };
     return schema;
 }
+
+QStringList SchemaWithUncertainty()
+{
+    return Schema() + CUncertaintyRecset::Schema();
+}
 } // namespace
 
 CModelDatabase::CModelDatabase()
@@ -72,7 +78,7 @@ void CModelDatabase::Close()
 
 bool CModelDatabase::Create(const QString& path, QString* error)
 {
-    return CDatabaseConnection::CreateDatabase(path, Schema(), error);
+    return CDatabaseConnection::CreateDatabase(path, SchemaWithUncertainty(), error);
 }
 
 bool CModelDatabase::BeginTransaction()
@@ -386,4 +392,36 @@ int CModelDatabase::ReadFailures() const
 QString CModelDatabase::Path() const
 {
     return m_Connection->Path();
+}
+
+// Distributions
+
+bool CModelDatabase::SetUncertainty(const CUncertainty& row)
+{
+    return CUncertaintyRecset(*m_Connection).Set(row);
+}
+
+bool CModelDatabase::RemoveUncertainty(int itemId, CUncertainty::Field field)
+{
+    return CUncertaintyRecset(*m_Connection).Remove(itemId, field);
+}
+
+bool CModelDatabase::DeleteUncertaintiesOfItem(int itemId, bool hazard)
+{
+    return CUncertaintyRecset(*m_Connection).RemoveOfItem(itemId, hazard);
+}
+
+bool CModelDatabase::DeleteUncertaintiesOfHazard(int hazId)
+{
+    return CUncertaintyRecset(*m_Connection).RemoveOfHazard(hazId);
+}
+
+bool CModelDatabase::GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId)
+{
+    return CUncertaintyRecset(*m_Connection).SelectOfSystem(list, sysId);
+}
+
+bool CModelDatabase::GetUncertaintiesOfHazard(CUncertaintyList& list, int hazId)
+{
+    return CUncertaintyRecset(*m_Connection).SelectOfHazard(list, hazId);
 }

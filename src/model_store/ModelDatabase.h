@@ -3,6 +3,7 @@
 #include "model_store/EventTree.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
+#include "model_store/Uncertainty.h"
 
 #include <QString>
 
@@ -102,6 +103,20 @@ public:
     // How many selections have failed so far (see CReadFailureWatch), and the open file.
     int ReadFailures() const;
     QString Path() const;
+
+    // Distributions of input values. Their table is made on the first write: a database
+    // without it reads as having no distributions. A distribution with a fault is refused with
+    // a message naming its field.
+    bool SetUncertainty(const CUncertainty& row);
+    bool RemoveUncertainty(int itemId, CUncertainty::Field field);
+    // Every distribution of a hazard (hazard true) or of an event tree node.
+    bool DeleteUncertaintiesOfItem(int itemId, bool hazard);
+    // Every distribution of a hazard and of its tree's nodes (before the rows go for good).
+    bool DeleteUncertaintiesOfHazard(int hazId);
+    // Of the hazards of one System row (live or not) and of their trees' nodes.
+    bool GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId);
+    // Of one hazard and of its tree's nodes.
+    bool GetUncertaintiesOfHazard(CUncertaintyList& list, int hazId);
 
 private:
     std::unique_ptr<CDatabaseConnection> m_Connection;

@@ -110,7 +110,7 @@ private slots:
     {
         const Outcome exported = Quillon(Path("demo"), {"export", m_Name});
         QCOMPARE(exported.exitCode, 0);
-        QVERIFY(exported.out.startsWith("{\n  \"formatVersion\": 1,"));
+        QVERIFY(exported.out.startsWith("{\n  \"formatVersion\": 2,"));
         QFile file(Path("demo.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(exported.out);

@@ -47,7 +47,14 @@ private slots:
         CRecordingPrompter prompter;
         CTestDatabases db;
         const CSampleModel m = CSampleModel::Build(db);
+        CEventTreeList events;
+        QVERIFY(db.Model().GetEventByName(events, m.secondSame, "E"));
+        QVERIFY(db.SetUncertainty(m.secondSame, CUncertainty::Field::Rate,
+                                  {CDistribution::Kind::Uniform, 1e-6, 1e-5}));
+        QVERIFY(db.SetUncertainty(events.last().Event_ID, CUncertainty::Field::YesProbability,
+                                  {CDistribution::Kind::Triangular, 0.5, 0.625, 0.75}));
         const QString before = CModelDump::Shape(db.Model(), m.secondSub);
+        QCOMPARE(before.count(u'~'), 2);
         CItemPaste paste(db.Model());
         CCopiedItem made;
         QVERIFY(paste.PasteHazard(m.secondSame, m.secondSub, "Same 2", m.system, made));

@@ -126,6 +126,23 @@ private slots:
         CTestDatabases db;
         const CSampleModel m = CSampleModel::Build(db);
         CModelRecovery recovery(db.Model());
+        using Field = CUncertainty::Field;
+        const CDistribution spread(CDistribution::Kind::Uniform, 0.25, 0.75);
+        QVERIFY(db.SetUncertainty(m.cutEvent, Field::YesProbability, spread));
+        QVERIFY(db.SetUncertainty(m.h3, Field::Rate, spread));
+        QVERIFY(db.SetUncertainty(m.removedHazard, Field::Duration, spread));
+        QVERIFY(db.SetUncertainty(m.secondSame, Field::Duration, spread));
+        // Hazards and events count their identifiers apart: the field tells which is meant.
+        const auto hasDistribution = [](int itemId, Field field)
+        {
+            return !CModelDump::Rows(CDataPaths::ModelDatabasePath())
+                        .filter(
+                            QRegularExpression(QStringLiteral("^Uncertainty\\|\\d+\\|%1\\|%2\\|")
+                                                   .arg(itemId)
+                                                   .arg(CUncertainty::FieldName(field))))
+                        .isEmpty();
+        };
+        QVERIFY(hasDistribution(m.cutEvent, Field::YesProbability));
 
         // One event: its children stay, unreachable.
         CEventTreeList lost;
@@ -148,6 +165,12 @@ private slots:
         CEventTreeList none;
         QVERIFY(db.Model().GetAccidents(none, m.removedHazard));
         QVERIFY(none.isEmpty());
+
+        // Distributions go with their rows and no further.
+        QVERIFY(!hasDistribution(m.cutEvent, Field::YesProbability));
+        QVERIFY(!hasDistribution(m.h3, Field::Rate));
+        QVERIFY(!hasDistribution(m.removedHazard, Field::Duration));
+        QVERIFY(hasDistribution(m.secondSame, Field::Duration));
     }
 
     void failurePartWayChangesNothing_data()

@@ -141,6 +141,37 @@ private slots:
         QCOMPARE(reported, stored);
     }
 
+    // Each distribution follows its item to the copy's new identifier; those of rows left in
+    // the Recover window stay behind.
+    void copyCarriesTheDistributions()
+    {
+        CRecordingPrompter prompter;
+        CTestDatabases db;
+        const CSampleModel m = CSampleModel::Build(db);
+        using Field = CUncertainty::Field;
+        using Kind = CDistribution::Kind;
+        CEventTreeList nodes;
+        QVERIFY(db.Model().GetEventByName(nodes, m.quotedHazard, "Signal"));
+        QVERIFY(db.Model().GetEventByName(nodes, m.h3, "Hit"));
+        QVERIFY(db.SetUncertainty(m.quotedHazard, Field::Rate, {Kind::Lognormal, 2e-6, 3}));
+        QVERIFY(db.SetUncertainty(m.h3, Field::Duration, {Kind::Normal, 4, 0.5}));
+        QVERIFY(db.SetUncertainty(nodes[0].Event_ID, Field::YesProbability, {Kind::Beta, 1, 3}));
+        QVERIFY(db.SetUncertainty(nodes[1].Event_ID, Field::Cost, {Kind::Triangular, 10, 20, 40}));
+        QVERIFY(db.SetUncertainty(m.cutEvent, Field::YesProbability, {Kind::Uniform, 0.1, 0.9}));
+        const QString before = CModelDump::Shape(db.Model(), m.system);
+        QCOMPARE(before.count(u'~'), 4);
+        const int rowsBefore = CModelDump::Rows(CDataPaths::ModelDatabasePath()).size();
+
+        CVersionCopy copy(db.Model());
+        CVersionCopy::Result result;
+        QVERIFY(copy.SaveAsNewVersion(m.system, result));
+        QCOMPARE(CModelDump::Shape(db.Model(), result.Copy.Id), before);
+        QCOMPARE(CModelDump::Shape(db.Model(), m.system), before);
+        QCOMPARE(CModelDump::Rows(CDataPaths::ModelDatabasePath()).size() - rowsBefore,
+                 CSampleModel::LiveRows + 4);
+        QVERIFY(prompter.Messages().isEmpty());
+    }
+
     void copyRunsAsTheOriginal()
     {
         CRecordingPrompter prompter;

@@ -101,11 +101,23 @@ class TestModelExchange : public QObject
         return capture.rows;
     }
 
+    static void SetDistribution(CModelDatabase& store, int itemId, CUncertainty::Field field,
+                                const CDistribution& distribution)
+    {
+        CUncertainty row;
+        row.Item_ID = itemId;
+        row.Unc_Field = field;
+        row.Distribution = distribution;
+        QVERIFY(store.SetUncertainty(row));
+    }
+
     // A small model of every shape: parts two deep, a hand-built tree whose accidents were
-    // added out of tree order, a standard tree, a hazard without a tree, and soft-deleted rows
-    // that must stay behind.
+    // added out of tree order, a standard tree, a hazard without a tree, soft-deleted rows
+    // that must stay behind, and a distribution of each kind on each kind of number.
     static int SmallModel(CModelDatabase& store)
     {
+        using Field = CUncertainty::Field;
+        using Kind = CDistribution::Kind;
         CModelBuilder b(store);
         const int sys = b.System("Line B", 2.5e-3);
         const int sub = b.Child(sys, "Interlocking", 1);
@@ -116,18 +128,26 @@ class TestModelExchange : public QObject
         const int h1 = b.Hazard(fn, "Wrong route", 3.3e-7, 1.25);
         const int e1 = b.Event(fn, h1, 0, ParentAction::Root, "Signal checks", 0.1);
         const int e2 = b.Event(fn, h1, e1, ParentAction::No, "Driver sees", 1.0 / 3.0);
-        b.Accident(fn, h1, e2, ParentAction::No, "Collision", 0.7, 123456.78f);
+        const int a1 = b.Accident(fn, h1, e2, ParentAction::No, "Collision", 0.7, 123456.78f);
         b.Accident(fn, h1, e1, ParentAction::Yes, "Side swipe", 1, 1000.5f);
+        SetDistribution(store, h1, Field::Rate, {Kind::Lognormal, 3.3e-7, 3.0});
+        SetDistribution(store, h1, Field::Duration, {Kind::Normal, 1.25, 0.1});
+        SetDistribution(store, e2, Field::YesProbability, {Kind::Beta, 1.0 / 3.0, 2.5});
+        SetDistribution(store, a1, Field::Interaction, {Kind::Triangular, 0.5, 0.7, 0.9});
+        SetDistribution(store, a1, Field::Cost, {Kind::Uniform, 1e5, 2e5});
         const int e3 = b.Event(fn, h1, e2, ParentAction::Yes, "Deleted event", 0.5);
         b.Accident(fn, h1, e3, ParentAction::Yes, "Below deleted", 1, 1);
         store.MarkEventDeleted(e3);
 
         const int h2 = b.Hazard(sys, "Standard", 1e-6, 2, true);
         const int root = b.Event(sys, h2, 0, ParentAction::Root, "Standard_Event", 0.003);
-        b.Accident(sys, h2, root, ParentAction::Yes, "Standard_Event_LSC", 1, 52000, 0.001);
+        const int lsc =
+            b.Accident(sys, h2, root, ParentAction::Yes, "Standard_Event_LSC", 1, 52000, 0.001);
+        SetDistribution(store, lsc, Field::Probability, {Kind::Uniform, 0.0005, 0.002});
         b.Accident(sys, h2, root, ParentAction::Yes, "Standard_Event_MSC", 2, 76000, 0.002);
         b.Hazard(sub, "No tree yet", 1e-5, 1);
         const int h4 = b.Hazard(sub, "Deleted hazard", 1e-5, 1);
+        SetDistribution(store, h4, Field::Rate, {Kind::Uniform, 1e-6, 3e-5});
         store.MarkHazardDeleted(h4);
         return sys;
     }
@@ -141,6 +161,11 @@ private slots:
         QVERIFY(!first.isEmpty());
         QVERIFY(!first.contains("Deleted"));
         QVERIFY(!first.contains("Below deleted"));
+        QVERIFY(first.startsWith("{\n  \"formatVersion\": 2,"));
+        QCOMPARE(first.count("Uncertainty\": {"), 6);
+        QVERIFY(first.contains("\"rateUncertainty\": {\n        \"distribution\": \"lognormal\",\n"
+                               "        \"mean\": 3.3e-07,\n        \"errorFactor\": 3\n      },"));
+        QVERIFY(first.contains("\"yesProbabilityUncertainty\": {"));
 
         CTestDatabases target;
         const int copy = ImportJson(target.Model(), first);
@@ -285,9 +310,12 @@ private slots:
         "no": {"kind": "accident", "number": 1, "name": "A", "interaction": 1, "cost": 10}},
       "no": null}}]
 })";
-        auto spoil = [&sound](const char* from, const char* to)
+        // In version 2 a number may carry its distribution.
+        auto spoil = [&sound](const char* from, const char* to, int version = 1)
         {
             QByteArray bytes = sound;
+            if (version == 2)
+                bytes.replace("\"formatVersion\": 1", "\"formatVersion\": 2");
             Q_ASSERT(bytes.contains(from));
             return bytes.replace(from, to);
         };
@@ -297,8 +325,40 @@ private slots:
         QTest::newRow("truncated") << sound.left(200) << "malformed JSON: the file ends";
         QTest::newRow("not UTF-8")
             << spoil("\"name\": \"S\"", "\"name\": \"\xC3\x28\"") << "a text is not valid UTF-8";
-        QTest::newRow("unknown format") << spoil("\"formatVersion\": 1", "\"formatVersion\": 2")
-                                        << "formatVersion: unknown format version 2";
+        QTest::newRow("unknown format") << spoil("\"formatVersion\": 1", "\"formatVersion\": 3")
+                                        << "formatVersion: unknown format version 3";
+        const char* lognormalRate = "\"rate\": 1e-6, \"rateUncertainty\": {\"distribution\": "
+                                    "\"lognormal\", \"mean\": 1e-6, \"errorFactor\": 3},";
+        QTest::newRow("distributions sound")
+            << spoil("\"rate\": 1e-6,", lognormalRate, 2) << QString();
+        QTest::newRow("distribution in version 1")
+            << spoil("\"rate\": 1e-6,", lognormalRate) << "unknown key \"rateUncertainty\"";
+        QTest::newRow("error factor below 1")
+            << spoil("\"rate\": 1e-6,",
+                     "\"rate\": 1e-6, \"rateUncertainty\": {\"distribution\": \"lognormal\", "
+                     "\"mean\": 1e-6, \"errorFactor\": 0.5},",
+                     2)
+            << "hazards[0]: rateUncertainty: errorFactor must be 1 or more";
+        QTest::newRow("unknown distribution")
+            << spoil("\"yesProbability\": 0.25,",
+                     "\"yesProbability\": 0.25, \"yesProbabilityUncertainty\": {\"distribution\": "
+                     "\"gamma\", \"alpha\": 2},",
+                     2)
+            << "hazards[0].tree.yes.yesProbabilityUncertainty: distribution must be "
+               "\"lognormal\", \"uniform\", \"triangular\", \"normal\" or \"beta\"";
+        QTest::newRow("parameter missing")
+            << spoil("\"yesProbability\": 0.5,",
+                     "\"yesProbability\": 0.5, \"yesProbabilityUncertainty\": {\"distribution\": "
+                     "\"uniform\", \"low\": 0.1},",
+                     2)
+            << "hazards[0].tree.yesProbabilityUncertainty: high is missing";
+        QTest::newRow("beta on a cost")
+            << spoil("\"cost\": 10}",
+                     "\"cost\": 10, \"costUncertainty\": {\"distribution\": \"beta\", "
+                     "\"alpha\": 2, \"beta\": 3}}",
+                     2)
+            << "hazards[0].tree.yes.no: costUncertainty: a beta distribution describes a "
+               "probability only";
         QTest::newRow("no name") << spoil("{\"name\": \"S\", ", "{")
                                  << "system: the name is missing or blank";
         QTest::newRow("blank name") << spoil("\"name\": \"H\"", "\"name\": \" \\t\"")

@@ -15,7 +15,8 @@ QStringList CModelDump::Rows(const QString& path)
         db.setDatabaseName(path);
         if (db.open())
         {
-            for (const char* table : {"System", "Hazard", "Event"})
+            // A file without the Uncertainty table simply has none of its rows.
+            for (const char* table : {"System", "Hazard", "Event", "Uncertainty"})
             {
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
@@ -41,8 +42,26 @@ QStringList CModelDump::Rows(const QString& path)
 
 namespace
 {
-void EventShape(CModelDatabase& store, int hazId, int parentId, int branch, int depth,
-                QStringList& lines)
+// The distributions of one item's numbers, one line each, below the item's line.
+void UncertaintyShape(const CUncertaintyList& rows, int itemId, bool hazard, int depth,
+                      QStringList& lines)
+{
+    for (const CUncertainty& row : rows)
+    {
+        if (row.Item_ID != itemId || CUncertainty::IsHazardField(row.Unc_Field) != hazard)
+            continue;
+        const CDistribution& d = row.Distribution;
+        lines << QString(depth * 2, u' ') + QStringLiteral("~ %1 %2 %3 %4 %5")
+                                                .arg(CUncertainty::FieldName(row.Unc_Field),
+                                                     CDistribution::KindName(d.GetKind()))
+                                                .arg(d.Parameter(0), 0, 'g', 17)
+                                                .arg(d.Parameter(1), 0, 'g', 17)
+                                                .arg(d.Parameter(2), 0, 'g', 17);
+    }
+}
+
+void EventShape(CModelDatabase& store, const CUncertaintyList& uncertainties, int hazId,
+                int parentId, int branch, int depth, QStringList& lines)
 {
     CEventTreeList nodes;
     store.GetChildEvents(nodes, hazId, parentId, branch);
@@ -58,8 +77,9 @@ void EventShape(CModelDatabase& store, int hazId, int parentId, int branch, int 
                          .arg(e.Accident_Number)
                          .arg(double(e.Fatility))
                          .arg(e.Exposed);
-        EventShape(store, hazId, e.Event_ID, ParentAction::Yes, depth + 1, lines);
-        EventShape(store, hazId, e.Event_ID, ParentAction::No, depth + 1, lines);
+        UncertaintyShape(uncertainties, e.Event_ID, false, depth + 1, lines);
+        EventShape(store, uncertainties, hazId, e.Event_ID, ParentAction::Yes, depth + 1, lines);
+        EventShape(store, uncertainties, hazId, e.Event_ID, ParentAction::No, depth + 1, lines);
     }
 }
 
@@ -86,7 +106,10 @@ void SystemShape(CModelDatabase& store, const CSystem& s, int depth, bool top, Q
                          .arg(h.Haz_Rate)
                          .arg(h.Tolerable_HR)
                          .arg(h.IsProbFromDatabase);
-        EventShape(store, h.Haz_ID, 0, ParentAction::Root, depth + 2, lines);
+        CUncertaintyList uncertainties;
+        store.GetUncertaintiesOfHazard(uncertainties, h.Haz_ID);
+        UncertaintyShape(uncertainties, h.Haz_ID, true, depth + 2, lines);
+        EventShape(store, uncertainties, h.Haz_ID, 0, ParentAction::Root, depth + 2, lines);
     }
     CSystemList children;
     store.GetChildSystems(children, s.Sys_ID);

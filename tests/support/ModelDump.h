@@ -9,12 +9,12 @@ class CModelDatabase;
 class CModelDump
 {
 public:
-    // Every row of System, Hazard and Event, all columns (DeleteFlag included), read from the
-    // file through a connection of its own: what is committed.
+    // Every row of System, Hazard, Event and Uncertainty, all columns (DeleteFlag included), read
+    // from the file through a connection of its own: what is committed.
     static QStringList Rows(const QString& path);
 
     // The live contents of a System row as the tree and the run see them, one line per row
-    // with every column but the identifiers (and the top row's Version), indented by depth:
-    // two copies of one system version give the same text.
+    // with every column but the identifiers (and the top row's Version), indented by depth,
+    // each row's distributions below it: two copies of one system version give the same text.
     static QString Shape(CModelDatabase& store, int sysId);
 };

@@ -89,3 +89,16 @@ bool CTestDatabases::RawExec(const QString& path, const QString& sql)
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     return ok;
 }
+
+bool CTestDatabases::SetUncertainty(int itemId, CUncertainty::Field field,
+                                    const CDistribution& distribution)
+{
+    CUncertainty row;
+    row.Item_ID = itemId;
+    row.Unc_Field = field;
+    row.Distribution = distribution;
+    const bool stored = Model().SetUncertainty(row);
+    if (!stored)
+        QTest::qFail("the distribution was refused", __FILE__, __LINE__);
+    return stored;
+}

@@ -1,0 +1,312 @@
+#include "model_store/Distribution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The 95th percentile of the standard normal distribution: the error factor's convention.
+constexpr double Z95 = 1.6448536269514722;
+
+const std::array<const char*, CDistribution::KindCount> KindNames = {
+    "lognormal", "uniform", "triangular", "normal", "beta"};
+
+double Upper(bool probability)
+{
+    return probability ? 1.0 : std::numeric_limits<double>::infinity();
+}
+
+// ln B(a, b) without the global sign variable of lgamma, so that threads may call it.
+double LogBeta(double a, double b)
+{
+    int sign = 0;
+    return lgamma_r(a, &sign) + lgamma_r(b, &sign) - lgamma_r(a + b, &sign);
+}
+
+// The continued fraction of the regularised incomplete beta function (modified Lentz).
+double BetaFraction(double a, double b, double x)
+{
+    constexpr double Tiny = 1e-300;
+    double c = 1.0;
+    double d = 1.0 - (a + b) * x / (a + 1.0);
+    d = 1.0 / (std::fabs(d) < Tiny ? Tiny : d);
+    double h = d;
+    for (int m = 1; m <= 300; ++m)
+    {
+        const double m2 = 2.0 * m;
+        double aa = m * (b - m) * x / ((a + m2 - 1.0) * (a + m2));
+        d = 1.0 + aa * d;
+        d = 1.0 / (std::fabs(d) < Tiny ? Tiny : d);
+        c = 1.0 + aa / c;
+        c = std::fabs(c) < Tiny ? Tiny : c;
+        h *= d * c;
+        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0));
+        d = 1.0 + aa * d;
+        d = 1.0 / (std::fabs(d) < Tiny ? Tiny : d);
+        c = 1.0 + aa / c;
+        c = std::fabs(c) < Tiny ? Tiny : c;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < 1e-15)
+            break;
+    }
+    return h;
+}
+
+double RegularisedBeta(double a, double b, double logBeta, double x)
+{
+    if (x <= 0.0)
+        return 0.0;
+    if (x >= 1.0)
+        return 1.0;
+    const double front = std::exp(a * std::log(x) + b * std::log1p(-x) - logBeta);
+    if (x < (a + 1.0) / (a + b + 2.0))
+        return front * BetaFraction(a, b, x) / a;
+    return 1.0 - front * BetaFraction(b, a, 1.0 - x) / b;
+}
+
+// Newton steps kept inside a shrinking bracket, so that they cannot run away.
+double BetaQuantile(double a, double b, double logBeta, double u)
+{
+    double low = 0.0;
+    double high = 1.0;
+    double x = a / (a + b);
+    for (int i = 0; i < 200; ++i)
+    {
+        const double f = RegularisedBeta(a, b, logBeta, x) - u;
+        if (f < 0)
+            low = x;
+        else
+            high = x;
+        const double density =
+            std::exp((a - 1.0) * std::log(x) + (b - 1.0) * std::log1p(-x) - logBeta);
+        double next = density > 0 && std::isfinite(density) ? x - f / density : -1.0;
+        if (!(next > low && next < high))
+            next = 0.5 * (low + high);
+        if (std::fabs(next - x) <= 1e-15 * std::max(x, 1e-300) || high - low < 1e-16)
+            return next;
+        x = next;
+    }
+    return x;
+}
+} // namespace
+
+QString CDistribution::KindName(Kind kind)
+{
+    return QString::fromLatin1(KindNames[size_t(kind)]);
+}
+
+bool CDistribution::KindFromName(const QString& name, Kind& kind)
+{
+    for (size_t i = 0; i < KindNames.size(); ++i)
+    {
+        if (name == QLatin1String(KindNames[i]))
+        {
+            kind = Kind(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList CDistribution::ParameterNames(Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::Lognormal:
+        return {QStringLiteral("mean"), QStringLiteral("errorFactor")};
+    case Kind::Uniform:
+        return {QStringLiteral("low"), QStringLiteral("high")};
+    case Kind::Triangular:
+        return {QStringLiteral("low"), QStringLiteral("mode"), QStringLiteral("high")};
+    case Kind::Normal:
+        return {QStringLiteral("mean"), QStringLiteral("sd")};
+    case Kind::Beta:
+        return {QStringLiteral("alpha"), QStringLiteral("beta")};
+    }
+    return {};
+}
+
+QString CDistribution::Fault(const QString& field, bool probability) const
+{
+    const QStringList names = ParameterNames(m_Kind);
+    const auto fault = [&](int index, const char* text)
+    { return field + QStringLiteral(": ") + names[index] + u' ' + QLatin1String(text); };
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (!std::isfinite(m_Parameters[size_t(i)]))
+            return fault(i, "must be a finite number");
+    }
+    const double p1 = m_Parameters[0];
+    const double p2 = m_Parameters[1];
+    const double p3 = m_Parameters[2];
+    const double upper = Upper(probability);
+    const char* aboveOne = "must not be more than 1 for a probability";
+    switch (m_Kind)
+    {
+    case Kind::Lognormal:
+        if (probability)
+            return field + QStringLiteral(": a lognormal distribution is not bounded by 1; a "
+                                          "probability takes beta, uniform, triangular or normal");
+        if (p1 <= 0)
+            return fault(0, "must be more than 0");
+        if (p2 < 1)
+            return fault(1, "must be 1 or more");
+        break;
+    case Kind::Uniform:
+    case Kind::Triangular:
+    {
+        const int highIndex = m_Kind == Kind::Uniform ? 1 : 2;
+        const double high = m_Kind == Kind::Uniform ? p2 : p3;
+        if (p1 < 0)
+            return fault(0, "must not be negative");
+        if (high > upper)
+            return fault(highIndex, aboveOne);
+        if (!(p1 < high))
+            return fault(0, "must be less than high");
+        if (m_Kind == Kind::Triangular && (p2 < p1 || p2 > p3))
+            return fault(1, "must lie between low and high");
+        break;
+    }
+    case Kind::Normal:
+        if (p1 < 0)
+            return fault(0, "must not be negative");
+        if (p1 > upper)
+            return fault(0, aboveOne);
+        if (p2 <= 0)
+            return fault(1, "must be more than 0");
+        break;
+    case Kind::Beta:
+        if (!probability)
+            return field + QStringLiteral(": a beta distribution describes a probability only");
+        if (p1 <= 0)
+            return fault(0, "must be more than 0");
+        if (p2 <= 0)
+            return fault(1, "must be more than 0");
+        break;
+    }
+    return QString();
+}
+
+CDistribution::Prepared CDistribution::Prepare(bool probability) const
+{
+    Prepared prepared;
+    prepared.kind = m_Kind;
+    for (int i = 0; i < 3; ++i)
+        prepared.p[i] = m_Parameters[size_t(i)];
+    prepared.upper = Upper(probability);
+    if (m_Kind == Kind::Lognormal)
+    {
+        prepared.b = std::log(m_Parameters[1]) / Z95;
+        prepared.a = std::log(m_Parameters[0]) - 0.5 * prepared.b * prepared.b;
+    }
+    else if (m_Kind == Kind::Normal)
+    {
+        prepared.a = NormalCdf(-m_Parameters[0] / m_Parameters[1]);
+        prepared.b = NormalCdf((prepared.upper - m_Parameters[0]) / m_Parameters[1]);
+    }
+    else if (m_Kind == Kind::Beta)
+    {
+        prepared.a = LogBeta(m_Parameters[0], m_Parameters[1]);
+    }
+    return prepared;
+}
+
+double CDistribution::Prepared::Quantile(double u) const
+{
+    switch (kind)
+    {
+    case Kind::Lognormal:
+        return std::exp(a + b * NormalQuantile(u));
+    case Kind::Uniform:
+        return p[0] + u * (p[1] - p[0]);
+    case Kind::Triangular:
+    {
+        const double width = p[2] - p[0];
+        if (u * width < p[1] - p[0])
+            return p[0] + std::sqrt(u * width * (p[1] - p[0]));
+        return p[2] - std::sqrt((1.0 - u) * width * (p[2] - p[1]));
+    }
+    case Kind::Normal:
+        return std::clamp(p[0] + p[1] * NormalQuantile(a + u * (b - a)), 0.0, upper);
+    case Kind::Beta:
+        return BetaQuantile(p[0], p[1], a, u);
+    }
+    return 0.0;
+}
+
+double CDistribution::Mean(bool probability) const
+{
+    const double p1 = m_Parameters[0];
+    const double p2 = m_Parameters[1];
+    const double p3 = m_Parameters[2];
+    switch (m_Kind)
+    {
+    case Kind::Lognormal:
+        return p1;
+    case Kind::Uniform:
+        return 0.5 * (p1 + p2);
+    case Kind::Triangular:
+        return (p1 + p2 + p3) / 3.0;
+    case Kind::Normal:
+    {
+        const double alpha = -p1 / p2;
+        const double beta = (Upper(probability) - p1) / p2;
+        const auto density = [](double x)
+        { return std::isfinite(x) ? std::exp(-0.5 * x * x) / std::sqrt(2.0 * M_PI) : 0.0; };
+        return p1 + p2 * (density(alpha) - density(beta)) / (NormalCdf(beta) - NormalCdf(alpha));
+    }
+    case Kind::Beta:
+        return p1 / (p1 + p2);
+    }
+    return 0.0;
+}
+
+double CDistribution::NormalCdf(double x)
+{
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+double CDistribution::NormalQuantile(double u)
+{
+    // Acklam's rational approximation: a relative error below 1.2e-9, far below any sampling
+    // error, at a fraction of the cost of refining it on the distribution function.
+    if (u <= 0.0)
+        return -std::numeric_limits<double>::infinity();
+    if (u >= 1.0)
+        return std::numeric_limits<double>::infinity();
+    static constexpr double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,
+                                   -2.759285104469687e+02, 1.383577518672690e+02,
+                                   -3.066479806614716e+01, 2.506628277459239e+00};
+    static constexpr double b[] = {-5.447609879822406e+01, 1.615858368580409e+02,
+                                   -1.556989798598866e+02, 6.680131188771972e+01,
+                                   -1.328068155288572e+01};
+    static constexpr double c[] = {-7.784894002430293e-03, -3.223964580411365e-01,
+                                   -2.400758277161838e+00, -2.549732539343734e+00,
+                                   4.374664141464968e+00,  2.938163982698783e+00};
+    static constexpr double d[] = {7.784695709041462e-03, 3.224671290700398e-01,
+                                   2.445134137142996e+00, 3.754408661907416e+00};
+    constexpr double Low = 0.02425;
+    double x = 0.0;
+    if (u < Low)
+    {
+        const double q = std::sqrt(-2.0 * std::log(u));
+        x = (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
+            ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
+    }
+    else if (u <= 1.0 - Low)
+    {
+        const double q = u - 0.5;
+        const double r = q * q;
+        x = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
+            (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1.0);
+    }
+    else
+    {
+        const double q = std::sqrt(-2.0 * std::log1p(-u));
+        x = -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
+            ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
+    }
+    return x;
+}

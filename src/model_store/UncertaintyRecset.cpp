@@ -1,0 +1,190 @@
+#include "model_store/UncertaintyRecset.h"
+
+#include "common/Prompter.h"
+#include "model_store/DatabaseConnection.h"
+#include "model_store/RecordBinding.h"
+#include "model_store/SqlText.h"
+
+#include <cmath>
+
+using namespace SqlValue;
+
+namespace
+{
+const QString Table = QStringLiteral("Uncertainty");
+
+// A row as stored, before its names are understood.
+struct StoredRow
+{
+    int id = 0;
+    int itemId = 0;
+    QString field;
+    QString distribution;
+    double parameters[3] = {0.0, 0.0, 0.0};
+};
+
+StoredRow ReadRow(const QSqlQuery& q)
+{
+    StoredRow row;
+    CRecordBinding::Take(q, 1, row.id);
+    CRecordBinding::Take(q, 2, row.itemId);
+    CRecordBinding::Take(q, 3, row.field);
+    CRecordBinding::Take(q, 4, row.distribution);
+    for (int i = 0; i < 3; ++i)
+        CRecordBinding::Take(q, 5 + i, row.parameters[i]);
+    return row;
+}
+
+// Parameters keep every bit: the exchange format writes them back as they were read.
+QString Number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+} // namespace
+
+QStringList CUncertaintyRecset::Schema()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Uncertainty (Unc_ID INTEGER PRIMARY KEY "
+                       "AUTOINCREMENT, Item_ID INTEGER, Unc_Field VARCHAR(40), "
+                       "Unc_Distribution VARCHAR(40), Unc_Param1 DOUBLE, Unc_Param2 DOUBLE, "
+                       "Unc_Param3 DOUBLE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Uncertainty_Item_ID ON Uncertainty (Item_ID)")};
+}
+
+QString CUncertaintyRecset::FieldsIn(bool hazard)
+{
+    QStringList names;
+    for (int i = 0; i < CUncertainty::FieldCount; ++i)
+    {
+        const auto field = CUncertainty::Field(i);
+        if (CUncertainty::IsHazardField(field) == hazard)
+            names.append(u'\'' + CUncertainty::FieldName(field) + u'\'');
+    }
+    return QStringLiteral("Unc_Field IN (") + names.join(u',') + u')';
+}
+
+bool CUncertaintyRecset::TableExists(bool& exists)
+{
+    QList<int> count;
+    m_Statement = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = 'Uncertainty'");
+    const bool ok = m_Connection.Select(m_Statement, 1, count,
+                                        [](const QSqlQuery& q)
+                                        {
+                                            int n = 0;
+                                            CRecordBinding::Take(q, 1, n);
+                                            return n;
+                                        });
+    exists = ok && !count.isEmpty() && count.front() > 0;
+    return ok;
+}
+
+bool CUncertaintyRecset::Set(const CUncertainty& row)
+{
+    const QString fault = row.Fault();
+    if (!fault.isEmpty())
+    {
+        // Not a database failure: the store's message would only mislead.
+        CPrompter::Message(fault, CPrompter::Icon::Error);
+        return false;
+    }
+    for (const QString& statement : Schema())
+    {
+        if (!m_Connection.Execute(statement))
+            return false;
+    }
+    if (!Remove(row.Item_ID, row.Unc_Field))
+        return false;
+    const CDistribution& d = row.Distribution;
+    m_Statement = QStringLiteral("INSERT INTO Uncertainty (Item_ID, Unc_Field, Unc_Distribution, "
+                                 "Unc_Param1, Unc_Param2, Unc_Param3) VALUES (") +
+                  N(row.Item_ID) + ",'" + CUncertainty::FieldName(row.Unc_Field) + "','" +
+                  CDistribution::KindName(d.GetKind()) + "'," + Number(d.Parameter(0)) + "," +
+                  Number(d.Parameter(1)) + "," + Number(d.Parameter(2)) + ")";
+    return m_Connection.Execute(m_Statement);
+}
+
+bool CUncertaintyRecset::Remove(int itemId, CUncertainty::Field field)
+{
+    return Delete(QStringLiteral("Item_ID = ") + N(itemId) + " AND Unc_Field = '" +
+                  CUncertainty::FieldName(field) + "'");
+}
+
+bool CUncertaintyRecset::RemoveOfItem(int itemId, bool hazard)
+{
+    return Delete(QStringLiteral("Item_ID = ") + N(itemId) + " AND " + FieldsIn(hazard));
+}
+
+bool CUncertaintyRecset::RemoveOfHazard(int hazId)
+{
+    return Delete(OfHazard(hazId));
+}
+
+bool CUncertaintyRecset::Delete(const QString& where)
+{
+    bool exists = false;
+    if (!TableExists(exists))
+        return false;
+    if (!exists)
+        return true;
+    m_Statement = QStringLiteral("DELETE FROM Uncertainty WHERE ") + where;
+    return m_Connection.Execute(m_Statement);
+}
+
+QString CUncertaintyRecset::OfHazard(int hazId)
+{
+    return QStringLiteral("(") + FieldsIn(true) + " AND Item_ID = " + N(hazId) + ") OR (" +
+           FieldsIn(false) +
+           " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID = " + N(hazId) + "))";
+}
+
+bool CUncertaintyRecset::SelectOfSystem(CUncertaintyList& list, int sysId)
+{
+    const QString hazards =
+        QStringLiteral("SELECT Haz_ID FROM Hazard WHERE System_ID = ") + N(sysId);
+    return Select(list, QStringLiteral("(") + FieldsIn(true) + " AND Item_ID IN (" + hazards +
+                            ")) OR (" + FieldsIn(false) +
+                            " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID IN (" +
+                            hazards + ")))");
+}
+
+bool CUncertaintyRecset::SelectOfHazard(CUncertaintyList& list, int hazId)
+{
+    return Select(list, OfHazard(hazId));
+}
+
+bool CUncertaintyRecset::Select(CUncertaintyList& list, const QString& where)
+{
+    bool exists = false;
+    if (!TableExists(exists))
+        return false;
+    if (!exists)
+        return true;
+    QList<StoredRow> rows;
+    m_Statement = QStringLiteral("SELECT * FROM Uncertainty WHERE ") + where;
+    if (!m_Connection.Select(m_Statement, 7, rows, &ReadRow))
+        return false;
+    // Another program may have written the file: a name this program does not know is a fault,
+    // never a distribution quietly dropped.
+    for (const StoredRow& stored : rows)
+    {
+        CUncertainty row;
+        CDistribution::Kind kind{};
+        if (!CUncertainty::FieldFromName(stored.field, row.Unc_Field) ||
+            !CDistribution::KindFromName(stored.distribution, kind))
+        {
+            CDatabaseConnection::ShowError(
+                QStringLiteral("Uncertainty row %1 names an unknown field or distribution (%2, %3)")
+                    .arg(stored.id)
+                    .arg(stored.field, stored.distribution));
+            return false;
+        }
+        row.Unc_ID = stored.id;
+        row.Item_ID = stored.itemId;
+        row.Distribution =
+            CDistribution(kind, stored.parameters[0], stored.parameters[1], stored.parameters[2]);
+        list.append(row);
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model_store/Uncertainty.h"
+
+#include <QString>
+
+class CDatabaseConnection;
+
+// Runs the statements of table Uncertainty. The table is made on the first write, so a
+// database from before distributions opens, reads as having none, and runs unchanged.
+class CUncertaintyRecset
+{
+public:
+    explicit CUncertaintyRecset(CDatabaseConnection& connection) : m_Connection(connection) {}
+
+    // The table's statements, for a new database.
+    static QStringList Schema();
+
+    // Replaces the item's distribution of that field.
+    bool Set(const CUncertainty& row);
+    bool Remove(int itemId, CUncertainty::Field field);
+    // Every distribution of a hazard (its rate and duration) or of an event (its numbers).
+    bool RemoveOfItem(int itemId, bool hazard);
+    // Every distribution of a hazard and of its tree's nodes.
+    bool RemoveOfHazard(int hazId);
+
+    // The distributions of the hazards of one System row and of their trees' nodes.
+    bool SelectOfSystem(CUncertaintyList& list, int sysId);
+    // The distributions of one hazard and of its tree's nodes.
+    bool SelectOfHazard(CUncertaintyList& list, int hazId);
+
+private:
+    bool TableExists(bool& exists);
+    bool Select(CUncertaintyList& list, const QString& where);
+    bool Delete(const QString& where);
+    static QString OfHazard(int hazId);
+    static QString FieldsIn(bool hazard);
+
+    CDatabaseConnection& m_Connection;
+    QString m_Statement;
+};

@@ -1,0 +1,238 @@
+#include "risk_analysis/UncertaintyAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace
+{
+// SplitMix64's output function: a bijection of 64-bit words that mixes every input bit into
+// every output bit.
+quint64 Mix(quint64 x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+double ToUnit(quint64 bits)
+{
+    return (double(bits >> 11) + 0.5) * 0x1.0p-53;
+}
+
+// A shuffle of 0..count-1 chosen by key, computed one position at a time without a table: a
+// four-round Feistel network on the smallest even number of bits that covers count, walking
+// the cycle until the result lies below count.
+quint64 Permute(quint64 index, quint64 count, quint64 key)
+{
+    int bits = 2;
+    while ((quint64(1) << bits) < count)
+        bits += 2;
+    const int half = bits / 2;
+    const quint64 mask = (quint64(1) << half) - 1;
+    do
+    {
+        quint64 left = index >> half;
+        quint64 right = index & mask;
+        for (quint64 round = 0; round < 4; ++round)
+        {
+            const quint64 f = Mix(right ^ Mix(key + round)) & mask;
+            const quint64 next = left ^ f;
+            left = right;
+            right = next;
+        }
+        index = (left << half) | right;
+    } while (index >= count);
+    return index;
+}
+
+// Runs work(thread, i) for i in 0..count-1 on the given number of threads (numbered from 0),
+// handing out chunks in turn. Which thread takes which chunk does not matter to the results:
+// each i writes its own place.
+void ParallelFor(int count, int threads, const std::atomic<bool>* cancel,
+                 const std::function<void(int, int)>& work)
+{
+    constexpr int Chunk = 16;
+    std::atomic<int> next{0};
+    const auto run = [&](int thread)
+    {
+        for (;;)
+        {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return;
+            const int start = next.fetch_add(Chunk);
+            if (start >= count)
+                return;
+            const int end = std::min(count, start + Chunk);
+            for (int i = start; i < end; ++i)
+                work(thread, i);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(run, t);
+    run(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+int ThreadCount(int asked)
+{
+    if (asked > 0)
+        return asked;
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+// A sampling thread's own input values, overwritten sample after sample, and hazard risks.
+struct Workspace
+{
+    std::vector<double> values;
+    std::vector<double> risks;
+};
+} // namespace
+
+double CUncertaintyAnalysis::Uniform(quint64 seed, quint64 sample, quint64 input,
+                                     quint64 sampleCount)
+{
+    const quint64 stream = Mix(Mix(seed) ^ input);
+    const double u = ToUnit(Mix(stream ^ Mix(sample)));
+    if (sampleCount == 0)
+        return u;
+    const quint64 stratum = Permute(sample, sampleCount, Mix(stream ^ 0xA5A5A5A5A5A5A5A5ull));
+    // Rounding may carry the last stratum's top onto 1, whose quantile is infinite.
+    return std::min((double(stratum) + u) / double(sampleCount), std::nextafter(1.0, 0.0));
+}
+
+UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, double point,
+                                                double limit)
+{
+    UncertaintyStats stats;
+    stats.point = point;
+    const size_t n = values.size();
+    if (n == 0)
+        return stats;
+    // Sums of the differences from the first value: a series of equal values (an input without
+    // any spread) gets its exact mean and no standard error.
+    const double shift = values.front();
+    double sum = 0.0;
+    double squares = 0.0;
+    size_t above = 0;
+    for (double v : values)
+    {
+        sum += v - shift;
+        squares += (v - shift) * (v - shift);
+        if (v > limit)
+            ++above;
+    }
+    stats.mean = shift + sum / double(n);
+    const double variance =
+        n > 1 ? std::max(0.0, (squares - sum * sum / double(n)) / double(n - 1)) : 0.0;
+    stats.sem = std::sqrt(variance / double(n));
+    stats.pExceedsAspl = double(above) / double(n);
+    std::sort(values.begin(), values.end());
+    const auto percentile = [&](double p)
+    {
+        const double h = double(n - 1) * p;
+        const size_t low = size_t(std::floor(h));
+        const size_t high = std::min(low + 1, n - 1);
+        return values[low] + (h - double(low)) * (values[high] - values[low]);
+    };
+    stats.p05 = percentile(0.05);
+    stats.p50 = percentile(0.50);
+    stats.p95 = percentile(0.95);
+    return stats;
+}
+
+qint64 CUncertaintyAnalysis::MaxSamples(const CUncertaintyModel& model)
+{
+    constexpr qint64 MaxValues = (qint64(1) << 31) / qint64(sizeof(double));
+    return MaxValues / (qint64(model.Hazards().size()) + 1);
+}
+
+bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& options,
+                               Result& result)
+{
+    result = Result();
+    const int n = std::max(1, options.samples);
+    const int threads = ThreadCount(options.threads);
+    const size_t hazardCount = model.Hazards().size();
+    const std::vector<int>& uncertain = model.Uncertain();
+    struct Draw
+    {
+        int input;
+        CDistribution::Prepared distribution;
+    };
+    std::vector<Draw> draws;
+    for (int i : uncertain)
+    {
+        const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
+        draws.push_back({i, input.distribution->Prepare(input.IsProbability())});
+    }
+    const quint64 strata = options.latinHypercube ? quint64(n) : 0;
+
+    // Sample s of hazard h at [h * n + s]: each sample writes its own places.
+    std::vector<double> risks(hazardCount * size_t(n));
+    result.totals.assign(size_t(n), 0.0);
+    const std::vector<double> points = model.PointValues();
+    std::vector<Workspace> workspaces(size_t(threads), {points, std::vector<double>(hazardCount)});
+    ParallelFor(n, threads, options.cancel,
+                [&](int thread, int s)
+                {
+                    Workspace* workspace = &workspaces[size_t(thread)];
+                    double* values = workspace->values.data();
+                    for (const Draw& draw : draws)
+                        values[draw.input] = draw.distribution.Quantile(
+                            Uniform(options.seed, quint64(s), quint64(draw.input), strata));
+                    result.totals[size_t(s)] = model.Total(values, workspace->risks.data());
+                    for (size_t h = 0; h < hazardCount; ++h)
+                        risks[h * size_t(n) + size_t(s)] = workspace->risks[h];
+                });
+    if (options.cancel && options.cancel->load())
+        return false;
+
+    std::vector<double> pointRisks(hazardCount);
+    const double pointTotal = model.Total(points.data(), pointRisks.data());
+    result.total = Describe(result.totals, pointTotal, model.Aspl());
+    result.hazards.resize(hazardCount);
+    ParallelFor(int(hazardCount), threads, nullptr,
+                [&](int, int h)
+                {
+                    const auto first = risks.cbegin() + qsizetype(h) * n;
+                    result.hazards[size_t(h)] = Describe(std::vector<double>(first, first + n),
+                                                         pointRisks[size_t(h)], model.Aspl());
+                });
+    result.tornado = Tornado(model);
+    return true;
+}
+
+std::vector<CUncertaintyAnalysis::TornadoBar>
+CUncertaintyAnalysis::Tornado(const CUncertaintyModel& model)
+{
+    std::vector<double> values = model.PointValues();
+    std::vector<double> risks(model.Hazards().size());
+    model.Total(values.data(), risks.data());
+    std::vector<TornadoBar> bars;
+    for (int i : model.Uncertain())
+    {
+        const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
+        const auto totalAt = [&](double u)
+        {
+            values[size_t(i)] = input.distribution->Quantile(u, input.IsProbability());
+            const double total = CUncertaintyModel::TotalWith(
+                risks, input.hazard, model.HazardRisk(input.hazard, values.data()));
+            values[size_t(i)] = input.point;
+            return total;
+        };
+        TornadoBar bar;
+        bar.input = i;
+        bar.low = totalAt(0.05);
+        bar.high = totalAt(0.95);
+        bars.push_back(bar);
+    }
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const TornadoBar& a, const TornadoBar& b)
+                     { return a.Swing() > b.Swing(); });
+    return bars;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model_store/Distribution.h"
+#include "model_store/Uncertainty.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class CModelDatabase;
+class CLoadedEventTreeWalk;
+
+// A system version's numbers as the run multiplies them, read once and laid out for evaluating
+// many times over: every input value (hazard rates and durations, event Yes probabilities, the
+// accidents' N, S and stored probabilities) with its point value and its distribution if it has
+// one, and per counted accident the inputs its accident rate multiplies, the path's factors in
+// the run's order. Evaluated at the point values it gives the run's numbers to the last bit.
+class CUncertaintyModel
+{
+public:
+    struct Input
+    {
+        double point = 0.0;
+        std::optional<CDistribution> distribution;
+        CUncertainty::Field field = CUncertainty::Field::Rate;
+        int hazard = 0;    // index into Hazards()
+        int itemId = 0;    // Haz_ID or Event_ID
+        QString itemLabel; // "H1", "A12" or the event's name
+        QString itemName;  // the hazard's, accident's or event's name
+        bool IsProbability() const { return CUncertainty::IsProbability(field); }
+    };
+    struct PathStep
+    {
+        int input; // the event's Yes probability
+        bool yes;  // left by the Yes branch (factor p), else 1 - p
+    };
+    struct Accident
+    {
+        int interaction = 0;
+        int cost = 0;
+        int probability = -1; // a standard tree's stored probability, else -1: the path
+        int firstStep = 0;
+        int stepCount = 0;
+    };
+    struct Hazard
+    {
+        QString label; // "H1"
+        QString name;
+        int hazId = 0;
+        int rate = 0;
+        int duration = 0;
+        int firstAccident = 0;
+        int accidentCount = 0;
+    };
+
+    // Reads the system version whose top row is sysId, hazards numbered as the run numbers
+    // them. False, after the store's or the stored numbers' messages, when it cannot be read or
+    // a stored number or distribution is unsound.
+    bool Load(CModelDatabase& store, int sysId);
+
+    const std::vector<Input>& Inputs() const { return m_Inputs; }
+    const std::vector<Hazard>& Hazards() const { return m_Hazards; }
+    // The inputs that carry a distribution, in input order.
+    const std::vector<int>& Uncertain() const { return m_Uncertain; }
+    // The ASPL as the run compares with it (the three-decimal mantissa of its number text).
+    double Aspl() const { return m_Aspl; }
+    // The point values, one per input.
+    std::vector<double> PointValues() const;
+
+    // TCRj of one hazard for the given input values.
+    double HazardRisk(int hazard, const double* values) const;
+    // The grand total (TCRj summed in hazard order); each TCRj into risks when not null.
+    double Total(const double* values, double* risks = nullptr) const;
+    // The grand total when only one hazard's TCR differs from the given ones.
+    static double TotalWith(const std::vector<double>& risks, int hazard, double risk);
+
+private:
+    bool LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId);
+    bool LoadChildrenOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId);
+    int AddInput(double point, CUncertainty::Field field, int itemId, const QString& label,
+                 const QString& name);
+
+    std::vector<Input> m_Inputs;
+    std::vector<Hazard> m_Hazards;
+    std::vector<Accident> m_Accidents;
+    std::vector<PathStep> m_Steps;
+    std::vector<int> m_Uncertain;
+    QHash<int, int> m_EventInputs; // Event_ID -> input of its Yes probability
+    // The distributions of the System row being read, by field and item.
+    QHash<QPair<int, int>, CDistribution> m_Distributions;
+    double m_Aspl = 0.0;
+    bool m_Sound = true;
+};
