@@ -1,6 +1,7 @@
 #include "shell/LeftView.h"
 
 #include "common/CommandIds.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "common/ui/TabView.h"
@@ -423,14 +424,14 @@ QString CLeftView::OnContextHelp()
     switch (KindOf(currentItem()))
     {
     case SystemItem:
-        return QStringLiteral("helpoutput.chm::/SYSTEM.html");
+        return HelpTopics::System;
     case SubsystemItem:
-        return QStringLiteral("helpoutput.chm::/ADD SUBSYSTEM.html");
+        return HelpTopics::AddSubsystem;
     case FunctionItem:
-        return QStringLiteral("helpoutput.chm::/ADD FUNCTION.html");
+        return HelpTopics::AddFunction;
     case HazardItem:
-        return QStringLiteral("helpoutput.chm::/ADD HAZARD.html");
+        return HelpTopics::AddHazard;
     default:
-        return QStringLiteral("helpoutput.chm::/LEFT VIEW.html");
+        return HelpTopics::LeftView;
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/RecoverListKind.h"
 
+#include "common/HelpTopics.h"
 #include "common/NumberText.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/ModelRecovery.h"
@@ -145,7 +146,7 @@ CRecoverListKind SystemList()
             false,
             QStringLiteral("Close the Recover System List Window............"),
             QStringLiteral("Display the Recover System List Window help information....."),
-            QStringLiteral("helpoutput.chm::/RECOVER SYSETM.html"),
+            HelpTopics::RecoverSysetm,
             QStringLiteral("Unable to retrieve System details"),
             &ReadSystems,
             &CModelRecovery::RecoverSystem,
@@ -190,7 +191,7 @@ CRecoverListKind SubsystemOrFunctionList()
             QStringLiteral("Close the Recover Subsystem/Function List Window............"),
             QStringLiteral("Display the Recover Subsystem/Function List Window help "
                            "information............"),
-            QStringLiteral("helpoutput.chm::/RECOVER SUBSYSTEM OR FUNCTION.html"),
+            HelpTopics::RecoverSubsystemOrFunction,
             QStringLiteral("Unable to retrieve the System details"),
             &ReadSubsystemsAndFunctions,
             &CModelRecovery::RecoverSystem,
@@ -227,7 +228,7 @@ CRecoverListKind HazardList()
             true,
             QStringLiteral("Close the Recover Hazard List Window............"),
             QStringLiteral("Display the Recover Hazard List Window help information............"),
-            QStringLiteral("helpoutput.chm::/RECOVER HAZARD.html"),
+            HelpTopics::RecoverHazard,
             QStringLiteral("Unable to retrieve the system details."),
             &ReadHazards,
             &CModelRecovery::RecoverHazard,
@@ -267,7 +268,7 @@ CRecoverListKind EventList()
             QStringLiteral("Close the Recover Event/Accident List Window............"),
             QStringLiteral("Display the Recover Event/Accident List Window help "
                            "information............"),
-            QStringLiteral("helpoutput.chm::/RECOVER EVENT OR ACCIDENT.html"),
+            HelpTopics::RecoverEventOrAccident,
             QString(), // the node list has no read of the system's rows of its own
             &ReadEvents,
             &CModelRecovery::RecoverEvent,

@@ -1,6 +1,7 @@
 #include "shell/SystemListDlg.h"
 
 #include "common/HelpLauncher.h"
+#include "common/HelpTopics.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "common/ui/ControlHelp.h"
@@ -162,6 +163,6 @@ void CSystemListDlg::reject()
 
 void CSystemListDlg::OnHelp()
 {
-    CHelpLauncher::OpenTopic(QStringLiteral("helpoutput.chm::/OPEN SYSTEM.html"));
+    CHelpLauncher::OpenTopic(HelpTopics::OpenSystem);
     CPrompter::Status(QStringLiteral("Display the System List Dialog help information........."));
 }

@@ -1,6 +1,7 @@
 #include "event_tree_views/ui/DrawEventTreeView.h"
 
 #include "common/CommandIds.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/ui/EditorIcons.h"
@@ -178,15 +179,15 @@ void CDrawEventTreeView::keyPressEvent(QKeyEvent* event)
 QString CDrawEventTreeView::OnContextHelp()
 {
     if (!currentItem())
-        return QStringLiteral("helpoutput.chm::/MAIN WINDOW.html");
+        return HelpTopics::MainWindow;
     switch (SelectedKind())
     {
     case Kind::HazardItem:
-        return QStringLiteral("helpoutput.chm::/ADD HAZARD.html");
+        return HelpTopics::AddHazard;
     case Kind::AccidentItem:
-        return QStringLiteral("helpoutput.chm::/ADD ACCIDENT.html");
+        return HelpTopics::AddAccident;
     default:
-        return QStringLiteral("helpoutput.chm::/ADD EVENT.html");
+        return HelpTopics::AddEvent;
     }
 }
 

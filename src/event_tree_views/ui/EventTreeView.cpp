@@ -3,6 +3,7 @@
 #include "common/CommandIds.h"
 #include "common/DataPaths.h"
 #include "common/DesktopOpener.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/EventTreeDiagram.h"
@@ -124,11 +125,10 @@ void CEventTreeView::WritePicture(bool always)
 {
     // The whole diagram, not only what the pane shows; written again only when the drawing
     // changed (another build, the run's safe ends) or the file went away.
-    const QString state = QStringLiteral("%1/%2/%3/%4")
-                              .arg(QString::number(m_Diagram->HazardId()),
-                                   QString::number(m_Generation),
-                                   QString::number(m_App.m_Session.ResultsValid()),
-                                   m_App.m_CurrentHazardName);
+    const QString state =
+        QStringLiteral("%1/%2/%3/%4")
+            .arg(QString::number(m_Diagram->HazardId()), QString::number(m_Generation),
+                 QString::number(m_App.m_Session.ResultsValid()), m_App.m_CurrentHazardName);
     const QString path = CDataPaths::EventTreePicturePath(m_Diagram->HazardId());
     if (!always && state == m_WrittenState && QFileInfo::exists(path))
         return;
@@ -192,8 +192,7 @@ void CEventTreeView::keyPressEvent(QKeyEvent* event)
 
 QString CEventTreeView::OnContextHelp()
 {
-    return m_Diagram->IsEmpty() ? QStringLiteral("helpoutput.chm::/MAIN WINDOW.html")
-                                : QStringLiteral("helpoutput.chm::/EVENT TREE VIEW.html");
+    return m_Diagram->IsEmpty() ? HelpTopics::MainWindow : HelpTopics::EventTreeView;
 }
 
 void CEventTreeView::resizeEvent(QResizeEvent* event)

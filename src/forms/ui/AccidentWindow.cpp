@@ -1,5 +1,6 @@
 #include "forms/ui/AccidentWindow.h"
 
+#include "common/HelpTopics.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "common/ui/FormButtonBox.h"
@@ -141,7 +142,7 @@ void CAccidentWindow::ReportFailed(bool)
 
 QString CAccidentWindow::HelpTopic() const
 {
-    return QStringLiteral("helpoutput.chm::/ADD ACCIDENT.html");
+    return HelpTopics::AddAccident;
 }
 
 QString CAccidentWindow::HelpStatus() const

@@ -1,5 +1,6 @@
 #include "forms/ui/EventTreeWindow.h"
 
+#include "common/HelpTopics.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "common/ui/FormRows.h"
@@ -121,7 +122,7 @@ void CEventTreeWindow::ReportFailed(bool added)
 
 QString CEventTreeWindow::HelpTopic() const
 {
-    return QStringLiteral("helpoutput.chm::/ADD EVENT.html");
+    return HelpTopics::AddEvent;
 }
 
 QString CEventTreeWindow::HelpStatus() const

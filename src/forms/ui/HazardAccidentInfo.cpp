@@ -1,5 +1,6 @@
 #include "forms/ui/HazardAccidentInfo.h"
 
+#include "common/HelpTopics.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "forms/NumberChecks.h"
@@ -202,5 +203,5 @@ void CHazardAccidentInfo::OnSave()
 
 QString CHazardAccidentInfo::OnContextHelp()
 {
-    return QStringLiteral("helpoutput.chm::/ACCIDENT INFO.html");
+    return HelpTopics::AccidentInfo;
 }

@@ -1,6 +1,7 @@
 #include "forms/ui/HazardWindow.h"
 
 #include "common/HelpLauncher.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/SessionState.h"
 #include "common/ui/FormButtonBox.h"
@@ -111,8 +112,8 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
     rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new CFormBanner(CShellIcons::TreeImage(CSessionState::HazardItem), tr("Hazard details"), this));
+    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(CSessionState::HazardItem),
+                                      tr("Hazard details"), this));
     layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addSpacing(6);
@@ -365,6 +366,6 @@ void CHazardWindow::AddTreeItem(int hazId, const QString& name)
 
 void CHazardWindow::OnHelp()
 {
-    CHelpLauncher::OpenTopic(QStringLiteral("helpoutput.chm::/ADD HAZARD.html"));
+    CHelpLauncher::OpenTopic(HelpTopics::AddHazard);
     CPrompter::Status(QStringLiteral("Display the Hazard help information  ............."));
 }

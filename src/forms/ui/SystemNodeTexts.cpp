@@ -1,5 +1,6 @@
 #include "forms/ui/SystemNodeTexts.h"
 
+#include "common/HelpTopics.h"
 #include "model_store/System.h"
 
 CSystemNodeTexts CSystemNodeTexts::Subsystem()
@@ -27,7 +28,7 @@ CSystemNodeTexts CSystemNodeTexts::Subsystem()
     t.updatedStatus = QStringLiteral("Subsystem Details added successfully.................");
     t.updateFailed = QStringLiteral(
         "Unable to save Subsystem details to the database. Please check the input data");
-    t.helpTopic = QStringLiteral("helpoutput.chm::/ADD SUBSYSTEM.html");
+    t.helpTopic = HelpTopics::AddSubsystem;
     t.helpStatus = QStringLiteral("Displays the Subsystem Window help information.........");
     return t;
 }
@@ -56,7 +57,7 @@ CSystemNodeTexts CSystemNodeTexts::Function()
     t.updateFailed =
         QStringLiteral("Unable to update Function details. Please check the input data");
     t.cancelStatus = QStringLiteral("Close the Window.........");
-    t.helpTopic = QStringLiteral("helpoutput.chm::/ADD FUNCTION.html");
+    t.helpTopic = HelpTopics::AddFunction;
     t.helpStatus = QStringLiteral("Display the Function help information  .............");
     return t;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/HelpTopics.h"
 #include "model_store/System.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class CSystemWindow : public QDialog
     Q_OBJECT
 public:
     static inline const QString Title = QStringLiteral("Toravin Model Vozezur - System Details");
-    static inline const QString HelpTopic = QStringLiteral("helpoutput.chm::/SYSTEM.html");
+    static inline const QString HelpTopic = HelpTopics::System;
 
     CSystemWindow(CApplicationState& app, int sysId, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "forms/ui/SystemWizard.h"
 
 #include "common/HelpLauncher.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/ui/ControlHelp.h"
 #include "common/ui/ShellIcons.h"
@@ -69,9 +70,8 @@ void CSystemWizard::OnPageChanged(int id)
 
 void CSystemWizard::OnHelp()
 {
-    CHelpLauncher::OpenTopic(currentId() == ComponentsPage
-                                 ? QStringLiteral("helpoutput.chm::/SYSTEM COMPONENTS.html")
-                                 : QStringLiteral("helpoutput.chm::/ADD NEW SYSTEM.html"));
+    CHelpLauncher::OpenTopic(currentId() == ComponentsPage ? HelpTopics::SystemComponents
+                                                           : HelpTopics::AddNewSystem);
 }
 
 void CSystemWizard::reject()

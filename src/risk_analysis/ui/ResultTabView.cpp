@@ -1,5 +1,6 @@
 #include "risk_analysis/ui/ResultTabView.h"
 
+#include "common/HelpTopics.h"
 #include "risk_analysis/ui/ResultListView.h"
 
 #include <QTabBar>
@@ -66,16 +67,16 @@ void CResultTabView::FitColumnsToRows()
 QString CResultTabView::OnContextHelp()
 {
     if (tabBar()->hasFocus())
-        return QStringLiteral("helpoutput.chm::/MIAN SCREEN WITH RESULTS.html");
+        return HelpTopics::MianScreenWithResults;
     switch (currentIndex())
     {
     case ResultTab:
-        return QStringLiteral("helpoutput.chm::/RESULT OUTPUT.html");
+        return HelpTopics::ResultOutput;
     case AccidentRateTab:
-        return QStringLiteral("helpoutput.chm::/ACCIDENT RATES.html");
+        return HelpTopics::AccidentRates;
     case CollectiveRiskTab:
-        return QStringLiteral("helpoutput.chm::/COLLECTIVE RISKS.html");
+        return HelpTopics::CollectiveRisks;
     default:
-        return QStringLiteral("helpoutput.chm::/MIAN SCREEN WITH RESULTS.html");
+        return HelpTopics::MianScreenWithResults;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/CommandIds.h"
 #include "common/HelpLauncher.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandRegistry.h"
@@ -102,8 +103,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     const auto helpFile = [] { CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile); };
     r.Add(HelpFile, helpFile);
     r.Add(HelpIndex, helpFile);
-    r.Add(HelpContents,
-          [] { CHelpLauncher::OpenTopic(QStringLiteral("helpoutput.chm::/DISPALY PAGE.html")); });
+    r.Add(HelpContents, [] { CHelpLauncher::OpenTopic(HelpTopics::DispalyPage); });
     r.Add(About, [&frame] { CAboutDlg(&frame).exec(); });
     r.Add(Help,
           []
