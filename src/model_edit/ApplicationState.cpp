@@ -14,7 +14,11 @@ CApplicationState::~CApplicationState() = default;
 bool CApplicationState::OpenDatabases()
 {
     // The history database is not opened when the model database failed.
-    return m_pModelStore->Open() && m_pHistoryStore->Open();
+    if (!m_pModelStore->Open() || !m_pHistoryStore->Open())
+        return false;
+    // Nothing that writes is offered on a store this process may not write.
+    m_Session.SetReadOnly(m_pModelStore->IsReadOnly());
+    return true;
 }
 
 void CApplicationState::GetSystemUnits(int sysId, QString& units, QString& costUnits)

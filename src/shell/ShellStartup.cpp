@@ -129,6 +129,9 @@ int CShellStartup::Run(QApplication& app)
     prompter.SetMainWindow(&frame);
     frame.setWindowTitle(CMainFrame::AppTitle);
     CPrompter::Status(QStringLiteral("Enter New System Details Here..................."));
+    if (state.m_Session.ReadOnly())
+        CPrompter::Status(QStringLiteral("The data folder is read-only: systems can be opened, run "
+                                         "and reported, not changed......."));
 
     if (!options.screenshot.isEmpty())
     {

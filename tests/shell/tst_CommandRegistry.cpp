@@ -29,19 +29,31 @@ private slots:
         QTest::addColumn<QString>("item"); // "" for no selection
         QTest::addColumn<bool>("copied");
         QTest::addColumn<bool>("treeActive");
+        QTest::addColumn<bool>("readOnly"); // a store this process may not write
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("nothing open") << false << "" << false << true << "00000000000011";
-        QTest::newRow("open, nothing selected") << true << "" << false << true << "00000000011111";
-        QTest::newRow("version") << true << "Brake (Version = 1)" << false << true
+        QTest::newRow("nothing open") << false << "" << false << true << false << "00000000000011";
+        QTest::newRow("open, nothing selected")
+            << true << "" << false << true << false << "00000000011111";
+        QTest::newRow("version") << true << "Brake (Version = 1)" << false << true << false
                                  << "11111101111111";
-        QTest::newRow("subsystem") << true << "Onboard" << false << true << "10111101111111";
-        QTest::newRow("function") << true << "Enforce" << false << true << "10011101111111";
-        QTest::newRow("hazard") << true << "Overspeed" << false << true << "00011101111111";
-        QTest::newRow("hazard, copied") << true << "Overspeed" << true << true << "00011111111111";
-        QTest::newRow("function, copied") << true << "Enforce" << true << true << "10011111111111";
+        QTest::newRow("subsystem")
+            << true << "Onboard" << false << true << false << "10111101111111";
+        QTest::newRow("function") << true << "Enforce" << false << true << false
+                                  << "10011101111111";
+        QTest::newRow("hazard") << true << "Overspeed" << false << true << false
+                                << "00011101111111";
+        QTest::newRow("hazard, copied")
+            << true << "Overspeed" << true << true << false << "00011111111111";
+        QTest::newRow("function, copied")
+            << true << "Enforce" << true << true << false << "10011111111111";
         // Another view has the focus: the tree's commands are not offered.
         QTest::newRow("hazard, results active")
-            << true << "Overspeed" << true << false << "00000000011111";
+            << true << "Overspeed" << true << false << false << "00000000011111";
+        // Nothing that writes is offered; reading, running and reporting are.
+        QTest::newRow("version, read-only")
+            << true << "Brake (Version = 1)" << false << true << true << "00010101110001";
+        QTest::newRow("function, copied, read-only")
+            << true << "Enforce" << true << true << true << "00010101110001";
     }
     void actionsFollowTheSessionState()
     {
@@ -49,6 +61,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(bool, copied);
         QFETCH(bool, treeActive);
+        QFETCH(bool, readOnly);
         QFETCH(QString, enabled);
         CShellFixture f;
         QVERIFY(f.ready);
@@ -64,6 +77,7 @@ private slots:
             f.Tree().SetCopyBuffer(CLeftView::HazardItem, CLeftView::ValueOf(f.Item("Overspeed")),
                                    "Overspeed");
         f.frame.SetActiveView(treeActive ? static_cast<QWidget*>(&f.Tree()) : f.app.m_pResultTabs);
+        f.app.m_Session.SetReadOnly(readOnly);
 
         QString got;
         for (int id : Checked)

@@ -43,6 +43,12 @@ bool CEnableRules::CanRun(const CSessionState& s)
     return s.TreeActive() && s.SystemOpen() && (s.HasSelection() || s.RunWithoutSelection());
 }
 
+CEnableRules::Rule CEnableRules::Writes(Rule rule)
+{
+    return [rule = std::move(rule)](const CSessionState& s)
+    { return !s.ReadOnly() && (!rule || rule(s)); };
+}
+
 bool CEnableRules::CanReport(const CSessionState& s)
 {
     return s.TreeActive() && s.SystemOpen() && s.VersionPicked();

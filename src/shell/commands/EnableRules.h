@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CSessionState;
 
 // When the window's commands are offered, from the session state alone. The model commands
@@ -24,4 +26,8 @@ public:
     static bool CanRun(const CSessionState& s);
     // Report: an item was selected since the system was opened.
     static bool CanReport(const CSessionState& s);
+
+    using Rule = std::function<bool(const CSessionState&)>;
+    // A command that writes to the store: offered as its rule says, never on a read-only store.
+    static Rule Writes(Rule rule = {});
 };

@@ -65,10 +65,12 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     using Kind = CRecoverListKind;
 
     // File
-    r.Add(AddNewSystem, [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); });
+    r.Add(
+        AddNewSystem, [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); }, R::Writes());
     r.Add(OpenSystem, [&app, &frame] { OpenSystemFromList(app, frame); });
     r.Add(ExportSystem, [&app, &frame] { CExportSystemCommand(app, &frame).Execute(); });
-    r.Add(ImportSystem, [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); });
+    r.Add(
+        ImportSystem, [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); }, R::Writes());
     r.Add(
         CloseSystem, [&frame] { frame.OnClose(); }, R::SystemOpen);
     r.Add(Exit, [&frame] { frame.close(); });
@@ -79,17 +81,17 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     // Recover
     r.Add(
         RecoverSystem, [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::System); },
-        R::SystemOpen);
+        R::Writes(R::SystemOpen));
     r.Add(
         RecoverSubsystemOrFunction,
         [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::SubsystemOrFunction); },
-        R::SystemOpen);
+        R::Writes(R::SystemOpen));
     r.Add(
         RecoverHazard, [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::Hazard); },
-        R::SystemOpen);
+        R::Writes(R::SystemOpen));
     r.Add(
         RecoverEvent, [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::Event); },
-        R::SystemOpen);
+        R::Writes(R::SystemOpen));
     app.m_SaveAsNewVersion = [&app, &tree]
     { return CSaveAsNewVersionCommand(app, tree).Execute(); };
     new CHazardFormSide(app, &frame);
@@ -117,21 +119,23 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     r.Add(
         ShowEventTree, [&tree] { tree.ShowEventTree(); }, R::TreeActive);
     r.Add(
-        AddHazard, [&app, &tree] { CAddHazardCommand(app, tree).Execute(); }, R::CanAddHazard);
+        AddHazard, [&app, &tree] { CAddHazardCommand(app, tree).Execute(); },
+        R::Writes(R::CanAddHazard));
     r.Add(
         AddSubsystem, [&app, &tree] { CAddSubsystemCommand(app, tree).Execute(); },
-        R::CanAddSubsystem);
+        R::Writes(R::CanAddSubsystem));
     r.Add(
         AddFunction, [&app, &tree] { CAddFunctionCommand(app, tree).Execute(); },
-        R::CanAddFunction);
+        R::Writes(R::CanAddFunction));
     r.Add(
         Edit, [&app, &tree] { CEditCommand(app, tree).Execute(); }, R::ItemSelected);
     r.Add(
-        Delete, [&app, &tree] { CDeleteItemCommand(app, tree).Execute(); }, R::ItemSelected);
+        Delete, [&app, &tree] { CDeleteItemCommand(app, tree).Execute(); },
+        R::Writes(R::ItemSelected));
     r.Add(
         Copy, [&tree] { CCopyItemCommand(tree).Execute(); }, R::ItemSelected);
     r.Add(
-        Paste, [&app, &tree] { CPasteItemCommand(app, tree).Execute(); }, R::CanPaste);
+        Paste, [&app, &tree] { CPasteItemCommand(app, tree).Execute(); }, R::Writes(R::CanPaste));
 
     // The event tree editor's context menu
     if (CDrawEventTreeView* editor = app.m_pEditorView)
