@@ -13,7 +13,8 @@
 
 // Written with the system's own calls: Qt's buffered file devices report some write failures
 // (a full disk among them) as "Unknown error", or not at all until too late.
-bool CWholeFile::Write(const QString& path, const QByteArray& bytes, QString* reason)
+bool CWholeFile::Write(const QString& path, const QByteArray& bytes, QString* reason,
+                       Durability durability)
 {
     const QFileInfo info(path);
     QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
@@ -45,7 +46,7 @@ bool CWholeFile::Write(const QString& path, const QByteArray& bytes, QString* re
     // mkstemp makes the file private; give it the mode a new file gets.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(fd, 0666 & ~mask) != 0 || (durability == Durability::Synced && ::fsync(fd) != 0))
         return abandon(errno);
     if (::close(fd) != 0)
     {

@@ -9,5 +9,13 @@
 class CWholeFile
 {
 public:
-    static bool Write(const QString& path, const QByteArray& bytes, QString* reason);
+    // Synced: on the disk before the rename, for files that exist nowhere else; Cached: left to
+    // the system to write out, for files the program can make again (a tree's picture).
+    enum class Durability
+    {
+        Synced,
+        Cached
+    };
+    static bool Write(const QString& path, const QByteArray& bytes, QString* reason,
+                      Durability durability = Durability::Synced);
 };

@@ -1,6 +1,7 @@
 #include "event_tree_views/EventTreeDiagram.h"
 
 #include "common/DataPaths.h"
+#include "common/WholeFile.h"
 #include "event_tree_views/Rle8Bitmap.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QTextOption>
 
 #include <functional>
@@ -614,12 +614,15 @@ bool CEventTreeDiagram::SavePicture(const QImage& picture, QString* error) const
     if (!CDataPaths::MakeFolder(CDataPaths::EventTreeDir(), error))
         return false;
     const QString path = CDataPaths::EventTreePicturePath(m_HazardId);
-    QSaveFile file(path);
     // Run-length coded: a large tree's picture is megabytes as a plain bitmap.
     const QByteArray bytes = CRle8Bitmap::Encode(picture);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2")
-                        .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("Cannot encode the picture of %1.")
+                        .arg(QFileInfo(path).absoluteFilePath()));
+    // Drawn again whenever it is missing: not worth a wait for the disk.
+    QString reason;
+    if (!CWholeFile::Write(path, bytes, &reason, CWholeFile::Durability::Cached))
+        return fail(
+            QStringLiteral("Cannot write %1: %2").arg(QFileInfo(path).absoluteFilePath(), reason));
     return true;
 }

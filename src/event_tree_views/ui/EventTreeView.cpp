@@ -148,11 +148,13 @@ void CEventTreeView::OnOpenWithPaint()
     viewport()->repaint();
     if (m_App.m_CurrentHazardId == 0 || m_Diagram->IsEmpty())
         return;
-    WritePicture(true);
+    // Written now whatever was written before: the paint program opens what is on the disk.
     const QString path = CDataPaths::EventTreePicturePath(m_App.m_CurrentHazardId);
-    if (!QFileInfo::exists(path))
+    QString error;
+    if (!m_Diagram->SavePicture(&error))
     {
-        CPrompter::Message(QStringLiteral("Unable to write the event tree picture %1").arg(path));
+        CPrompter::Message(
+            QStringLiteral("Unable to write the event tree picture %1\n%2").arg(path, error));
         return;
     }
     CDesktopOpener::Open(QUrl::fromLocalFile(path));
