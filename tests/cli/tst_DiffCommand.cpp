@@ -1,8 +1,9 @@
+#include "QuillonProcess.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,13 +23,8 @@ class TestDiffCommand : public QObject
     };
     Outcome Quillon(const QStringList& args)
     {
-        QProcess process;
-        process.start(QUILLON_BINARY_DIR "/src/quillon",
-                      QStringList{"--data", m_Dir.path()} + args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        const CProgramRun run = CQuillonProcess::Run(QStringList{"--data", m_Dir.path()} + args);
+        return {run.exitCode, run.rawOut, run.err};
     }
 
 private slots:
