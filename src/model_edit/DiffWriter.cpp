@@ -1,6 +1,7 @@
 #include "model_edit/DiffWriter.h"
 
 #include "common/NumberText.h"
+#include "common/TextLine.h"
 #include "model_edit/ModelChange.h"
 #include "model_edit/VersionDiff.h"
 
@@ -15,31 +16,9 @@ const QString PathSeparator = QStringLiteral(" / ");
 // A text field in quotes on one line: quotes, backslashes and line breaks escaped.
 QString Quoted(const QString& text)
 {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text)
-    {
-        switch (c.unicode())
-        {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + u'"';
+    QString line = CTextLine::OneLine(text);
+    line.replace(u'"', QLatin1String("\\\"")).replace(u'\t', QLatin1String("\\t"));
+    return u'"' + line + u'"';
 }
 
 QString FieldValue(const CModelChange::Field& field, const QString& value)

@@ -37,17 +37,20 @@ std::vector<CDatabaseConnection::BoundValue> BoundFields(const CSystem& s)
 }
 } // namespace
 
+QString CSystemRecset::InsertText(const CSystem& s)
+{
+    return QStringLiteral("INSERT INTO System ( Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, "
+                          "Sys_TIR,Sys_Units,Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, "
+                          "Sys_RefDoc,Sys_Date,Parent_ID,Type,Version,ProbFromDatabase ) VALUES(") +
+           " '" + T(s.Sys_Title) + "', '" + T(s.Sys_Name) + "','" + T(s.Sys_Analyst) + "', '" +
+           T(s.Sys_Approvedby) + "'," + CSqlText::Exp(s.Sys_TIR) + ",'" + T(s.Sys_Units) + "','" +
+           T(s.Sys_FatalityUnits) + "','" + T(s.Sys_FunctionDesc) + "','" + T(s.Sys_Notes) + "','" +
+           T(s.Sys_RefDoc) + "','" + CSqlText::Date(s.Sys_Date) + "'," + N(s.Parent_ID) + "," +
+           N(s.Type) + "," + N(s.Version) + "," + N(s.ProbFromDatabase ? 1 : 0) + ")";
+}
+
 bool CSystemRecset::Insert(const CSystem& s, int* newId)
 {
-    m_Statement =
-        QStringLiteral("INSERT INTO System ( Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, "
-                       "Sys_TIR,Sys_Units,Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, "
-                       "Sys_RefDoc,Sys_Date,Parent_ID,Type,Version,ProbFromDatabase ) VALUES(") +
-        " '" + T(s.Sys_Title) + "', '" + T(s.Sys_Name) + "','" + T(s.Sys_Analyst) + "', '" +
-        T(s.Sys_Approvedby) + "'," + CSqlText::Exp(s.Sys_TIR) + ",'" + T(s.Sys_Units) + "','" +
-        T(s.Sys_FatalityUnits) + "','" + T(s.Sys_FunctionDesc) + "','" + T(s.Sys_Notes) + "','" +
-        T(s.Sys_RefDoc) + "','" + CSqlText::Date(s.Sys_Date) + "'," + N(s.Parent_ID) + "," +
-        N(s.Type) + "," + N(s.Version) + "," + N(s.ProbFromDatabase ? 1 : 0) + ")";
     static constexpr char Sql[] =
         "INSERT INTO System (Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, Sys_TIR, "
         "Sys_Units, Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, Sys_RefDoc, Sys_Date, "
@@ -56,7 +59,7 @@ bool CSystemRecset::Insert(const CSystem& s, int* newId)
     std::vector<CDatabaseConnection::BoundValue> values = BoundFields(s);
     values.insert(values.end(), {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0)});
     return m_Connection.ExecuteBound(
-        Sql, values, std::isfinite(s.Sys_TIR), [this] { return m_Statement; }, newId);
+        Sql, values, std::isfinite(s.Sys_TIR), [&s] { return InsertText(s); }, newId);
 }
 
 bool CSystemRecset::Update(const CSystem& s, int sysId)

@@ -39,6 +39,8 @@ public:
 
 private:
     bool Select(CSystemList& list, const QString& statement);
+    // The statement text of an insert, for the statement log.
+    static QString InsertText(const CSystem& system);
 
     CDatabaseConnection& m_Connection;
     QString m_Statement;

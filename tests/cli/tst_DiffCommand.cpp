@@ -15,16 +15,10 @@ class TestDiffCommand : public QObject
     QTemporaryDir m_Dir;
     const QString m_Name = QStringLiteral("Onboard Braking and Train Separation Protection");
 
-    struct Outcome
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QString err;
-    };
+    using Outcome = CProgramRun;
     Outcome Quillon(const QStringList& args)
     {
-        const CProgramRun run = CQuillonProcess::Run(QStringList{"--data", m_Dir.path()} + args);
-        return {run.exitCode, run.rawOut, run.err};
+        return CQuillonProcess::Run(QStringList{"--data", m_Dir.path()} + args);
     }
 
 private slots:
@@ -64,14 +58,14 @@ private slots:
         if (!message.isEmpty())
             QVERIFY2(diff.err.contains(message.arg(m_Name)), qPrintable(diff.err));
         // Nothing to print when equal or failed, as diff has it.
-        QCOMPARE(diff.out.isEmpty(), status != 1);
+        QCOMPARE(diff.rawOut.isEmpty(), status != 1);
     }
 
     void textHasOneLinePerChange()
     {
         const Outcome diff = Quillon({"diff", m_Name, "--from", "1", "--to", "2"});
         QCOMPARE(diff.exitCode, 1);
-        const QStringList lines = QString::fromUtf8(diff.out).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(diff.rawOut).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.at(0), "--- " + m_Name + " (Version = 1)");
         QCOMPARE(lines.at(1), "+++ " + m_Name + " (Version = 2)");
         QCOMPARE(lines.at(2), "changed hazard " + m_Name +
@@ -88,7 +82,7 @@ private slots:
             Quillon({"diff", m_Name, "--from", "1", "--to", "2", "--format", "json"});
         QCOMPARE(diff.exitCode, 1);
         QJsonParseError error;
-        const QJsonObject root = QJsonDocument::fromJson(diff.out, &error).object();
+        const QJsonObject root = QJsonDocument::fromJson(diff.rawOut, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(root.value("from").toObject(), (QJsonObject{{"name", m_Name}, {"version", 1}}));
         QCOMPARE(root.value("to").toObject(), (QJsonObject{{"name", m_Name}, {"version", 2}}));
@@ -130,7 +124,7 @@ private slots:
         const Outcome diff =
             Quillon({"diff", m_Name, "--from", "2", "--to", "2", "--format", "json"});
         QCOMPARE(diff.exitCode, 0);
-        const QJsonObject root = QJsonDocument::fromJson(diff.out).object();
+        const QJsonObject root = QJsonDocument::fromJson(diff.rawOut).object();
         QVERIFY(root.value("changes").toArray().isEmpty());
         QCOMPARE(root.value("risk").toObject().value("total").toObject().value("delta").toDouble(),
                  0.0);
@@ -156,7 +150,7 @@ private slots:
 
         const Outcome diff = Quillon({"diff", m_Name, "--from", "2", "--to-system", "Copy"});
         QCOMPARE(diff.exitCode, 1);
-        const QStringList lines = QString::fromUtf8(diff.out).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(diff.rawOut).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.at(1), QString("+++ Copy (Version = 1)"));
         QCOMPARE(lines.at(2), "renamed system Copy (was \"" + m_Name + "\")");
         QCOMPARE(lines.size(), 4);

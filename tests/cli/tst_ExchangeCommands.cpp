@@ -18,12 +18,7 @@ class TestExchangeCommands : public QObject
     QTemporaryDir m_Dir;
     const QString m_Name = QStringLiteral("Onboard Braking and Train Separation Protection");
 
-    struct Outcome
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QString err;
-    };
+    using Outcome = CProgramRun;
     static CQuillonProcess::COptions Wrapped(const QStringList& wrapper)
     {
         CQuillonProcess::COptions options;
@@ -34,16 +29,10 @@ class TestExchangeCommands : public QObject
     {
         CQuillonProcess::Start(process, QStringList{"--data", data} + args, {});
     }
-    static Outcome Finish(QProcess& process)
-    {
-        const CProgramRun run = CQuillonProcess::Finish(process, {});
-        return {run.exitCode, run.rawOut, run.err};
-    }
+    static Outcome Finish(QProcess& process) { return CQuillonProcess::Finish(process, {}); }
     Outcome Quillon(const QString& data, const QStringList& args, const QStringList& wrapper = {})
     {
-        const CProgramRun run =
-            CQuillonProcess::Run(QStringList{"--data", data} + args, Wrapped(wrapper));
-        return {run.exitCode, run.rawOut, run.err};
+        return CQuillonProcess::Run(QStringList{"--data", data} + args, Wrapped(wrapper));
     }
     bool Write(const QString& name, const QByteArray& content) const
     {
@@ -110,26 +99,27 @@ private slots:
     {
         const Outcome exported = Quillon(Path("demo"), {"export", m_Name});
         QCOMPARE(exported.exitCode, 0);
-        QVERIFY(exported.out.startsWith("{\n  \"formatVersion\": 2,"));
+        QVERIFY(exported.rawOut.startsWith("{\n  \"formatVersion\": 2,"));
         QFile file(Path("demo.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(exported.out);
+        file.write(exported.rawOut);
         file.close();
 
         const Outcome imported = Quillon(Path("empty"), {"import", Path("demo.json")});
         QCOMPARE(imported.exitCode, 0);
-        QCOMPARE(imported.out, QByteArray("Imported \"" + m_Name.toUtf8() + "\" as version 1\n"));
+        QCOMPARE(imported.rawOut,
+                 QByteArray("Imported \"" + m_Name.toUtf8() + "\" as version 1\n"));
         QCOMPARE(
             Quillon(Path("empty"), {"export", m_Name, "--output", Path("again.json")}).exitCode, 0);
         QFile again(Path("again.json"));
         QVERIFY(again.open(QIODevice::ReadOnly));
-        QCOMPARE(again.readAll(), exported.out);
+        QCOMPARE(again.readAll(), exported.rawOut);
 
         const Outcome original = Quillon(Path("demo"), {"run", m_Name});
         const Outcome copy = Quillon(Path("empty"), {"run", m_Name});
         QCOMPARE(copy.exitCode, 0);
-        QVERIFY(original.out.contains("A46 = "));
-        QCOMPARE(WithoutVersions(copy.out), WithoutVersions(original.out));
+        QVERIFY(original.rawOut.contains("A46 = "));
+        QCOMPARE(WithoutVersions(copy.rawOut), WithoutVersions(original.rawOut));
         QCOMPARE(copy.err, original.err);
     }
 
@@ -141,19 +131,19 @@ private slots:
         QCOMPARE(Quillon(Path("exact"), {"init"}).exitCode, 0);
         const Outcome first = Quillon(Path("exact"), {"import", Path("exact.json")});
         QCOMPARE(first.exitCode, 0);
-        QCOMPARE(first.out, QByteArray("Imported \"Line %1 East\" as version 1\n"));
-        QVERIFY(Quillon(Path("exact"), {"systems"}).out.contains("\tLine %1 East\t1\n"));
+        QCOMPARE(first.rawOut, QByteArray("Imported \"Line %1 East\" as version 1\n"));
+        QVERIFY(Quillon(Path("exact"), {"systems"}).rawOut.contains("\tLine %1 East\t1\n"));
         const Outcome exported = Quillon(Path("exact"), {"export", "Line %1 East"});
         QCOMPARE(exported.exitCode, 0);
         for (const char* number : {"1.23456789012345e-07", "1.23456789012345", "0.123456789012345",
                                    "0.6799999999999999"})
-            QVERIFY2(exported.out.contains(number), number);
-        QVERIFY(exported.out.contains("\"H %2\""));
-        QVERIFY(Write("exact-again.json", exported.out));
-        QCOMPARE(Quillon(Path("exact"), {"import", Path("exact-again.json")}).out,
+            QVERIFY2(exported.rawOut.contains(number), number);
+        QVERIFY(exported.rawOut.contains("\"H %2\""));
+        QVERIFY(Write("exact-again.json", exported.rawOut));
+        QCOMPARE(Quillon(Path("exact"), {"import", Path("exact-again.json")}).rawOut,
                  QByteArray("Imported \"Line %1 East\" as version 2\n"));
-        QCOMPARE(Quillon(Path("exact"), {"export", "Line %1 East", "--version", "2"}).out,
-                 exported.out);
+        QCOMPARE(Quillon(Path("exact"), {"export", "Line %1 East", "--version", "2"}).rawOut,
+                 exported.rawOut);
     }
 
     // Import and export agree on how deep parts may lie.
@@ -165,7 +155,7 @@ private slots:
         QCOMPARE(Quillon(Path("deep"), {"import", Path("deep100.json")}).exitCode, 0);
         const Outcome exported = Quillon(Path("deep"), {"export", "Deep 100"});
         QCOMPARE(exported.exitCode, 0);
-        QVERIFY(exported.out.contains("\"name\": \"P99\""));
+        QVERIFY(exported.rawOut.contains("\"name\": \"P99\""));
         const Outcome refused = Quillon(Path("deep"), {"import", Path("deep101.json")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains("at most 100 are supported"), qPrintable(refused.err));
@@ -175,11 +165,11 @@ private slots:
     void unstorableNameRefused()
     {
         QVERIFY(Write("ffff.json", ExactModel("Line \\uffff")));
-        const QByteArray before = Quillon(Path("empty"), {"systems"}).out;
+        const QByteArray before = Quillon(Path("empty"), {"systems"}).rawOut;
         const Outcome outcome = Quillon(Path("empty"), {"import", Path("ffff.json")});
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.err.contains("U+FFFF"), qPrintable(outcome.err));
-        QCOMPARE(Quillon(Path("empty"), {"systems"}).out, before);
+        QCOMPARE(Quillon(Path("empty"), {"systems"}).rawOut, before);
     }
 
     // Writers queue for the file instead of failing: every import lands, each its own version.
@@ -196,12 +186,12 @@ private slots:
         {
             const Outcome outcome = Finish(process);
             QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
-            versions << QString::fromUtf8(outcome.out).section(' ', -1).trimmed();
+            versions << QString::fromUtf8(outcome.rawOut).section(' ', -1).trimmed();
         }
         versions.sort();
         QCOMPARE(versions.size(), Writers);
         QCOMPARE(QSet<QString>(versions.begin(), versions.end()).size(), Writers);
-        QCOMPARE(Quillon(Path("parallel"), {"systems"}).out.count('\n'), Writers);
+        QCOMPARE(Quillon(Path("parallel"), {"systems"}).rawOut.count('\n'), Writers);
     }
 
     // A data folder this user may not write is read, run and reported; a write says why it
@@ -244,7 +234,7 @@ private slots:
         if (run.exitCode == -1 || run.err.contains("Permission denied"))
             QSKIP("the unprivileged user cannot reach the program here");
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, Quillon(Path("demo"), {"run", m_Name}).out);
+        QCOMPARE(run.rawOut, Quillon(Path("demo"), {"run", m_Name}).rawOut);
         QVERIFY2(!run.err.contains("message:"), qPrintable(run.err));
 
         QVERIFY(Write("ro.json", ExactModel("Refused")));
@@ -253,7 +243,7 @@ private slots:
         const Outcome import = Quillon(data, {"import", Path("ro.json")}, wrapper);
         QCOMPARE(import.exitCode, 2);
         QVERIFY2(import.err.contains(data + "/Data is read-only"), qPrintable(import.err));
-        QVERIFY(!Quillon(data, {"systems"}).out.contains("Refused"));
+        QVERIFY(!Quillon(data, {"systems"}).rawOut.contains("Refused"));
         QVERIFY(!QFileInfo::exists(data + "/Data/Quillon.mdb-wal"));
     }
 
@@ -328,11 +318,11 @@ private slots:
         bad.close();
         if (args.size() == 2 && args[0] == "import")
             args[1] = Path(args[1]);
-        const QByteArray before = Quillon(Path("empty"), {"systems"}).out;
+        const QByteArray before = Quillon(Path("empty"), {"systems"}).rawOut;
         const Outcome outcome = Quillon(Path(data), args);
         QCOMPARE(outcome.exitCode, status);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
-        QCOMPARE(Quillon(Path("empty"), {"systems"}).out, before);
+        QCOMPARE(Quillon(Path("empty"), {"systems"}).rawOut, before);
     }
 };
 
