@@ -55,8 +55,10 @@ commands=$(printf '%s\n' "$usage" | sed -n '/^commands:/,$p' | sed -n 's/^  \([a
 [ -n "$commands" ] || fail "quillon --help lists no commands"
 man=$(gzip -dc "$ROOT/share/man/man1/quillon.1.gz")
 for command in $commands; do
-  printf '%s\n' "$man" | grep -Eq "^\.BI? $command( |$)" ||
+  # A here-string, not a pipe: grep -q ends at the first match, and under pipefail the writer
+  # it leaves behind would fail the check whenever it had not finished writing.
+  grep -Eq "^\.BI? $command( |$)" <<<"$man" ||
     fail "quillon.1 does not describe the command $command (add it to dist/man/quillon.1.in)"
 done
-printf '%s\n' "$man" | grep -q '^\.SH EXIT STATUS' || fail "quillon.1 has no EXIT STATUS section"
+grep -q '^\.SH EXIT STATUS' <<<"$man" || fail "quillon.1 has no EXIT STATUS section"
 echo "installed layout OK"
