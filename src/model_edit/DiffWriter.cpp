@@ -65,16 +65,22 @@ QString CDiffWriter::RelativeText(std::optional<double> value)
     return (*value > 0 ? QStringLiteral("+") : QString()) + FormatFixed(*value * 100.0, 1) + u'%';
 }
 
+QString CDiffWriter::ChangeNote(const CModelChange& change)
+{
+    if (change.change == CModelChange::Change::Renamed)
+        return QStringLiteral(" (was %1)").arg(Quoted(change.oldName));
+    if (change.change == CModelChange::Change::Moved)
+        return change.oldPath == change.path && !change.oldBranch.isEmpty()
+                   ? QStringLiteral(" (from the %1 branch)").arg(change.oldBranch)
+                   : QStringLiteral(" (from %1)").arg(change.oldPath.join(PathSeparator));
+    return QString();
+}
+
 QString CDiffWriter::ChangeLine(const CVersionDiff& diff, const CModelChange& change)
 {
     QString line = CModelChange::ChangeName(change.change) + u' ' +
-                   CModelChange::KindName(change.kind) + u' ' + change.path.join(PathSeparator);
-    if (change.change == CModelChange::Change::Renamed)
-        line += QStringLiteral(" (was %1)").arg(Quoted(change.oldName));
-    else if (change.change == CModelChange::Change::Moved)
-        line += change.oldPath == change.path && !change.oldBranch.isEmpty()
-                    ? QStringLiteral(" (from the %1 branch)").arg(change.oldBranch)
-                    : QStringLiteral(" (from %1)").arg(change.oldPath.join(PathSeparator));
+                   CModelChange::KindName(change.kind) + u' ' + change.path.join(PathSeparator) +
+                   ChangeNote(change);
     QStringList fields;
     for (const CModelChange::Field& field : change.fields)
         fields.append(field.key + u' ' + FieldValue(field, field.oldValue) +

@@ -24,6 +24,9 @@ public:
 
     // The change's line of the text: "changed hazard S / H: rate 1e-06 -> 2e-06 [ΔTCR +1.000e+00]".
     static QString ChangeLine(const CVersionDiff& diff, const CModelChange& change);
+    // What the line adds to "renamed" and "moved": " (was "A")", " (from S / P)" or " (from the
+    // yes branch)"; empty for the other changes.
+    static QString ChangeNote(const CModelChange& change);
     // The risk part of the text: one line per hazard whose TCRj or verdict changed, the totals
     // and the flipped verdicts.
     static QStringList RiskLines(const CVersionDiff& diff);

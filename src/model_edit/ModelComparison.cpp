@@ -388,18 +388,19 @@ class CChangeWriter
 {
 public:
     CChangeWriter(const CItemTree& from, const CItemTree& to, const CMatcher& matcher,
-                  QList<CModelChange>& changes)
-        : m_From(from), m_To(to), m_Matcher(matcher), m_Changes(changes)
+                  QList<CModelChange>& changes, QList<CModelComparison::Item>& items)
+        : m_From(from), m_To(to), m_Matcher(matcher), m_Changes(changes), m_Items(items)
     {
     }
 
     // The newer version's item n with its children; then the older version's children of its
     // counterpart that have no counterpart themselves.
-    void Matched(int n)
+    void Matched(int n, int depth = 0)
     {
         const int c = m_Matcher.OldOf(n);
         const CModelChange::Change how = m_Matcher.How(n);
         QList<Field> fields = ChangedFields(m_From.Fields(c), m_To.Fields(n));
+        int changeIndex = -1;
         if (how != CModelChange::Change::Changed || !fields.isEmpty())
         {
             CModelChange change = Make(how, m_To, n);
@@ -412,45 +413,59 @@ public:
                 change.oldPath = m_From.Path(c);
                 change.oldBranch = BranchName(m_From.At(c).branch);
             }
-            m_Changes.append(change);
+            changeIndex = Append(change);
         }
-        Children(n);
+        AddItem(m_To, n, depth, changeIndex);
+        Children(n, depth + 1);
         for (const int child : m_From.At(c).children)
         {
             if (m_Matcher.NewOf(child) < 0)
-                Removed(child);
+                Removed(child, depth + 1);
         }
     }
 
 private:
-    void Children(int n)
+    void Children(int n, int depth)
     {
         for (const int child : m_To.At(n).children)
         {
             if (m_Matcher.OldOf(child) >= 0)
-                Matched(child);
+                Matched(child, depth);
             else
-                Added(child);
+                Added(child, depth);
         }
     }
 
-    void Added(int n)
+    void Added(int n, int depth)
     {
-        m_Changes.append(Make(CModelChange::Change::Added, m_To, n));
-        Children(n);
+        AddItem(m_To, n, depth, Append(Make(CModelChange::Change::Added, m_To, n)));
+        Children(n, depth + 1);
     }
 
-    void Removed(int c)
+    void Removed(int c, int depth)
     {
         CModelChange change = Make(CModelChange::Change::Removed, m_From, c);
         change.oldHazard = m_From.At(c).hazard;
         change.newHazard = -1;
-        m_Changes.append(change);
+        AddItem(m_From, c, depth, Append(change));
         for (const int child : m_From.At(c).children)
         {
             if (m_Matcher.NewOf(child) < 0)
-                Removed(child);
+                Removed(child, depth + 1);
         }
+    }
+
+    int Append(const CModelChange& change)
+    {
+        m_Changes.append(change);
+        return int(m_Changes.size()) - 1;
+    }
+
+    void AddItem(const CItemTree& tree, int i, int depth, int changeIndex)
+    {
+        const Item& item = tree.At(i);
+        // Only tree nodes below another node have a branch (BranchName gives none for 0).
+        m_Items.append({depth, tree.ChangeKind(i), item.name, BranchName(item.branch), changeIndex});
     }
 
     static CModelChange Make(CModelChange::Change how, const CItemTree& tree, int i)
@@ -467,6 +482,7 @@ private:
     const CItemTree& m_To;
     const CMatcher& m_Matcher;
     QList<CModelChange>& m_Changes;
+    QList<CModelComparison::Item>& m_Items;
 };
 } // namespace
 
@@ -475,7 +491,7 @@ CModelComparison::CModelComparison(const CExchangeModel& from, const CExchangeMo
     const CItemTree fromTree(from);
     const CItemTree toTree(to);
     const CMatcher matcher(fromTree, toTree);
-    CChangeWriter(fromTree, toTree, matcher, m_Changes).Matched(0);
+    CChangeWriter(fromTree, toTree, matcher, m_Changes, m_Items).Matched(0);
 
     m_NewHazardOf.fill(-1, from.hazards.size());
     m_OldHazardOf.fill(-1, to.hazards.size());

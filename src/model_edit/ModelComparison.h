@@ -3,6 +3,7 @@
 #include "model_edit/ModelChange.h"
 
 #include <QList>
+#include <QString>
 
 class CExchangeModel;
 
@@ -18,9 +19,21 @@ class CExchangeModel;
 class CModelComparison
 {
 public:
+    // One item of both versions together, in the order of the changes: the newer version's
+    // items with the removed ones after their siblings.
+    struct Item
+    {
+        int depth = 0; // 0 for the system
+        CModelChange::Kind kind = CModelChange::Kind::System;
+        QString name;   // the newer name where the item has both
+        QString branch; // tree nodes: "yes" or "no" below their parent; empty elsewhere
+        int change = -1; // index in Changes(); -1 when the item is the same in both
+    };
+
     CModelComparison(const CExchangeModel& from, const CExchangeModel& to);
 
     const QList<CModelChange>& Changes() const { return m_Changes; }
+    const QList<Item>& Items() const { return m_Items; }
     // For each hazard of one version (index in the run's order) the index of its counterpart in
     // the other, or -1 when it was removed / added.
     const QList<int>& NewHazardOf() const { return m_NewHazardOf; }
@@ -28,6 +41,7 @@ public:
 
 private:
     QList<CModelChange> m_Changes;
+    QList<Item> m_Items;
     QList<int> m_NewHazardOf;
     QList<int> m_OldHazardOf;
 };

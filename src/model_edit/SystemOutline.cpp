@@ -1,6 +1,7 @@
 #include "model_edit/SystemOutline.h"
 
 #include "common/SessionState.h"
+#include "model_edit/SystemVersions.h"
 #include "model_store/ModelDatabase.h"
 
 namespace
@@ -25,7 +26,7 @@ public:
     {
         const int root =
             Add(CSessionState::SystemItem,
-                QStringLiteral("%1 (Version = %2)").arg(s.Sys_Name).arg(s.Version), s.Sys_ID, -1);
+                CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
         AddHazards(root, s.Sys_ID, QString());
         PushChildren(root, s.Sys_ID);
         while (!m_Levels.isEmpty())

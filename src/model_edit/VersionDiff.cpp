@@ -71,6 +71,7 @@ bool CVersionDiff::Compare(CApplicationState& state, int fromSysId, int toSysId)
 
     const CModelComparison comparison(models[0], models[1]);
     m_Changes = comparison.Changes();
+    m_Items = comparison.Items();
 
     const QList<CVersionRun::Hazard>& before = runs[0].Hazards();
     const QList<CVersionRun::Hazard>& after = runs[1].Hazards();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model_edit/ModelChange.h"
+#include "model_edit/ModelComparison.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +52,8 @@ public:
     const Side& From() const { return m_From; }
     const Side& To() const { return m_To; }
     const QList<CModelChange>& Changes() const { return m_Changes; }
+    // Every item of both versions in the order of the changes, each with its change if any.
+    const QList<CModelComparison::Item>& Items() const { return m_Items; }
     // The hazards of the newer version in the run's order, then those removed, in the older
     // version's order.
     const QList<HazardRisk>& Hazards() const { return m_Hazards; }
@@ -72,6 +75,7 @@ private:
     Side m_From;
     Side m_To;
     QList<CModelChange> m_Changes;
+    QList<CModelComparison::Item> m_Items;
     QList<HazardRisk> m_Hazards;
     QList<int> m_RiskOfOld; // entry in m_Hazards by the older version's hazard index
     QList<int> m_RiskOfNew;

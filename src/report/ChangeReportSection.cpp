@@ -1,5 +1,6 @@
 #include "report/ChangeReportSection.h"
 
+#include "model_edit/DiffRiskRows.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionDiff.h"
 #include "report/ReportDocument.h"
@@ -7,10 +8,6 @@
 namespace
 {
 using Align = CDocParagraph::Alignment;
-
-const QStringList Columns = {QStringLiteral("Hazard"), QStringLiteral("Old TCR"),
-                             QStringLiteral("New TCR"), QStringLiteral("ΔTCR"),
-                             QStringLiteral("Relative change")};
 
 void WriteRow(CDocTable& table, int row, const QStringList& texts)
 {
@@ -52,43 +49,26 @@ void CChangeReportSection::Write(CReportDocument& doc, const CVersionDiff& diff)
     }
     doc.TypeParagraphs(1);
 
-    QList<const CVersionDiff::HazardRisk*> changed;
-    for (const CVersionDiff::HazardRisk& risk : diff.Hazards())
-    {
-        if (risk.Changed())
-            changed.append(&risk);
-    }
+    const QStringList columns = CDiffRiskRows::Columns();
+    const QList<CDiffRiskRows::Row> rows = CDiffRiskRows::Build(diff, true);
     CDocTable& table =
-        *doc.AddTable(doc.InsertionPoint(), int(changed.size()) + 2, int(Columns.size()));
+        *doc.AddTable(doc.InsertionPoint(), int(rows.size()) + 1, int(columns.size()));
     table.SetBorders(CDocTable::BorderStyle::Single, CDocTable::BorderStyle::Single);
-    for (int column = 1; column <= Columns.size(); ++column)
+    for (int column = 1; column <= columns.size(); ++column)
         table.SetColumnWidth(column, column == 1 ? 200 : 70);
     table.ShadeRow(1, CDocTable::Shading::Gray25);
-    WriteRow(table, 1, Columns);
+    WriteRow(table, 1, columns);
     int row = 2;
-    for (const CVersionDiff::HazardRisk* risk : changed)
-    {
-        WriteRow(table, row++,
-                 {risk->path.join(QStringLiteral(" / ")), CDiffWriter::RiskText(risk->oldRisk),
-                  CDiffWriter::RiskText(risk->newRisk), CDiffWriter::DeltaText(risk->Delta()),
-                  CDiffWriter::RelativeText(risk->Relative())});
-    }
-    WriteRow(table, row,
-             {QStringLiteral("Total"), CDiffWriter::RiskText(diff.OldTotal()),
-              CDiffWriter::RiskText(diff.NewTotal()),
-              CDiffWriter::DeltaText(diff.NewTotal() - diff.OldTotal()),
-              CDiffWriter::RelativeText(diff.TotalRelative())});
+    for (const CDiffRiskRows::Row& texts : rows)
+        WriteRow(table, row++, texts.cells);
     doc.GoToEnd();
     doc.TypeParagraphs(1);
 
-    for (const CVersionDiff::HazardRisk& risk : diff.Hazards())
+    for (const CDiffRiskRows::Row& texts : rows)
     {
-        if (!risk.VerdictChanged())
+        if (!texts.verdictChanged)
             continue;
-        doc.TypeText(QStringLiteral("%1: %2 -> %3")
-                         .arg(risk.path.join(QStringLiteral(" / ")),
-                              CDiffWriter::VerdictText(risk.oldTolerable),
-                              CDiffWriter::VerdictText(risk.newTolerable)));
+        doc.TypeText(texts.cells.front() + QStringLiteral(": ") + texts.verdict);
         doc.TypeParagraphs(1);
     }
 }

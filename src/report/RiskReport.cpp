@@ -6,8 +6,10 @@
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/VersionDiff.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
+#include "report/ChangeReportSection.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
@@ -203,6 +205,8 @@ bool CRiskReport::OnRiskAssessmentReport()
     ReportChildrenOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
     if (!m_Failed)
         WriteSummary();
+    if (!m_Failed && m_ChangesSinceId)
+        WriteChanges();
 
     // A report that had to stop still keeps what was written up to that point, unless the
     // store failed to give all of it: then what was written may be wrong, and is dropped.
@@ -594,6 +598,17 @@ void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
 
     doc.GoToEnd();
     doc.TypeParagraphs(2);
+}
+
+void CRiskReport::WriteChanges()
+{
+    CVersionDiff diff;
+    if (!diff.Compare(m_State, m_ChangesSinceId, m_State.m_OpenSystemId))
+    {
+        Stop(QStringLiteral("Unable to compare with the earlier version: ") + diff.Error());
+        return;
+    }
+    CChangeReportSection::Write(*m_Document, diff);
 }
 
 void CRiskReport::WriteSummary()

@@ -34,6 +34,9 @@ public:
     void SetOutputPath(const QString& path) { m_OutputPath = path; }
     // The time the file name carries; invalid (the default) means now.
     void SetTimestamp(const QDateTime& when) { m_Timestamp = when; }
+    // Closes the document with "Changes since version N": what changed from the version whose
+    // System row is sysId to the reported one, and what it did to the risk. 0: no such section.
+    void SetChangesSince(int sysId) { m_ChangesSinceId = sysId; }
 
     // Hooks for the main window: called right after the run (the GUI selects the system
     // version's item), after the report's status text (the GUI puts up the event tree tabs),
@@ -87,6 +90,7 @@ private:
     void WriteAccidentRates(const CHazard& hazard, int j);
     void WriteCollectiveRisks(const CHazard& hazard, int j);
     void WriteSummary();
+    void WriteChanges();
     void WriteLogRow(CDocTable& table, int row, const QString& t1, const QString& t2,
                      const QString& t3, bool writeMiddle);
     void WriteTableRow(CDocTable& table, int row, const QString& t1, const QString& t2,
@@ -112,6 +116,7 @@ private:
     std::function<void()> m_ReportStarting;
     QString m_OutputPath;
     QDateTime m_Timestamp;
+    int m_ChangesSinceId = 0;
     QString m_SavedPath;
     // The picture just drawn for the current hazard.
     QImage m_Picture;

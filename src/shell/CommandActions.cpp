@@ -33,6 +33,8 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
          QStringLiteral("Risk Assessment Report"), QStringLiteral(" Risk Assessment Report"));
     Make(CheckModel, QStringLiteral("&Check Model..."),
          QStringLiteral("Lists what a run of the open system would take silently"));
+    Make(CompareVersions, QStringLiteral("Compare &with..."),
+         QStringLiteral("Compares the selected version with another version of the system"));
     Make(HelpFile, QStringLiteral("&Toravin Model Vozezur Help  F1"));
     Make(HelpContents, QStringLiteral("Contents ..........."));
     Make(HelpIndex, QStringLiteral("Index .........."));
@@ -97,7 +99,7 @@ void CCommandActions::BuildMenus()
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});
-    add(QStringLiteral("R&eport"), {Report, CheckModel});
+    add(QStringLiteral("R&eport"), {Report, CheckModel, CompareVersions});
     add(QStringLiteral("&Help"), {HelpFile, HelpContents, HelpIndex, About});
 }
 

@@ -33,6 +33,11 @@ bool CEnableRules::CanAddFunction(const CSessionState& s)
                                s.SelectedKind() == CSessionState::SubsystemItem);
 }
 
+bool CEnableRules::VersionSelected(const CSessionState& s)
+{
+    return ItemSelected(s) && s.SelectedKind() == CSessionState::SystemItem;
+}
+
 bool CEnableRules::CanPaste(const CSessionState& s)
 {
     return ItemSelected(s) && s.HasCopy();

@@ -24,6 +24,8 @@ public:
     static bool CanPaste(const CSessionState& s);
     // Run: an item is selected, or the tree was clicked since the system was opened.
     static bool CanRun(const CSessionState& s);
+    // Compare with...: a version of the system is selected.
+    static bool VersionSelected(const CSessionState& s);
     // Report: an item was selected since the system was opened.
     static bool CanReport(const CSessionState& s);
 

@@ -12,6 +12,7 @@
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/MainStatusBar.h"
+#include "shell/commands/ChangeSectionChoice.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,9 @@
 
 void CReportCommand::Execute()
 {
+    const std::optional<int> changesSince = CChangeSectionChoice::Ask(m_App, &m_Frame);
+    if (!changesSince)
+        return;
     // The report holds the window until the document is written.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
@@ -31,6 +35,7 @@ void CReportCommand::Execute()
     CSystemRun& run = m_Frame.SystemRun();
     run.SetResultSink(m_App.m_pResultTabs);
     CRiskReport report(m_App, run, diagram);
+    report.SetChangesSince(*changesSince);
     CLeftView* tree = m_App.m_pSystemTree;
     CTabView* tabs = m_App.m_pEventTreeTabs;
     int keptTab = -1;

@@ -18,6 +18,7 @@
 #include "shell/commands/AddNewSystemCommand.h"
 #include "shell/commands/AddSubsystemCommand.h"
 #include "shell/commands/CheckModelCommand.h"
+#include "shell/commands/CompareVersionsCommand.h"
 #include "shell/commands/CopyItemCommand.h"
 #include "shell/commands/DeleteItemCommand.h"
 #include "shell/commands/DeleteNodeCommand.h"
@@ -101,6 +102,9 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     r.Add(
         Report, [&app, &frame] { CReportCommand(app, frame).Execute(); }, R::CanReport);
     r.Add(CheckModel, [&app] { CCheckModelCommand::Execute(app); });
+    r.Add(
+        CompareVersions, [&app, &frame] { CCompareVersionsCommand(app, &frame).Execute(); },
+        R::VersionSelected);
     // Help
     const auto helpFile = [] { CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile); };
     r.Add(HelpFile, helpFile);
