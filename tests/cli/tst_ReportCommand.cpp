@@ -122,6 +122,27 @@ private slots:
         QVERIFY(CDocxReader(file).Text("word/document.xml").contains("VERSION: 1"));
     }
 
+    // Version 2 doubles Brake failure's HR: its TCR goes from 1 (1e-6 x 2 x 0.5 x 1e6) to 2.
+    void changesSince()
+    {
+        const QString file = m_Dir.filePath("out/changes.docx");
+        QVERIFY(QDir().mkpath(m_Dir.filePath("out")));
+        const CProgramRun outcome =
+            Quillon({"report", "Line A", "--changes-since", "1", "--output", file});
+        QCOMPARE(outcome.exitCode, 0);
+        const QByteArray xml = CDocxReader(file).Part("word/document.xml");
+        const QStringList paragraphs = CDocxReader::Paragraphs(xml);
+        const qsizetype heading = paragraphs.indexOf("Changes since version 1");
+        QVERIFY(heading > paragraphs.indexOf("Summary "));
+        QCOMPARE(paragraphs.at(heading + 2), QString("changed hazard Line A / Brake failure: rate "
+                                                     "1e-06 -> 2e-06 [ΔTCR +1.000e+00]"));
+        QCOMPARE(CDocxReader::Tables(xml).last(),
+                 (QList<QStringList>{
+                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change"},
+                     {"Line A / Brake failure", "1.000e+00", "2.000e+00", "+1.000e+00", "+100.0%"},
+                     {"Total", "1.000e+00", "2.000e+00", "+1.000e+00", "+100.0%"}}));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -132,6 +153,11 @@ private slots:
         QTest::newRow("no such version") << QStringList{"report", "Line A", "--version", "7"} << 2
                                          << "No live system \"Line A\" with version 7";
         QTest::newRow("no name") << QStringList{"report"} << 2 << "usage: quillon";
+        QTest::newRow("changes since no such version")
+            << QStringList{"report", "Line A", "--changes-since", "7"} << 2
+            << "No live system \"Line A\" with version 7";
+        QTest::newRow("changes since no number")
+            << QStringList{"report", "Line A", "--changes-since", "one"} << 2 << "usage: quillon";
         QTest::newRow("unwritable output")
             << QStringList{"report", "Line A", "--output", "/nonexistent/dir/x.docx"} << 1
             << "message: Unable to save the Risk Assessment Report.\\nCannot write "

@@ -7,6 +7,7 @@
 #include "report/RiskReport.h"
 #include "risk_analysis/SystemRun.h"
 
+#include "BrakeModel.h"
 #include "DocxReader.h"
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
@@ -432,6 +433,51 @@ private slots:
             QVERIFY(!paragraphs.contains("Accident Rates"));
             QVERIFY(!paragraphs.contains("Summary "));
         }
+    }
+
+    // A report can close with "Changes since version N": here Overspeed's HR doubled since the
+    // copy (version 3, the reported rows now version 4), so TCR1 goes from 3 to 6. An earlier
+    // version that cannot be compared stops the report there, keeping what was written.
+    void changeSection_data()
+    {
+        QTest::addColumn<bool>("earlier"); // the earlier version exists
+        QTest::newRow("earlier version") << true;
+        QTest::newRow("no such version") << false;
+    }
+    void changeSection()
+    {
+        QFETCH(bool, earlier);
+        CTestDatabases db;
+        CRecordingPrompter prompter;
+        CReportModel model;
+        model.Build(db, 3.5);
+        const int copy = CopyAsOldVersion(db.Model(), model.system);
+        QVERIFY(copy);
+        QVERIFY(UpdateHazard(db.Model(), model.h1, [](CHazard& h) { h.Haz_Rate = 1.0; }));
+        CReportRun r(db);
+        r.report.SetChangesSince(earlier ? copy : copy + 1000);
+        QCOMPARE(r.Write(), earlier);
+        const qsizetype heading = r.paragraphs.indexOf("Changes since version 3");
+        if (!earlier)
+        {
+            QCOMPARE(heading, -1);
+            QVERIFY2(prompter.Messages().last().startsWith(
+                         "The Risk Assessment Report stopped: Unable to compare with the earlier "
+                         "version: "),
+                     qPrintable(prompter.Messages().last()));
+            return;
+        }
+        // After the summary and its verdict, on a page of its own.
+        QVERIFY(heading > r.paragraphs.indexOf("Summary "));
+        QCOMPARE(r.paragraphs.at(heading + 2),
+                 QString("changed hazard Brake / Overspeed: rate 0.5 -> 1 [ΔTCR +3.000e+00]"));
+        QCOMPARE(r.tables.last(),
+                 (QList<QStringList>{
+                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change"},
+                     {"Brake / Overspeed", "3.000e+00", "6.000e+00", "+3.000e+00", "+100.0%"},
+                     {"Total", "3.500e+00", "6.500e+00", "+3.000e+00", "+85.7%"}}));
+        QCOMPARE(r.paragraphs.mid(0, 4),
+                 QStringList({"RISK ASSESSMENT REPORT", "", "", "VERSION: 4"}));
     }
 
     // The picture file is for the picture editor: when it cannot be written the report goes

@@ -66,6 +66,9 @@ QTableWidget* NewTable(const QStringList& columns, const QString& name, QWidget*
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setTabKeyNavigation(false); // Tab leaves the table for the next control
     table->setWordWrap(false);
+    // Long paths lose their start, never the item's own name at the end.
+    table->setTextElideMode(Qt::ElideLeft);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
@@ -291,6 +294,8 @@ void CVersionDiffWindow::FillRisk()
                 StateColor(CDiffTreeRows::State::Changed));
     }
     m_Risk->resizeColumnsToContents();
+    // The figures stay in sight: a long hazard path gives way (elided, whole in its tip).
+    m_Risk->setColumnWidth(0, qMin(m_Risk->columnWidth(0), 360));
     const QStringList flipped = m_Diff.VerdictsChanged();
     m_Verdicts->setText(flipped.isEmpty()
                             ? QStringLiteral("No verdict against the ASPL changed.")

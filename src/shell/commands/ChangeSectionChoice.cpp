@@ -26,8 +26,8 @@ std::optional<int> CChangeSectionChoice::Ask(CQuillonToolSetApp& app, QWidget* p
         entries.append(v.label);
     }
     CVersionPickDlg dlg(QStringLiteral("Risk Assessment Report"),
-                        QStringLiteral("Include \"Changes since version N\" in the report of %1, "
-                                       "N being:")
+                        QStringLiteral("The report of %1 can close with \"Changes since "
+                                       "version N\". Version N:")
                             .arg(CSystemVersions::Label(rows.front().Sys_Name, rows.front().Version)),
                         entries, preselected, parent);
     dlg.setObjectName(QStringLiteral("changeSectionDlg"));
