@@ -14,11 +14,11 @@ class CDiffRiskRows
 public:
     struct Row
     {
-        QStringList cells;   // as Columns()
-        QString verdict;     // "tolerable", "not acceptable", "tolerable -> not acceptable"
-        bool changed = false;        // TCRj or verdict changed, or only one side has the hazard
+        QStringList cells;    // as Columns()
+        QString verdict;      // "tolerable", "not acceptable", "tolerable -> not acceptable"
+        bool changed = false; // TCRj or verdict changed, or only one side has the hazard
         bool verdictChanged = false;
-        bool total = false;          // the last row
+        bool total = false; // the last row
     };
 
     // "Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change".

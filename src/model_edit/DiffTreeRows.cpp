@@ -49,14 +49,16 @@ QList<CDiffTreeRows::Row> CDiffTreeRows::Build(const CVersionDiff& diff)
         {
             const CModelChange& change = diff.Changes()[item.change];
             row.state = StateOf(change.change);
-            row.changeText = CModelChange::ChangeName(change.change) + CDiffWriter::ChangeNote(change);
+            row.changeText =
+                CModelChange::ChangeName(change.change) + CDiffWriter::ChangeNote(change);
             if (const std::optional<double> credit = diff.Credit(change))
             {
                 row.deltaText = CDiffWriter::DeltaText(*credit);
                 row.sharedDelta = diff.Shared(change);
             }
             if (change.change == CModelChange::Change::Renamed)
-                row.fields.append({QStringLiteral("name"), change.oldName, change.path.last(), true});
+                row.fields.append(
+                    {QStringLiteral("name"), change.oldName, change.path.last(), true});
             else if (change.change == CModelChange::Change::Moved)
                 row.fields.append({QStringLiteral("place"), Place(change.oldPath, change.oldBranch),
                                    Place(change.path, item.branch), true});

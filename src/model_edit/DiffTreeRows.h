@@ -25,10 +25,10 @@ public:
     {
         int depth = 0;
         CModelChange::Kind kind = CModelChange::Kind::System;
-        QString label;      // the name; tree nodes on a branch: "Yes: name" / "No: name"
+        QString label; // the name; tree nodes on a branch: "Yes: name" / "No: name"
         State state = State::Same;
-        QString changeText; // "added", "renamed (was "A")", ...; empty for the same item
-        QString deltaText;  // the ΔTCR credited to the change; empty where there is none
+        QString changeText;       // "added", "renamed (was "A")", ...; empty for the same item
+        QString deltaText;        // the ΔTCR credited to the change; empty where there is none
         bool sharedDelta = false; // the hazard's ΔTCR, shared with its other changes
         // The changed fields, old and new; a renamed item's name and a moved item's place come
         // first (as "name" and "place").

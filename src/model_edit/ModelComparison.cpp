@@ -465,7 +465,8 @@ private:
     {
         const Item& item = tree.At(i);
         // Only tree nodes below another node have a branch (BranchName gives none for 0).
-        m_Items.append({depth, tree.ChangeKind(i), item.name, BranchName(item.branch), changeIndex});
+        m_Items.append(
+            {depth, tree.ChangeKind(i), item.name, BranchName(item.branch), changeIndex});
     }
 
     static CModelChange Make(CModelChange::Change how, const CItemTree& tree, int i)

@@ -25,8 +25,8 @@ public:
     {
         int depth = 0; // 0 for the system
         CModelChange::Kind kind = CModelChange::Kind::System;
-        QString name;   // the newer name where the item has both
-        QString branch; // tree nodes: "yes" or "no" below their parent; empty elsewhere
+        QString name;    // the newer name where the item has both
+        QString branch;  // tree nodes: "yes" or "no" below their parent; empty elsewhere
         int change = -1; // index in Changes(); -1 when the item is the same in both
     };
 

@@ -24,9 +24,8 @@ public:
 
     void AddVersion(const CSystem& s)
     {
-        const int root =
-            Add(CSessionState::SystemItem,
-                CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
+        const int root = Add(CSessionState::SystemItem,
+                             CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
         AddHazards(root, s.Sys_ID, QString());
         PushChildren(root, s.Sys_ID);
         while (!m_Levels.isEmpty())

@@ -48,10 +48,9 @@ QString RowText(const CDiffTreeRows::Row& row)
 }
 
 // The rows of the Brake model as it is: hazards before parts, Yes before No.
-const QStringList Unchanged = {"0 Brake",       "1 Overspeed",    "2 Signal",
-                               "3 Yes: Collision", "3 No: Brake fails", "4 Yes: Derail",
-                               "1 Sub",         "2 Fire",         "3 Burn",
-                               "1 Other"};
+const QStringList Unchanged = {
+    "0 Brake",       "1 Overspeed", "2 Signal", "3 Yes: Collision", "3 No: Brake fails",
+    "4 Yes: Derail", "1 Sub",       "2 Fire",   "3 Burn",           "1 Other"};
 
 QStringList With(QStringList rows, int at, const QString& row, int replace = 1)
 {
@@ -81,14 +80,8 @@ private slots:
         added.insert(9, "2 Slip [added] added +2.000e-01 shared");
         added.insert(10, "3 Skid [added] added +2.000e-01 shared");
         QTest::newRow("added hazard with its accident")
-            << Mutation(
-                   [](CTestDatabases& db, const CBrakeModel& m)
-                   {
-                       CModelBuilder b(db.Model());
-                       const int slip = b.Hazard(m.sub, "Slip", 2e-6, 1);
-                       return slip &&
-                              b.Accident(m.sub, slip, 0, ParentAction::Root, "Skid", 1, 1e5f);
-                   })
+            << Mutation([](CTestDatabases& db, const CBrakeModel& m)
+                        { return AddSlip(db.Model(), m); })
             << added;
 
         // The removed accident stays in the tree, in its place.
@@ -124,28 +117,15 @@ private slots:
         moved << "2 Fire [changed] moved (from Brake / Sub / Fire) 0.000e+00 "
                  "{place: Brake / Sub -> Brake / Other}"
               << "3 Burn";
-        QTest::newRow("moved hazard")
-            << Mutation(
-                   [](CTestDatabases&, const CBrakeModel& m)
-                   {
-                       return CTestDatabases::RawExec(
-                           CDataPaths::ModelDatabasePath(),
-                           QStringLiteral("UPDATE Hazard SET System_ID = %1 WHERE Haz_ID = %2")
-                               .arg(m.other)
-                               .arg(m.fire));
-                   })
-            << moved;
+        QTest::newRow("moved hazard") << Mutation([](CTestDatabases&, const CBrakeModel& m)
+                                                  { return MoveHazard(m.fire, m.other); })
+                                      << moved;
 
         QTest::newRow("changed system")
             << Mutation(
-                   [](CTestDatabases& db, const CBrakeModel& m)
-                   {
-                       CSystemList rows;
-                       if (!db.Model().GetSystem(rows, m.system) || rows.isEmpty())
-                           return false;
-                       CSystem system = rows.front();
-                       system.Sys_TIR = 1.15;
-                       return db.Model().UpdateSystem(system, m.system);
+                   [](CTestDatabases& db, const CBrakeModel& m) {
+                       return UpdateSystem(db.Model(), m.system,
+                                           [](CSystem& s) { s.Sys_TIR = 1.15; });
                    })
             << With(Unchanged, 0, "0 Brake [changed] changed {aspl: 5 -> 1.15}");
     }

@@ -8,8 +8,8 @@
 #include "common/DataPaths.h"
 #include "common/NumberText.h"
 #include "model_edit/DiffWriter.h"
-#include "model_edit/VersionDiff.h"
 #include "model_edit/VersionCopy.h"
+#include "model_edit/VersionDiff.h"
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/SystemRun.h"
 
@@ -53,14 +53,8 @@ private slots:
         const double none = qQNaN();
 
         QTest::newRow("added hazard")
-            << Mutation(
-                   [](CTestDatabases& db, const CBrakeModel& m)
-                   {
-                       CModelBuilder b(db.Model());
-                       const int slip = b.Hazard(m.sub, "Slip", 2e-6, 1);
-                       return slip &&
-                              b.Accident(m.sub, slip, 0, ParentAction::Root, "Skid", 1, 1e5f);
-                   })
+            << Mutation([](CTestDatabases& db, const CBrakeModel& m)
+                        { return AddSlip(db.Model(), m); })
             << QStringList{"added hazard Brake / Sub / Slip [hazard ΔTCR +2.000e-01]",
                            "added accident Brake / Sub / Slip / Skid [hazard ΔTCR +2.000e-01]"}
             << RiskTable{{"Slip", {none, 0.2}}} << QStringList();
@@ -96,16 +90,8 @@ private slots:
             << RiskTable() << QStringList();
 
         QTest::newRow("moved hazard")
-            << Mutation(
-                   [](CTestDatabases&, const CBrakeModel& m)
-                   {
-                       // No store operation moves a hazard; its rows change owner.
-                       return CTestDatabases::RawExec(
-                           CDataPaths::ModelDatabasePath(),
-                           QStringLiteral("UPDATE Hazard SET System_ID = %1 WHERE Haz_ID = %2")
-                               .arg(m.other)
-                               .arg(m.fire));
-                   })
+            << Mutation([](CTestDatabases&, const CBrakeModel& m)
+                        { return MoveHazard(m.fire, m.other); })
             << QStringList{"moved hazard Brake / Other / Fire (from Brake / Sub / Fire) "
                            "[ΔTCR 0.000e+00]"}
             << RiskTable() << QStringList();
@@ -113,14 +99,9 @@ private slots:
         // Overspeed's 1.2 is within 5 but not within 1.15.
         QTest::newRow("changed ASPL flips a verdict")
             << Mutation(
-                   [](CTestDatabases& db, const CBrakeModel& m)
-                   {
-                       CSystemList rows;
-                       if (!db.Model().GetSystem(rows, m.system) || rows.isEmpty())
-                           return false;
-                       CSystem system = rows.front();
-                       system.Sys_TIR = 1.15;
-                       return db.Model().UpdateSystem(system, m.system);
+                   [](CTestDatabases& db, const CBrakeModel& m) {
+                       return UpdateSystem(db.Model(), m.system,
+                                           [](CSystem& s) { s.Sys_TIR = 1.15; });
                    })
             << QStringList{"changed system Brake: aspl 5 -> 1.15"}
             << RiskTable{{"Overspeed", {1.2, 1.2}}} << QStringList{"Overspeed"};

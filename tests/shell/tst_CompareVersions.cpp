@@ -20,10 +20,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace CommandId;
@@ -44,9 +44,7 @@ struct CCompareFixture : CShellFixture
         oldVersion = CopyAsOldVersion(db.Model(), model.system);
         if (changed)
         {
-            CModelBuilder b(db.Model());
-            const int slip = b.Hazard(model.sub, "Slip", 2e-6, 1);
-            b.Accident(model.sub, slip, 0, ParentAction::Root, "Skid", 1, 1e5f);
+            AddSlip(db.Model(), model);
             db.Model().MarkEventDeleted(model.derail);
             UpdateEvent(db.Model(), model.signal,
                         [](CEventTree& e) { e.Event_YesProbability = 0.25; });
@@ -86,9 +84,19 @@ struct CCompareFixture : CShellFixture
         return windows;
     }
 
+    // Selects the version item of that label in the active tree, then as Compare.
+    CVersionDiffWindow* CompareFrom(const QString& version, int pick = 0,
+                                    QStringList* entries = nullptr, int* preselected = nullptr)
+    {
+        Tree().setCurrentItem(Item(version));
+        frame.SetActiveView(&Tree());
+        return Compare(pick, entries, preselected);
+    }
+
     // Gives Compare with... on the selected version and picks the entry `pick` of the dialog
     // (-1: Cancel); the dialog's entries are kept.
-    CVersionDiffWindow* Compare(int pick, QStringList* entries = nullptr, int* preselected = nullptr)
+    CVersionDiffWindow* Compare(int pick, QStringList* entries = nullptr,
+                                int* preselected = nullptr)
     {
         WhenModal(
             [pick, entries, preselected](QWidget* dialog)
@@ -208,13 +216,11 @@ private slots:
         // A third version: the copy of version 2 becomes 2, its rows 3.
         QVERIFY(CopyAsOldVersion(f.db.Model(), f.model.system));
         f.Tree().OpenSystem(f.model.system, "Brake");
-        f.Tree().setCurrentItem(f.Item(selected));
-        f.frame.SetActiveView(&f.Tree());
         f.prompter.Clear();
 
         QStringList listed;
         int current = -1;
-        CVersionDiffWindow* window = f.Compare(pick, &listed, &current);
+        CVersionDiffWindow* window = f.CompareFrom(selected, pick, &listed, &current);
         QCOMPARE(listed, entries);
         QCOMPARE(current, preselected);
         if (title.isEmpty())
@@ -227,7 +233,8 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());
         QCOMPARE(window->windowTitle(), title);
-        QCOMPARE(Child<QLabel>(window, "heading")->text(), title.mid(8).replace(" with ", " and ") + " are the same.");
+        QCOMPARE(Child<QLabel>(window, "heading")->text(),
+                 title.mid(8).replace(" with ", " and ") + " are the same.");
     }
 
     void onlyOneVersion()
@@ -256,17 +263,20 @@ private slots:
         QTest::addColumn<QString>("delta");
         QTest::addColumn<QStringList>("fields"); // "key: old -> new"
         const auto color = &CVersionDiffWindow::StateColor;
-        QTest::newRow("added hazard") << "Slip" << "added" << color(CDiffTreeRows::State::Added)
-                                      << false << "+2.000e-01 (hazard)" << QStringList();
-        QTest::newRow("removed accident")
-            << "Yes: Derail" << "removed" << color(CDiffTreeRows::State::Removed) << true
-            << "-7.000e-01 (hazard)" << QStringList();
+        QTest::newRow("added hazard") << "Slip"
+                                      << "added" << color(CDiffTreeRows::State::Added) << false
+                                      << "+2.000e-01 (hazard)" << QStringList();
+        QTest::newRow("removed accident") << "Yes: Derail"
+                                          << "removed" << color(CDiffTreeRows::State::Removed)
+                                          << true << "-7.000e-01 (hazard)" << QStringList();
         QTest::newRow("changed event")
-            << "Signal" << "changed" << color(CDiffTreeRows::State::Changed) << false
-            << "-7.000e-01 (hazard)" << QStringList{"yesProbability: 0.5 -> 0.25"};
-        QTest::newRow("same accident")
-            << "Yes: Collision" << "" << QColor() << false << "" << QStringList();
-        QTest::newRow("same subsystem") << "Sub" << "" << QColor() << false << "" << QStringList();
+            << "Signal"
+            << "changed" << color(CDiffTreeRows::State::Changed) << false << "-7.000e-01 (hazard)"
+            << QStringList{"yesProbability: 0.5 -> 0.25"};
+        QTest::newRow("same accident") << "Yes: Collision"
+                                       << "" << QColor() << false << "" << QStringList();
+        QTest::newRow("same subsystem") << "Sub"
+                                        << "" << QColor() << false << "" << QStringList();
     }
     void resultWindowShowsTheStates()
     {
@@ -278,9 +288,7 @@ private slots:
         QFETCH(QStringList, fields);
         CCompareFixture f;
         QVERIFY(f.ready);
-        f.Tree().setCurrentItem(f.Item("Brake (Version = 2)"));
-        f.frame.SetActiveView(&f.Tree());
-        CVersionDiffWindow* window = f.Compare(0);
+        CVersionDiffWindow* window = f.CompareFrom("Brake (Version = 2)");
         QVERIFY(window);
         auto* tree = Child<QTreeWidget>(window, "changesTree");
         QTreeWidgetItem* item = Find(tree, label);
@@ -304,9 +312,7 @@ private slots:
     {
         CCompareFixture f;
         QVERIFY(f.ready);
-        f.Tree().setCurrentItem(f.Item("Brake (Version = 1)"));
-        f.frame.SetActiveView(&f.Tree());
-        CVersionDiffWindow* window = f.Compare(0);
+        CVersionDiffWindow* window = f.CompareFrom("Brake (Version = 1)");
         QVERIFY(window);
         // The first change is selected, so its fields show at once.
         auto* tree = Child<QTreeWidget>(window, "changesTree");
@@ -322,13 +328,13 @@ private slots:
                 cells << risk->item(row, column)->text();
             rows << cells.join(" | ");
         }
-        QCOMPARE(rows, (QStringList{
-                           "Brake / Overspeed | 1.200e+00 | 5.000e-01 | -7.000e-01 | -58.3% | "
-                           "tolerable",
-                           "Brake / Sub / Fire | 1.000e-01 | 1.000e-01 | 0.000e+00 | 0.0% | "
-                           "tolerable",
-                           "Brake / Sub / Slip | none | 2.000e-01 | +2.000e-01 |  | tolerable",
-                           "Total | 1.300e+00 | 8.000e-01 | -5.000e-01 | -38.5% | "}));
+        QCOMPARE(rows,
+                 (QStringList{"Brake / Overspeed | 1.200e+00 | 5.000e-01 | -7.000e-01 | -58.3% | "
+                              "tolerable",
+                              "Brake / Sub / Fire | 1.000e-01 | 1.000e-01 | 0.000e+00 | 0.0% | "
+                              "tolerable",
+                              "Brake / Sub / Slip | none | 2.000e-01 | +2.000e-01 |  | tolerable",
+                              "Total | 1.300e+00 | 8.000e-01 | -5.000e-01 | -38.5% | "}));
         QCOMPARE(Child<QLabel>(window, "verdicts")->text(),
                  QString("No verdict against the ASPL changed."));
     }
@@ -339,8 +345,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("suggested");
-        QTest::newRow("text") << "saveTextButton" << "text" << "changes v1 to v2.txt";
-        QTest::newRow("json") << "saveJsonButton" << "json" << "changes v1 to v2.json";
+        QTest::newRow("text") << "saveTextButton"
+                              << "text"
+                              << "changes v1 to v2.txt";
+        QTest::newRow("json") << "saveJsonButton"
+                              << "json"
+                              << "changes v1 to v2.json";
     }
     void savingWritesWhatQuillonDiffPrints()
     {
@@ -349,9 +359,7 @@ private slots:
         QFETCH(QString, suggested);
         CCompareFixture f;
         QVERIFY(f.ready);
-        f.Tree().setCurrentItem(f.Item("Brake (Version = 2)"));
-        f.frame.SetActiveView(&f.Tree());
-        CVersionDiffWindow* window = f.Compare(0);
+        CVersionDiffWindow* window = f.CompareFrom("Brake (Version = 2)");
         QVERIFY(window);
 
         QTemporaryDir out;
@@ -369,9 +377,9 @@ private slots:
         QCOMPARE(QFileInfo(offered).fileName(), suggested);
         QVERIFY(f.prompter.Messages().isEmpty());
 
-        const CProgramRun diff = CQuillonProcess::Run({"--data", CDataPaths::Root(), "diff",
-                                                       "Brake", "--from", "1", "--to", "2",
-                                                       "--format", format});
+        const CProgramRun diff =
+            CQuillonProcess::Run({"--data", CDataPaths::Root(), "diff", "Brake", "--from", "1",
+                                  "--to", "2", "--format", format});
         QCOMPARE(diff.exitCode, 1);
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -385,17 +393,15 @@ private slots:
     {
         CCompareFixture f;
         QVERIFY(f.ready);
-        f.Tree().setCurrentItem(f.Item("Brake (Version = 2)"));
-        f.frame.SetActiveView(&f.Tree());
-        CVersionDiffWindow* window = f.Compare(0);
+        CVersionDiffWindow* window = f.CompareFrom("Brake (Version = 2)");
         QVERIFY(window);
         QTemporaryDir out;
         const QString path = out.filePath("missing/changes.txt");
         f.prompter.Clear();
         QVERIFY(!window->Save(path, CVersionDiffWindow::Format::Text));
         QCOMPARE(f.prompter.Messages().size(), 1);
-        QVERIFY2(f.prompter.Messages().front().startsWith(
-                     "Unable to save the comparison as " + QDir::toNativeSeparators(path) + ".\n"),
+        QVERIFY2(f.prompter.Messages().front().startsWith("Unable to save the comparison as " +
+                                                          QDir::toNativeSeparators(path) + ".\n"),
                  qPrintable(f.prompter.Messages().front()));
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -442,8 +448,7 @@ private slots:
         QVERIFY(f.frame.ExecuteCommand(Report));
         QCOMPARE(entries, (QStringList{"No change section", "Brake (Version = 1)"}));
         QCOMPARE(preselected, 1);
-        const QStringList files =
-            QDir(CDataPaths::ReportsDir()).entryList({"*.docx"}, QDir::Files);
+        const QStringList files = QDir(CDataPaths::ReportsDir()).entryList({"*.docx"}, QDir::Files);
         QCOMPARE(files.size(), written ? 1 : 0);
         if (!written)
             return;
@@ -479,8 +484,8 @@ private slots:
             QVERIFY(versions.Read(*app.m_pModelStore, name));
             QCOMPARE(versions.All().size(), 2);
             app.m_pSystemTree->OpenSystem(versions.All().last().sysId, name);
-            const auto found = app.m_pSystemTree->findItems(
-                CSystemVersions::Label(name, 2), Qt::MatchExactly | Qt::MatchRecursive);
+            const auto found = app.m_pSystemTree->findItems(CSystemVersions::Label(name, 2),
+                                                            Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(found.size(), 1);
             app.m_pSystemTree->setCurrentItem(found.first());
             frame.SetActiveView(app.m_pSystemTree);
@@ -509,9 +514,11 @@ private slots:
             QCOMPARE(diff.exitCode, 1);
             QCOMPARE(window->Contents(CVersionDiffWindow::Format::Text), diff.rawOut);
             // One line per change between the two header lines and the TCR lines.
-            QCOMPARE(changed, diff.out.split('\n').filter(QRegularExpression("^(added|removed|"
-                                                                              "renamed|moved|"
-                                                                              "changed) ")).size());
+            QCOMPARE(changed, diff.out.split('\n')
+                                  .filter(QRegularExpression("^(added|removed|"
+                                                             "renamed|moved|"
+                                                             "changed) "))
+                                  .size());
             QVERIFY(changed > 0);
             auto* risk = Child<QTableWidget>(window.get(), "riskTable");
             QVERIFY(risk->rowCount() > 1);
@@ -527,14 +534,14 @@ private slots:
                     }
                 QTest::qWait(200);
                 QVERIFY(window->grab().save(QDir(shots).filePath("compare-window.png")));
-                WhenModal("changeSectionDlg",
-                          [&](QWidget* dialog)
-                          {
-                              QVERIFY(dialog->grab().save(
-                                  QDir(shots).filePath("report-changes-dialog.png")));
-                              QTest::keyClick(Child<QListWidget>(dialog, "versionList"),
-                                              Qt::Key_Return);
-                          });
+                WhenModal(
+                    "changeSectionDlg",
+                    [&](QWidget* dialog)
+                    {
+                        QVERIFY(
+                            dialog->grab().save(QDir(shots).filePath("report-changes-dialog.png")));
+                        QTest::keyClick(Child<QListWidget>(dialog, "versionList"), Qt::Key_Return);
+                    });
                 CDesktopOpener::SetOpener([](const QUrl&) { return true; });
                 frame.SetActiveView(app.m_pSystemTree);
                 QVERIFY(frame.ExecuteCommand(Report));

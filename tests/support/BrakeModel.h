@@ -5,8 +5,9 @@
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
-#include "model_edit/VersionDiff.h"
+#include "common/DataPaths.h"
 #include "model_edit/VersionCopy.h"
+#include "model_edit/VersionDiff.h"
 #include "model_store/ModelDatabase.h"
 
 #include <functional>
@@ -73,6 +74,33 @@ inline bool UpdateHazard(CModelDatabase& store, int hazId,
     CHazard hazard = rows.front();
     edit(hazard);
     return store.UpdateHazard(hazard, hazId);
+}
+
+inline bool UpdateSystem(CModelDatabase& store, int sysId,
+                         const std::function<void(CSystem&)>& edit)
+{
+    CSystemList rows;
+    if (!store.GetSystem(rows, sysId) || rows.isEmpty())
+        return false;
+    CSystem system = rows.front();
+    edit(system);
+    return store.UpdateSystem(system, sysId);
+}
+
+// Hazard Slip (HR 2e-6, D 1) below Sub with its accident Skid (N 1, S 1e5): TCR 0.2.
+inline bool AddSlip(CModelDatabase& store, const CBrakeModel& m)
+{
+    CModelBuilder b(store);
+    const int slip = b.Hazard(m.sub, "Slip", 2e-6, 1);
+    return slip && b.Accident(m.sub, slip, 0, ParentAction::Root, "Skid", 1, 1e5f);
+}
+
+// No store operation moves a hazard; its rows change owner.
+inline bool MoveHazard(int hazId, int sysId)
+{
+    return CTestDatabases::RawExec(
+        CDataPaths::ModelDatabasePath(),
+        QStringLiteral("UPDATE Hazard SET System_ID = %1 WHERE Haz_ID = %2").arg(sysId).arg(hazId));
 }
 
 // The copy keeps version 1 under new identifiers; the original rows become version 2.

@@ -56,6 +56,29 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
     return label;
 }
 
+// A control under its caption.
+QWidget* Pane(const QString& caption, QWidget* body, QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Caption(caption, body, pane));
+    layout->addWidget(body);
+    return pane;
+}
+
+// Two panes, the first given the larger share.
+QSplitter* Split(Qt::Orientation orientation, QWidget* first, QWidget* second, QWidget* parent)
+{
+    auto* split = new QSplitter(orientation, parent);
+    split->setChildrenCollapsible(false);
+    split->addWidget(first);
+    split->addWidget(second);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    return split;
+}
+
 QTableWidget* NewTable(const QStringList& columns, const QString& name, QWidget* parent)
 {
     auto* table = new QTableWidget(0, int(columns.size()), parent);
@@ -131,10 +154,9 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
     setWindowTitle(QStringLiteral("Compare %1 with %2").arg(from, to));
 
     auto* heading = new QLabel(
-        diff.Equal() ? QStringLiteral("%1 and %2 are the same.").arg(from, to)
-                     : QStringLiteral("Changes from %1 to %2: %3")
-                           .arg(from, to)
-                           .arg(diff.Changes().size()),
+        diff.Equal()
+            ? QStringLiteral("%1 and %2 are the same.").arg(from, to)
+            : QStringLiteral("Changes from %1 to %2: %3").arg(from, to).arg(diff.Changes().size()),
         this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
@@ -143,8 +165,8 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
     heading->setFont(headingFont);
 
     m_Tree->setObjectName(QStringLiteral("changesTree"));
-    m_Tree->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Change"),
-                             QStringLiteral("ΔTCR")});
+    m_Tree->setHeaderLabels(
+        {QStringLiteral("Item"), QStringLiteral("Change"), QStringLiteral("ΔTCR")});
     m_Tree->setUniformRowHeights(true);
     m_Tree->header()->setStretchLastSection(false);
     m_Tree->header()->setSectionResizeMode(ItemColumn, QHeaderView::Interactive);
@@ -155,37 +177,12 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
     m_Close->setObjectName(QStringLiteral("closeButton"));
     m_Close->setDefault(true);
 
-    auto* treePane = new QWidget(this);
-    auto* treeLayout = new QVBoxLayout(treePane);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(Caption(QStringLiteral("&Items of both versions:"), m_Tree, this));
-    treeLayout->addWidget(m_Tree);
-    auto* fieldsPane = new QWidget(this);
-    auto* fieldsLayout = new QVBoxLayout(fieldsPane);
-    fieldsLayout->setContentsMargins(0, 0, 0, 0);
-    fieldsLayout->addWidget(
-        Caption(QStringLiteral("Changed &fields of the selected item:"), m_Fields, this));
-    fieldsLayout->addWidget(m_Fields);
-    auto* top = new QSplitter(Qt::Horizontal, this);
-    top->setChildrenCollapsible(false);
-    top->addWidget(treePane);
-    top->addWidget(fieldsPane);
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
-
-    auto* riskPane = new QWidget(this);
-    auto* riskLayout = new QVBoxLayout(riskPane);
-    riskLayout->setContentsMargins(0, 0, 0, 0);
-    riskLayout->addWidget(
-        Caption(QStringLiteral("Total collective &risk per hazard:"), m_Risk, this));
-    riskLayout->addWidget(m_Risk);
-    riskLayout->addWidget(m_Verdicts);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setChildrenCollapsible(false);
-    split->addWidget(top);
-    split->addWidget(riskPane);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    QSplitter* top =
+        Split(Qt::Horizontal, Pane(QStringLiteral("&Items of both versions:"), m_Tree, this),
+              Pane(QStringLiteral("Changed &fields of the selected item:"), m_Fields, this), this);
+    QWidget* riskPane = Pane(QStringLiteral("Total collective &risk per hazard:"), m_Risk, this);
+    riskPane->layout()->addWidget(m_Verdicts);
+    QSplitter* split = Split(Qt::Vertical, top, riskPane, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_SaveText);
@@ -224,8 +221,8 @@ void CVersionDiffWindow::FillTree()
     {
         const CDiffTreeRows::Row& row = rows[i];
         parents.resize(qMin<qsizetype>(parents.size(), row.depth));
-        auto* item = parents.isEmpty() ? new QTreeWidgetItem(m_Tree)
-                                       : new QTreeWidgetItem(parents.last());
+        auto* item =
+            parents.isEmpty() ? new QTreeWidgetItem(m_Tree) : new QTreeWidgetItem(parents.last());
         parents.append(item);
         item->setText(ItemColumn, row.label);
         item->setText(ChangeColumn, row.changeText);
@@ -290,17 +287,16 @@ void CVersionDiffWindow::FillRisk()
             SetCell(m_Risk, r, column, row.cells[column], row.total || row.changed);
         SetCell(m_Risk, r, int(row.cells.size()), row.verdict, row.verdictChanged);
         if (row.verdictChanged)
-            m_Risk->item(r, int(row.cells.size()))->setForeground(
-                StateColor(CDiffTreeRows::State::Changed));
+            m_Risk->item(r, int(row.cells.size()))
+                ->setForeground(StateColor(CDiffTreeRows::State::Changed));
     }
     m_Risk->resizeColumnsToContents();
     // The figures stay in sight: a long hazard path gives way (elided, whole in its tip).
     m_Risk->setColumnWidth(0, qMin(m_Risk->columnWidth(0), 360));
     const QStringList flipped = m_Diff.VerdictsChanged();
-    m_Verdicts->setText(flipped.isEmpty()
-                            ? QStringLiteral("No verdict against the ASPL changed.")
-                            : QStringLiteral("Verdicts against the ASPL changed: %1")
-                                  .arg(flipped.join(QStringLiteral(", "))));
+    m_Verdicts->setText(flipped.isEmpty() ? QStringLiteral("No verdict against the ASPL changed.")
+                                          : QStringLiteral("Verdicts against the ASPL changed: %1")
+                                                .arg(flipped.join(QStringLiteral(", "))));
 }
 
 QByteArray CVersionDiffWindow::Contents(Format format) const

@@ -25,11 +25,12 @@ std::optional<int> CChangeSectionChoice::Ask(CQuillonToolSetApp& app, QWidget* p
             preselected = int(entries.size());
         entries.append(v.label);
     }
-    CVersionPickDlg dlg(QStringLiteral("Risk Assessment Report"),
-                        QStringLiteral("The report of %1 can close with \"Changes since "
-                                       "version N\". Version N:")
-                            .arg(CSystemVersions::Label(rows.front().Sys_Name, rows.front().Version)),
-                        entries, preselected, parent);
+    CVersionPickDlg dlg(
+        QStringLiteral("Risk Assessment Report"),
+        QStringLiteral("The report of %1 can close with \"Changes since "
+                       "version N\". Version N:")
+            .arg(CSystemVersions::Label(rows.front().Sys_Name, rows.front().Version)),
+        entries, preselected, parent);
     dlg.setObjectName(QStringLiteral("changeSectionDlg"));
     if (dlg.exec() != QDialog::Accepted || dlg.SelectedIndex() < 0)
     {

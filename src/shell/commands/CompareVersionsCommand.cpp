@@ -21,7 +21,8 @@ void CCompareVersionsCommand::Execute()
     const int sysId = session.SelectedValue();
     CSystemList rows;
     CSystemVersions versions;
-    if (!store.GetSystem(rows, sysId) || rows.isEmpty() || !versions.Read(store, rows.front().Sys_Name))
+    if (!store.GetSystem(rows, sysId) || rows.isEmpty() ||
+        !versions.Read(store, rows.front().Sys_Name))
     {
         CPrompter::Message(QStringLiteral("Unable to retrieve System details"));
         return;
@@ -74,6 +75,6 @@ void CCompareVersionsCommand::Execute()
     window->show();
     window->raise();
     window->activateWindow();
-    CPrompter::Status(QStringLiteral("%1 change(s) between the versions.........")
-                          .arg(diff.Changes().size()));
+    CPrompter::Status(
+        QStringLiteral("%1 change(s) between the versions.........").arg(diff.Changes().size()));
 }

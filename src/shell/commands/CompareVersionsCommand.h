@@ -11,8 +11,7 @@ class QWidget;
 class CCompareVersionsCommand
 {
 public:
-    CCompareVersionsCommand(CQuillonToolSetApp& app, QWidget* parent)
-        : m_App(app), m_Parent(parent)
+    CCompareVersionsCommand(CQuillonToolSetApp& app, QWidget* parent) : m_App(app), m_Parent(parent)
     {
     }
     void Execute();

@@ -12,8 +12,8 @@
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/MainStatusBar.h"
-#include "shell/commands/ChangeSectionChoice.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/commands/ChangeSectionChoice.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
