@@ -337,6 +337,13 @@ private slots:
                               "Total | 1.300e+00 | 8.000e-01 | -5.000e-01 | -38.5% | "}));
         QCOMPARE(Child<QLabel>(window, "verdicts")->text(),
                  QString("No verdict against the ASPL changed."));
+        const QString shots = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+        {
+            tree->setCurrentItem(Find(tree, "Yes: Derail"));
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(window->grab().save(QDir(shots).filePath("compare-brake.png")));
+        }
     }
 
     // Saved as text or JSON, the comparison is what quillon diff prints, byte for byte.

@@ -96,7 +96,9 @@ QTableWidget* NewTable(const QStringList& columns, const QString& name, QWidget*
     return table;
 }
 
-void SetCell(QTableWidget* table, int row, int column, const QString& text, bool bold = false)
+// Figures right-aligned, texts (the hazard, the verdict) left.
+void SetCell(QTableWidget* table, int row, int column, const QString& text, bool bold,
+             bool figure)
 {
     auto* cell = new QTableWidgetItem(text);
     cell->setToolTip(text);
@@ -106,7 +108,7 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text, bool
         font.setBold(true);
         cell->setFont(font);
     }
-    if (column > 0)
+    if (figure)
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     table->setItem(row, column, cell);
 }
@@ -284,8 +286,8 @@ void CVersionDiffWindow::FillRisk()
     {
         const CDiffRiskRows::Row& row = rows[r];
         for (int column = 0; column < row.cells.size(); ++column)
-            SetCell(m_Risk, r, column, row.cells[column], row.total || row.changed);
-        SetCell(m_Risk, r, int(row.cells.size()), row.verdict, row.verdictChanged);
+            SetCell(m_Risk, r, column, row.cells[column], row.total || row.changed, column > 0);
+        SetCell(m_Risk, r, int(row.cells.size()), row.verdict, row.verdictChanged, false);
         if (row.verdictChanged)
             m_Risk->item(r, int(row.cells.size()))
                 ->setForeground(StateColor(CDiffTreeRows::State::Changed));
