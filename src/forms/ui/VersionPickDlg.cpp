@@ -27,9 +27,9 @@ CVersionPickDlg::CVersionPickDlg(const QString& caption, const QString& prompt,
     for (const QString& entry : entries)
         width = qMax(width, m_List->fontMetrics().horizontalAdvance(entry) + 40);
     m_List->setMinimumWidth(qMin(width, 640));
-    m_List->setMinimumHeight(m_List->sizeHintForRow(0) *
-                                 int(qMin<qsizetype>(qMax<qsizetype>(entries.size(), 4), 10)) +
-                             8);
+    const int rowHeight = qMax(m_List->sizeHintForRow(0), m_List->fontMetrics().height());
+    const int rows = int(qBound(qsizetype(4), entries.size(), qsizetype(10)));
+    m_List->setMinimumHeight(rowHeight * rows + 2 * m_List->frameWidth() + 4);
     m_Buttons->setObjectName(QStringLiteral("buttons"));
     m_Buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     m_Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
