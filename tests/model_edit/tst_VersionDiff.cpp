@@ -7,6 +7,7 @@
 
 #include "common/DataPaths.h"
 #include "common/NumberText.h"
+#include "model_edit/DiffTreeRows.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionCopy.h"
 #include "model_edit/VersionDiff.h"
@@ -34,6 +35,77 @@ public:
     QStringList totals;
 };
 
+QString StateName(CDiffTreeRows::State state)
+{
+    switch (state)
+    {
+    case CDiffTreeRows::State::Added:
+        return "added";
+    case CDiffTreeRows::State::Removed:
+        return "removed";
+    case CDiffTreeRows::State::Changed:
+        return "changed";
+    case CDiffTreeRows::State::Same:
+        break;
+    }
+    return "same";
+}
+
+// The rows of the comparison window's tree, one a line: "<depth> <label> [<state>] <change
+// text> <ΔTCR>{<key>: <old> -> <new>; ...}", the parts after the label only where they are not
+// empty.
+QStringList TreeRowTexts(const CVersionDiff& diff)
+{
+    QStringList texts;
+    for (const CDiffTreeRows::Row& row : CDiffTreeRows::Build(diff))
+    {
+        QString text = QString::number(row.depth) + ' ' + row.label;
+        if (row.state != CDiffTreeRows::State::Same)
+            text += " [" + StateName(row.state) + "] " + row.changeText;
+        if (!row.deltaText.isEmpty())
+            text += ' ' + row.deltaText + (row.sharedDelta ? " shared" : "");
+        QStringList fields;
+        for (const CModelChange::Field& field : row.fields)
+            fields << field.key + ": " + field.oldValue + " -> " + field.newValue;
+        if (!fields.isEmpty())
+            text += " {" + fields.join("; ") + '}';
+        texts << text;
+    }
+    return texts;
+}
+
+// The Brake model's rows when nothing changed: hazards before parts, Yes before No.
+QStringList Unchanged()
+{
+    return {"0 Brake",       "1 Overspeed", "2 Signal", "3 Yes: Collision", "3 No: Brake fails",
+            "4 Yes: Derail", "1 Sub",       "2 Fire",   "3 Burn",           "1 Other"};
+}
+
+QStringList With(QStringList rows, int at, const QString& row)
+{
+    rows[at] = row;
+    return rows;
+}
+
+// Slip and its accident after Fire below Sub.
+QStringList AddedRows()
+{
+    QStringList rows = Unchanged();
+    rows.insert(9, "2 Slip [added] added +2.000e-01 shared");
+    rows.insert(10, "3 Skid [added] added +2.000e-01 shared");
+    return rows;
+}
+
+// Fire with its accident leaves Sub for Other.
+QStringList MovedRows()
+{
+    QStringList rows = Unchanged();
+    rows.remove(7, 2);
+    rows << "2 Fire [changed] moved (from Brake / Sub / Fire) 0.000e+00 "
+            "{place: Brake / Sub -> Brake / Other}"
+         << "3 Burn";
+    return rows;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Mutation)
@@ -50,6 +122,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<RiskTable>("risks");
         QTest::addColumn<QStringList>("verdictsChanged");
+        QTest::addColumn<QStringList>("treeRows"); // as the comparison window lists them
         const double none = qQNaN();
 
         QTest::newRow("added hazard")
@@ -57,14 +130,15 @@ private slots:
                         { return AddSlip(db.Model(), m); })
             << QStringList{"added hazard Brake / Sub / Slip [hazard ΔTCR +2.000e-01]",
                            "added accident Brake / Sub / Slip / Skid [hazard ΔTCR +2.000e-01]"}
-            << RiskTable{{"Slip", {none, 0.2}}} << QStringList();
+            << RiskTable{{"Slip", {none, 0.2}}} << QStringList() << AddedRows();
 
         QTest::newRow("removed accident")
             << Mutation([](CTestDatabases& db, const CBrakeModel& m)
                         { return db.Model().MarkEventDeleted(m.derail); })
             << QStringList{"removed accident Brake / Overspeed / Signal / Brake fails / Derail "
                            "[ΔTCR -2.000e-01]"}
-            << RiskTable{{"Overspeed", {1.2, 1.0}}} << QStringList();
+            << RiskTable{{"Overspeed", {1.2, 1.0}}} << QStringList()
+            << With(Unchanged(), 5, "4 Yes: Derail [removed] removed -2.000e-01");
 
         // Collision: C = 0.25, CR = 0.5; Derail: C = 0.75 x 0.2, CR = 5e5 x 2 x 2e-6 x 0.15 = 0.3.
         QTest::newRow("changed yes probability")
@@ -75,7 +149,9 @@ private slots:
                    })
             << QStringList{"changed event Brake / Overspeed / Signal: yesProbability 0.5 -> 0.25 "
                            "[ΔTCR -4.000e-01]"}
-            << RiskTable{{"Overspeed", {1.2, 0.8}}} << QStringList();
+            << RiskTable{{"Overspeed", {1.2, 0.8}}} << QStringList()
+            << With(Unchanged(), 2,
+                    "2 Signal [changed] changed -4.000e-01 {yesProbability: 0.5 -> 0.25}");
 
         QTest::newRow("renamed event")
             << Mutation(
@@ -87,14 +163,17 @@ private slots:
                    })
             << QStringList{"renamed event Brake / Overspeed / Signal / Brakes fail (was \"Brake "
                            "fails\"): title \"Brake fails\" -> \"Brakes fail\" [ΔTCR 0.000e+00]"}
-            << RiskTable() << QStringList();
+            << RiskTable() << QStringList()
+            << With(Unchanged(), 4,
+                    "3 No: Brakes fail [changed] renamed (was \"Brake fails\") 0.000e+00 {name: "
+                    "Brake fails -> Brakes fail; title: Brake fails -> Brakes fail}");
 
         QTest::newRow("moved hazard")
             << Mutation([](CTestDatabases&, const CBrakeModel& m)
                         { return MoveHazard(m.fire, m.other); })
             << QStringList{"moved hazard Brake / Other / Fire (from Brake / Sub / Fire) "
                            "[ΔTCR 0.000e+00]"}
-            << RiskTable() << QStringList();
+            << RiskTable() << QStringList() << MovedRows();
 
         // Overspeed's 1.2 is within 5 but not within 1.15.
         QTest::newRow("changed ASPL flips a verdict")
@@ -104,7 +183,8 @@ private slots:
                                            [](CSystem& s) { s.Sys_TIR = 1.15; });
                    })
             << QStringList{"changed system Brake: aspl 5 -> 1.15"}
-            << RiskTable{{"Overspeed", {1.2, 1.2}}} << QStringList{"Overspeed"};
+            << RiskTable{{"Overspeed", {1.2, 1.2}}} << QStringList{"Overspeed"}
+            << With(Unchanged(), 0, "0 Brake [changed] changed {aspl: 5 -> 1.15}");
 
         // HR doubled and Collision's S halved: Collision CR 1.0, Derail CR 0.4. Neither change
         // has a share of its own.
@@ -122,7 +202,11 @@ private slots:
                            "changed accident Brake / Overspeed / Signal / Collision: cost 1e+06 -> "
                            "5e+05 "
                            "[hazard ΔTCR +2.000e-01]"}
-            << RiskTable{{"Overspeed", {1.2, 1.4}}} << QStringList();
+            << RiskTable{{"Overspeed", {1.2, 1.4}}} << QStringList()
+            << With(With(Unchanged(), 1,
+                         "1 Overspeed [changed] changed +2.000e-01 shared {rate: 1e-06 -> 2e-06}"),
+                    3,
+                    "3 Yes: Collision [changed] changed +2.000e-01 shared {cost: 1e+06 -> 5e+05}");
     }
 
     void oneKindOfChange()
@@ -131,6 +215,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(RiskTable, risks);
         QFETCH(QStringList, verdictsChanged);
+        QFETCH(QStringList, treeRows);
 
         CVersionPair pair;
         const CBrakeModel model = CBrakeModel::Build(pair.db.Model());
@@ -178,6 +263,7 @@ private slots:
         QVERIFY(qAbs(diff.OldTotal() - 1.3) < 1e-12);
         QVERIFY(qAbs(diff.NewTotal() - diff.OldTotal() - delta) < 1e-12);
         QCOMPARE(diff.VerdictsChanged(), verdictsChanged);
+        QCOMPARE(TreeRowTexts(diff), treeRows);
     }
 
     // The figures are the run's own: each TCRj reads as the run's Result list shows it.
@@ -221,6 +307,12 @@ private slots:
         QVERIFY(diff.VerdictsChanged().isEmpty());
         for (const CVersionDiff::HazardRisk& risk : diff.Hazards())
             QVERIFY(!risk.Changed());
+        // The window shows every item, none marked.
+        const QList<CDiffTreeRows::Row> rows = CDiffTreeRows::Build(diff);
+        QCOMPARE(rows.size(), diff.Items().size());
+        QVERIFY(rows.size() > 1);
+        for (const CDiffTreeRows::Row& row : rows)
+            QVERIFY(row.state == CDiffTreeRows::State::Same && row.changeText.isEmpty());
     }
 
     // Names that repeat among siblings pair in order; a change in the second "Same" is found
