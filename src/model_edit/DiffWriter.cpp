@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "common/TextLine.h"
 #include "model_edit/ModelChange.h"
+#include "model_edit/SystemVersions.h"
 #include "model_edit/VersionDiff.h"
 
 #include <QJsonArray>
@@ -128,10 +129,10 @@ QStringList CDiffWriter::TextLines(const CVersionDiff& diff)
     if (diff.Equal())
         return {};
     QStringList lines;
-    lines.append(
-        QStringLiteral("--- %1 (Version = %2)").arg(diff.From().name).arg(diff.From().version));
-    lines.append(
-        QStringLiteral("+++ %1 (Version = %2)").arg(diff.To().name).arg(diff.To().version));
+    lines.append(QStringLiteral("--- ") +
+                 CSystemVersions::Label(diff.From().name, diff.From().version));
+    lines.append(QStringLiteral("+++ ") +
+                 CSystemVersions::Label(diff.To().name, diff.To().version));
     for (const CModelChange& change : diff.Changes())
         lines.append(ChangeLine(diff, change));
     lines.append(RiskLines(diff));

@@ -54,5 +54,6 @@ const CSystemVersions::Version* CSystemVersions::Find(int version) const
 
 QString CSystemVersions::Label(const QString& name, int version)
 {
-    return QStringLiteral("%1 (Version = %2)").arg(name).arg(version);
+    // One arg() call: a name holding "%2" must stay as it is.
+    return QStringLiteral("%1 (Version = %2)").arg(name, QString::number(version));
 }

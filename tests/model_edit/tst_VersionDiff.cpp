@@ -9,6 +9,8 @@
 #include "common/NumberText.h"
 #include "model_edit/DiffTreeRows.h"
 #include "model_edit/DiffWriter.h"
+#include "model_edit/SystemOutline.h"
+#include "model_edit/SystemVersions.h"
 #include "model_edit/VersionCopy.h"
 #include "model_edit/VersionDiff.h"
 #include "risk_analysis/ResultSink.h"
@@ -313,6 +315,29 @@ private slots:
         QVERIFY(rows.size() > 1);
         for (const CDiffTreeRows::Row& row : rows)
             QVERIFY(row.state == CDiffTreeRows::State::Same && row.changeText.isEmpty());
+    }
+
+    // A name may hold what looks like a placeholder of a text: it is shown as it is, in the
+    // header lines, the live versions' labels and the system tree alike.
+    void namesWithPercentSigns()
+    {
+        CVersionPair pair;
+        const CBrakeModel model = CBrakeModel::Build(pair.db.Model(), "Brake %2 %1");
+        QVERIFY(pair.Copy(model.system));
+        QVERIFY(UpdateEvent(pair.db.Model(), model.signal,
+                            [](CEventTree& e) { e.Event_YesProbability = 0.25; }));
+        CVersionDiff diff;
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
+        QCOMPARE(CDiffWriter::TextLines(diff).mid(0, 2),
+                 (QStringList{"--- Brake %2 %1 (Version = 1)", "+++ Brake %2 %1 (Version = 2)"}));
+        CSystemVersions versions;
+        QVERIFY(versions.Read(pair.db.Model(), "Brake %2 %1"));
+        QCOMPARE(versions.All().size(), 2);
+        QCOMPARE(versions.All().last().label, QString("Brake %2 %1 (Version = 2)"));
+        CSystemList rows;
+        QVERIFY(pair.db.Model().GetSystemByName(rows, "Brake %2 %1", 0));
+        QCOMPARE(CSystemOutline::Build(pair.db.Model(), rows, {}).front().Label,
+                 QString("Brake %2 %1 (Version = ") + QString::number(rows.front().Version) + ")");
     }
 
     // Names that repeat among siblings pair in order; a change in the second "Same" is found

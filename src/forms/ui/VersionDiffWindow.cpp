@@ -97,8 +97,7 @@ QTableWidget* NewTable(const QStringList& columns, const QString& name, QWidget*
 }
 
 // Figures right-aligned, texts (the hazard, the verdict) left.
-void SetCell(QTableWidget* table, int row, int column, const QString& text, bool bold,
-             bool figure)
+void SetCell(QTableWidget* table, int row, int column, const QString& text, bool bold, bool figure)
 {
     auto* cell = new QTableWidgetItem(text);
     cell->setToolTip(text);
@@ -155,11 +154,11 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
     const QString to = CSystemVersions::Label(diff.To().name, diff.To().version);
     setWindowTitle(QStringLiteral("Compare %1 with %2").arg(from, to));
 
-    auto* heading = new QLabel(
-        diff.Equal()
-            ? QStringLiteral("%1 and %2 are the same.").arg(from, to)
-            : QStringLiteral("Changes from %1 to %2: %3").arg(from, to).arg(diff.Changes().size()),
-        this);
+    auto* heading =
+        new QLabel(diff.Equal() ? QStringLiteral("%1 and %2 are the same.").arg(from, to)
+                                : QStringLiteral("Changes from %1 to %2: %3")
+                                      .arg(from, to, QString::number(diff.Changes().size())),
+                   this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
     QFont headingFont = heading->font();
