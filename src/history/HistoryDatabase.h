@@ -5,6 +5,7 @@
 #include "history/EventHistoryReport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,12 +23,18 @@ public:
     CHistoryDatabase(const CHistoryDatabase&) = delete;
     CHistoryDatabase& operator=(const CHistoryDatabase&) = delete;
 
-    // Opens an existing database file (default: CDataPaths::HistoryDatabasePath()).
+    // Which of the stores sharing a server database this is (its writers' lock).
+    static constexpr int StoreKey = 0x51554932;
+
+    // Opens an existing database file or a server database (default:
+    // CDataPaths::HistoryStoreLocation()).
     bool Open(const QString& path = QString());
     bool IsOpen() const;
     void Close();
     // Creates a new database file with the three tables; refuses to touch an existing file.
     static bool Create(const QString& path, QString* error = nullptr);
+    // The statements that make the tables (SQLite's words).
+    static QStringList SchemaStatements();
 
     bool BeginTransaction();
     bool CommitTransaction();

@@ -6,6 +6,7 @@
 #include "model_store/Uncertainty.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,7 +23,11 @@ public:
     CModelDatabase(const CModelDatabase&) = delete;
     CModelDatabase& operator=(const CModelDatabase&) = delete;
 
-    // Opens an existing database file (default: CDataPaths::ModelDatabasePath()).
+    // Which of the stores sharing a server database this is (its writers' lock).
+    static constexpr int StoreKey = 0x51554931;
+
+    // Opens an existing database file or a server database (default:
+    // CDataPaths::ModelStoreLocation()).
     bool Open(const QString& path = QString());
     bool IsOpen() const;
     // Opened from a file or folder this process may not write: every write is refused.
@@ -30,6 +35,12 @@ public:
     void Close();
     // Creates a new database file with the three tables; refuses to touch an existing file.
     static bool Create(const QString& path, QString* error = nullptr);
+    // The statements that make the tables (SQLite's words).
+    static QStringList SchemaStatements();
+    // Whether the store is a database server's.
+    bool IsServer() const;
+    // A server's connection URI as messages, titles and settings name it: without a password.
+    static QString ServerName(const QString& url);
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A write
     // transaction takes the write lock at once; a read transaction keeps one snapshot.

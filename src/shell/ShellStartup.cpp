@@ -48,13 +48,20 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Write a PNG of the main window and end."),
                                   QStringLiteral("FILE"));
-    parser.addOptions({noSplash, data, userData, open, run, select, shot});
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("A PostgreSQL database (libpq connection URI) instead of the data folder's "
+                       "files; default: $QUILLON_DATABASE."),
+        QStringLiteral("URL"));
+    parser.addOptions({noSplash, data, userData, database, open, run, select, shot});
     parser.process(app);
 
     Options options;
     options.splash = !parser.isSet(noSplash) && !parser.isSet(shot);
     options.dataDir = parser.value(data);
     options.userData = parser.isSet(userData);
+    options.database =
+        parser.isSet(database) ? parser.value(database) : qEnvironmentVariable("QUILLON_DATABASE");
     options.openName = parser.value(open);
     options.run = parser.isSet(run);
     options.selectName = parser.value(select);
@@ -106,6 +113,7 @@ int CShellStartup::Run(QApplication& app)
         CDataPaths::SetRoot(options.dataDir);
     else if (options.userData)
         CDataPaths::SetRoot(CDataPaths::UserDataDir());
+    CDataPaths::SetDatabaseServer(options.database);
 
     CGuiPrompter prompter;
     prompter.SetUnattended(!options.screenshot.isEmpty());
@@ -127,11 +135,17 @@ int CShellStartup::Run(QApplication& app)
         return 1;
     CShellCommands::InstallAll(state, frame);
     prompter.SetMainWindow(&frame);
-    frame.setWindowTitle(CMainFrame::AppTitle);
+    // Where the models are: a server is named in the title (never with its password).
+    const QString server = CDataPaths::DatabaseServer();
+    frame.setWindowTitle(CMainFrame::TitleBase());
     CPrompter::Status(QStringLiteral("Enter New System Details Here..................."));
     if (state.m_Session.ReadOnly())
-        CPrompter::Status(QStringLiteral("The data folder is read-only: systems can be opened, run "
-                                         "and reported, not changed......."));
+        CPrompter::Status(server.isEmpty()
+                              ? QStringLiteral("The data folder is read-only: systems can be "
+                                               "opened, run and reported, not changed.......")
+                              : QStringLiteral("The database server lets this user only read: "
+                                               "systems can be opened, run and reported, not "
+                                               "changed......."));
 
     if (!options.screenshot.isEmpty())
     {

@@ -10,6 +10,8 @@ class CQuillonToolSetApp;
 //   --no-splash          start without the splash window
 //   --data DIR           the folder holding Data/ and EventTree/ (default: working directory)
 //   --user-data          the per-user folder $XDG_DATA_HOME/quillon, made on first use
+//   --database URL       a PostgreSQL database (libpq URI) for the models and libraries
+//                        (default: $QUILLON_DATABASE); pictures and reports stay in the folder
 //   --open NAME          open the system NAME and select its latest version
 //   --run                run the opened system
 //   --select NAME        select the tree item labelled NAME and show the "View Event Tree" tab
@@ -22,6 +24,7 @@ public:
         bool splash = true;
         QString dataDir;
         bool userData = false;
+        QString database;
         QString openName;
         bool run = false;
         QString selectName;

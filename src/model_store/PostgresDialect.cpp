@@ -1,0 +1,209 @@
+#include "model_store/PostgresDialect.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace
+{
+// The keywords and values of a connection URI; empty when it is none.
+QList<std::pair<QString, QString>> Parse(const QString& url)
+{
+    char* error = nullptr;
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        PQconninfoParse(url.toUtf8().constData(), &error), &PQconninfoFree);
+    PQfreemem(error);
+    QList<std::pair<QString, QString>> out;
+    for (PQconninfoOption* o = options.get(); o && o->keyword; ++o)
+        if (o->val)
+            out.append({QString::fromUtf8(o->keyword), QString::fromUtf8(o->val)});
+    return out;
+}
+
+QString Quoted(QString value)
+{
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+QString Reason(const QSqlQuery& query)
+{
+    return query.lastError().text();
+}
+} // namespace
+
+QString CPostgresDialect::Driver() const
+{
+    return QStringLiteral("QPSQL");
+}
+
+QString CPostgresDialect::ServerName(const QString& url)
+{
+    QString user, host, port, database;
+    for (const auto& [key, value] : Parse(url))
+    {
+        if (key == QLatin1String("user"))
+            user = value;
+        else if (key == QLatin1String("host") ||
+                 (key == QLatin1String("hostaddr") && host.isEmpty()))
+            host = value;
+        else if (key == QLatin1String("port"))
+            port = value;
+        else if (key == QLatin1String("dbname"))
+            database = value;
+        else if (key == QLatin1String("service") && host.isEmpty())
+            host = QStringLiteral("service ") + value;
+    }
+    QString name = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        name += user + u'@';
+    name += host.isEmpty() ? QStringLiteral("localhost") : host;
+    if (!port.isEmpty())
+        name += u':' + port;
+    return name + u'/' + database;
+}
+
+QString CPostgresDialect::PlaceName(const QString& location) const
+{
+    return ServerName(location);
+}
+
+QString CPostgresDialect::Refusal(const QString& location) const
+{
+    if (!Parse(location).isEmpty())
+        return {};
+    // libpq's own words would repeat the address, password and all.
+    return QStringLiteral("The database address is no PostgreSQL connection URI "
+                          "(postgresql://[user@]host[:port]/database[?option=value...]).");
+}
+
+bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& readOnly,
+                            QString* reason) const
+{
+    QStringList options;
+    for (const auto& [key, value] : Parse(location))
+    {
+        if (key == QLatin1String("dbname"))
+            db.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            db.setUserName(value);
+        else if (key == QLatin1String("password"))
+            db.setPassword(value);
+        else if (key == QLatin1String("host"))
+            db.setHostName(value);
+        else if (key == QLatin1String("port"))
+            db.setPort(value.toInt());
+        else if (value.contains(u';'))
+        {
+            // Qt's driver splits its options at semicolons.
+            *reason = QStringLiteral("The connection option %1 holds a semicolon, which the "
+                                     "driver cannot pass on.")
+                          .arg(key);
+            return false;
+        }
+        else
+            options.append(key + u'=' + Quoted(value));
+    }
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+    {
+        *reason = db.lastError().databaseText().trimmed();
+        if (reason->isEmpty())
+            *reason = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    // Notices (a table that exists already) are not the user's concern. A role the server
+    // lets only read is read-only here too, so nothing offers a write it would refuse.
+    if (!query.exec(QStringLiteral("SET client_min_messages TO warning")) ||
+        !query.exec(QStringLiteral("SELECT CASE WHEN to_regclass('system') IS NULL THEN true ELSE "
+                                   "has_table_privilege('system', 'INSERT') END")) ||
+        !query.next())
+    {
+        *reason = Reason(query);
+        db.close();
+        return false;
+    }
+    readOnly = !query.value(0).toBool();
+    return true;
+}
+
+QString CPostgresDialect::ReadOnlyReason(const QString& location) const
+{
+    return QStringLiteral("The database server %1 lets this user only read: models can be read, "
+                          "run and reported, but nothing can be written.")
+        .arg(ServerName(location));
+}
+
+QStringList CPostgresDialect::Schema(const QStringList& sqliteSchema) const
+{
+    static const std::pair<QRegularExpression, QString> words[] = {
+        {QRegularExpression(QStringLiteral("\\bINTEGER PRIMARY KEY AUTOINCREMENT\\b")),
+         QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
+        {QRegularExpression(QStringLiteral("\\bVARCHAR\\(\\d+\\)")), QStringLiteral("text")},
+        {QRegularExpression(QStringLiteral("\\b(DOUBLE|REAL)\\b")),
+         QStringLiteral("double precision")},
+        {QRegularExpression(QStringLiteral("\\bDATETIME\\b")), QStringLiteral("text")},
+    };
+    QStringList out;
+    for (QString statement : sqliteSchema)
+    {
+        for (const auto& [pattern, replacement] : words)
+            statement.replace(pattern, replacement);
+        out.append(statement);
+    }
+    return out;
+}
+
+QString CPostgresDialect::BoundText(const char* sql, const char* idColumn) const
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\?(\\d+)"));
+    QString text = QString::fromUtf8(sql);
+    text.replace(placeholder, QStringLiteral("$\\1"));
+    if (idColumn)
+        text += QStringLiteral(" RETURNING ") + QString::fromUtf8(idColumn);
+    return text;
+}
+
+CSqlStatement CPostgresDialect::TableCount(const QString& table) const
+{
+    return CSqlStatement("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = "
+                         "current_schema() AND tablename = lower(")
+        .Text(table)
+        .Sql(")");
+}
+
+CSqlStatement CPostgresDialect::TableNames() const
+{
+    return CSqlStatement("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = "
+                         "current_schema() ORDER BY tablename");
+}
+
+QString CPostgresDialect::BeginWrite() const
+{
+    // Each statement sees what others committed before it; the writers' lock taken next makes
+    // that everything written before this transaction.
+    return QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
+}
+
+QString CPostgresDialect::BeginRead() const
+{
+    return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+
+CSqlStatement CPostgresDialect::TryWriteLock() const
+{
+    return CSqlStatement("SELECT pg_try_advisory_xact_lock(").Int(m_WriteLockKey).Sql(")");
+}
+
+bool CPostgresDialect::IsNameTaken(const QString&, const QString& code) const
+{
+    return code == QLatin1String("23505"); // unique_violation
+}

@@ -1,0 +1,156 @@
+#include "model_store/SqliteDialect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace
+{
+// SQLite URI: the path must not let '?', '#' or '%' be read as URI syntax.
+QString UriFor(const QString& path, const QString& parameters)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    p.replace(u'%', QStringLiteral("%25"));
+    p.replace(u'?', QStringLiteral("%3f"));
+    p.replace(u'#', QStringLiteral("%23"));
+    return QStringLiteral("file:") + p + u'?' + parameters;
+}
+
+// SQLite writes beside the file too (its -wal and -shm files), so the folder must be writable.
+bool MayWrite(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+// The pragmas also prove the file is a database: SQLite reads it lazily.
+bool SetUp(QSqlDatabase& db, bool readOnly, QString* reason)
+{
+    QSqlQuery query(db);
+    const bool ok = readOnly ? query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
+                             : query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                                   query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!ok)
+        *reason = query.lastError().text();
+    return ok;
+}
+} // namespace
+
+QString CSqliteDialect::Driver() const
+{
+    return QStringLiteral("QSQLITE");
+}
+
+QString CSqliteDialect::PlaceName(const QString& location) const
+{
+    return location;
+}
+
+QString CSqliteDialect::Refusal(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist.").arg(path);
+    // Opening a FIFO or a device would wait for a writer that never comes.
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return QStringLiteral("%1 cannot be read: %2")
+            .arg(path, QString::fromLocal8Bit(strerror(errno)));
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("%1 is a folder, not a database.").arg(path);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("%1 is not a regular file, not a database.").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+    const QByteArray header = file.read(16);
+    if (header.isEmpty())
+        return QStringLiteral("%1 is empty, not a database.").arg(path);
+    if (header != QByteArray("SQLite format 3", 16))
+        return QStringLiteral("%1 is not a database.").arg(path);
+    return {};
+}
+
+bool CSqliteDialect::Open(QSqlDatabase& db, const QString& path, bool& readOnly,
+                          QString* reason) const
+{
+    readOnly = !MayWrite(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    // A WAL file in a folder nobody may write cannot get its shared-memory file: read it as the
+    // unchangeable file it then is.
+    const QStringList modes =
+        readOnly ? QStringList{QStringLiteral("mode=ro"), QStringLiteral("mode=ro&immutable=1")}
+                 : QStringList{QStringLiteral("mode=rw")};
+    for (const QString& mode : modes)
+    {
+        db.setDatabaseName(UriFor(path, mode));
+        reason->clear();
+        if (db.open() && SetUp(db, readOnly, reason))
+            return true;
+        if (reason->isEmpty())
+            *reason = db.lastError().text();
+        db.close();
+    }
+    return false;
+}
+
+QString CSqliteDialect::ReadOnlyReason(const QString& path) const
+{
+    return QStringLiteral("%1 is read-only: it can be read, run and reported, but nothing can be "
+                          "written to it.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+QStringList CSqliteDialect::Schema(const QStringList& sqliteSchema) const
+{
+    return sqliteSchema;
+}
+
+QString CSqliteDialect::BoundText(const char* sql, const char*) const
+{
+    return QString::fromUtf8(sql);
+}
+
+CSqlStatement CSqliteDialect::TableCount(const QString& table) const
+{
+    return CSqlStatement("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ")
+        .Text(table);
+}
+
+CSqlStatement CSqliteDialect::TableNames() const
+{
+    return CSqlStatement("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                         "'sqlite_%' ORDER BY name");
+}
+
+QString CSqliteDialect::BeginWrite() const
+{
+    // Deferred, a transaction that reads first cannot take the write lock later while another
+    // connection writes: it would fail at once instead of waiting its turn.
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString CSqliteDialect::BeginRead() const
+{
+    return QStringLiteral("BEGIN");
+}
+
+CSqlStatement CSqliteDialect::TryWriteLock() const
+{
+    return {}; // BEGIN IMMEDIATE has taken it
+}
+
+bool CSqliteDialect::IsNameTaken(const QString& reason, const QString&) const
+{
+    return reason.contains(QLatin1String("UNIQUE constraint failed"));
+}
