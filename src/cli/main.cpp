@@ -21,7 +21,10 @@
     X(Import)                                                                                      \
     X(Diff)                                                                                        \
     X(Uncertainty)                                                                                 \
-    X(Importance)
+    X(Importance)                                                                                  \
+    X(NewVersion)                                                                                  \
+    X(Grant)                                                                                       \
+    X(Migrate)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,

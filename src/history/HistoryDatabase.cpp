@@ -31,7 +31,7 @@ const QStringList& Schema()
 
 CHistoryDatabase::CHistoryDatabase()
     : m_Connection(std::make_unique<CDatabaseConnection>(
-          QStringLiteral("Unable to connect to the database"), StoreKey))
+          QStringLiteral("Unable to connect to the database"), CDatabaseConnection::HistoryStoreKey))
 {
 }
 

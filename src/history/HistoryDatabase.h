@@ -23,9 +23,6 @@ public:
     CHistoryDatabase(const CHistoryDatabase&) = delete;
     CHistoryDatabase& operator=(const CHistoryDatabase&) = delete;
 
-    // Which of the stores sharing a server database this is (its writers' lock).
-    static constexpr int StoreKey = 0x51554932;
-
     // Opens an existing database file or a server database (default:
     // CDataPaths::HistoryStoreLocation()).
     bool Open(const QString& path = QString());

@@ -400,7 +400,9 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
         int index = 1;
         for (const BoundValue& value : values)
         {
-            if (const qint64* number = std::get_if<qint64>(&value))
+            if (std::holds_alternative<std::monostate>(value))
+                sqlite3_bind_null(statement, index++);
+            else if (const qint64* number = std::get_if<qint64>(&value))
                 sqlite3_bind_int64(statement, index++, *number);
             else if (const double* real = std::get_if<double>(&value))
                 sqlite3_bind_double(statement, index++, *real);
@@ -438,7 +440,9 @@ QByteArray ServerText(const CSqlStatement::Value& value)
         return QByteArray::number(*number);
     if (const double* real = std::get_if<double>(&value))
         return QByteArray::number(*real, 'g', 17); // reads back bit for bit
-    return std::get<QString>(value).toUtf8();
+    if (const QString* text = std::get_if<QString>(&value))
+        return text->toUtf8();
+    return {}; // null: sent as no value at all
 }
 } // namespace
 
@@ -486,13 +490,14 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
     const auto failed = [&](const PGresult* result)
     {
-        *reason =
-            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection))
-                .trimmed();
+        // The server's own words, without libpq's "ERROR:" in front.
+        const char* primary =
+            result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        *reason = QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
         if (reason->isEmpty())
             *reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
-        *code =
-            result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        *code = state ? QString::fromLatin1(state) : QString();
         if (PQstatus(connection) != CONNECTION_OK)
             m_ServerPrepared.clear(); // the server forgot them with the session
         return false;
@@ -518,7 +523,8 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     for (const CSqlStatement::Value& value : values)
     {
         texts.push_back(ServerText(value));
-        pointers.push_back(texts.back().constData());
+        pointers.push_back(
+            std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().constData());
     }
     const Result result(PQexecPrepared(connection, name.constData(), int(pointers.size()),
                                        pointers.data(), nullptr, nullptr, 0),
@@ -764,6 +770,62 @@ void CDatabaseConnection::ShowEngineError(const QString& reason, const QString& 
                              ? (taken ? ErrorText : FailureText)
                              : (taken ? ErrorText : FailureText) + u'\n' + reason;
     CPrompter::Message(text, CPrompter::Icon::Information, CPrompter::DefaultCaption);
+}
+
+bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
+{
+    if (!m_Dialect || m_Dialect->GrantStatements(QString(), role, mayWrite).isEmpty())
+    {
+        ShowError(QStringLiteral("Rights are given on a database server only (--database URL); "
+                                 "a data folder's are its files'."));
+        return false;
+    }
+    if (role.trimmed().isEmpty() || role.contains(QChar(0)))
+    {
+        ShowError(QStringLiteral("\"%1\" is no role name.").arg(role));
+        return false;
+    }
+    QList<QString> schema;
+    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema,
+                [](const auto& row)
+                {
+                    QString name;
+                    CRecordBinding::Take(row, 2, name);
+                    return name;
+                }) ||
+        schema.isEmpty() || !BeginTransaction())
+        return false;
+    for (const QString& statement : m_Dialect->GrantStatements(schema.front(), role, mayWrite))
+    {
+        if (!Execute(statement))
+        {
+            RollbackTransaction();
+            return false;
+        }
+    }
+    return CommitTransaction();
+}
+
+bool CDatabaseConnection::CounterValue(const QString& table, const QString& idColumn, qint64& value)
+{
+    QList<qint64> values;
+    const bool ok = Select(m_Dialect->CounterValue(table, idColumn), 2, values,
+                           [](const auto& row)
+                           {
+                               double number = 0;
+                               CRecordBinding::Take(row, 2, number);
+                               return qint64(number);
+                           });
+    value = values.isEmpty() ? 0 : values.front();
+    return ok;
+}
+
+bool CDatabaseConnection::MoveCounter(const QString& table, const QString& idColumn, qint64 value)
+{
+    for (const CSqlStatement& statement : m_Dialect->MoveCounter(table, idColumn, value))
+        if (!Execute(statement))
+            return false;
+    return true;
 }
 
 bool CDatabaseConnection::TableNames(QStringList& names)

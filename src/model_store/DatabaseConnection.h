@@ -50,6 +50,10 @@ public:
     static inline const QString WaitingStatus =
         QStringLiteral("Waiting for another program to finish writing the database.......");
 
+    // The keys of the two stores that share a server database (their writers' locks).
+    static constexpr int ModelStoreKey = 0x51554931;
+    static constexpr int HistoryStoreKey = 0x51554932;
+
     // connectFailureText is shown when the connection object cannot be made; storeKey tells
     // the stores apart that share one server database.
     CDatabaseConnection(const QString& connectFailureText, int storeKey = 0);
@@ -85,9 +89,9 @@ public:
     // Runs schema statements (written for SQLite) in this engine's words.
     bool ExecuteSchema(const QStringList& schema);
 
-    // A value bound to a prepared statement: an integer, a text (bound as it is, no quoting) or a
-    // number (stored bit for bit).
-    using BoundValue = std::variant<qint64, QString, double>;
+    // A value bound to a prepared statement: an integer, a text (bound as it is, no quoting), a
+    // number (stored bit for bit) or null.
+    using BoundValue = CSqlStatement::Value;
     // Runs sql, with ?1, ?2... for the values, prepared once per connection: each run only binds
     // values, so SQLite parses no text per row, and numbers reach the file exactly as given (a
     // statement text would round them to its format). statementText is only built for the
@@ -159,6 +163,14 @@ public:
     static void ShowError(const QString& reason);
     // The same for an engine's failure, which its dialect tells apart.
     void ShowEngineError(const QString& reason, const QString& code) const;
+
+    // Gives a role of the server the right to read and write (mayWrite) or only to read the
+    // stores' tables, in one transaction. False after the message, also on a file.
+    bool Grant(const QString& role, bool mayWrite);
+
+    // The last identifier a table's counter gave (0 when none); moving it to value at least.
+    bool CounterValue(const QString& table, const QString& idColumn, qint64& value);
+    bool MoveCounter(const QString& table, const QString& idColumn, qint64 value);
 
     // The names of the tables the database holds, in name order; false after the message.
     bool TableNames(QStringList& names);

@@ -56,7 +56,7 @@ QStringList SchemaWithUncertainty()
 
 CModelDatabase::CModelDatabase()
     : m_Connection(std::make_unique<CDatabaseConnection>(
-          QStringLiteral("Unable to connect to the Database"), StoreKey))
+          QStringLiteral("Unable to connect to the Database"), CDatabaseConnection::ModelStoreKey))
 {
 }
 
@@ -90,6 +90,11 @@ QStringList CModelDatabase::SchemaStatements()
 QString CModelDatabase::ServerName(const QString& url)
 {
     return CPostgresDialect::ServerName(url);
+}
+
+bool CModelDatabase::GrantRole(const QString& role, bool mayWrite)
+{
+    return m_Connection->Grant(role, mayWrite);
 }
 
 bool CModelDatabase::IsServer() const

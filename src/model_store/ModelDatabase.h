@@ -23,9 +23,6 @@ public:
     CModelDatabase(const CModelDatabase&) = delete;
     CModelDatabase& operator=(const CModelDatabase&) = delete;
 
-    // Which of the stores sharing a server database this is (its writers' lock).
-    static constexpr int StoreKey = 0x51554931;
-
     // Opens an existing database file or a server database (default:
     // CDataPaths::ModelStoreLocation()).
     bool Open(const QString& path = QString());
@@ -39,6 +36,9 @@ public:
     static QStringList SchemaStatements();
     // Whether the store is a database server's.
     bool IsServer() const;
+    // Gives a role of the database server the right to edit the models and libraries
+    // (analyst) or only to read, run and report them (reviewer); the server enforces it.
+    bool GrantRole(const QString& role, bool mayWrite);
     // A server's connection URI as messages, titles and settings name it: without a password.
     static QString ServerName(const QString& url);
 

@@ -203,6 +203,66 @@ CSqlStatement CPostgresDialect::TryWriteLock() const
     return CSqlStatement("SELECT pg_try_advisory_xact_lock(").Int(m_WriteLockKey).Sql(")");
 }
 
+CSqlStatement CPostgresDialect::CounterValue(const QString& table, const QString& idColumn) const
+{
+    // The identity column's sequence; null before its first use.
+    return CSqlStatement("SELECT 0, coalesce((SELECT last_value FROM pg_catalog.pg_sequences WHERE "
+                         "format('%I.%I', schemaname, sequencename) = pg_get_serial_sequence(")
+        .Text(table.toLower())
+        .Sql(", ")
+        .Text(idColumn.toLower())
+        .Sql(")), 0)");
+}
+
+QList<CSqlStatement> CPostgresDialect::MoveCounter(const QString& table, const QString& idColumn,
+                                                   qint64 value) const
+{
+    if (value < 1)
+        return {};
+    return {CSqlStatement("SELECT setval(pg_get_serial_sequence(")
+                .Text(table.toLower())
+                .Sql(", ")
+                .Text(idColumn.toLower())
+                .Sql("), ")
+                .Int(value)
+                .Sql(")")};
+}
+
+namespace
+{
+// A name as an SQL identifier: in double quotes, its double quotes doubled, so that no name
+// can end it (GRANT takes no bound values).
+QString Identifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+} // namespace
+
+QStringList CPostgresDialect::GrantStatements(const QString& schema, const QString& role,
+                                              bool mayWrite) const
+{
+    const QString s = Identifier(schema);
+    const QString r = Identifier(role);
+    QStringList statements = {
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, r),
+        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, r),
+    };
+    if (mayWrite)
+        statements
+            << QStringLiteral("GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+                   .arg(s, r)
+            << QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, r);
+    else
+        statements
+            << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN "
+                              "SCHEMA %1 FROM %2")
+                   .arg(s, r)
+            << QStringLiteral("REVOKE USAGE ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(s, r);
+    return statements;
+}
+
 bool CPostgresDialect::IsNameTaken(const QString&, const QString& code) const
 {
     return code == QLatin1String("23505"); // unique_violation

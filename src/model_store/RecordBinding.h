@@ -47,10 +47,16 @@ public:
             field = v.toDouble() != 0.0;
     }
 
+    static bool IsNull(const QSqlQuery& q, int ordinal) { return q.isNull(ordinal - 1); }
+
     // The same for a row read on the engine's own interface, or from the database server.
     template <class Row>
     static constexpr bool EngineRow =
         std::is_same_v<Row, CNativeRow> || std::is_same_v<Row, CServerRow>;
+
+    template <class Row>
+    requires EngineRow<Row>
+    static bool IsNull(const Row& r, int ordinal) { return r.IsNull(ordinal - 1); }
 
     template <class Row, class Field>
     requires EngineRow<Row> &&

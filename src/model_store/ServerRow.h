@@ -14,6 +14,7 @@ public:
     int Columns() const;
     // Columns are 0-based, as QSqlQuery::value counts them.
     qint64 Int64(int column) const;
+    bool IsNull(int column) const { return Raw(column) == nullptr; }
     // Reads a column into a record field; a null value leaves the field as it is.
     void Get(int column, QString& field) const;
     void Get(int column, int& field) const;

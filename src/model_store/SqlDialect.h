@@ -58,6 +58,16 @@ public:
     // Run after BeginWrite until it gives true: the writers' lock, where beginning does not
     // take it ("" then).
     virtual CSqlStatement TryWriteLock() const = 0;
+    // One row, one column: the last identifier the table's counter gave (0 when none).
+    virtual CSqlStatement CounterValue(const QString& table, const QString& idColumn) const = 0;
+    // Moves the table's counter to value at least, so the next identifier is above it.
+    virtual QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
+                                             qint64 value) const = 0;
+
+    // What gives a role of the server the right to read and write (mayWrite) or only to read
+    // the tables of schema; empty where the engine has no roles.
+    virtual QStringList GrantStatements(const QString& schema, const QString& role,
+                                        bool mayWrite) const = 0;
     // Whether an engine failure means a name that must be unique is taken (the engine's
     // message and its error code).
     virtual bool IsNameTaken(const QString& reason, const QString& code) const = 0;

@@ -15,8 +15,8 @@
 class CSqlStatement
 {
 public:
-    // An integer, a text (as it is, no quoting) or a number (every bit).
-    using Value = std::variant<qint64, QString, double>;
+    // An integer, a text (as it is, no quoting), a number (every bit), or null.
+    using Value = std::variant<qint64, QString, double, std::monostate>;
 
     CSqlStatement() = default;
     // Only SQL, no values.

@@ -150,6 +150,36 @@ CSqlStatement CSqliteDialect::TryWriteLock() const
     return {}; // BEGIN IMMEDIATE has taken it
 }
 
+CSqlStatement CSqliteDialect::CounterValue(const QString& table, const QString&) const
+{
+    return CSqlStatement("SELECT 0, coalesce((SELECT seq FROM sqlite_sequence WHERE name = ")
+        .Text(table)
+        .Sql("), 0)");
+}
+
+QList<CSqlStatement> CSqliteDialect::MoveCounter(const QString& table, const QString&,
+                                                 qint64 value) const
+{
+    return {CSqlStatement("UPDATE sqlite_sequence SET seq = ")
+                .Int(value)
+                .Sql(" WHERE name = ")
+                .Text(table)
+                .Sql(" AND seq < ")
+                .Int(value),
+            CSqlStatement("INSERT INTO sqlite_sequence (name, seq) SELECT ")
+                .Text(table)
+                .Sql(", ")
+                .Int(value)
+                .Sql(" WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ")
+                .Text(table)
+                .Sql(")")};
+}
+
+QStringList CSqliteDialect::GrantStatements(const QString&, const QString&, bool) const
+{
+    return {}; // a file's rights are the file system's
+}
+
 bool CSqliteDialect::IsNameTaken(const QString& reason, const QString&) const
 {
     return reason.contains(QLatin1String("UNIQUE constraint failed"));

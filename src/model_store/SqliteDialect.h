@@ -20,5 +20,10 @@ public:
     QString BeginWrite() const override;
     QString BeginRead() const override;
     CSqlStatement TryWriteLock() const override;
+    CSqlStatement CounterValue(const QString& table, const QString& idColumn) const override;
+    QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
+                                     qint64 value) const override;
+    QStringList GrantStatements(const QString& schema, const QString& role,
+                                bool mayWrite) const override;
     bool IsNameTaken(const QString& reason, const QString& code) const override;
 };

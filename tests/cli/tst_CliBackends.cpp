@@ -3,6 +3,10 @@
 #include "TestServer.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +55,10 @@ private slots:
     void reportHasTheSameTables();
     void serverFailuresNameTheServer_data();
     void serverFailuresNameTheServer();
+    void migrateBothWays();
+    void reviewerRefusedByTheServer();
+    void concurrentNewVersions_data();
+    void concurrentNewVersions();
     void cleanupTestCase() { m_Server.reset(); }
 };
 
@@ -132,6 +140,169 @@ void TestCliBackends::serverFailuresNameTheServer()
     QVERIFY(init.exitCode != 0);
     QVERIFY2(init.err.contains(named), qPrintable(init.err));
     QVERIFY(!init.err.contains("s3cret"));
+}
+
+// The run's Result list (each hazard's total collective risk) with the version column blanked:
+// what every complete copy of one version has in common.
+static QByteArray Totals(const QByteArray& out)
+{
+    static const QRegularExpression version(
+        QStringLiteral("^(%1)\\t\\d+\\t").arg(QRegularExpression::escape(kDemo)),
+        QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(out);
+    return text.left(text.indexOf(QStringLiteral("\n[Accident Rates]")))
+        .replace(version, QStringLiteral("\\1\tV\t"))
+        .toUtf8();
+}
+
+void TestCliBackends::migrateBothWays()
+{
+    // Folder to server and back: the same systems, identifiers and output.
+    CServerDatabase server;
+    QVERIFY(server.IsValid());
+    QTemporaryDir serverFolder;
+    QTemporaryDir back;
+    QCOMPARE(Quillon(serverFolder.path(), server.Url(), {"init"}).exitCode, 0);
+    QCOMPARE(Quillon(back.path(), {}, {"init"}).exitCode, 0);
+    const CProgramRun there = Quillon(
+        serverFolder.path(), {}, {"migrate", "--from", m_FileDir.path(), "--to", server.Url()});
+    QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+    const CProgramRun home =
+        Quillon(back.path(), {}, {"migrate", "--from", server.Url(), "--to", back.path()});
+    QVERIFY2(home.exitCode == 0, qPrintable(home.err));
+    for (const QStringList& args : {QStringList{"systems"}, QStringList{"run", kDemo},
+                                    QStringList{"run", kDemo, "--version", "1"}})
+    {
+        const QByteArray expected = OnFiles(args).rawOut;
+        QCOMPARE(Quillon(serverFolder.path(), server.Url(), args).rawOut, expected);
+        QCOMPARE(Quillon(back.path(), {}, args).rawOut, expected);
+    }
+    // The counters moved past every identifier the source gave: new rows get the same numbers.
+    QCOMPARE(Quillon(serverFolder.path(), server.Url(), {"new-version", kDemo}).out, "4\n");
+    QCOMPARE(Quillon(back.path(), {}, {"new-version", kDemo}).out, "4\n");
+    QCOMPARE(Quillon(back.path(), {}, {"systems"}).rawOut,
+             Quillon(serverFolder.path(), server.Url(), {"systems"}).rawOut);
+
+    // A target with models is refused, naming what it holds; nothing changes.
+    const QByteArray before = Quillon(back.path(), {}, {"systems"}).rawOut;
+    const CProgramRun again =
+        Quillon(back.path(), {}, {"migrate", "--from", server.Url(), "--to", back.path()});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("already holds models or libraries (rows in System"),
+             qPrintable(again.err));
+    QCOMPARE(Quillon(back.path(), {}, {"systems"}).rawOut, before);
+}
+
+void TestCliBackends::reviewerRefusedByTheServer()
+{
+    CServerDatabase server;
+    QVERIFY(server.IsValid());
+    QTemporaryDir folder;
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"demo"}).exitCode, 0);
+    const QString reviewer = QStringLiteral("reviewer_%1").arg(server.Name());
+    const QString analyst = QStringLiteral("analyst_%1").arg(server.Name());
+    QVERIFY(
+        server.Exec({"CREATE ROLE " + reviewer + " LOGIN", "CREATE ROLE " + analyst + " LOGIN"}));
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"grant", "--reviewer", reviewer}).exitCode, 0);
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"grant", "--analyst", analyst}).exitCode, 0);
+
+    // The server itself refuses the reviewer's writes, whatever client sends them.
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "reviewer");
+    {
+        db.setHostName(qEnvironmentVariable("QUILLON_TEST_PG_HOST"));
+        db.setPort(5432);
+        db.setUserName(reviewer);
+        db.setDatabaseName(server.Name());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT count(*) FROM system"));
+        QVERIFY(!query.exec("UPDATE system SET sys_name = 'x'"));
+        QVERIFY2(query.lastError().text().contains("permission denied"),
+                 qPrintable(query.lastError().text()));
+        db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("reviewer");
+
+    // The reviewer reads, runs and exports; every writing command ends with status 2.
+    const QString reviewerUrl = server.Url(reviewer);
+    const QByteArray systems = Quillon(folder.path(), server.Url(), {"systems"}).rawOut;
+    QCOMPARE(Quillon(folder.path(), reviewerUrl, {"run", kDemo}).exitCode, 0);
+    const QString file = folder.filePath("m.json");
+    const CProgramRun exported =
+        Quillon(folder.path(), reviewerUrl, {"export", kDemo, "--output", file});
+    QCOMPARE(exported.exitCode, 0);
+    for (const QStringList& args : {QStringList{"import", file}, QStringList{"new-version", kDemo}})
+    {
+        const CProgramRun refused = Quillon(folder.path(), reviewerUrl, args);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains("lets this user only read"), qPrintable(refused.err));
+    }
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"systems"}).rawOut, systems);
+    // The analyst may write.
+    QCOMPARE(Quillon(folder.path(), server.Url(analyst), {"new-version", kDemo}).out, "4\n");
+    QVERIFY(server.Exec({"DROP OWNED BY " + reviewer + ", " + analyst, "DROP ROLE " + reviewer,
+                         "DROP ROLE " + analyst}));
+}
+
+void TestCliBackends::concurrentNewVersions_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgresql") << true;
+}
+
+void TestCliBackends::concurrentNewVersions()
+{
+    // N programs each saving M new versions of one system at once: every number given once,
+    // every copy complete (it runs as the version it copied).
+    QFETCH(bool, onServer);
+    CServerDatabase server;
+    QTemporaryDir folder;
+    const QString url = onServer ? server.Url() : QString();
+    QCOMPARE(Quillon(folder.path(), url, {"demo"}).exitCode, 0);
+    const QByteArray original = Totals(Quillon(folder.path(), url, {"run", kDemo}).rawOut);
+    constexpr int Programs = 4;
+    constexpr int Versions = 3;
+    CQuillonProcess::COptions options;
+    options.environment = CQuillonProcess::Headless();
+    QStringList prefix{"--data", folder.path()};
+    if (onServer)
+        prefix << "--database" << url;
+    const QString script =
+        QStringLiteral("for i in $(seq %1); do \"$0\" \"$@\" || exit 1; done").arg(Versions);
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int p = 0; p < Programs; ++p)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(options.environment);
+        process->start(
+            "bash", QStringList{"-c", script, QStringLiteral(QUILLON_BINARY_DIR "/src/quillon")} +
+                        prefix + QStringList{"new-version", kDemo});
+        processes.push_back(std::move(process));
+    }
+    QList<int> numbers;
+    for (auto& process : processes)
+    {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitCode(), 0);
+        for (const QByteArray& line : process->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                numbers << line.toInt();
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QList<int> expected;
+    // The demonstration's version 3 is in the Recover window: numbering goes on above it.
+    for (int v = 4; v < 4 + Programs * Versions; ++v)
+        expected << v;
+    QCOMPARE(numbers, expected);
+    for (int v : QList<int>{2} + expected)
+    {
+        const CProgramRun run =
+            Quillon(folder.path(), url, {"run", kDemo, "--version", QString::number(v)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(Totals(run.rawOut), original);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliBackends)
