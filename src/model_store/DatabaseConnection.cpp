@@ -110,7 +110,7 @@ QString CDatabaseConnection::Path() const
 
 bool CDatabaseConnection::IsServer() const
 {
-    return ServerHandle() != nullptr;
+    return m_Dialect && CSqlDialect::IsServerAddress(m_Path);
 }
 
 void CDatabaseConnection::InstallBusyHandler()
@@ -446,6 +446,37 @@ QByteArray ServerText(const CSqlStatement::Value& value)
 }
 } // namespace
 
+void CDatabaseConnection::ReconnectIfLost()
+{
+    if (!IsServer() || m_TransactionDepth > 0)
+        return;
+    pg_conn* connection = ServerHandle();
+    if (connection && PQstatus(connection) == CONNECTION_OK)
+        return;
+    // A transaction cut off has rolled back on the server; the next command starts afresh on
+    // a new session.
+    m_ServerPrepared.clear();
+    m_Db.close();
+    QString reason;
+    bool readOnly = m_ReadOnly;
+    if (m_Dialect->Open(m_Db, m_Path, readOnly, &reason))
+        m_ReadOnly = readOnly;
+}
+
+QString CDatabaseConnection::ServerFailure(const QString& reason, const QString& code) const
+{
+    pg_conn* connection = ServerHandle();
+    if (IsServer() && (!connection || PQstatus(connection) != CONNECTION_OK))
+        return QStringLiteral("The connection to %1 was lost; nothing of the command was kept. "
+                              "The next command connects again.\n%2")
+            .arg(Path(), reason);
+    if (code == QLatin1String("57014"))
+        return QStringLiteral("%1 stopped the statement: it took longer than the server allows "
+                              "(statement_timeout); nothing of the command was kept.\n%2")
+            .arg(Path(), reason);
+    return reason;
+}
+
 pg_conn* CDatabaseConnection::ServerHandle() const
 {
     if (!m_Db.isOpen() || !m_Db.driver())
@@ -481,6 +512,7 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
                                             QString* reason, QString* code, int boundColumns,
                                             bool* fits)
 {
+    ReconnectIfLost();
     pg_conn* connection = ServerHandle();
     if (!connection)
     {
@@ -663,6 +695,7 @@ bool CDatabaseConnection::Begin(const QString& statement, bool write)
     QMutexLocker locker(&m_Lock);
     if (m_TransactionDepth == 0)
     {
+        ReconnectIfLost();
         QString reason, code;
         if (statement.isEmpty())
             reason = QStringLiteral("The database is not open.");
@@ -763,8 +796,9 @@ void CDatabaseConnection::ShowError(const QString& reason)
     CPrompter::Message(text, CPrompter::Icon::Information, CPrompter::DefaultCaption);
 }
 
-void CDatabaseConnection::ShowEngineError(const QString& reason, const QString& code) const
+void CDatabaseConnection::ShowEngineError(const QString& engineReason, const QString& code) const
 {
+    const QString reason = ServerFailure(engineReason, code);
     const bool taken = m_Dialect && m_Dialect->IsNameTaken(reason, code);
     const QString text = reason.trimmed().isEmpty()
                              ? (taken ? ErrorText : FailureText)

@@ -194,6 +194,10 @@ private:
     bool RunSelect(const QString& statement, int boundColumns,
                    const std::function<void(const QSqlQuery&)>& perRow);
     pg_conn* ServerHandle() const;
+    // A server connection that was lost is made again, between transactions only.
+    void ReconnectIfLost();
+    // The server's reason, with what a lost connection or a timeout means for the command.
+    QString ServerFailure(const QString& reason, const QString& code) const;
     // Runs sql ($1, $2... for the values) as a prepared statement on the server, once per text
     // and connection; written is its text for the statement log.
     bool RunServer(const QString& sql, const std::vector<CSqlStatement::Value>& values,

@@ -120,9 +120,12 @@ bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& rea
         return false;
     }
     QSqlQuery query(db);
-    // Notices (a table that exists already) are not the user's concern. A role the server
+    // A role the server
     // lets only read is read-only here too, so nothing offers a write it would refuse.
-    if (!query.exec(QStringLiteral("SET client_min_messages TO warning")) ||
+    bool ok = true;
+    for (const QString& statement : SessionSetUp())
+        ok = ok && query.exec(statement);
+    if (!ok ||
         !query.exec(QStringLiteral("SELECT CASE WHEN to_regclass('system') IS NULL THEN true ELSE "
                                    "has_table_privilege('system', 'INSERT') END")) ||
         !query.next())
@@ -140,6 +143,12 @@ QString CPostgresDialect::ReadOnlyReason(const QString& location) const
     return QStringLiteral("The database server %1 lets this user only read: models can be read, "
                           "run and reported, but nothing can be written.")
         .arg(ServerName(location));
+}
+
+QStringList CPostgresDialect::SessionSetUp() const
+{
+    // Notices (a table that exists already) are not the user's concern.
+    return {QStringLiteral("SET client_min_messages TO warning")};
 }
 
 QStringList CPostgresDialect::Schema(const QStringList& sqliteSchema) const

@@ -41,6 +41,8 @@ public:
     // Why nothing can be written there, when Open found it read-only.
     virtual QString ReadOnlyReason(const QString& location) const = 0;
 
+    // What every new session runs first (again after a lost connection is made anew).
+    virtual QStringList SessionSetUp() const = 0;
     // The schema statements (written for SQLite) as this engine takes them.
     virtual QStringList Schema(const QStringList& sqliteSchema) const = 0;
     // A bound statement's text (?1, ?2... in SQLite's words) as this engine takes it; with an

@@ -32,12 +32,13 @@ bool MayWrite(const QString& path)
 }
 
 // The pragmas also prove the file is a database: SQLite reads it lazily.
-bool SetUp(QSqlDatabase& db, bool readOnly, QString* reason)
+bool SetUp(QSqlDatabase& db, bool readOnly, const QStringList& setUp, QString* reason)
 {
     QSqlQuery query(db);
-    const bool ok = readOnly ? query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
-                             : query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                                   query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    bool ok = true;
+    for (const QString& statement :
+         readOnly ? QStringList{QStringLiteral("SELECT count(*) FROM sqlite_master")} : setUp)
+        ok = ok && query.exec(statement);
     if (!ok)
         *reason = query.lastError().text();
     return ok;
@@ -95,7 +96,7 @@ bool CSqliteDialect::Open(QSqlDatabase& db, const QString& path, bool& readOnly,
     {
         db.setDatabaseName(UriFor(path, mode));
         reason->clear();
-        if (db.open() && SetUp(db, readOnly, reason))
+        if (db.open() && SetUp(db, readOnly, SessionSetUp(), reason))
             return true;
         if (reason->isEmpty())
             *reason = db.lastError().text();
@@ -109,6 +110,11 @@ QString CSqliteDialect::ReadOnlyReason(const QString& path) const
     return QStringLiteral("%1 is read-only: it can be read, run and reported, but nothing can be "
                           "written to it.")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+QStringList CSqliteDialect::SessionSetUp() const
+{
+    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")};
 }
 
 QStringList CSqliteDialect::Schema(const QStringList& sqliteSchema) const

@@ -13,6 +13,7 @@ public:
     bool Open(QSqlDatabase& db, const QString& location, bool& readOnly,
               QString* reason) const override;
     QString ReadOnlyReason(const QString& location) const override;
+    QStringList SessionSetUp() const override;
     QStringList Schema(const QStringList& sqliteSchema) const override;
     QString BoundText(const char* sql, const char* idColumn) const override;
     CSqlStatement TableCount(const QString& table) const override;

@@ -248,20 +248,28 @@ void TestCliBackends::reviewerRefusedByTheServer()
 void TestCliBackends::concurrentNewVersions_data()
 {
     QTest::addColumn<bool>("onServer");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgresql") << true;
+    QTest::addColumn<bool>("import");
+    QTest::newRow("new-version sqlite") << false << false;
+    QTest::newRow("new-version postgresql") << true << false;
+    QTest::newRow("import sqlite") << false << true;
+    QTest::newRow("import postgresql") << true << true;
 }
 
 void TestCliBackends::concurrentNewVersions()
 {
-    // N programs each saving M new versions of one system at once: every number given once,
-    // every copy complete (it runs as the version it copied).
+    // N programs each saving M new versions of one system at once, or importing it M times:
+    // every number given once, every copy complete (it runs as the version it copied).
     QFETCH(bool, onServer);
+    QFETCH(bool, import);
     CServerDatabase server;
     QTemporaryDir folder;
     const QString url = onServer ? server.Url() : QString();
     QCOMPARE(Quillon(folder.path(), url, {"demo"}).exitCode, 0);
     const QByteArray original = Totals(Quillon(folder.path(), url, {"run", kDemo}).rawOut);
+    const QString file = folder.filePath("demo.json");
+    QCOMPARE(Quillon(folder.path(), url, {"export", kDemo, "--output", file}).exitCode, 0);
+    const QStringList command =
+        import ? QStringList{"import", file} : QStringList{"new-version", kDemo};
     constexpr int Programs = 4;
     constexpr int Versions = 3;
     CQuillonProcess::COptions options;
@@ -278,7 +286,7 @@ void TestCliBackends::concurrentNewVersions()
         process->setProcessEnvironment(options.environment);
         process->start(
             "bash", QStringList{"-c", script, QStringLiteral(QUILLON_BINARY_DIR "/src/quillon")} +
-                        prefix + QStringList{"new-version", kDemo});
+                        prefix + command);
         processes.push_back(std::move(process));
     }
     QList<int> numbers;
@@ -288,7 +296,7 @@ void TestCliBackends::concurrentNewVersions()
         QCOMPARE(process->exitCode(), 0);
         for (const QByteArray& line : process->readAllStandardOutput().split('\n'))
             if (!line.isEmpty())
-                numbers << line.toInt();
+                numbers << line.mid(line.lastIndexOf(' ') + 1).toInt();
     }
     std::sort(numbers.begin(), numbers.end());
     QList<int> expected;

@@ -4,7 +4,11 @@
 #include "TestServer.h"
 
 #include "common/DataPaths.h"
+#include "model_edit/VersionCopy.h"
 #include "model_store/DatabaseConnection.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QTest>
 
@@ -45,6 +49,7 @@ private slots:
     void initRefusesADatabaseInUse();
     void writersQueueAcrossConnections_data() { Rows(); }
     void writersQueueAcrossConnections();
+    void connectionLostDuringAVersionCopy();
 
 private:
     static void Rows()
@@ -412,6 +417,78 @@ void TestStoreBackends::writersQueueAcrossConnections()
     QVERIFY(other.AddSystem(s, &second));
     QVERIFY(other.CommitTransaction());
     QVERIFY(second > first);
+}
+
+void TestStoreBackends::connectionLostDuringAVersionCopy()
+{
+    // The server ends the session half-way through a version copy: the copy rolls back whole,
+    // the message names the server, and the next command connects again.
+    if (!CTestServer::Available())
+        QSKIP("no test server (run through ctest, which starts one)");
+    CTestDatabases db(CTestBackend::Postgres);
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("Brake");
+    for (int h = 0; h < 5; ++h)
+    {
+        const int haz = db.AddHazard(sys, QStringLiteral("H%1").arg(h));
+        const int root = db.AddEvent(haz, "Root", 0, ParentAction::Root);
+        db.AddEvent(haz, "Acc", root, ParentAction::Yes, EventType::Accident);
+    }
+    const auto count = [&](const char* table)
+    {
+        QStringList out;
+        QString error;
+        CServerDatabase* server = db.Server();
+        // Counted on a connection of its own.
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QPSQL", "count");
+        raw.setHostName(qEnvironmentVariable("QUILLON_TEST_PG_HOST"));
+        raw.setPort(5432);
+        raw.setUserName("quillon");
+        raw.setDatabaseName(server->Name());
+        int n = -1;
+        if (raw.open())
+        {
+            QSqlQuery q(raw);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next())
+                n = q.value(0).toInt();
+            raw.close();
+        }
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase("count");
+        return n;
+    };
+    const int systems = count("system");
+    const int events = count("event");
+
+    CRecordingPrompter prompter;
+    CVersionCopy copy(db.Model());
+    bool ended = false;
+    copy.SetProgress(
+        [&](qint64 done, qint64)
+        {
+            if (done > 0 && !ended)
+                ended = db.Server()->Exec({"SELECT pg_terminate_backend(pid) FROM "
+                                           "pg_stat_activity WHERE datname = current_database() "
+                                           "AND pid <> pg_backend_pid()"});
+            return true;
+        });
+    CVersionCopy::Result result;
+    QVERIFY(!copy.SaveAsNewVersion(sys, result));
+    QVERIFY(ended);
+    QVERIFY(!prompter.Messages().isEmpty());
+    const QString message = prompter.Messages().front();
+    QVERIFY2(message.contains("The connection to " + CModelDatabase::ServerName(db.ServerUrl()) +
+                              " was lost"),
+             qPrintable(message));
+    QCOMPARE(count("system"), systems);
+    QCOMPARE(count("event"), events);
+
+    // The next command works on a new session, and the version is saved whole.
+    prompter.Clear();
+    CVersionCopy again(db.Model());
+    QVERIFY(again.SaveAsNewVersion(sys, result));
+    QCOMPARE(result.NewVersion, 2);
+    QCOMPARE(count("event"), 2 * events);
 }
 
 QTEST_GUILESS_MAIN(TestStoreBackends)
