@@ -477,6 +477,12 @@ QString CDatabaseConnection::ServerFailure(const QString& reason, const QString&
     return reason;
 }
 
+qint64 CDatabaseConnection::SessionId() const
+{
+    pg_conn* connection = ServerHandle();
+    return connection ? PQbackendPID(connection) : 0;
+}
+
 pg_conn* CDatabaseConnection::ServerHandle() const
 {
     if (!m_Db.isOpen() || !m_Db.driver())
@@ -711,6 +717,7 @@ bool CDatabaseConnection::Begin(const QString& statement, bool write)
             return false;
         }
         m_RollbackOnly = false;
+        m_Writing = write;
     }
     ++m_TransactionDepth;
     return true;
@@ -764,6 +771,17 @@ bool CDatabaseConnection::CommitTransaction()
         return false;
     }
     QString reason, code;
+    const CSqlStatement notice =
+        m_Writing && m_AnnounceChanges ? m_Dialect->ChangeNotice() : CSqlStatement();
+    if (!notice.Placeholders().isEmpty() &&
+        !RunServerUnlocked(
+            notice.Placeholders(), notice.Values(), [](const CServerRow&) {}, &reason, &code))
+    {
+        RunControl(QStringLiteral("ROLLBACK"), nullptr);
+        locker.unlock();
+        ShowEngineError(reason, code);
+        return false;
+    }
     if (!RunControl(QStringLiteral("COMMIT"), &reason, &code))
     {
         RunControl(QStringLiteral("ROLLBACK"), nullptr);

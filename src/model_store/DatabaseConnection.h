@@ -149,6 +149,12 @@ public:
     // report, the model check) compares it before and after.
     int ReadFailures() const { return m_ReadFailures; }
 
+    // Whether each writing transaction announces its changes as it commits (the model store on
+    // a server; see CStoreWatch).
+    void SetAnnounceChanges(bool announce) { m_AnnounceChanges = announce; }
+    // The server's id of this session (0 on a file), as the announcements name it.
+    qint64 SessionId() const;
+
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
     // depth makes the outermost commit roll back instead (and return false). A write transaction
     // takes the write lock at once (waiting up to BusyTimeoutMs for another writer), so it never
@@ -237,6 +243,8 @@ private:
     QHash<QString, QByteArray> m_ServerPrepared; // statement text -> its name on the server
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
+    bool m_Writing = false; // the outermost transaction is a writing one
+    bool m_AnnounceChanges = false;
     bool m_ReadOnly = false;
     qint64 m_BusySince = 0; // ms since the epoch when the current wait began
     bool m_BusyNoticeShown = false;

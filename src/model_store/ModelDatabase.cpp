@@ -64,7 +64,14 @@ CModelDatabase::~CModelDatabase() = default;
 
 bool CModelDatabase::Open(const QString& path)
 {
+    // Other clients' windows learn of each change to the models (CStoreWatch).
+    m_Connection->SetAnnounceChanges(true);
     return m_Connection->Open(path.isEmpty() ? CDataPaths::ModelStoreLocation() : path);
+}
+
+qint64 CModelDatabase::SessionId() const
+{
+    return m_Connection->SessionId();
 }
 
 bool CModelDatabase::IsOpen() const

@@ -36,6 +36,9 @@ public:
     static QStringList SchemaStatements();
     // Whether the store is a database server's.
     bool IsServer() const;
+    // The server's id of this store's session (0 on a file): a CStoreWatch announcement with
+    // it is this program's own change.
+    qint64 SessionId() const;
     // Gives a role of the database server the right to edit the models and libraries
     // (analyst) or only to read, run and report them (reviewer); the server enforces it.
     bool GrantRole(const QString& role, bool mayWrite);

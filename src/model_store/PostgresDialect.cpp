@@ -237,6 +237,20 @@ QList<CSqlStatement> CPostgresDialect::MoveCounter(const QString& table, const Q
                 .Sql(")")};
 }
 
+CSqlStatement CPostgresDialect::ChangeNotice() const
+{
+    // The rows this transaction wrote carry its id; their top systems are found up the parents.
+    return CSqlStatement(
+        "WITH RECURSIVE touched(id) AS (SELECT sys_id FROM system WHERE xmin = "
+        "pg_current_xact_id()::xid UNION SELECT system_id FROM hazard WHERE xmin = "
+        "pg_current_xact_id()::xid UNION SELECT sys_id FROM event WHERE xmin = "
+        "pg_current_xact_id()::xid), up(id, parent, name, kind) AS (SELECT s.sys_id, s.parent_id, "
+        "s.sys_name, s.type FROM system s JOIN touched t ON s.sys_id = t.id UNION SELECT "
+        "s.sys_id, s.parent_id, s.sys_name, s.type FROM system s JOIN up ON s.sys_id = up.parent) "
+        "SELECT 0, pg_notify('quillon_changes', pg_backend_pid()::text || ':' || "
+        "coalesce((SELECT string_agg(DISTINCT name, ', ') FROM up WHERE kind = 0), ''))");
+}
+
 namespace
 {
 // A name as an SQL identifier: in double quotes, its double quotes doubled, so that no name

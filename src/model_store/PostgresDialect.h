@@ -29,6 +29,7 @@ public:
     CSqlStatement CounterValue(const QString& table, const QString& idColumn) const override;
     QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
                                      qint64 value) const override;
+    CSqlStatement ChangeNotice() const override;
     QStringList GrantStatements(const QString& schema, const QString& role,
                                 bool mayWrite) const override;
     bool IsNameTaken(const QString& reason, const QString& code) const override;

@@ -66,6 +66,11 @@ public:
     virtual QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
                                              qint64 value) const = 0;
 
+    // Run last in a writing transaction of the model store: announces, once it commits, the
+    // session and the names of the top systems it touched (see CStoreWatch); empty where the
+    // engine cannot announce.
+    virtual CSqlStatement ChangeNotice() const = 0;
+
     // What gives a role of the server the right to read and write (mayWrite) or only to read
     // the tables of schema; empty where the engine has no roles.
     virtual QStringList GrantStatements(const QString& schema, const QString& role,

@@ -181,6 +181,11 @@ QList<CSqlStatement> CSqliteDialect::MoveCounter(const QString& table, const QSt
                 .Sql(")")};
 }
 
+CSqlStatement CSqliteDialect::ChangeNotice() const
+{
+    return {};
+}
+
 QStringList CSqliteDialect::GrantStatements(const QString&, const QString&, bool) const
 {
     return {}; // a file's rights are the file system's

@@ -6,6 +6,7 @@
 #include "common/DataPaths.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/DatabaseConnection.h"
+#include "model_store/StoreWatch.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -50,6 +51,7 @@ private slots:
     void writersQueueAcrossConnections_data() { Rows(); }
     void writersQueueAcrossConnections();
     void connectionLostDuringAVersionCopy();
+    void otherClientsLearnOfAChange();
 
 private:
     static void Rows()
@@ -489,6 +491,44 @@ void TestStoreBackends::connectionLostDuringAVersionCopy()
     QVERIFY(again.SaveAsNewVersion(sys, result));
     QCOMPARE(result.NewVersion, 2);
     QCOMPARE(count("event"), 2 * events);
+}
+
+void TestStoreBackends::otherClientsLearnOfAChange()
+{
+    // A committed change is announced with the writer's session and the top system it
+    // touched, also when the row written is a hazard of a function deep below it.
+    if (!CTestServer::Available())
+        QSKIP("no test server (run through ctest, which starts one)");
+    CTestDatabases db(CTestBackend::Postgres);
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("Brake's system");
+    const int sub = db.AddSystem("Sub", 0, 1, sys);
+    const int fn = db.AddSystem("Fn", 0, 2, sub);
+    const int haz = db.AddHazard(fn, "H");
+    CStoreWatch watch;
+    QVERIFY(watch.Start(db.ServerUrl()));
+    QList<std::pair<qint64, QString>> heard;
+    connect(&watch, &CStoreWatch::Changed, this,
+            [&](qint64 session, const QString& systems) {
+                heard.append({session, systems});
+            });
+
+    CModelDatabase other;
+    QVERIFY(other.Open());
+    QVERIFY(other.BeginTransaction());
+    QVERIFY(other.MarkHazardDeleted(haz));
+    QVERIFY(other.CommitTransaction());
+    QTRY_COMPARE(heard.size(), 1);
+    QCOMPARE(heard[0].first, other.SessionId());
+    QCOMPARE(heard[0].second, QStringLiteral("Brake's system"));
+
+    // A rolled back transaction announces nothing.
+    QVERIFY(other.BeginTransaction());
+    QVERIFY(other.RecoverHazard(haz));
+    other.RollbackTransaction();
+    QTest::qWait(300);
+    QCOMPARE(heard.size(), 1);
+    QVERIFY(!CStoreWatch().Start(CDataPaths::ModelDatabasePath()));
 }
 
 QTEST_GUILESS_MAIN(TestStoreBackends)
