@@ -210,18 +210,7 @@ bool CDatabaseConnection::CreateOnServer(const QString& url, const QStringList& 
                                   "CREATE TABLE Quillon_Schema (Version integer NOT NULL)")
                            << QStringLiteral("INSERT INTO Quillon_Schema (Version) VALUES (%1)")
                                   .arg(SchemaVersion);
-                ok = db.transaction();
-                for (const QString& statement : statements)
-                {
-                    if (!ok)
-                        break;
-                    Trace(statement);
-                    ok = query.exec(statement);
-                }
-                if (ok)
-                    ok = db.commit();
-                else
-                    db.rollback();
+                ok = RunInTransaction(db, query, statements);
             }
             if (!ok)
                 reason = query.lastError().text();
@@ -243,6 +232,23 @@ bool CDatabaseConnection::CreateOnServer(const QString& url, const QStringList& 
     return true;
 }
 
+bool CDatabaseConnection::RunInTransaction(QSqlDatabase& db, QSqlQuery& query,
+                                           const QStringList& statements)
+{
+    bool ok = db.transaction();
+    for (const QString& statement : statements)
+    {
+        if (!ok)
+            break;
+        Trace(statement);
+        ok = query.exec(statement);
+    }
+    if (ok)
+        return db.commit();
+    db.rollback();
+    return false;
+}
+
 bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& schema, QString* error)
 {
     const auto fail = [error](const QString& text) { return Fail(error, text); };
@@ -261,16 +267,8 @@ bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& sch
         if (db.open())
         {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && db.transaction();
-            for (const QString& statement : schema)
-            {
-                if (!ok)
-                    break;
-                Trace(statement);
-                ok = query.exec(statement);
-            }
-            if (ok)
-                ok = db.commit();
+            ok = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                 RunInTransaction(db, query, schema);
             if (!ok)
                 reason = query.lastError().text();
             query.finish();

@@ -217,6 +217,9 @@ private:
     bool TakeWriteLock();
     static bool CreateOnServer(const QString& url, const QStringList& schema, QString* error);
     static bool CreateFile(const QString& path, const QStringList& schema, QString* error);
+    // Runs the statements in one transaction of db (logged); false at the first that fails,
+    // everything rolled back.
+    static bool RunInTransaction(QSqlDatabase& db, QSqlQuery& query, const QStringList& statements);
     bool HasNativeHandle() const;
     bool RunNativeSelect(const QString& statement, int boundColumns,
                          const std::function<void(const CNativeRow&)>& perRow);
