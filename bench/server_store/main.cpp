@@ -79,7 +79,9 @@ int main(int argc, char* argv[])
         return 0;
     }
     QTemporaryDir work;
-    const QString cluster = work.filePath(QStringLiteral("cluster"));
+    // Not inside the private temporary folder: the server's own user must reach it.
+    const QString cluster =
+        QStringLiteral("/tmp/quillon-bench-pg-%1").arg(QCoreApplication::applicationPid());
     QString url = qEnvironmentVariable("QUILLON_BENCH_DATABASE");
     if (url.isEmpty())
     {
