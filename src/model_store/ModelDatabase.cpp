@@ -99,6 +99,16 @@ QString CModelDatabase::ServerName(const QString& url)
     return CPostgresDialect::ServerName(url);
 }
 
+bool CModelDatabase::IsServerAddress(const QString& location)
+{
+    return CSqlDialect::IsServerAddress(location);
+}
+
+bool CModelDatabase::HasPassword(const QString& url)
+{
+    return CPostgresDialect::HasPassword(url);
+}
+
 bool CModelDatabase::GrantRole(const QString& role, bool mayWrite)
 {
     return m_Connection->Grant(role, mayWrite);

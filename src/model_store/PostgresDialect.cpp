@@ -70,6 +70,14 @@ QString CPostgresDialect::ServerName(const QString& url)
     return name + u'/' + database;
 }
 
+bool CPostgresDialect::HasPassword(const QString& url)
+{
+    for (const auto& [key, value] : Parse(url))
+        if (key == QLatin1String("password") && !value.isEmpty())
+            return true;
+    return false;
+}
+
 QString CPostgresDialect::PlaceName(const QString& location) const
 {
     return ServerName(location);

@@ -36,6 +36,7 @@ public:
 
     // The address without its password, for messages, titles and settings.
     static QString ServerName(const QString& url);
+    static bool HasPassword(const QString& url);
 
 private:
     int m_WriteLockKey;

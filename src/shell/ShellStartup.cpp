@@ -14,6 +14,7 @@
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/commands/ConnectDatabaseCommand.h"
 #include "shell/commands/ShellCommands.h"
 
 #include <QApplication>
@@ -130,6 +131,10 @@ int CShellStartup::Run(QApplication& app)
     else if (options.userData)
         CDataPaths::SetRoot(CDataPaths::UserDataDir());
     CDataPaths::SetDatabaseServer(options.database);
+    // Where File > Connect to Database... was last connected, unless the command line says.
+    if (options.dataDir.isEmpty() && !options.userData && options.database.isEmpty() &&
+        !CConnectDatabaseCommand::Remembered().isEmpty())
+        CConnectDatabaseCommand::Apply(CConnectDatabaseCommand::Remembered());
 
     CGuiPrompter prompter;
     prompter.SetUnattended(!options.screenshot.isEmpty());
