@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/SystemLookup.h"
 
-#include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
+#include "common/Prompter.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionDiff.h"
 

@@ -26,8 +26,8 @@ int Import(const QStringList& args)
     switch (result.status)
     {
     case CModelExchange::ImportStatus::Imported:
-        CCliCommand::Print(QStringLiteral("Imported \"%1\" as version %2")
-                               .arg(result.name, QString::number(result.version)));
+        CCliCommand::Print(
+            QStringLiteral("Imported \"%1\" as version %2").arg(result.name, QString::number(result.version)));
         return 0;
     case CModelExchange::ImportStatus::Refused:
         for (const QString& fault : result.faults)

@@ -2,8 +2,8 @@
 #include "cli/ModelLoading.h"
 #include "cli/SystemLookup.h"
 #include "cli/UncertaintyPrinter.h"
-#include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
+#include "common/Prompter.h"
 
 #include <limits>
 
