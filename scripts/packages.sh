@@ -3,7 +3,8 @@ QUILLON_PACKAGES=(build-essential cmake ninja-build pkg-config ccache qt6-base-d
   libqt6sql6-sqlite libsqlite3-dev libzip-dev libpugixml-dev fonts-liberation2 xvfb xauth sqlite3
   qt6-svg-dev desktop-file-utils appstream lintian
   clang libclang-rt-dev python3 python3-numpy
-  scram libreoffice-writer-nogui)
+  scram libreoffice-writer-nogui
+  postgresql libqt6sql6-psql libpq-dev)
 
 ensure_packages() {
   local missing=()

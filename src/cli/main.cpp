@@ -21,7 +21,10 @@
     X(Import)                                                                                      \
     X(Diff)                                                                                        \
     X(Uncertainty)                                                                                 \
-    X(Importance)
+    X(Importance)                                                                                  \
+    X(NewVersion)                                                                                  \
+    X(Grant)                                                                                       \
+    X(Migrate)
 
 #define QUILLON_DECLARE_COMMAND(Name) extern const CCliCommand g_##Name##Command;
 #define QUILLON_LIST_COMMAND(Name) &g_##Name##Command,
@@ -33,7 +36,8 @@ const CCliCommand* const kCommands[] = {QUILLON_CLI_COMMANDS(QUILLON_LIST_COMMAN
 
 QString Usage()
 {
-    QString text = QStringLiteral("usage: quillon [--data DIR | --user-data] COMMAND\n"
+    QString text = QStringLiteral("usage: quillon [--data DIR | --user-data] [--database URL] "
+                                  "COMMAND\n"
                                   "       quillon --version\ncommands:");
     for (const CCliCommand* command : kCommands)
         text += QStringLiteral("\n  ") + QString::fromUtf8(command->usage);
@@ -58,7 +62,7 @@ const CCliCommand* CommandOf(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
     {
         const QByteArray arg(argv[i]);
-        if (arg == "--data")
+        if (arg == "--data" || arg == "--database")
             ++i;
         else if (!arg.startsWith("--"))
         {
@@ -84,6 +88,8 @@ int main(int argc, char* argv[])
         named && named->needsGui ? std::make_unique<QGuiApplication>(argc, argv)
                                  : std::make_unique<QCoreApplication>(argc, argv);
     QStringList args = app->arguments().mid(1);
+    // A team's server database instead of the data folder's files; --database wins.
+    CDataPaths::SetDatabaseServer(qEnvironmentVariable("QUILLON_DATABASE"));
 
     while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--")))
     {
@@ -91,6 +97,10 @@ int main(int argc, char* argv[])
         if (option == QStringLiteral("--data") && !args.isEmpty())
         {
             CDataPaths::SetRoot(args.takeFirst());
+        }
+        else if (option == QStringLiteral("--database") && !args.isEmpty())
+        {
+            CDataPaths::SetDatabaseServer(args.takeFirst());
         }
         else if (option == QStringLiteral("--user-data"))
         {

@@ -32,6 +32,7 @@ constexpr int Copy = 32875;
 constexpr int Paste = 32876;
 constexpr int ExportSystem = 33101;
 constexpr int ImportSystem = 33102;
+constexpr int ConnectDatabase = 33103;
 constexpr int CompareVersions = 33120;
 // The event tree editor's context menu and the diagram's.
 constexpr int AddEventNode = 32826;

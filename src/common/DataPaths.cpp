@@ -114,3 +114,32 @@ QString CDataPaths::HelpDirFor(const QString& programDir)
     }
     return QDir(QStringLiteral(QUILLON_SOURCE_DIR)).filePath(QStringLiteral("help"));
 }
+
+namespace
+{
+QString& ServerUrl()
+{
+    static QString url;
+    return url;
+}
+} // namespace
+
+void CDataPaths::SetDatabaseServer(const QString& url)
+{
+    ServerUrl() = url;
+}
+
+QString CDataPaths::DatabaseServer()
+{
+    return ServerUrl();
+}
+
+QString CDataPaths::ModelStoreLocation()
+{
+    return ServerUrl().isEmpty() ? ModelDatabasePath() : ServerUrl();
+}
+
+QString CDataPaths::HistoryStoreLocation()
+{
+    return ServerUrl().isEmpty() ? HistoryDatabasePath() : ServerUrl();
+}

@@ -10,6 +10,14 @@ public:
     static void SetRoot(const QString& root);
     static QString Root();
 
+    // A PostgreSQL connection URI: both stores are that server database's instead of the data
+    // folder's files (pictures and reports stay in the data folder). Empty: the files.
+    static void SetDatabaseServer(const QString& url);
+    static QString DatabaseServer();
+    // Where each store opens: the server, or its file.
+    static QString ModelStoreLocation();
+    static QString HistoryStoreLocation();
+
     static QString DataDir();                          // <root>/Data
     static QString ModelDatabasePath();                // <root>/Data/Quillon.mdb
     static QString HistoryDatabasePath();              // <root>/Data/QuillonHistory.mdb

@@ -2,6 +2,7 @@
 
 #include "history/AccidentHistoryDetailsInfo.h"
 
+class CServerRow;
 class QSqlQuery;
 
 // Binds the columns of table Accident_History by ordinal; each value only when present.
@@ -10,4 +11,5 @@ class CAccidentDetailsRs
 public:
     static constexpr int BoundColumns = 12;
     static CAccidentHistoryDetailsInfo Read(const QSqlQuery& query);
+    static CAccidentHistoryDetailsInfo Read(const CServerRow& row);
 };

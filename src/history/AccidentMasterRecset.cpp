@@ -3,99 +3,111 @@
 #include "history/AccidentDetailsRs.h"
 #include "history/AccidentMasterRs.h"
 #include "model_store/DatabaseConnection.h"
+#include "model_store/SqlStatement.h"
 #include "model_store/SqlText.h"
-
-using namespace SqlValue;
 
 namespace
 {
-QString F(float value)
+// A weight as the file has always stored it: the double its "%f" text reads as.
+CSqlStatement& Weight(CSqlStatement& s, float value)
 {
-    return CSqlText::Fixed(double(value));
+    const QString text = CSqlText::Fixed(double(value));
+    return s.Real(text.toDouble(), text);
+}
+
+template <class Rs, class List>
+bool SelectRows(CDatabaseConnection& connection, List& list, const CSqlStatement& statement)
+{
+    return connection.Select(statement, Rs::BoundColumns, list,
+                             [](const auto& row) { return Rs::Read(row); });
 }
 } // namespace
 
 bool CAccidentMasterRecset::InsertMaster(const CAccidentHistoryReportInfo& m, int* newId)
 {
-    m_Statement = QStringLiteral("INSERT INTO Accident_Master(Accident_Name,Description) VALUES(") +
-                  " '" + T(m.Accident_Name) + "','" + T(m.Description) + "')";
-    return m_Connection.Execute(m_Statement, newId);
+    return m_Connection.Execute(CSqlStatement("INSERT INTO Accident_Master(Accident_Name,"
+                                              "Description) VALUES( ")
+                                    .Text(m.Accident_Name)
+                                    .Sql(",")
+                                    .Text(m.Description)
+                                    .Sql(")"),
+                                newId, "Accident_ID");
 }
 
 bool CAccidentMasterRecset::SelectMasters(CAccidentHistoryReportInfoList& list)
 {
-    m_Statement = QStringLiteral("SELECT * FROM Accident_Master");
-    return m_Connection.Select(m_Statement, CAccidentMasterRs::BoundColumns, list,
-                               &CAccidentMasterRs::Read);
+    return SelectRows<CAccidentMasterRs>(m_Connection, list,
+                                         CSqlStatement("SELECT * FROM Accident_Master"));
 }
 
 bool CAccidentMasterRecset::SelectMasterByName(CAccidentHistoryReportInfoList& list,
                                                const QString& name)
 {
-    m_Statement =
-        QStringLiteral("SELECT * FROM Accident_Master where Accident_Name='") + T(name) + "'";
-    return m_Connection.Select(m_Statement, CAccidentMasterRs::BoundColumns, list,
-                               &CAccidentMasterRs::Read);
+    return SelectRows<CAccidentMasterRs>(
+        m_Connection, list,
+        CSqlStatement("SELECT * FROM Accident_Master where Accident_Name=").Text(name));
 }
 
 bool CAccidentMasterRecset::UpdateMaster(const CAccidentHistoryReportInfo& m,
                                          const QString& oldName)
 {
-    m_Statement = QStringLiteral("UPDATE Accident_Master SET ") + "Accident_Name = '" +
-                  T(m.Accident_Name) + "',Description = '" + T(m.Description) +
-                  "'  WHERE Accident_Name ='" + T(oldName) + "'";
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("UPDATE Accident_Master SET Accident_Name = ")
+                                    .Text(m.Accident_Name)
+                                    .Sql(",Description = ")
+                                    .Text(m.Description)
+                                    .Sql("  WHERE Accident_Name =")
+                                    .Text(oldName));
 }
 
 bool CAccidentMasterRecset::DeleteMaster(const QString& name)
 {
-    m_Statement =
-        QStringLiteral("DELETE FROM Accident_Master WHERE Accident_Name='") + T(name) + "'";
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("DELETE FROM Accident_Master WHERE Accident_Name=").Text(name));
 }
 
 bool CAccidentMasterRecset::InsertDetails(const CAccidentHistoryDetailsInfo& d, int* newId)
 {
-    m_Statement =
-        QStringLiteral("INSERT INTO Accident_History (Accident_ID,Fatality_1,Fatality_2,"
-                       "Fatality_3,Other_Fatality,Person_Exposed,Weight_1,Weight_2,Weight_3,"
-                       "OtherFatalityWeight,Name) VALUES(") +
-        " " + N(d.Accident_ID) + ", " + N(d.Fatality_1) + ", " + N(d.Fatality_2) + ", " +
-        N(d.Fatality_3) + ", " + N(d.Other_Fatality) + "," + N(d.Person_Exposed) + "," +
-        F(d.Weight_1) + "," + F(d.Weight_2) + "," + F(d.Weight_3) + "," + F(d.OtherFatalityWeight) +
-        ",'" + T(d.Name) + "')";
-    return m_Connection.Execute(m_Statement, newId);
+    CSqlStatement s("INSERT INTO Accident_History (Accident_ID,Fatality_1,Fatality_2,"
+                    "Fatality_3,Other_Fatality,Person_Exposed,Weight_1,Weight_2,Weight_3,"
+                    "OtherFatalityWeight,Name) VALUES( ");
+    s.Int(d.Accident_ID).Sql(", ").Int(d.Fatality_1).Sql(", ").Int(d.Fatality_2).Sql(", ");
+    s.Int(d.Fatality_3).Sql(", ").Int(d.Other_Fatality).Sql(",").Int(d.Person_Exposed).Sql(",");
+    Weight(s, d.Weight_1).Sql(",");
+    Weight(s, d.Weight_2).Sql(",");
+    Weight(s, d.Weight_3).Sql(",");
+    Weight(s, d.OtherFatalityWeight).Sql(",").Text(d.Name).Sql(")");
+    return m_Connection.Execute(s, newId, "ID");
 }
 
 bool CAccidentMasterRecset::SelectDetailsOfMaster(CAccidentHistoryDetailsInfoList& list,
                                                   int accidentId)
 {
-    m_Statement =
-        QStringLiteral("SELECT * FROM Accident_History where Accident_ID = ") + N(accidentId);
-    return m_Connection.Select(m_Statement, CAccidentDetailsRs::BoundColumns, list,
-                               &CAccidentDetailsRs::Read);
+    return SelectRows<CAccidentDetailsRs>(
+        m_Connection, list,
+        CSqlStatement("SELECT * FROM Accident_History where Accident_ID = ").Int(accidentId));
 }
 
 bool CAccidentMasterRecset::SelectDetails(CAccidentHistoryDetailsInfoList& list, int id)
 {
-    m_Statement = QStringLiteral("SELECT * FROM Accident_History where ID = ") + N(id);
-    return m_Connection.Select(m_Statement, CAccidentDetailsRs::BoundColumns, list,
-                               &CAccidentDetailsRs::Read);
+    return SelectRows<CAccidentDetailsRs>(
+        m_Connection, list, CSqlStatement("SELECT * FROM Accident_History where ID = ").Int(id));
 }
 
 bool CAccidentMasterRecset::UpdateDetails(const CAccidentHistoryDetailsInfo& d, int id)
 {
-    m_Statement = QStringLiteral("UPDATE Accident_History SET ") +
-                  "Fatality_1 = " + N(d.Fatality_1) + ",Fatality_2 = " + N(d.Fatality_2) +
-                  ",Fatality_3 = " + N(d.Fatality_3) + ",Other_Fatality = " + N(d.Other_Fatality) +
-                  ",Person_Exposed = " + N(d.Person_Exposed) + ",Weight_1 = " + F(d.Weight_1) +
-                  ",Weight_2 = " + F(d.Weight_2) + ",Weight_3  = " + F(d.Weight_3) +
-                  ",OtherFatalityWeight  = " + F(d.OtherFatalityWeight) + "  WHERE ID =" + N(id);
-    return m_Connection.Execute(m_Statement);
+    CSqlStatement s("UPDATE Accident_History SET Fatality_1 = ");
+    s.Int(d.Fatality_1).Sql(",Fatality_2 = ").Int(d.Fatality_2).Sql(",Fatality_3 = ");
+    s.Int(d.Fatality_3).Sql(",Other_Fatality = ").Int(d.Other_Fatality);
+    s.Sql(",Person_Exposed = ").Int(d.Person_Exposed).Sql(",Weight_1 = ");
+    Weight(s, d.Weight_1).Sql(",Weight_2 = ");
+    Weight(s, d.Weight_2).Sql(",Weight_3  = ");
+    Weight(s, d.Weight_3).Sql(",OtherFatalityWeight  = ");
+    Weight(s, d.OtherFatalityWeight).Sql("  WHERE ID =").Int(id);
+    return m_Connection.Execute(s);
 }
 
 bool CAccidentMasterRecset::DeleteDetails(int id)
 {
-    m_Statement = QStringLiteral("DELETE FROM Accident_History WHERE ID=") + " " + N(id);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("DELETE FROM Accident_History WHERE ID=").Sql(" ").Int(id));
 }

@@ -27,5 +27,4 @@ public:
 
 private:
     CDatabaseConnection& m_Connection;
-    QString m_Statement;
 };

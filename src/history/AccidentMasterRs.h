@@ -2,6 +2,7 @@
 
 #include "history/AccidentHistoryReportInfo.h"
 
+class CServerRow;
 class QSqlQuery;
 
 // Binds the columns of table Accident_Master by ordinal.
@@ -10,4 +11,5 @@ class CAccidentMasterRs
 public:
     static constexpr int BoundColumns = 3;
     static CAccidentHistoryReportInfo Read(const QSqlQuery& query);
+    static CAccidentHistoryReportInfo Read(const CServerRow& row);
 };

@@ -20,5 +20,4 @@ public:
 
 private:
     CDatabaseConnection& m_Connection;
-    QString m_Statement;
 };

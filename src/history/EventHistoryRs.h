@@ -2,6 +2,7 @@
 
 #include "history/EventHistoryReport.h"
 
+class CServerRow;
 class QSqlQuery;
 
 // Binds the columns of table Event_History by ordinal.
@@ -10,4 +11,5 @@ class CEventHistoryRs
 public:
     static constexpr int BoundColumns = 4;
     static CEventHistoryReport Read(const QSqlQuery& query);
+    static CEventHistoryReport Read(const CServerRow& row);
 };

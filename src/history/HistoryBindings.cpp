@@ -3,7 +3,9 @@
 #include "history/EventHistoryRs.h"
 #include "model_store/RecordBinding.h"
 
-CEventHistoryReport CEventHistoryRs::Read(const QSqlQuery& q)
+namespace
+{
+template <class Row> CEventHistoryReport ReadEventHistory(const Row& q)
 {
     CEventHistoryReport r;
     CRecordBinding::Take(q, 1, r.Event_ID);
@@ -12,8 +14,21 @@ CEventHistoryReport CEventHistoryRs::Read(const QSqlQuery& q)
     CRecordBinding::Take(q, 4, r.Event_Probability);
     return r;
 }
+} // namespace
 
-CAccidentHistoryReportInfo CAccidentMasterRs::Read(const QSqlQuery& q)
+CEventHistoryReport CEventHistoryRs::Read(const QSqlQuery& q)
+{
+    return ReadEventHistory(q);
+}
+
+CEventHistoryReport CEventHistoryRs::Read(const CServerRow& q)
+{
+    return ReadEventHistory(q);
+}
+
+namespace
+{
+template <class Row> CAccidentHistoryReportInfo ReadAccidentMaster(const Row& q)
 {
     CAccidentHistoryReportInfo r;
     CRecordBinding::Take(q, 1, r.Accident_ID);
@@ -21,8 +36,21 @@ CAccidentHistoryReportInfo CAccidentMasterRs::Read(const QSqlQuery& q)
     CRecordBinding::Take(q, 3, r.Description);
     return r;
 }
+} // namespace
 
-CAccidentHistoryDetailsInfo CAccidentDetailsRs::Read(const QSqlQuery& q)
+CAccidentHistoryReportInfo CAccidentMasterRs::Read(const QSqlQuery& q)
+{
+    return ReadAccidentMaster(q);
+}
+
+CAccidentHistoryReportInfo CAccidentMasterRs::Read(const CServerRow& q)
+{
+    return ReadAccidentMaster(q);
+}
+
+namespace
+{
+template <class Row> CAccidentHistoryDetailsInfo ReadAccidentDetails(const Row& q)
 {
     CAccidentHistoryDetailsInfo r;
     CRecordBinding::Take(q, 1, r.ID);
@@ -38,4 +66,15 @@ CAccidentHistoryDetailsInfo CAccidentDetailsRs::Read(const QSqlQuery& q)
     CRecordBinding::Take(q, 11, r.OtherFatalityWeight);
     CRecordBinding::Take(q, 12, r.Name);
     return r;
+}
+} // namespace
+
+CAccidentHistoryDetailsInfo CAccidentDetailsRs::Read(const QSqlQuery& q)
+{
+    return ReadAccidentDetails(q);
+}
+
+CAccidentHistoryDetailsInfo CAccidentDetailsRs::Read(const CServerRow& q)
+{
+    return ReadAccidentDetails(q);
 }

@@ -31,7 +31,7 @@ const QStringList& Schema()
 
 CHistoryDatabase::CHistoryDatabase()
     : m_Connection(std::make_unique<CDatabaseConnection>(
-          QStringLiteral("Unable to connect to the database")))
+          QStringLiteral("Unable to connect to the database"), CDatabaseConnection::HistoryStoreKey))
 {
 }
 
@@ -39,7 +39,7 @@ CHistoryDatabase::~CHistoryDatabase() = default;
 
 bool CHistoryDatabase::Open(const QString& path)
 {
-    return m_Connection->Open(path.isEmpty() ? CDataPaths::HistoryDatabasePath() : path);
+    return m_Connection->Open(path.isEmpty() ? CDataPaths::HistoryStoreLocation() : path);
 }
 
 bool CHistoryDatabase::IsOpen() const
@@ -55,6 +55,11 @@ void CHistoryDatabase::Close()
 bool CHistoryDatabase::Create(const QString& path, QString* error)
 {
     return CDatabaseConnection::CreateDatabase(path, Schema(), error);
+}
+
+QStringList CHistoryDatabase::SchemaStatements()
+{
+    return Schema();
 }
 
 bool CHistoryDatabase::BeginTransaction()

@@ -5,6 +5,7 @@
 #include "history/EventHistoryReport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,12 +23,15 @@ public:
     CHistoryDatabase(const CHistoryDatabase&) = delete;
     CHistoryDatabase& operator=(const CHistoryDatabase&) = delete;
 
-    // Opens an existing database file (default: CDataPaths::HistoryDatabasePath()).
+    // Opens an existing database file or a server database (default:
+    // CDataPaths::HistoryStoreLocation()).
     bool Open(const QString& path = QString());
     bool IsOpen() const;
     void Close();
     // Creates a new database file with the three tables; refuses to touch an existing file.
     static bool Create(const QString& path, QString* error = nullptr);
+    // The statements that make the tables (SQLite's words).
+    static QStringList SchemaStatements();
 
     bool BeginTransaction();
     bool CommitTransaction();

@@ -3,6 +3,7 @@
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 #include "history/HistoryDatabase.h"
+#include "model_store/DatabaseConnection.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QDateTime>
@@ -101,8 +102,29 @@ bool Publish(const QString& stagingData, QString* error)
 }
 } // namespace
 
+bool CDataFolder::InitServer(const std::function<bool()>& fill)
+{
+    const QString server = CDataPaths::DatabaseServer();
+    QString error;
+    if (!CDatabaseConnection::CreateDatabase(
+            server, CModelDatabase::SchemaStatements() + CHistoryDatabase::SchemaStatements(),
+            &error) ||
+        !CDataPaths::MakeFolder(CDataPaths::EventTreeDir(), &error))
+    {
+        CPrompter::Message(error, CPrompter::Icon::Error);
+        return false;
+    }
+    if (fill && !fill())
+        return false;
+    CPrompter::Status(QStringLiteral("Created the tables in %1, and %2")
+                          .arg(CModelDatabase::ServerName(server), CDataPaths::EventTreeDir()));
+    return true;
+}
+
 bool CDataFolder::Init(const std::function<bool()>& fill)
 {
+    if (!CDataPaths::DatabaseServer().isEmpty())
+        return InitServer(fill);
     const QString model = CDataPaths::ModelDatabasePath();
     const QString history = CDataPaths::HistoryDatabasePath();
     // Also when the folder is made already: a run killed after its move leaves its staging
@@ -160,6 +182,9 @@ bool CDataFolder::Init(const std::function<bool()>& fill)
 
 bool CDataFolder::InitIfNew()
 {
+    // A server's database is made once, by whoever sets it up (quillon init).
+    if (!CDataPaths::DatabaseServer().isEmpty())
+        return true;
     if (QFileInfo::exists(CDataPaths::ModelDatabasePath()) ||
         QFileInfo::exists(CDataPaths::HistoryDatabasePath()))
         return true;

@@ -2,6 +2,8 @@
 
 #include "common/Prompter.h"
 #include "common/TextLine.h"
+#include "model_store/RecordBinding.h"
+#include "model_store/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,46 +21,28 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace
 {
-const QString kDriver = QStringLiteral("QSQLITE");
-
 QString NewConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("quillon-%1").arg(++counter);
 }
 
-// SQLite URI: the path must not let '?', '#' or '%' be read as URI syntax.
-QString UriFor(const QString& path, const QString& parameters)
-{
-    QString p = QFileInfo(path).absoluteFilePath();
-    p.replace(u'%', QStringLiteral("%25"));
-    p.replace(u'?', QStringLiteral("%3f"));
-    p.replace(u'#', QStringLiteral("%23"));
-    return QStringLiteral("file:") + p + u'?' + parameters;
-}
-
-// SQLite writes beside the file too (its -wal and -shm files), so the folder must be writable.
-bool MayWrite(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
-}
-
-QString ReadOnlyReason(const QString& path)
-{
-    return QStringLiteral("%1 is read-only: it can be read, run and reported, but nothing can be "
-                          "written to it.")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-}
-
 sqlite3* NativeHandleOf(const QSqlDatabase& db);
+
+// The server's message for a connection that failed, naming the server: libpq's words name
+// the socket or host but not the database.
+QString ConnectFailure(const QString& place, const QString& reason)
+{
+    return QStringLiteral("Cannot connect to %1: %2").arg(place, reason);
+}
 
 QMutex& LogLock()
 {
@@ -73,8 +57,9 @@ std::function<void(const QString&)>& Observer()
 }
 } // namespace
 
-CDatabaseConnection::CDatabaseConnection(const QString& connectFailureText)
-    : m_ConnectFailureText(connectFailureText), m_ConnectionName(NewConnectionName())
+CDatabaseConnection::CDatabaseConnection(const QString& connectFailureText, int storeKey)
+    : m_ConnectFailureText(connectFailureText), m_ConnectionName(NewConnectionName()),
+      m_StoreKey(storeKey)
 {
 }
 
@@ -83,10 +68,11 @@ CDatabaseConnection::~CDatabaseConnection()
     Close();
 }
 
-bool CDatabaseConnection::Open(const QString& path)
+bool CDatabaseConnection::Open(const QString& location)
 {
     Close();
-    m_Db = QSqlDatabase::addDatabase(kDriver, m_ConnectionName);
+    m_Dialect = CSqlDialect::For(location, m_StoreKey);
+    m_Db = QSqlDatabase::addDatabase(m_Dialect->Driver(), m_ConnectionName);
     if (!m_Db.isValid())
     {
         m_Db = QSqlDatabase();
@@ -96,51 +82,35 @@ bool CDatabaseConnection::Open(const QString& path)
     }
     // SQLite would take a 0-byte file as an empty database and write its header into it; a file
     // that is none is refused before SQLite ever opens it.
-    const QString refusal = NoDatabaseReason(path);
+    const QString refusal = m_Dialect->Refusal(location);
     if (!refusal.isEmpty())
     {
         Close();
         ShowError(refusal);
         return false;
     }
-    m_Path = path;
-    m_ReadOnly = !MayWrite(path);
-    m_Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    // A WAL file in a folder nobody may write cannot get its shared-memory file: read it as the
-    // unchangeable file it then is.
-    const QStringList modes =
-        m_ReadOnly ? QStringList{QStringLiteral("mode=ro"), QStringLiteral("mode=ro&immutable=1")}
-                   : QStringList{QStringLiteral("mode=rw")};
     QString reason;
-    for (const QString& mode : modes)
+    if (m_Dialect->Open(m_Db, location, m_ReadOnly, &reason))
     {
-        m_Db.setDatabaseName(UriFor(path, mode));
-        // The pragmas also prove the file is a database: SQLite reads it lazily.
-        reason.clear();
-        if (m_Db.open())
-        {
-            InstallBusyHandler();
-            if (RunPragmas(&reason))
-                return true;
-        }
-        if (reason.isEmpty())
-            reason = m_Db.lastError().text();
-        m_Db.close();
+        m_Path = location;
+        InstallBusyHandler();
+        return true;
     }
+    const bool server = CSqlDialect::IsServerAddress(location);
+    const QString place = m_Dialect->PlaceName(location);
     Close();
-    ShowError(reason);
+    ShowError(server ? ConnectFailure(place, reason) : reason);
     return false;
 }
 
-bool CDatabaseConnection::RunPragmas(QString* reason)
+QString CDatabaseConnection::Path() const
 {
-    QSqlQuery query(m_Db);
-    const bool ok = m_ReadOnly ? query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
-                               : query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                                     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    if (!ok)
-        *reason = query.lastError().text();
-    return ok;
+    return m_Dialect ? m_Dialect->PlaceName(m_Path) : m_Path;
+}
+
+bool CDatabaseConnection::IsServer() const
+{
+    return m_Dialect && CSqlDialect::IsServerAddress(m_Path);
 }
 
 void CDatabaseConnection::InstallBusyHandler()
@@ -173,33 +143,6 @@ int CDatabaseConnection::OnBusy(void* self, int attempts)
     return 1;
 }
 
-QString CDatabaseConnection::NoDatabaseReason(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("%1 does not exist.").arg(path);
-    // Opening a FIFO or a device would wait for a writer that never comes.
-    struct stat status
-    {
-    };
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
-        return QStringLiteral("%1 cannot be read: %2")
-            .arg(path, QString::fromLocal8Bit(strerror(errno)));
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("%1 is a folder, not a database.").arg(path);
-    if (!S_ISREG(status.st_mode))
-        return QStringLiteral("%1 is not a regular file, not a database.").arg(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-    const QByteArray header = file.read(16);
-    if (header.isEmpty())
-        return QStringLiteral("%1 is empty, not a database.").arg(path);
-    if (header != QByteArray("SQLite format 3", 16))
-        return QStringLiteral("%1 is not a database.").arg(path);
-    return {};
-}
-
 bool CDatabaseConnection::IsOpen() const
 {
     return m_Db.isValid() && m_Db.isOpen();
@@ -210,25 +153,105 @@ void CDatabaseConnection::Close()
     if (!m_Db.isValid())
         return;
     FinalizePrepared();
+    m_ServerPrepared.clear();
     if (m_TransactionDepth > 0 && m_Db.isOpen())
-        RunControl("ROLLBACK", nullptr);
+        RunControl(QStringLiteral("ROLLBACK"), nullptr);
     m_TransactionDepth = 0;
     m_RollbackOnly = false;
     m_ReadOnly = false;
     m_Db.close();
     m_Db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_ConnectionName);
+    m_Path.clear();
 }
 
-bool CDatabaseConnection::CreateDatabase(const QString& path, const QStringList& schema,
+namespace
+{
+bool Fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+} // namespace
+
+bool CDatabaseConnection::CreateDatabase(const QString& location, const QStringList& schema,
                                          QString* error)
 {
-    const auto fail = [error](const QString& text)
+    return CSqlDialect::IsServerAddress(location) ? CreateOnServer(location, schema, error)
+                                                  : CreateFile(location, schema, error);
+}
+
+bool CDatabaseConnection::CreateOnServer(const QString& url, const QStringList& schema,
+                                         QString* error)
+{
+    const auto dialect = CSqlDialect::For(url, 0);
+    const QString refusal = dialect->Refusal(url);
+    if (!refusal.isEmpty())
+        return Fail(error, refusal);
+    const QString place = dialect->PlaceName(url);
+    const QString name = NewConnectionName();
+    QString reason;
+    QStringList tables;
+    bool ok = false;
     {
-        if (error)
-            *error = text;
-        return false;
-    };
+        QSqlDatabase db = QSqlDatabase::addDatabase(dialect->Driver(), name);
+        bool readOnly = false;
+        if (dialect->Open(db, url, readOnly, &reason))
+        {
+            QSqlQuery query(db);
+            ok = query.exec(dialect->TableNames().Written());
+            while (ok && query.next())
+                tables.append(query.value(0).toString());
+            if (ok && tables.isEmpty())
+            {
+                QStringList statements = dialect->Schema(schema);
+                statements << QStringLiteral(
+                                  "CREATE TABLE Quillon_Schema (Version integer NOT NULL)")
+                           << QStringLiteral("INSERT INTO Quillon_Schema (Version) VALUES (%1)")
+                                  .arg(SchemaVersion);
+                ok = RunInTransaction(db, query, statements);
+            }
+            if (!ok)
+                reason = query.lastError().text();
+            query.finish();
+            db.close();
+        }
+        else
+        {
+            reason = ConnectFailure(place, reason);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!tables.isEmpty())
+        return Fail(error, QStringLiteral("%1 already holds tables (%2); init only fills an empty "
+                                          "database and never touches one in use.")
+                               .arg(place, tables.join(QStringLiteral(", "))));
+    if (!ok)
+        return Fail(error, QStringLiteral("Cannot create the tables in %1: %2").arg(place, reason));
+    return true;
+}
+
+bool CDatabaseConnection::RunInTransaction(QSqlDatabase& db, QSqlQuery& query,
+                                           const QStringList& statements)
+{
+    bool ok = db.transaction();
+    for (const QString& statement : statements)
+    {
+        if (!ok)
+            break;
+        Trace(statement);
+        ok = query.exec(statement);
+    }
+    if (ok)
+        return db.commit();
+    db.rollback();
+    return false;
+}
+
+bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& schema, QString* error)
+{
+    const auto fail = [error](const QString& text) { return Fail(error, text); };
     const QFileInfo info(path);
     if (info.exists())
         return fail(QStringLiteral("%1 already exists; it is never overwritten.").arg(path));
@@ -239,21 +262,13 @@ bool CDatabaseConnection::CreateDatabase(const QString& path, const QStringList&
     bool ok = false;
     QString reason;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(info.absoluteFilePath());
         if (db.open())
         {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && db.transaction();
-            for (const QString& statement : schema)
-            {
-                if (!ok)
-                    break;
-                Trace(statement);
-                ok = query.exec(statement);
-            }
-            if (ok)
-                ok = db.commit();
+            ok = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                 RunInTransaction(db, query, schema);
             if (!ok)
                 reason = query.lastError().text();
             query.finish();
@@ -277,25 +292,47 @@ bool CDatabaseConnection::RefuseWrite()
 {
     if (!m_ReadOnly)
         return false;
-    ShowError(ReadOnlyReason(m_Path));
+    ShowError(m_Dialect->ReadOnlyReason(m_Path));
     return true;
 }
 
-bool CDatabaseConnection::Execute(const QString& statement, int* newId)
+bool CDatabaseConnection::Execute(const CSqlStatement& statement, int* newId, const char* idColumn)
 {
     if (RefuseWrite())
         return false;
+    if (IsServer())
+    {
+        QString sql = statement.Placeholders();
+        if (newId && idColumn)
+            sql = m_Dialect->BoundText(sql.toUtf8().constData(), idColumn);
+        return RunServer(sql, statement.Values(), statement.Written(), 0,
+                         [newId](const CServerRow& row)
+                         {
+                             if (newId)
+                                 *newId = int(row.Int64(0));
+                         });
+    }
     QMutexLocker locker(&m_Lock);
-    Trace(statement);
+    Trace(statement.Written());
     QSqlQuery query(m_Db);
-    if (!query.exec(statement))
+    if (!query.exec(statement.Written()))
     {
         locker.unlock();
-        ShowError(query.lastError().text());
+        ShowEngineError(query.lastError().text(), query.lastError().nativeErrorCode());
         return false;
     }
     if (newId)
         *newId = query.lastInsertId().toInt();
+    return true;
+}
+
+bool CDatabaseConnection::ExecuteSchema(const QStringList& schema)
+{
+    if (!m_Dialect)
+        return false;
+    for (const QString& statement : m_Dialect->Schema(schema))
+        if (!Execute(statement))
+            return false;
     return true;
 }
 
@@ -327,7 +364,8 @@ void CDatabaseConnection::FinalizePrepared()
 
 bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundValue> values,
                                        bool numbersFinite,
-                                       const std::function<QString()>& statementText, int* newId)
+                                       const std::function<QString()>& statementText, int* newId,
+                                       const char* idColumn)
 {
     if (RefuseWrite())
         return false;
@@ -335,6 +373,17 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
     {
         ShowError(QStringLiteral("A number to be stored is infinite or not a number."));
         return false;
+    }
+    if (IsServer())
+    {
+        const std::vector<CSqlStatement::Value> bound(values.begin(), values.end());
+        return RunServer(m_Dialect->BoundText(sql, newId ? idColumn : nullptr), bound,
+                         Tracing() ? statementText() : QString(), 0,
+                         [newId](const CServerRow& row)
+                         {
+                             if (newId)
+                                 *newId = int(row.Int64(0));
+                         });
     }
     if (!HasNativeHandle())
         return Execute(statementText(), newId);
@@ -349,7 +398,9 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
         int index = 1;
         for (const BoundValue& value : values)
         {
-            if (const qint64* number = std::get_if<qint64>(&value))
+            if (std::holds_alternative<std::monostate>(value))
+                sqlite3_bind_null(statement, index++);
+            else if (const qint64* number = std::get_if<qint64>(&value))
                 sqlite3_bind_int64(statement, index++, *number);
             else if (const double* real = std::get_if<double>(&value))
                 sqlite3_bind_double(statement, index++, *real);
@@ -379,6 +430,156 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
     return false;
 }
 
+namespace
+{
+QByteArray ServerText(const CSqlStatement::Value& value)
+{
+    if (const qint64* number = std::get_if<qint64>(&value))
+        return QByteArray::number(*number);
+    if (const double* real = std::get_if<double>(&value))
+        return QByteArray::number(*real, 'g', 17); // reads back bit for bit
+    if (const QString* text = std::get_if<QString>(&value))
+        return text->toUtf8();
+    return {}; // null: sent as no value at all
+}
+} // namespace
+
+void CDatabaseConnection::ReconnectIfLost()
+{
+    if (!IsServer() || m_TransactionDepth > 0)
+        return;
+    pg_conn* connection = ServerHandle();
+    if (connection && PQstatus(connection) == CONNECTION_OK)
+        return;
+    // A transaction cut off has rolled back on the server; the next command starts afresh on
+    // a new session.
+    m_ServerPrepared.clear();
+    m_Db.close();
+    QString reason;
+    bool readOnly = m_ReadOnly;
+    if (m_Dialect->Open(m_Db, m_Path, readOnly, &reason))
+        m_ReadOnly = readOnly;
+}
+
+QString CDatabaseConnection::ServerFailure(const QString& reason, const QString& code) const
+{
+    pg_conn* connection = ServerHandle();
+    if (IsServer() && (!connection || PQstatus(connection) != CONNECTION_OK))
+        return QStringLiteral("The connection to %1 was lost; nothing of the command was kept. "
+                              "The next command connects again.\n%2")
+            .arg(Path(), reason);
+    if (code == QLatin1String("57014"))
+        return QStringLiteral("%1 stopped the statement: it took longer than the server allows "
+                              "(statement_timeout); nothing of the command was kept.\n%2")
+            .arg(Path(), reason);
+    return reason;
+}
+
+qint64 CDatabaseConnection::SessionId() const
+{
+    pg_conn* connection = ServerHandle();
+    return connection ? PQbackendPID(connection) : 0;
+}
+
+pg_conn* CDatabaseConnection::ServerHandle() const
+{
+    if (!m_Db.isOpen() || !m_Db.driver())
+        return nullptr;
+    const QVariant handle = m_Db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<pg_conn* const*>(handle.constData());
+}
+
+bool CDatabaseConnection::RunServer(const QString& sql,
+                                    const std::vector<CSqlStatement::Value>& values,
+                                    const QString& written, int boundColumns,
+                                    const std::function<void(const CServerRow&)>& perRow)
+{
+    QMutexLocker locker(&m_Lock);
+    Trace(written);
+    QString reason, code;
+    bool fits = true;
+    if (!RunServerUnlocked(sql, values, perRow, &reason, &code, boundColumns, &fits))
+    {
+        locker.unlock();
+        if (fits)
+            ShowEngineError(reason, code);
+        return false;
+    }
+    return true;
+}
+
+bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
+                                            const std::vector<CSqlStatement::Value>& values,
+                                            const std::function<void(const CServerRow&)>& perRow,
+                                            QString* reason, QString* code, int boundColumns,
+                                            bool* fits)
+{
+    ReconnectIfLost();
+    pg_conn* connection = ServerHandle();
+    if (!connection)
+    {
+        *reason = QStringLiteral("The database is not open.");
+        return false;
+    }
+    using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+    const auto failed = [&](const PGresult* result)
+    {
+        // The server's own words, without libpq's "ERROR:" in front.
+        const char* primary =
+            result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        *reason = QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
+        if (reason->isEmpty())
+            *reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        *code = state ? QString::fromLatin1(state) : QString();
+        if (PQstatus(connection) != CONNECTION_OK)
+            m_ServerPrepared.clear(); // the server forgot them with the session
+        return false;
+    };
+    QByteArray& name = m_ServerPrepared[sql];
+    if (name.isEmpty())
+    {
+        const QByteArray candidate = "quillon_" + QByteArray::number(m_ServerPrepared.size());
+        const Result prepared(
+            PQprepare(connection, candidate.constData(), sql.toUtf8().constData(), 0, nullptr),
+            &PQclear);
+        if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        {
+            m_ServerPrepared.remove(sql);
+            return failed(prepared.get());
+        }
+        name = candidate;
+    }
+    std::vector<QByteArray> texts;
+    texts.reserve(values.size());
+    std::vector<const char*> pointers;
+    pointers.reserve(values.size());
+    for (const CSqlStatement::Value& value : values)
+    {
+        texts.push_back(ServerText(value));
+        pointers.push_back(
+            std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().constData());
+    }
+    const Result result(PQexecPrepared(connection, name.constData(), int(pointers.size()),
+                                       pointers.data(), nullptr, nullptr, 0),
+                        &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        return failed(result.get());
+    const int rows = PQntuples(result.get());
+    if (rows > 0 && PQnfields(result.get()) < boundColumns)
+    {
+        if (fits)
+            *fits = false;
+        return false; // the binding does not fit this result
+    }
+    for (int row = 0; row < rows; ++row)
+        perRow(CServerRow(result.get(), row));
+    return true;
+}
+
 bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
                                     const std::function<void(const QSqlQuery&)>& perRow)
 {
@@ -389,7 +590,7 @@ bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
     if (!query.exec(statement))
     {
         locker.unlock();
-        ShowError(query.lastError().text());
+        ShowEngineError(query.lastError().text(), query.lastError().nativeErrorCode());
         return false;
     }
     if (!query.isActive())
@@ -469,13 +670,15 @@ qint64 CDatabaseConnection::FirstColumn(const QSqlQuery& query)
     return query.value(0).toLongLong();
 }
 
-bool CDatabaseConnection::RunControl(const char* statement, QString* reason)
+bool CDatabaseConnection::RunControl(const QString& statement, QString* reason, QString* code)
 {
     QSqlQuery query(m_Db);
-    if (query.exec(QString::fromLatin1(statement)))
+    if (query.exec(statement))
         return true;
     if (reason)
         *reason = query.lastError().text();
+    if (code)
+        *code = query.lastError().nativeErrorCode();
     return false;
 }
 
@@ -483,32 +686,73 @@ bool CDatabaseConnection::BeginTransaction()
 {
     if (m_TransactionDepth == 0 && RefuseWrite())
         return false;
-    // Deferred, a transaction that reads first cannot take the write lock later while another
-    // connection writes: it would fail at once instead of waiting its turn.
-    return Begin("BEGIN IMMEDIATE");
+    return Begin(m_Dialect ? m_Dialect->BeginWrite() : QString(), true);
 }
 
 bool CDatabaseConnection::BeginReadTransaction()
 {
-    return Begin("BEGIN");
+    return Begin(m_Dialect ? m_Dialect->BeginRead() : QString(), false);
 }
 
-bool CDatabaseConnection::Begin(const char* statement)
+bool CDatabaseConnection::Begin(const QString& statement, bool write)
 {
     QMutexLocker locker(&m_Lock);
     if (m_TransactionDepth == 0)
     {
-        QString reason;
-        if (!RunControl(statement, &reason))
+        ReconnectIfLost();
+        QString reason, code;
+        if (statement.isEmpty())
+            reason = QStringLiteral("The database is not open.");
+        if (!reason.isEmpty() || !RunControl(statement, &reason, &code))
         {
             locker.unlock();
-            ShowError(reason);
+            ShowEngineError(reason, code);
+            return false;
+        }
+        if (write && !TakeWriteLock())
+        {
+            RunControl(QStringLiteral("ROLLBACK"), nullptr);
             return false;
         }
         m_RollbackOnly = false;
+        m_Writing = write;
     }
     ++m_TransactionDepth;
     return true;
+}
+
+bool CDatabaseConnection::TakeWriteLock()
+{
+    const CSqlStatement lock = m_Dialect->TryWriteLock();
+    if (lock.Placeholders().isEmpty())
+        return true;
+    // The same waiting as SQLite's busy handler: short waits first, a status text after a
+    // second, and giving up after BusyTimeoutMs.
+    for (int attempt = 0;; ++attempt)
+    {
+        bool taken = false;
+        QString reason, code;
+        const auto perRow = [&taken](const CServerRow& row)
+        {
+            QString value;
+            row.Get(0, value);
+            taken = value == QLatin1String("t");
+        };
+        if (!RunServerUnlocked(lock.Placeholders(), lock.Values(), perRow, &reason, &code))
+        {
+            ShowEngineError(reason, code);
+            return false;
+        }
+        if (taken)
+            return true;
+        if (!OnBusy(this, attempt))
+        {
+            ShowError(QStringLiteral("Another program has been writing the database for more than "
+                                     "%1 seconds.")
+                          .arg(BusyTimeoutMs / 1000));
+            return false;
+        }
+    }
 }
 
 bool CDatabaseConnection::CommitTransaction()
@@ -520,16 +764,27 @@ bool CDatabaseConnection::CommitTransaction()
         return !m_RollbackOnly;
     if (m_RollbackOnly)
     {
-        RunControl("ROLLBACK", nullptr);
+        RunControl(QStringLiteral("ROLLBACK"), nullptr);
         m_RollbackOnly = false;
         return false;
     }
-    QString reason;
-    if (!RunControl("COMMIT", &reason))
+    QString reason, code;
+    const CSqlStatement notice =
+        m_Writing && m_AnnounceChanges ? m_Dialect->ChangeNotice() : CSqlStatement();
+    if (!notice.Placeholders().isEmpty() &&
+        !RunServerUnlocked(
+            notice.Placeholders(), notice.Values(), [](const CServerRow&) {}, &reason, &code))
     {
-        RunControl("ROLLBACK", nullptr);
+        RunControl(QStringLiteral("ROLLBACK"), nullptr);
         locker.unlock();
-        ShowError(reason);
+        ShowEngineError(reason, code);
+        return false;
+    }
+    if (!RunControl(QStringLiteral("COMMIT"), &reason, &code))
+    {
+        RunControl(QStringLiteral("ROLLBACK"), nullptr);
+        locker.unlock();
+        ShowEngineError(reason, code);
         return false;
     }
     return true;
@@ -545,7 +800,7 @@ void CDatabaseConnection::RollbackTransaction()
         m_RollbackOnly = true;
         return;
     }
-    RunControl("ROLLBACK", nullptr);
+    RunControl(QStringLiteral("ROLLBACK"), nullptr);
     m_RollbackOnly = false;
 }
 
@@ -555,6 +810,97 @@ void CDatabaseConnection::ShowError(const QString& reason)
         reason.contains(QLatin1String("UNIQUE constraint failed")) ? ErrorText : FailureText;
     const QString text = reason.trimmed().isEmpty() ? first : first + u'\n' + reason;
     CPrompter::Message(text, CPrompter::Icon::Information, CPrompter::DefaultCaption);
+}
+
+void CDatabaseConnection::ShowEngineError(const QString& engineReason, const QString& code) const
+{
+    const QString reason = ServerFailure(engineReason, code);
+    const bool taken = m_Dialect && m_Dialect->IsNameTaken(reason, code);
+    const QString text = reason.trimmed().isEmpty()
+                             ? (taken ? ErrorText : FailureText)
+                             : (taken ? ErrorText : FailureText) + u'\n' + reason;
+    CPrompter::Message(text, CPrompter::Icon::Information, CPrompter::DefaultCaption);
+}
+
+bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
+{
+    if (!m_Dialect || m_Dialect->GrantStatements(QString(), role, mayWrite).isEmpty())
+    {
+        ShowError(QStringLiteral("Rights are given on a database server only (--database URL); "
+                                 "a data folder's are its files'."));
+        return false;
+    }
+    if (role.trimmed().isEmpty() || role.contains(QChar(0)))
+    {
+        ShowError(QStringLiteral("\"%1\" is no role name.").arg(role));
+        return false;
+    }
+    QList<QString> schema;
+    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema,
+                [](const auto& row)
+                {
+                    QString name;
+                    CRecordBinding::Take(row, 2, name);
+                    return name;
+                }) ||
+        schema.isEmpty() || !BeginTransaction())
+        return false;
+    for (const QString& statement : m_Dialect->GrantStatements(schema.front(), role, mayWrite))
+    {
+        if (!Execute(statement))
+        {
+            RollbackTransaction();
+            return false;
+        }
+    }
+    return CommitTransaction();
+}
+
+bool CDatabaseConnection::CounterValue(const QString& table, const QString& idColumn, qint64& value)
+{
+    QList<qint64> values;
+    const bool ok = Select(m_Dialect->CounterValue(table, idColumn), 2, values,
+                           [](const auto& row)
+                           {
+                               double number = 0;
+                               CRecordBinding::Take(row, 2, number);
+                               return qint64(number);
+                           });
+    value = values.isEmpty() ? 0 : values.front();
+    return ok;
+}
+
+bool CDatabaseConnection::MoveCounter(const QString& table, const QString& idColumn, qint64 value)
+{
+    for (const CSqlStatement& statement : m_Dialect->MoveCounter(table, idColumn, value))
+        if (!Execute(statement))
+            return false;
+    return true;
+}
+
+bool CDatabaseConnection::TableNames(QStringList& names)
+{
+    return Select(m_Dialect->TableNames(), 1, names,
+                  [](const auto& row)
+                  {
+                      QString name;
+                      CRecordBinding::Take(row, 1, name);
+                      return name;
+                  });
+}
+
+bool CDatabaseConnection::TableExists(const QString& table, bool& exists)
+{
+    QList<int> count;
+    const bool ok = Select(m_Dialect->TableCount(table), 1, count,
+                           [](const auto& row)
+                           {
+                               int n = 0;
+                               CRecordBinding::Take(row, 1, n);
+                               return n;
+                           });
+    exists = ok && !count.isEmpty() && count.front() > 0;
+    return ok;
 }
 
 void CDatabaseConnection::SetStatementObserver(std::function<void(const QString&)> observer)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model_store/NativeRow.h"
+#include "model_store/ServerRow.h"
+#include "model_store/SqlStatement.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -10,17 +13,22 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <variant>
 #include <vector>
 
+class CSqlDialect;
 class QSqlQuery;
+struct pg_conn;
 struct sqlite3_stmt;
 
 // The connection machinery both databases share: an SQLite file opened read-write (a missing
-// file is an error, never a new empty database), WAL journal with full sync, one lock per
-// database held while a statement runs, the statement log and the store's one error message.
+// file is an error, never a new empty database), WAL journal with full sync, or a PostgreSQL
+// database named by a connection URI (CSqlDialect says what differs); one lock per database
+// held while a statement runs, the statement log and the store's one error message. On the
+// server every statement goes as a prepared statement with its values beside it.
 //
 // Statement log: when QUILLON_SQL_LOG names a file, every statement is appended to it, one per
 // line, line breaks inside written as \n. Transaction control (BEGIN/COMMIT) is not logged.
@@ -42,50 +50,75 @@ public:
     static inline const QString WaitingStatus =
         QStringLiteral("Waiting for another program to finish writing the database.......");
 
-    // connectFailureText is shown when the connection object cannot be made.
-    explicit CDatabaseConnection(const QString& connectFailureText);
+    // The keys of the two stores that share a server database (their writers' locks).
+    static constexpr int ModelStoreKey = 0x51554931;
+    static constexpr int HistoryStoreKey = 0x51554932;
+
+    // connectFailureText is shown when the connection object cannot be made; storeKey tells
+    // the stores apart that share one server database.
+    CDatabaseConnection(const QString& connectFailureText, int storeKey = 0);
     ~CDatabaseConnection();
     CDatabaseConnection(const CDatabaseConnection&) = delete;
     CDatabaseConnection& operator=(const CDatabaseConnection&) = delete;
 
-    // A file or folder this process may not write is opened read-only: it can be read, run and
-    // reported, and every write is refused with a message saying so.
-    bool Open(const QString& path);
+    // location: a file path or a server's connection URI. A file or folder this process may
+    // not write, or a server role granted only reading, is opened read-only: it can be read,
+    // run and reported, and every write is refused with a message saying so.
+    bool Open(const QString& location);
     bool IsOpen() const;
     bool IsReadOnly() const { return m_ReadOnly; }
     void Close();
-    QString Path() const { return m_Path; }
+    // The file's path, or the server's name without its password.
+    QString Path() const;
+    // Whether the store is a database server's.
+    bool IsServer() const;
 
     // Creates a new database file and runs the schema statements in it; refuses an existing
-    // file. Nothing is shown: the reason goes to *error.
-    static bool CreateDatabase(const QString& path, const QStringList& schema, QString* error);
+    // file. On a server (location a connection URI) creates the tables in the database and a
+    // table of the schema's version; refuses a database that holds any table, naming them.
+    // Nothing is shown: the reason goes to *error.
+    static bool CreateDatabase(const QString& location, const QStringList& schema, QString* error);
+    // The version of the schema that CreateDatabase makes on a server.
+    static constexpr int SchemaVersion = 1;
 
     // Runs a statement that changes data. On failure shows the error message and returns false.
-    // newId receives the row id the statement inserted.
-    bool Execute(const QString& statement, int* newId = nullptr);
+    // newId receives the row id the statement inserted (its counter column idColumn).
+    bool Execute(const CSqlStatement& statement, int* newId = nullptr,
+                 const char* idColumn = nullptr);
 
-    // A value bound to a prepared statement: an integer, a text (bound as it is, no quoting) or a
-    // number (stored bit for bit).
-    using BoundValue = std::variant<qint64, QString, double>;
+    // Runs schema statements (written for SQLite) in this engine's words.
+    bool ExecuteSchema(const QStringList& schema);
+
+    // A value bound to a prepared statement: an integer, a text (bound as it is, no quoting), a
+    // number (stored bit for bit) or null.
+    using BoundValue = CSqlStatement::Value;
     // Runs sql, with ?1, ?2... for the values, prepared once per connection: each run only binds
     // values, so SQLite parses no text per row, and numbers reach the file exactly as given (a
     // statement text would round them to its format). statementText is only built for the
     // statement log and observers, or where the driver offers no native handle. A number that
     // is not finite (numbersFinite false) is refused with a message: no model value may be one.
     bool ExecuteBound(const char* sql, std::span<const BoundValue> values, bool numbersFinite,
-                      const std::function<QString()>& statementText, int* newId = nullptr);
+                      const std::function<QString()>& statementText, int* newId = nullptr,
+                      const char* idColumn = nullptr);
 
     // Runs a SELECT and appends one record per row to list, in ascending order of the first
     // column (the table's counter) whatever plan the engine chose. readRow converts the current
     // row. Returns false after the error message on an engine failure (rows read before it are
     // kept), or false without a message when the result has fewer than boundColumns columns.
+    // readRow takes a QSqlQuery or, on a server, a CServerRow.
     template <class Record, class ReadRow>
-    bool Select(const QString& statement, int boundColumns, QList<Record>& list, ReadRow readRow)
+    bool Select(const CSqlStatement& statement, int boundColumns, QList<Record>& list,
+                ReadRow readRow)
     {
         std::vector<std::pair<qint64, Record>> rows;
-        const bool ok = RunSelect(statement, boundColumns,
-                                  [&](const QSqlQuery& query)
-                                  { rows.emplace_back(FirstColumn(query), readRow(query)); });
+        const bool ok = IsServer()
+                            ? RunServer(statement.Placeholders(), statement.Values(),
+                                        statement.Written(), boundColumns,
+                                        [&](const CServerRow& row)
+                                        { rows.emplace_back(row.Int64(0), readRow(row)); })
+                            : RunSelect(statement.Written(), boundColumns,
+                                        [&](const QSqlQuery& query)
+                                        { rows.emplace_back(FirstColumn(query), readRow(query)); });
         AppendInIdOrder(rows, list);
         if (!ok)
             ++m_ReadFailures;
@@ -96,13 +129,13 @@ public:
     // where the driver offers it, else through Qt (readRow). Same statement log, lock, order and
     // failures.
     template <class Record, class ReadRow, class ReadNative>
-    bool Select(const QString& statement, int boundColumns, QList<Record>& list, ReadRow readRow,
-                ReadNative readNative)
+    bool Select(const CSqlStatement& statement, int boundColumns, QList<Record>& list,
+                ReadRow readRow, ReadNative readNative)
     {
         if (!HasNativeHandle())
             return Select(statement, boundColumns, list, readRow);
         std::vector<std::pair<qint64, Record>> rows;
-        const bool ok = RunNativeSelect(statement, boundColumns,
+        const bool ok = RunNativeSelect(statement.Written(), boundColumns,
                                         [&](const CNativeRow& row)
                                         { rows.emplace_back(row.Int64(0), readNative(row)); });
         AppendInIdOrder(rows, list);
@@ -116,6 +149,12 @@ public:
     // report, the model check) compares it before and after.
     int ReadFailures() const { return m_ReadFailures; }
 
+    // Whether each writing transaction announces its changes as it commits (the model store on
+    // a server; see CStoreWatch).
+    void SetAnnounceChanges(bool announce) { m_AnnounceChanges = announce; }
+    // The server's id of this session (0 on a file), as the announcements name it.
+    qint64 SessionId() const;
+
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
     // depth makes the outermost commit roll back instead (and return false). A write transaction
     // takes the write lock at once (waiting up to BusyTimeoutMs for another writer), so it never
@@ -128,6 +167,21 @@ public:
     // Shows the store's message, with the reason (SQLite's, or what is wrong with the file) on
     // the next line: ErrorText for a uniqueness violation, FailureText for everything else.
     static void ShowError(const QString& reason);
+    // The same for an engine's failure, which its dialect tells apart.
+    void ShowEngineError(const QString& reason, const QString& code) const;
+
+    // Gives a role of the server the right to read and write (mayWrite) or only to read the
+    // stores' tables, in one transaction. False after the message, also on a file.
+    bool Grant(const QString& role, bool mayWrite);
+
+    // The last identifier a table's counter gave (0 when none); moving it to value at least.
+    bool CounterValue(const QString& table, const QString& idColumn, qint64& value);
+    bool MoveCounter(const QString& table, const QString& idColumn, qint64 value);
+
+    // The names of the tables the database holds, in name order; false after the message.
+    bool TableNames(QStringList& names);
+    // How many tables of that name the database holds (0 or 1); false after the message.
+    bool TableExists(const QString& table, bool& exists);
 
     // Tests may watch every statement as it is run (null to stop).
     static void SetStatementObserver(std::function<void(const QString&)> observer);
@@ -145,6 +199,27 @@ private:
     }
     bool RunSelect(const QString& statement, int boundColumns,
                    const std::function<void(const QSqlQuery&)>& perRow);
+    pg_conn* ServerHandle() const;
+    // A server connection that was lost is made again, between transactions only.
+    void ReconnectIfLost();
+    // The server's reason, with what a lost connection or a timeout means for the command.
+    QString ServerFailure(const QString& reason, const QString& code) const;
+    // Runs sql ($1, $2... for the values) as a prepared statement on the server, once per text
+    // and connection; written is its text for the statement log.
+    bool RunServer(const QString& sql, const std::vector<CSqlStatement::Value>& values,
+                   const QString& written, int boundColumns,
+                   const std::function<void(const CServerRow&)>& perRow);
+    // The same under the lock already held, without a message: false with the server's reason
+    // and error code, or with *fits false when the result has fewer than boundColumns columns.
+    bool RunServerUnlocked(const QString& sql, const std::vector<CSqlStatement::Value>& values,
+                           const std::function<void(const CServerRow&)>& perRow, QString* reason,
+                           QString* code, int boundColumns = 0, bool* fits = nullptr);
+    bool TakeWriteLock();
+    static bool CreateOnServer(const QString& url, const QStringList& schema, QString* error);
+    static bool CreateFile(const QString& path, const QStringList& schema, QString* error);
+    // Runs the statements in one transaction of db (logged); false at the first that fails,
+    // everything rolled back.
+    static bool RunInTransaction(QSqlDatabase& db, QSqlQuery& query, const QStringList& statements);
     bool HasNativeHandle() const;
     bool RunNativeSelect(const QString& statement, int boundColumns,
                          const std::function<void(const CNativeRow&)>& perRow);
@@ -154,22 +229,25 @@ private:
     sqlite3_stmt* Prepared(const char* sql, QString* reason);
     void FinalizePrepared();
     bool RunPragmas(QString* reason);
-    bool Begin(const char* statement);
-    bool RunControl(const char* statement, QString* reason);
+    bool Begin(const QString& statement, bool write);
+    bool RunControl(const QString& statement, QString* reason, QString* code = nullptr);
     bool RefuseWrite();
     void InstallBusyHandler();
     static int OnBusy(void* self, int attempts);
-    // Why the file at path cannot be a database ("" when it may be one).
-    static QString NoDatabaseReason(const QString& path);
 
     QString m_ConnectFailureText;
     QString m_ConnectionName;
+    int m_StoreKey;
+    std::unique_ptr<CSqlDialect> m_Dialect;
     QString m_Path;
     QSqlDatabase m_Db;
     QMutex m_Lock;
     std::vector<std::pair<const char*, sqlite3_stmt*>> m_Prepared;
+    QHash<QString, QByteArray> m_ServerPrepared; // statement text -> its name on the server
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
+    bool m_Writing = false; // the outermost transaction is a writing one
+    bool m_AnnounceChanges = false;
     bool m_ReadOnly = false;
     qint64 m_BusySince = 0; // ms since the epoch when the current wait began
     bool m_BusyNoticeShown = false;

@@ -48,3 +48,13 @@ CEventTreeNode CEventTreeInfoRs::ReadNode(const CNativeRow& row)
 {
     return ReadEventNode(row);
 }
+
+CEventTree CEventTreeInfoRs::Read(const CServerRow& row)
+{
+    return ReadEvent(row);
+}
+
+CEventTreeNode CEventTreeInfoRs::ReadNode(const CServerRow& row)
+{
+    return ReadEventNode(row);
+}

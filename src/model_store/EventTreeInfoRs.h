@@ -3,6 +3,7 @@
 #include "model_store/EventTree.h"
 
 class CNativeRow;
+class CServerRow;
 class QSqlQuery;
 
 // Binds the columns 1 to 15 of table Event to a CEventTree; ReadNode adds column 16, DeleteFlag.
@@ -14,4 +15,7 @@ public:
     static CEventTreeNode ReadNode(const QSqlQuery& query);
     // The same from a row read on the engine's own interface (whole trees in bulk).
     static CEventTreeNode ReadNode(const CNativeRow& row);
+    // The same from a row of the database server.
+    static CEventTree Read(const CServerRow& row);
+    static CEventTreeNode ReadNode(const CServerRow& row);
 };

@@ -10,11 +10,10 @@
 
 using namespace SqlValue;
 
-bool CEventTreeRecset::Select(CEventTreeList& list, const QString& statement)
+bool CEventTreeRecset::Select(CEventTreeList& list, const CSqlStatement& statement)
 {
-    m_Statement = statement;
-    return m_Connection.Select(m_Statement, CEventTreeInfoRs::BoundColumns, list,
-                               &CEventTreeInfoRs::Read);
+    return m_Connection.Select(statement, CEventTreeInfoRs::BoundColumns, list,
+                               [](const auto& row) { return CEventTreeInfoRs::Read(row); });
 }
 
 QString CEventTreeRecset::InsertText(const CEventTree& e)
@@ -48,7 +47,7 @@ bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
         double(e.Fatility), // single precision, as the record keeps it
         qint64(e.Exposed),      qint64(e.Event_ParentAction)};
     return m_Connection.ExecuteBound(
-        Sql, values, NumbersFinite(e), [&e] { return InsertText(e); }, newId);
+        Sql, values, NumbersFinite(e), [&e] { return InsertText(e); }, newId, "Event_ID");
 }
 
 bool CEventTreeRecset::Update(const CEventTree& e, int eventId)
@@ -92,123 +91,145 @@ bool CEventTreeRecset::NumbersFinite(const CEventTree& e)
 bool CEventTreeRecset::Rename(const CEventTree& node, const QString& newName, int hazId,
                               const QString& newTitle)
 {
-    m_Statement = QStringLiteral("UPDATE Event SET Event_Title = '") + T(newTitle) +
-                  "',Event_Name = '" + T(newName) + "' WHERE  Event_ID = " + N(node.Event_ID) +
-                  "  AND Haz_ID = " + N(hazId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("UPDATE Event SET Event_Title = ")
+                                    .Text(newTitle)
+                                    .Sql(",Event_Name = ")
+                                    .Text(newName)
+                                    .Sql(" WHERE  Event_ID = ")
+                                    .Int(node.Event_ID)
+                                    .Sql("  AND Haz_ID = ")
+                                    .Int(hazId));
 }
 
 bool CEventTreeRecset::MarkDeleted(int eventId)
 {
-    m_Statement = QStringLiteral("UPDATE Event SET DeleteFlag = 1 WHERE Event_ID = ") + N(eventId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("UPDATE Event SET DeleteFlag = 1 WHERE Event_ID = ").Int(eventId));
 }
 
 bool CEventTreeRecset::Recover(int eventId)
 {
-    m_Statement = QStringLiteral("UPDATE Event SET DeleteFlag = 0 WHERE Event_ID = ") + N(eventId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("UPDATE Event SET DeleteFlag = 0 WHERE Event_ID = ").Int(eventId));
 }
 
 bool CEventTreeRecset::Delete(int eventId)
 {
-    m_Statement = QStringLiteral("DELETE FROM Event WHERE Event_ID= ") + N(eventId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("DELETE FROM Event WHERE Event_ID= ").Int(eventId));
 }
 
 bool CEventTreeRecset::DeleteOfHazard(int hazId)
 {
-    m_Statement = QStringLiteral("DELETE FROM Event WHERE Haz_ID= ") + N(hazId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("DELETE FROM Event WHERE Haz_ID= ").Int(hazId));
 }
 
 bool CEventTreeRecset::SelectById(CEventTreeList& list, int eventId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Event_ID=") + N(eventId) + " ");
+    return Select(list, CSqlStatement("SELECT * FROM Event where Event_ID=").Int(eventId).Sql(" "));
 }
 
 bool CEventTreeRecset::SelectActive(CEventTreeList& list, int eventId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Event_ID=") + N(eventId) +
-                            " and DeleteFlag = 0");
+    return Select(list, CSqlStatement("SELECT * FROM Event where Event_ID=")
+                            .Int(eventId)
+                            .Sql(" and DeleteFlag = 0"));
 }
 
 bool CEventTreeRecset::SelectOfHazard(CEventTreeList& list, int hazId, int eventId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Haz_ID=") + N(hazId) +
-                            " and Event_ID=" + N(eventId) + " ");
+    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+                            .Int(hazId)
+                            .Sql(" and Event_ID=")
+                            .Int(eventId)
+                            .Sql(" "));
 }
 
 bool CEventTreeRecset::SelectByName(CEventTreeList& list, int hazId, const QString& name)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Haz_ID=") + N(hazId) +
-                            " and Event_Name='" + T(name) + "' ");
+    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+                            .Int(hazId)
+                            .Sql(" and Event_Name=")
+                            .Text(name)
+                            .Sql(" "));
 }
 
 bool CEventTreeRecset::SelectChildByName(CEventTreeList& list, int hazId, int parentId,
                                          const QString& name)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Haz_ID=") + N(hazId) +
-                            " and Event_Name='" + T(name) +
-                            "' and Event_ParentID = " + N(parentId));
+    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+                            .Int(hazId)
+                            .Sql(" and Event_Name=")
+                            .Text(name)
+                            .Sql(" and Event_ParentID = ")
+                            .Int(parentId));
 }
 
 bool CEventTreeRecset::SelectChildren(CEventTreeList& list, int hazId, int parentId, int branch)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Haz_ID=") + N(hazId) +
-                            " and Event_ParentID=" + N(parentId) +
-                            " and Event_ParentAction = " + N(branch) + " and DeleteFlag = 0");
+    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+                            .Int(hazId)
+                            .Sql(" and Event_ParentID=")
+                            .Int(parentId)
+                            .Sql(" and Event_ParentAction = ")
+                            .Int(branch)
+                            .Sql(" and DeleteFlag = 0"));
 }
 
 bool CEventTreeRecset::SelectAllChildren(CEventTreeList& list, int hazId, int parentId, int branch)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Haz_ID=") + N(hazId) +
-                            " and Event_ParentID=" + N(parentId) +
-                            " and Event_ParentAction = " + N(branch) + " ");
+    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+                            .Int(hazId)
+                            .Sql(" and Event_ParentID=")
+                            .Int(parentId)
+                            .Sql(" and Event_ParentAction = ")
+                            .Int(branch)
+                            .Sql(" "));
 }
 
 bool CEventTreeRecset::SelectAccidents(CEventTreeList& list, int hazId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Haz_ID=") + N(hazId) +
-                            " and Event_Type=1 ");
+    return Select(
+        list,
+        CSqlStatement("SELECT * FROM Event where Haz_ID=").Int(hazId).Sql(" and Event_Type=1 "));
 }
 
 bool CEventTreeRecset::SelectDeleted(CEventTreeList& list, int sysId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Event where Sys_ID=") + N(sysId) +
-                            " and DeleteFlag = 1");
+    return Select(
+        list,
+        CSqlStatement("SELECT * FROM Event where Sys_ID=").Int(sysId).Sql(" and DeleteFlag = 1"));
 }
 
 bool CEventTreeRecset::SelectTreesOfSystem(CEventTreeNodeList& list, int sysId)
 {
-    m_Statement = QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID = "
-                                 "Hazard.Haz_ID WHERE Hazard.System_ID = ") +
-                  N(sysId) + QStringLiteral(" AND Hazard.DeleteFlag = 0");
-    return SelectNodes(list);
+    return SelectNodes(list, CSqlStatement("SELECT Event.* FROM Event INNER JOIN Hazard ON "
+                                           "Event.Haz_ID = Hazard.Haz_ID WHERE Hazard.System_ID = ")
+                                 .Int(sysId)
+                                 .Sql(" AND Hazard.DeleteFlag = 0"));
 }
 
 bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
 {
-    m_Statement = CSystemRecset::LivePartsTable(sysId) +
-                  QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID = "
-                                 "Hazard.Haz_ID WHERE Hazard.DeleteFlag = 0 AND "
-                                 "(Hazard.System_ID = ") +
-                  N(sysId) + QStringLiteral(" OR Hazard.System_ID IN Part)");
-    return SelectNodes(list);
+    return SelectNodes(
+        list, CSystemRecset::LivePartsTable(sysId)
+                  .Sql(QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard "
+                                      "ON Event.Haz_ID = Hazard.Haz_ID WHERE "
+                                      "Hazard.DeleteFlag = 0 AND (Hazard.System_ID = "))
+                  .Int(sysId)
+                  .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))")));
 }
 
 bool CEventTreeRecset::SelectTree(CEventTreeNodeList& list, int hazId)
 {
-    m_Statement = QStringLiteral("SELECT * FROM Event WHERE Haz_ID = ") + N(hazId);
-    return SelectNodes(list);
+    return SelectNodes(list, CSqlStatement("SELECT * FROM Event WHERE Haz_ID = ").Int(hazId));
 }
 
-bool CEventTreeRecset::SelectNodes(CEventTreeNodeList& list)
+bool CEventTreeRecset::SelectNodes(CEventTreeNodeList& list, const CSqlStatement& statement)
 {
-    // Whole trees are the run's bulk reads: they go the engine's own way.
-    using QueryReader = CEventTreeNode (*)(const QSqlQuery&);
+    // Whole trees are the run's bulk reads: on SQLite they go the engine's own way.
     using NativeReader = CEventTreeNode (*)(const CNativeRow&);
-    return m_Connection.Select(m_Statement, CEventTreeInfoRs::BoundColumns + 1, list,
-                               QueryReader(&CEventTreeInfoRs::ReadNode),
-                               NativeReader(&CEventTreeInfoRs::ReadNode));
+    return m_Connection.Select(
+        statement, CEventTreeInfoRs::BoundColumns + 1, list,
+        [](const auto& row) { return CEventTreeInfoRs::ReadNode(row); },
+        NativeReader(&CEventTreeInfoRs::ReadNode));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class CDatabaseConnection;
+class CSqlStatement;
 
 // Runs the statements of table Event (the nodes of the hazards' event trees).
 class CEventTreeRecset
@@ -40,8 +41,8 @@ private:
     static QString InsertText(const CEventTree& event);
     static bool NumbersFinite(const CEventTree& event);
     // Runs m_Statement, a whole-tree read, appending the nodes.
-    bool SelectNodes(CEventTreeNodeList& list);
-    bool Select(CEventTreeList& list, const QString& statement);
+    bool SelectNodes(CEventTreeNodeList& list, const CSqlStatement& statement);
+    bool Select(CEventTreeList& list, const CSqlStatement& statement);
 
     CDatabaseConnection& m_Connection;
     QString m_Statement;

@@ -2,7 +2,9 @@
 
 #include "model_store/RecordBinding.h"
 
-CHazard CHazardInfoRs::Read(const QSqlQuery& q)
+namespace
+{
+template <class Row> CHazard ReadHazardInfo(const Row& q)
 {
     CHazard h;
     CRecordBinding::Take(q, 1, h.Haz_ID);
@@ -21,4 +23,15 @@ CHazard CHazardInfoRs::Read(const QSqlQuery& q)
     // 14 DeleteFlag is not part of the record.
     CRecordBinding::Take(q, 15, h.IsProbFromDatabase);
     return h;
+}
+} // namespace
+
+CHazard CHazardInfoRs::Read(const QSqlQuery& q)
+{
+    return ReadHazardInfo(q);
+}
+
+CHazard CHazardInfoRs::Read(const CServerRow& q)
+{
+    return ReadHazardInfo(q);
 }

@@ -10,11 +10,10 @@
 
 using namespace SqlValue;
 
-bool CHazardRecset::Select(CHazardList& list, const QString& statement)
+bool CHazardRecset::Select(CHazardList& list, const CSqlStatement& statement)
 {
-    m_Statement = statement;
-    return m_Connection.Select(m_Statement, CHazardInfoRs::BoundColumns, list,
-                               &CHazardInfoRs::Read);
+    return m_Connection.Select(statement, CHazardInfoRs::BoundColumns, list,
+                               [](const auto& row) { return CHazardInfoRs::Read(row); });
 }
 
 QString CHazardRecset::InsertText(const CHazard& h)
@@ -52,7 +51,7 @@ bool CHazardRecset::Insert(const CHazard& h, int* newId)
         h.Tolerable_HR,
         qint64(h.IsProbFromDatabase ? 1 : 0)};
     return m_Connection.ExecuteBound(
-        Sql, values, NumbersFinite(h), [&h] { return InsertText(h); }, newId);
+        Sql, values, NumbersFinite(h), [&h] { return InsertText(h); }, newId, "Haz_ID");
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)
@@ -86,58 +85,64 @@ bool CHazardRecset::NumbersFinite(const CHazard& h)
 
 bool CHazardRecset::MarkDeleted(int hazId)
 {
-    m_Statement = QStringLiteral("UPDATE Hazard SET DeleteFlag = 1 WHERE Haz_ID = ") + N(hazId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("UPDATE Hazard SET DeleteFlag = 1 WHERE Haz_ID = ").Int(hazId));
 }
 
 bool CHazardRecset::Recover(int hazId)
 {
-    m_Statement = QStringLiteral("UPDATE Hazard SET DeleteFlag = 0 WHERE Haz_ID = ") + N(hazId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("UPDATE Hazard SET DeleteFlag = 0 WHERE Haz_ID = ").Int(hazId));
 }
 
 bool CHazardRecset::DeleteWithEvents(int hazId)
 {
-    m_Statement = QStringLiteral("DELETE FROM Hazard WHERE Haz_ID=") + N(hazId) + " ";
-    const bool hazardDeleted = m_Connection.Execute(m_Statement);
-    m_Statement = QStringLiteral("DELETE FROM Event WHERE Haz_ID= ") + N(hazId);
-    const bool eventsDeleted = m_Connection.Execute(m_Statement);
+    const bool hazardDeleted =
+        m_Connection.Execute(CSqlStatement("DELETE FROM Hazard WHERE Haz_ID=").Int(hazId).Sql(" "));
+    const bool eventsDeleted =
+        m_Connection.Execute(CSqlStatement("DELETE FROM Event WHERE Haz_ID= ").Int(hazId));
     return hazardDeleted && eventsDeleted;
 }
 
 bool CHazardRecset::DeleteOfSystem(int sysId)
 {
-    m_Statement = QStringLiteral("DELETE FROM Hazard WHERE System_ID=") + N(sysId) + " ";
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("DELETE FROM Hazard WHERE System_ID=").Int(sysId).Sql(" "));
 }
 
 bool CHazardRecset::SelectById(CHazardList& list, int hazId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Hazard where Haz_ID=") + N(hazId) + " ");
+    return Select(list, CSqlStatement("SELECT * FROM Hazard where Haz_ID=").Int(hazId).Sql(" "));
 }
 
 bool CHazardRecset::SelectByName(CHazardList& list, const QString& name, int sysId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Hazard where Haz_Name='") + T(name) +
-                            "' and System_ID=" + N(sysId) + " ");
+    return Select(list, CSqlStatement("SELECT * FROM Hazard where Haz_Name=")
+                            .Text(name)
+                            .Sql(" and System_ID=")
+                            .Int(sysId)
+                            .Sql(" "));
 }
 
 bool CHazardRecset::SelectOfSystem(CHazardList& list, int sysId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Hazard where System_ID=") + N(sysId) +
-                            " and DeleteFlag = 0 ");
+    return Select(list, CSqlStatement("SELECT * FROM Hazard where System_ID=")
+                            .Int(sysId)
+                            .Sql(" and DeleteFlag = 0 "));
 }
 
 bool CHazardRecset::SelectOfSystemAndParts(CHazardList& list, int sysId)
 {
-    return Select(list, CSystemRecset::LivePartsTable(sysId) +
-                            QStringLiteral("SELECT * FROM Hazard WHERE DeleteFlag = 0 AND "
-                                           "(System_ID = ") +
-                            N(sysId) + QStringLiteral(" OR System_ID IN Part)"));
+    return Select(list, CSystemRecset::LivePartsTable(sysId)
+                            .Sql(QStringLiteral("SELECT * FROM Hazard WHERE DeleteFlag = 0 AND "
+                                                "(System_ID = "))
+                            .Int(sysId)
+                            .Sql(QStringLiteral(" OR System_ID IN (SELECT Sys_ID FROM Part))")));
 }
 
 bool CHazardRecset::SelectDeleted(CHazardList& list, int sysId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM Hazard where System_ID=") + N(sysId) +
-                            " and DeleteFlag = 1");
+    return Select(list, CSqlStatement("SELECT * FROM Hazard where System_ID=")
+                            .Int(sysId)
+                            .Sql(" and DeleteFlag = 1"));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class CDatabaseConnection;
+class CSqlStatement;
 
 // Runs the statements of table Hazard, and the Event delete of the hazard cascade.
 class CHazardRecset
@@ -31,7 +32,7 @@ private:
     // The insert as a statement text (the statement log shows it).
     static QString InsertText(const CHazard& hazard);
     static bool NumbersFinite(const CHazard& hazard);
-    bool Select(CHazardList& list, const QString& statement);
+    bool Select(CHazardList& list, const CSqlStatement& statement);
 
     CDatabaseConnection& m_Connection;
     QString m_Statement;

@@ -5,6 +5,7 @@
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeRecset.h"
 #include "model_store/HazardRecset.h"
+#include "model_store/PostgresDialect.h"
 #include "model_store/SystemRecset.h"
 #include "model_store/UncertaintyRecset.h"
 
@@ -55,7 +56,7 @@ QStringList SchemaWithUncertainty()
 
 CModelDatabase::CModelDatabase()
     : m_Connection(std::make_unique<CDatabaseConnection>(
-          QStringLiteral("Unable to connect to the Database")))
+          QStringLiteral("Unable to connect to the Database"), CDatabaseConnection::ModelStoreKey))
 {
 }
 
@@ -63,7 +64,14 @@ CModelDatabase::~CModelDatabase() = default;
 
 bool CModelDatabase::Open(const QString& path)
 {
-    return m_Connection->Open(path.isEmpty() ? CDataPaths::ModelDatabasePath() : path);
+    // Other clients' windows learn of each change to the models (CStoreWatch).
+    m_Connection->SetAnnounceChanges(true);
+    return m_Connection->Open(path.isEmpty() ? CDataPaths::ModelStoreLocation() : path);
+}
+
+qint64 CModelDatabase::SessionId() const
+{
+    return m_Connection->SessionId();
 }
 
 bool CModelDatabase::IsOpen() const
@@ -79,6 +87,36 @@ void CModelDatabase::Close()
 bool CModelDatabase::Create(const QString& path, QString* error)
 {
     return CDatabaseConnection::CreateDatabase(path, SchemaWithUncertainty(), error);
+}
+
+QStringList CModelDatabase::SchemaStatements()
+{
+    return SchemaWithUncertainty();
+}
+
+QString CModelDatabase::ServerName(const QString& url)
+{
+    return CPostgresDialect::ServerName(url);
+}
+
+bool CModelDatabase::IsServerAddress(const QString& location)
+{
+    return CSqlDialect::IsServerAddress(location);
+}
+
+bool CModelDatabase::HasPassword(const QString& url)
+{
+    return CPostgresDialect::HasPassword(url);
+}
+
+bool CModelDatabase::GrantRole(const QString& role, bool mayWrite)
+{
+    return m_Connection->Grant(role, mayWrite);
+}
+
+bool CModelDatabase::IsServer() const
+{
+    return m_Connection->IsServer();
 }
 
 bool CModelDatabase::BeginTransaction()

@@ -6,6 +6,7 @@
 #include "model_store/Uncertainty.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,7 +23,8 @@ public:
     CModelDatabase(const CModelDatabase&) = delete;
     CModelDatabase& operator=(const CModelDatabase&) = delete;
 
-    // Opens an existing database file (default: CDataPaths::ModelDatabasePath()).
+    // Opens an existing database file or a server database (default:
+    // CDataPaths::ModelStoreLocation()).
     bool Open(const QString& path = QString());
     bool IsOpen() const;
     // Opened from a file or folder this process may not write: every write is refused.
@@ -30,6 +32,22 @@ public:
     void Close();
     // Creates a new database file with the three tables; refuses to touch an existing file.
     static bool Create(const QString& path, QString* error = nullptr);
+    // The statements that make the tables (SQLite's words).
+    static QStringList SchemaStatements();
+    // Whether the store is a database server's.
+    bool IsServer() const;
+    // The server's id of this store's session (0 on a file): a CStoreWatch announcement with
+    // it is this program's own change.
+    qint64 SessionId() const;
+    // Gives a role of the database server the right to edit the models and libraries
+    // (analyst) or only to read, run and report them (reviewer); the server enforces it.
+    bool GrantRole(const QString& role, bool mayWrite);
+    // A server's connection URI as messages, titles and settings name it: without a password.
+    static QString ServerName(const QString& url);
+    // Whether location names a database server (a connection URI) rather than a file.
+    static bool IsServerAddress(const QString& location);
+    // Whether a server's connection URI carries a password.
+    static bool HasPassword(const QString& url);
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A write
     // transaction takes the write lock at once; a read transaction keeps one snapshot.

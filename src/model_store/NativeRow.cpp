@@ -83,3 +83,8 @@ void CNativeRow::Get(int column, double& field) const
         field = Value(column).toDouble();
     }
 }
+
+bool CNativeRow::IsNull(int column) const
+{
+    return Type(column) == SQLITE_NULL;
+}

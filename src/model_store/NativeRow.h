@@ -16,6 +16,7 @@ public:
 
     // Columns are 0-based, as QSqlQuery::value counts them.
     qint64 Int64(int column) const;
+    bool IsNull(int column) const;
     // The value as Qt's SQLite driver gives it.
     QVariant Value(int column) const;
 

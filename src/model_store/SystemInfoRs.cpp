@@ -3,7 +3,9 @@
 #include "model_store/RecordBinding.h"
 #include "model_store/SqlText.h"
 
-CSystem CSystemInfoRs::Read(const QSqlQuery& q)
+namespace
+{
+template <class Row> CSystem ReadSystemInfo(const Row& q)
 {
     CSystem s;
     CRecordBinding::Take(q, 1, s.Sys_ID);
@@ -25,4 +27,15 @@ CSystem CSystemInfoRs::Read(const QSqlQuery& q)
     CRecordBinding::Take(q, 14, s.Type);
     CRecordBinding::Take(q, 15, s.Version);
     return s;
+}
+} // namespace
+
+CSystem CSystemInfoRs::Read(const QSqlQuery& q)
+{
+    return ReadSystemInfo(q);
+}
+
+CSystem CSystemInfoRs::Read(const CServerRow& q)
+{
+    return ReadSystemInfo(q);
 }

@@ -2,6 +2,7 @@
 
 #include "model_store/System.h"
 
+class CServerRow;
 class QSqlQuery;
 
 // Binds the columns 1 to 15 of table System to a CSystem.
@@ -10,4 +11,5 @@ class CSystemInfoRs
 public:
     static constexpr int BoundColumns = 15;
     static CSystem Read(const QSqlQuery& query);
+    static CSystem Read(const CServerRow& row);
 };

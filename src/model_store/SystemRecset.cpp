@@ -9,11 +9,10 @@
 
 using namespace SqlValue;
 
-bool CSystemRecset::Select(CSystemList& list, const QString& statement)
+bool CSystemRecset::Select(CSystemList& list, const CSqlStatement& statement)
 {
-    m_Statement = statement;
-    return m_Connection.Select(m_Statement, CSystemInfoRs::BoundColumns, list,
-                               &CSystemInfoRs::Read);
+    return m_Connection.Select(statement, CSystemInfoRs::BoundColumns, list,
+                               [](const auto& row) { return CSystemInfoRs::Read(row); });
 }
 
 namespace
@@ -59,7 +58,7 @@ bool CSystemRecset::Insert(const CSystem& s, int* newId)
     std::vector<CDatabaseConnection::BoundValue> values = BoundFields(s);
     values.insert(values.end(), {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0)});
     return m_Connection.ExecuteBound(
-        Sql, values, std::isfinite(s.Sys_TIR), [&s] { return InsertText(s); }, newId);
+        Sql, values, std::isfinite(s.Sys_TIR), [&s] { return InsertText(s); }, newId, "Sys_ID");
 }
 
 bool CSystemRecset::Update(const CSystem& s, int sysId)
@@ -85,110 +84,135 @@ bool CSystemRecset::Update(const CSystem& s, int sysId)
 
 bool CSystemRecset::Rename(const QString& oldName, const QString& newName)
 {
-    m_Statement = QStringLiteral("UPDATE System SET Sys_Name = '") + T(newName) +
-                  "', Sys_Title = '" + T(newName) + "' WHERE Sys_Name = '" + T(oldName) + "'";
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("UPDATE System SET Sys_Name = ")
+                                    .Text(newName)
+                                    .Sql(", Sys_Title = ")
+                                    .Text(newName)
+                                    .Sql(" WHERE Sys_Name = ")
+                                    .Text(oldName));
 }
 
 bool CSystemRecset::SetVersion(int sysId, int oldVersion, int newVersion)
 {
-    m_Statement = QStringLiteral("UPDATE System SET Version=") + N(newVersion) +
-                  " WHERE Sys_ID =" + N(sysId) + " AND Version=" + N(oldVersion);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("UPDATE System SET Version=")
+                                    .Int(newVersion)
+                                    .Sql(" WHERE Sys_ID =")
+                                    .Int(sysId)
+                                    .Sql(" AND Version=")
+                                    .Int(oldVersion));
 }
 
 bool CSystemRecset::MarkDeleted(int sysId)
 {
-    m_Statement = QStringLiteral("UPDATE System SET DeleteFlag = 1 WHERE Sys_ID = ") + N(sysId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("UPDATE System SET DeleteFlag = 1 WHERE Sys_ID = ").Int(sysId));
 }
 
 bool CSystemRecset::Recover(int sysId)
 {
-    m_Statement = QStringLiteral("UPDATE System SET DeleteFlag = 0 WHERE Sys_ID = ") + N(sysId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(
+        CSqlStatement("UPDATE System SET DeleteFlag = 0 WHERE Sys_ID = ").Int(sysId));
 }
 
 bool CSystemRecset::Delete(int sysId)
 {
-    m_Statement = QStringLiteral("DELETE FROM System WHERE Sys_ID= ") + N(sysId);
-    return m_Connection.Execute(m_Statement);
+    return m_Connection.Execute(CSqlStatement("DELETE FROM System WHERE Sys_ID= ").Int(sysId));
 }
 
 bool CSystemRecset::SelectById(CSystemList& list, int sysId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM System where Sys_ID=") + N(sysId));
+    return Select(list, CSqlStatement("SELECT * FROM System where Sys_ID=").Int(sysId));
 }
 
 bool CSystemRecset::SelectByName(CSystemList& list, const QString& name, int parentId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM System where Sys_Name='") + T(name) +
-                            "' and Parent_ID = " + N(parentId) + " and DeleteFlag = 0");
+    return Select(list, CSqlStatement("SELECT * FROM System where Sys_Name=")
+                            .Text(name)
+                            .Sql(" and Parent_ID = ")
+                            .Int(parentId)
+                            .Sql(" and DeleteFlag = 0"));
 }
 
 bool CSystemRecset::SelectVersion(CSystemList& list, const QString& name, int parentId, int version)
 {
-    return Select(list, QStringLiteral("SELECT * FROM System where Sys_Name='") + T(name) +
-                            "' and Parent_ID = " + N(parentId) + " and Version = " + N(version));
+    return Select(list, CSqlStatement("SELECT * FROM System where Sys_Name=")
+                            .Text(name)
+                            .Sql(" and Parent_ID = ")
+                            .Int(parentId)
+                            .Sql(" and Version = ")
+                            .Int(version));
 }
 
 bool CSystemRecset::SelectLatestVersion(CSystemList& list, const QString& name)
 {
-    return Select(list, QStringLiteral("SELECT * FROM System where Sys_Name='") + T(name) +
-                            "' And type=0 and Version =(select Max(Version) from System where "
-                            "Sys_Name='" +
-                            T(name) + "' And type=0)");
+    return Select(list, CSqlStatement("SELECT * FROM System where Sys_Name=")
+                            .Text(name)
+                            .Sql(" And type=0 and Version =(select Max(Version) from System "
+                                 "where Sys_Name=")
+                            .Text(name)
+                            .Sql(" And type=0)"));
 }
 
 bool CSystemRecset::SelectFirstOfEachName(CSystemList& list, int type)
 {
-    return Select(list, QStringLiteral("SELECT *FROM System WHERE Sys_ID in(SELECT MIN(Sys_ID)FROM "
-                                       "System WHERE Type=") +
-                            N(type) + " GROUP BY Sys_Name)");
+    return Select(list, CSqlStatement("SELECT *FROM System WHERE Sys_ID in(SELECT MIN(Sys_ID)FROM "
+                                      "System WHERE Type=")
+                            .Int(type)
+                            .Sql(" GROUP BY Sys_Name)"));
 }
 
 bool CSystemRecset::SelectChildren(CSystemList& list, int parentId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM System WHERE Type = 1 and Parent_ID=") +
-                            N(parentId) + " and DeleteFlag = 0 or  Type = 2 and Parent_ID=" +
-                            N(parentId) + " and DeleteFlag = 0");
+    return Select(list, CSqlStatement("SELECT * FROM System WHERE Type = 1 and Parent_ID=")
+                            .Int(parentId)
+                            .Sql(" and DeleteFlag = 0 or  Type = 2 and Parent_ID=")
+                            .Int(parentId)
+                            .Sql(" and DeleteFlag = 0"));
 }
 
 bool CSystemRecset::SelectAllChildren(CSystemList& list, int parentId)
 {
-    return Select(list, QStringLiteral("SELECT * FROM System WHERE Type = 1 and Parent_ID=") +
-                            N(parentId) + "  or  Type = 2 and Parent_ID=" + N(parentId) + " ");
+    return Select(list, CSqlStatement("SELECT * FROM System WHERE Type = 1 and Parent_ID=")
+                            .Int(parentId)
+                            .Sql("  or  Type = 2 and Parent_ID=")
+                            .Int(parentId)
+                            .Sql(" "));
 }
 
-QString CSystemRecset::LivePartsTable(int sysId)
+CSqlStatement CSystemRecset::LivePartsTable(int sysId)
 {
     // UNION, not UNION ALL: a damaged file whose parents form a ring still ends.
-    return QStringLiteral("WITH RECURSIVE Part(Sys_ID) AS (SELECT Sys_ID FROM System WHERE "
-                          "Parent_ID = ") +
-           N(sysId) +
-           QStringLiteral(" AND (Type = 1 OR Type = 2) AND DeleteFlag = 0 UNION SELECT "
-                          "System.Sys_ID FROM System JOIN Part ON System.Parent_ID = Part.Sys_ID "
-                          "WHERE (System.Type = 1 OR System.Type = 2) AND System.DeleteFlag = 0) ");
+    return CSqlStatement("WITH RECURSIVE Part(Sys_ID) AS (SELECT Sys_ID FROM System WHERE "
+                         "Parent_ID = ")
+        .Int(sysId)
+        .Sql(QStringLiteral(
+            " AND (Type = 1 OR Type = 2) AND DeleteFlag = 0 UNION SELECT "
+            "System.Sys_ID FROM System JOIN Part ON System.Parent_ID = Part.Sys_ID "
+            "WHERE (System.Type = 1 OR System.Type = 2) AND System.DeleteFlag = 0) "));
 }
 
 bool CSystemRecset::SelectLivePartsOutline(CSystemList& list, int sysId)
 {
     // A walk over thousands of parts needs their places in the tree, not their texts and dates
     // (whose reading would cost more than the walk): NULL leaves a field empty.
-    return Select(list, LivePartsTable(sysId) +
-                            QStringLiteral("SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, "
-                                           "NULL, NULL, NULL, NULL, NULL, Parent_ID, Type, Version "
-                                           "FROM System WHERE Sys_ID IN Part"));
+    return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
+                            "SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, NULL, NULL, "
+                            "NULL, NULL, NULL, Parent_ID, Type, Version FROM System WHERE Sys_ID "
+                            "IN (SELECT Sys_ID FROM Part)")));
 }
 
 bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QString& name)
 {
-    return Select(list, QStringLiteral("SELECT *FROM System WHERE Sys_Name = '") + T(name) +
-                            "' AND Type = " + N(type) + " AND DeleteFlag = 1");
+    return Select(list, CSqlStatement("SELECT *FROM System WHERE Sys_Name = ")
+                            .Text(name)
+                            .Sql(" AND Type = ")
+                            .Int(type)
+                            .Sql(" AND DeleteFlag = 1"));
 }
 
 bool CSystemRecset::SelectDeleted(CSystemList& list, int sysId)
 {
-    return Select(list, QStringLiteral("SELECT *FROM System WHERE Sys_ID = ") + N(sysId) +
-                            " AND DeleteFlag = 1");
+    return Select(
+        list,
+        CSqlStatement("SELECT *FROM System WHERE Sys_ID = ").Int(sysId).Sql(" AND DeleteFlag = 1"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_store/SqlStatement.h"
 #include "model_store/System.h"
 
 #include <QString>
@@ -33,12 +34,12 @@ public:
     bool SelectLivePartsOutline(CSystemList& list, int sysId);
     // "WITH RECURSIVE Part(Sys_ID) AS (...) ": the identifiers SelectLiveParts reads, as the
     // head of a statement that selects by them.
-    static QString LivePartsTable(int sysId);
+    static CSqlStatement LivePartsTable(int sysId);
     bool SelectDeletedByName(CSystemList& list, int type, const QString& name);
     bool SelectDeleted(CSystemList& list, int sysId);
 
 private:
-    bool Select(CSystemList& list, const QString& statement);
+    bool Select(CSystemList& list, const CSqlStatement& statement);
     // The statement text of an insert, for the statement log.
     static QString InsertText(const CSystem& system);
 

@@ -23,7 +23,7 @@ struct StoredRow
     double parameters[3] = {0.0, 0.0, 0.0};
 };
 
-StoredRow ReadRow(const QSqlQuery& q)
+template <class Row> StoredRow ReadRow(const Row& q)
 {
     StoredRow row;
     CRecordBinding::Take(q, 1, row.id);
@@ -64,22 +64,6 @@ QString CUncertaintyRecset::FieldsIn(bool hazard)
     return QStringLiteral("Unc_Field IN (") + names.join(u',') + u')';
 }
 
-bool CUncertaintyRecset::TableExists(bool& exists)
-{
-    QList<int> count;
-    m_Statement = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                 "name = 'Uncertainty'");
-    const bool ok = m_Connection.Select(m_Statement, 1, count,
-                                        [](const QSqlQuery& q)
-                                        {
-                                            int n = 0;
-                                            CRecordBinding::Take(q, 1, n);
-                                            return n;
-                                        });
-    exists = ok && !count.isEmpty() && count.front() > 0;
-    return ok;
-}
-
 bool CUncertaintyRecset::Set(const CUncertainty& row)
 {
     const QString fault = row.Fault();
@@ -89,81 +73,102 @@ bool CUncertaintyRecset::Set(const CUncertainty& row)
         CPrompter::Message(fault, CPrompter::Icon::Error);
         return false;
     }
-    for (const QString& statement : Schema())
-    {
-        if (!m_Connection.Execute(statement))
-            return false;
-    }
+    bool exists = false;
+    if (!m_Connection.TableExists(Table, exists))
+        return false;
+    if (!exists && !m_Connection.ExecuteSchema(Schema()))
+        return false;
     if (!Remove(row.Item_ID, row.Unc_Field))
         return false;
     const CDistribution& d = row.Distribution;
-    m_Statement = QStringLiteral("INSERT INTO Uncertainty (Item_ID, Unc_Field, Unc_Distribution, "
-                                 "Unc_Param1, Unc_Param2, Unc_Param3) VALUES (") +
-                  N(row.Item_ID) + ",'" + CUncertainty::FieldName(row.Unc_Field) + "','" +
-                  CDistribution::KindName(d.GetKind()) + "'," + Number(d.Parameter(0)) + "," +
-                  Number(d.Parameter(1)) + "," + Number(d.Parameter(2)) + ")";
-    return m_Connection.Execute(m_Statement);
+    CSqlStatement insert("INSERT INTO Uncertainty (Item_ID, Unc_Field, Unc_Distribution, "
+                         "Unc_Param1, Unc_Param2, Unc_Param3) VALUES (");
+    insert.Int(row.Item_ID)
+        .Sql(",")
+        .Text(CUncertainty::FieldName(row.Unc_Field))
+        .Sql(",")
+        .Text(CDistribution::KindName(d.GetKind()));
+    for (int i = 0; i < 3; ++i)
+        insert.Sql(",").Real(d.Parameter(i), Number(d.Parameter(i)));
+    return m_Connection.Execute(insert.Sql(")"));
 }
 
 bool CUncertaintyRecset::Remove(int itemId, CUncertainty::Field field)
 {
-    return Delete(QStringLiteral("Item_ID = ") + N(itemId) + " AND Unc_Field = '" +
-                  CUncertainty::FieldName(field) + "'");
+    return Delete(
+        [&](CSqlStatement& s) {
+            s.Sql("Item_ID = ")
+                .Int(itemId)
+                .Sql(" AND Unc_Field = ")
+                .Text(CUncertainty::FieldName(field));
+        });
 }
 
 bool CUncertaintyRecset::RemoveOfItem(int itemId, bool hazard)
 {
-    return Delete(QStringLiteral("Item_ID = ") + N(itemId) + " AND " + FieldsIn(hazard));
+    return Delete([&](CSqlStatement& s)
+                  { s.Sql("Item_ID = ").Int(itemId).Sql(" AND " + FieldsIn(hazard)); });
 }
 
 bool CUncertaintyRecset::RemoveOfHazard(int hazId)
 {
-    return Delete(OfHazard(hazId));
+    return Delete([hazId](CSqlStatement& s) { OfHazard(s, hazId); });
 }
 
-bool CUncertaintyRecset::Delete(const QString& where)
+bool CUncertaintyRecset::Delete(const Where& where)
 {
     bool exists = false;
-    if (!TableExists(exists))
+    if (!m_Connection.TableExists(Table, exists))
         return false;
     if (!exists)
         return true;
-    m_Statement = QStringLiteral("DELETE FROM Uncertainty WHERE ") + where;
-    return m_Connection.Execute(m_Statement);
+    CSqlStatement statement("DELETE FROM Uncertainty WHERE ");
+    where(statement);
+    return m_Connection.Execute(statement);
 }
 
-QString CUncertaintyRecset::OfHazard(int hazId)
+void CUncertaintyRecset::OfHazard(CSqlStatement& s, int hazId)
 {
-    return QStringLiteral("(") + FieldsIn(true) + " AND Item_ID = " + N(hazId) + ") OR (" +
-           FieldsIn(false) +
-           " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID = " + N(hazId) + "))";
+    s.Sql("(" + FieldsIn(true) + " AND Item_ID = ")
+        .Int(hazId)
+        .Sql(") OR (" + FieldsIn(false) +
+             " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID = ")
+        .Int(hazId)
+        .Sql("))");
 }
 
 bool CUncertaintyRecset::SelectOfSystem(CUncertaintyList& list, int sysId)
 {
-    const QString hazards =
-        QStringLiteral("SELECT Haz_ID FROM Hazard WHERE System_ID = ") + N(sysId);
-    return Select(list, QStringLiteral("(") + FieldsIn(true) + " AND Item_ID IN (" + hazards +
-                            ")) OR (" + FieldsIn(false) +
-                            " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID IN (" +
-                            hazards + ")))");
+    const QString hazards = QStringLiteral("SELECT Haz_ID FROM Hazard WHERE System_ID = ");
+    return Select(list,
+                  [&](CSqlStatement& s)
+                  {
+                      s.Sql("(" + FieldsIn(true) + " AND Item_ID IN (" + hazards)
+                          .Int(sysId)
+                          .Sql(")) OR (" + FieldsIn(false) +
+                               " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID IN (" +
+                               hazards)
+                          .Int(sysId)
+                          .Sql(")))");
+                  });
 }
 
 bool CUncertaintyRecset::SelectOfHazard(CUncertaintyList& list, int hazId)
 {
-    return Select(list, OfHazard(hazId));
+    return Select(list, [hazId](CSqlStatement& s) { OfHazard(s, hazId); });
 }
 
-bool CUncertaintyRecset::Select(CUncertaintyList& list, const QString& where)
+bool CUncertaintyRecset::Select(CUncertaintyList& list, const Where& where)
 {
     bool exists = false;
-    if (!TableExists(exists))
+    if (!m_Connection.TableExists(Table, exists))
         return false;
     if (!exists)
         return true;
     QList<StoredRow> rows;
-    m_Statement = QStringLiteral("SELECT * FROM Uncertainty WHERE ") + where;
-    if (!m_Connection.Select(m_Statement, 7, rows, &ReadRow))
+    CSqlStatement statement("SELECT * FROM Uncertainty WHERE ");
+    where(statement);
+    if (!m_Connection.Select(statement, 7, rows, [](const auto& row) { return ReadRow(row); }))
         return false;
     // Another program may have written the file: a name this program does not know is a fault,
     // never a distribution quietly dropped.

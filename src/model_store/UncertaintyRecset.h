@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class CDatabaseConnection;
+class CSqlStatement;
 
 // Runs the statements of table Uncertainty. The table is made on the first write, so a
 // database from before distributions opens, reads as having none, and runs unchanged.
@@ -30,12 +33,12 @@ public:
     bool SelectOfHazard(CUncertaintyList& list, int hazId);
 
 private:
-    bool TableExists(bool& exists);
-    bool Select(CUncertaintyList& list, const QString& where);
-    bool Delete(const QString& where);
-    static QString OfHazard(int hazId);
+    // Appends a condition to a statement.
+    using Where = std::function<void(CSqlStatement&)>;
+    bool Select(CUncertaintyList& list, const Where& where);
+    bool Delete(const Where& where);
+    static void OfHazard(CSqlStatement& statement, int hazId);
     static QString FieldsIn(bool hazard);
 
     CDatabaseConnection& m_Connection;
-    QString m_Statement;
 };

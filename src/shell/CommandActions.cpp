@@ -21,6 +21,8 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
          QStringLiteral("Export the selected system version to a file"));
     Make(ImportSystem, QStringLiteral("I&mport System..."),
          QStringLiteral("Import a system version from a model file"));
+    Make(ConnectDatabase, QStringLiteral("Connect to &Database..."),
+         QStringLiteral("Open the models of another data folder or of a database server"));
     Make(CloseSystem, QStringLiteral("&Close"));
     Make(Exit, QStringLiteral("&Exit"));
     Make(EventHistory, QStringLiteral("Event Histor&y..."));
@@ -94,8 +96,8 @@ void CCommandActions::BuildMenus()
         }
         m_Menus << menu;
     };
-    add(QStringLiteral("&File"),
-        {AddNewSystem, OpenSystem, 0, ExportSystem, ImportSystem, 0, CloseSystem, Exit});
+    add(QStringLiteral("&File"), {AddNewSystem, OpenSystem, 0, ExportSystem, ImportSystem, 0,
+                                  ConnectDatabase, 0, CloseSystem, Exit});
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "common/DataPaths.h"
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextHelp.h"
@@ -8,6 +9,7 @@
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
+#include "model_store/ModelDatabase.h"
 #include "risk_analysis/SystemRun.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
@@ -31,7 +33,7 @@ CMainFrame::CMainFrame(CQuillonToolSetApp& app, QWidget* parent) : QMainWindow(p
     m_App.m_pMainFrame = this;
     m_Commands = new CCommandRegistry(m_App.m_Session, this);
     m_Run = std::make_unique<CSystemRun>(m_App);
-    setWindowTitle(AppTitle);
+    setWindowTitle(TitleBase());
     setWindowIcon(CShellIcons::ProgramIcon());
 }
 
@@ -227,14 +229,23 @@ void CMainFrame::FitSystemTreePane()
     m_Inner->setSizes({wanted, total - wanted});
 }
 
+QString CMainFrame::TitleBase()
+{
+    // A team's server is named (never with its password), so a window shows where it writes.
+    const QString server = CDataPaths::DatabaseServer();
+    return server.isEmpty()
+               ? AppTitle
+               : AppTitle + QStringLiteral(" [") + CModelDatabase::ServerName(server) + u']';
+}
+
 void CMainFrame::SetTitleFor(const QString& label)
 {
-    setWindowTitle(AppTitle + QStringLiteral(" - ") + label);
+    setWindowTitle(TitleBase() + QStringLiteral(" - ") + label);
 }
 
 void CMainFrame::ResetTitle()
 {
-    setWindowTitle(AppTitle);
+    setWindowTitle(TitleBase());
 }
 
 void CMainFrame::ContextHelp()

@@ -19,6 +19,8 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 public:
     static inline const QString AppTitle = QStringLiteral("Toravin Model Vozezur");
+    // AppTitle, with the database server when the models are on one.
+    static QString TitleBase();
 
     explicit CMainFrame(CQuillonToolSetApp& app, QWidget* parent = nullptr);
     ~CMainFrame() override;

@@ -8,11 +8,13 @@
 #include "event_tree_views/ui/EventTreeView.h"
 #include "model_edit/DataFolder.h"
 #include "model_store/ModelDatabase.h"
+#include "model_store/StoreWatch.h"
 #include "shell/FlashWindow.h"
 #include "shell/GuiPrompter.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
+#include "shell/commands/ConnectDatabaseCommand.h"
 #include "shell/commands/ShellCommands.h"
 
 #include <QApplication>
@@ -48,13 +50,20 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Write a PNG of the main window and end."),
                                   QStringLiteral("FILE"));
-    parser.addOptions({noSplash, data, userData, open, run, select, shot});
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("A PostgreSQL database (libpq connection URI) instead of the data folder's "
+                       "files; default: $QUILLON_DATABASE."),
+        QStringLiteral("URL"));
+    parser.addOptions({noSplash, data, userData, database, open, run, select, shot});
     parser.process(app);
 
     Options options;
     options.splash = !parser.isSet(noSplash) && !parser.isSet(shot);
     options.dataDir = parser.value(data);
     options.userData = parser.isSet(userData);
+    options.database =
+        parser.isSet(database) ? parser.value(database) : qEnvironmentVariable("QUILLON_DATABASE");
     options.openName = parser.value(open);
     options.run = parser.isSet(run);
     options.selectName = parser.value(select);
@@ -94,6 +103,21 @@ bool CShellStartup::SelectByName(CQuillonToolSetApp& state, const QString& name)
     return true;
 }
 
+void CShellStartup::OnOtherClientsChange(CQuillonToolSetApp& state, qint64 session,
+                                         const QString& systems)
+{
+    if (session == state.m_pModelStore->SessionId())
+        return; // this window's own change
+    if (state.m_pSystemTree && state.m_OpenSystemId != 0 && !state.m_Editing)
+        state.m_pSystemTree->RebuildTree();
+    CPrompter::Status(
+        systems.isEmpty()
+            ? QStringLiteral("Another analyst changed the models on the server.......")
+            : QStringLiteral("Another analyst changed %1 on the server; the system "
+                             "tree shows it now.......")
+                  .arg(systems));
+}
+
 int CShellStartup::Run(QApplication& app)
 {
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
@@ -106,6 +130,11 @@ int CShellStartup::Run(QApplication& app)
         CDataPaths::SetRoot(options.dataDir);
     else if (options.userData)
         CDataPaths::SetRoot(CDataPaths::UserDataDir());
+    CDataPaths::SetDatabaseServer(options.database);
+    // Where File > Connect to Database... was last connected, unless the command line says.
+    if (options.dataDir.isEmpty() && !options.userData && options.database.isEmpty() &&
+        !CConnectDatabaseCommand::Remembered().isEmpty())
+        CConnectDatabaseCommand::Apply(CConnectDatabaseCommand::Remembered());
 
     CGuiPrompter prompter;
     prompter.SetUnattended(!options.screenshot.isEmpty());
@@ -126,12 +155,25 @@ int CShellStartup::Run(QApplication& app)
     if (!frame.Create())
         return 1;
     CShellCommands::InstallAll(state, frame);
+    // On a server, another analyst's committed change refreshes the open system's tree at once
+    // and the status bar names the system.
+    CStoreWatch watch;
+    if (watch.Start(CDataPaths::DatabaseServer()))
+        QObject::connect(&watch, &CStoreWatch::Changed, &frame,
+                         [&state](qint64 session, const QString& systems)
+                         { OnOtherClientsChange(state, session, systems); });
     prompter.SetMainWindow(&frame);
-    frame.setWindowTitle(CMainFrame::AppTitle);
+    // Where the models are: a server is named in the title (never with its password).
+    const QString server = CDataPaths::DatabaseServer();
+    frame.setWindowTitle(CMainFrame::TitleBase());
     CPrompter::Status(QStringLiteral("Enter New System Details Here..................."));
     if (state.m_Session.ReadOnly())
-        CPrompter::Status(QStringLiteral("The data folder is read-only: systems can be opened, run "
-                                         "and reported, not changed......."));
+        CPrompter::Status(server.isEmpty()
+                              ? QStringLiteral("The data folder is read-only: systems can be "
+                                               "opened, run and reported, not changed.......")
+                              : QStringLiteral("The database server lets this user only read: "
+                                               "systems can be opened, run and reported, not "
+                                               "changed......."));
 
     if (!options.screenshot.isEmpty())
     {

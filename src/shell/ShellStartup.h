@@ -10,6 +10,8 @@ class CQuillonToolSetApp;
 //   --no-splash          start without the splash window
 //   --data DIR           the folder holding Data/ and EventTree/ (default: working directory)
 //   --user-data          the per-user folder $XDG_DATA_HOME/quillon, made on first use
+//   --database URL       a PostgreSQL database (libpq URI) for the models and libraries
+//                        (default: $QUILLON_DATABASE); pictures and reports stay in the folder
 //   --open NAME          open the system NAME and select its latest version
 //   --run                run the opened system
 //   --select NAME        select the tree item labelled NAME and show the "View Event Tree" tab
@@ -22,6 +24,7 @@ public:
         bool splash = true;
         QString dataDir;
         bool userData = false;
+        QString database;
         QString openName;
         bool run = false;
         QString selectName;
@@ -37,4 +40,8 @@ public:
     // Selects the tree item labelled name and brings the diagram's tab to the front. False when
     // there is no such item.
     static bool SelectByName(CQuillonToolSetApp& state, const QString& name);
+    // Another client's change announced by the server (CStoreWatch): the open system's tree is
+    // rebuilt (unless a form is open) and the status bar names the systems changed.
+    static void OnOtherClientsChange(CQuillonToolSetApp& state, qint64 session,
+                                     const QString& systems);
 };

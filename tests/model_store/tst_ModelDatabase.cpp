@@ -5,6 +5,7 @@
 
 #include "common/DataPaths.h"
 #include "model_store/DatabaseConnection.h"
+#include "model_store/RecordBinding.h"
 #include "model_store/SqlText.h"
 
 #include <QSqlDatabase>
@@ -158,10 +159,10 @@ void TestModelDatabase::rowsSortedWhateverThePlan()
     QVERIFY(connection.Open(CDataPaths::ModelDatabasePath()));
     CSystemList list;
     QVERIFY(connection.Select("SELECT * FROM System ORDER BY Sys_ID DESC", 15, list,
-                              [](const QSqlQuery& q)
+                              [](const auto& q)
                               {
                                   CSystem s;
-                                  s.Sys_ID = q.value(0).toInt();
+                                  CRecordBinding::Take(q, 1, s.Sys_ID);
                                   return s;
                               }));
     QCOMPARE(Ids(list), ids);
@@ -170,7 +171,7 @@ void TestModelDatabase::rowsSortedWhateverThePlan()
     CRecordingPrompter prompter;
     list.clear();
     QVERIFY(!connection.Select("SELECT Sys_ID FROM System", 15, list,
-                               [](const QSqlQuery&) { return CSystem(); }));
+                               [](const auto&) { return CSystem(); }));
     QVERIFY(list.isEmpty());
     QVERIFY(prompter.entries.isEmpty());
 }

@@ -1,23 +1,40 @@
 #include "TestDatabases.h"
 
 #include "ModelBuilder.h"
+#include "TestServer.h"
 
 #include "common/DataPaths.h"
+#include "model_store/DatabaseConnection.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
-CTestDatabases::CTestDatabases() : m_PreviousRoot(CDataPaths::Root())
+CTestDatabases::CTestDatabases(CTestBackend backend)
+    : m_PreviousRoot(CDataPaths::Root()), m_PreviousServer(CDataPaths::DatabaseServer())
 {
     if (!m_Dir.isValid())
         return;
     CDataPaths::SetRoot(m_Dir.path());
     QString error;
-    m_Valid = CModelDatabase::Create(CDataPaths::ModelDatabasePath(), &error) &&
-              CHistoryDatabase::Create(CDataPaths::HistoryDatabasePath(), &error) &&
-              QDir().mkpath(CDataPaths::EventTreeDir()) && m_State.OpenDatabases();
+    if (backend == CTestBackend::Postgres)
+    {
+        m_Server = std::make_unique<CServerDatabase>();
+        CDataPaths::SetDatabaseServer(m_Server->Url());
+        m_Valid = m_Server->IsValid() &&
+                  CDatabaseConnection::CreateDatabase(m_Server->Url(),
+                                                      CModelDatabase::SchemaStatements() +
+                                                          CHistoryDatabase::SchemaStatements(),
+                                                      &error);
+    }
+    else
+    {
+        CDataPaths::SetDatabaseServer(QString());
+        m_Valid = CModelDatabase::Create(CDataPaths::ModelDatabasePath(), &error) &&
+                  CHistoryDatabase::Create(CDataPaths::HistoryDatabasePath(), &error);
+    }
+    m_Valid = m_Valid && QDir().mkpath(CDataPaths::EventTreeDir()) && m_State.OpenDatabases();
     if (!m_Valid)
         qWarning("CTestDatabases: %s", qPrintable(error));
 }
@@ -27,6 +44,36 @@ CTestDatabases::~CTestDatabases()
     m_State.m_pModelStore->Close();
     m_State.m_pHistoryStore->Close();
     CDataPaths::SetRoot(m_PreviousRoot);
+    CDataPaths::SetDatabaseServer(m_PreviousServer);
+}
+
+QString CTestDatabases::ServerUrl(const QString& user) const
+{
+    return m_Server ? m_Server->Url(user) : QString();
+}
+
+void CTestDatabases::AddBackendColumn()
+{
+    QTest::addColumn<int>("backend");
+}
+
+void CTestDatabases::AddBackendRows(const char* prefix)
+{
+    const QByteArray head = *prefix ? QByteArray(prefix) + ' ' : QByteArray();
+    QTest::newRow((head + "sqlite").constData()) << int(CTestBackend::Sqlite);
+    QTest::newRow((head + "postgresql").constData()) << int(CTestBackend::Postgres);
+}
+
+bool CTestDatabases::FetchBackend(CTestBackend& out)
+{
+    QFETCH(int, backend);
+    out = CTestBackend(backend);
+    if (out == CTestBackend::Postgres && !CTestServer::Available())
+    {
+        QTest::qSkip("no test server (run through ctest, which starts one)", __FILE__, __LINE__);
+        return false;
+    }
+    return true;
 }
 
 int CTestDatabases::AddSystem(const QString& name, int version, int type, int parentId)

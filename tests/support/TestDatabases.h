@@ -7,6 +7,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class CServerDatabase;
+
+// Where a test's stores live: the data folder's SQLite files or a database on the test
+// server. Tests that run on both take it as the data column "backend" (see AddBackendRows).
+enum class CTestBackend
+{
+    Sqlite,
+    Postgres
+};
+
 // A data folder for one test: a temporary directory holding Data/Quillon.mdb,
 // Data/QuillonHistory.mdb (both created empty and opened through State().OpenDatabases()) and
 // EventTree/. CDataPaths points at it while the fixture lives. Nothing is shown on success, so
@@ -22,13 +34,24 @@
 class CTestDatabases
 {
 public:
-    CTestDatabases();
+    explicit CTestDatabases(CTestBackend backend = CTestBackend::Sqlite);
     ~CTestDatabases();
     CTestDatabases(const CTestDatabases&) = delete;
     CTestDatabases& operator=(const CTestDatabases&) = delete;
 
     bool IsValid() const { return m_Valid; }
     QString Root() const { return m_Dir.path(); }
+    // The server database's connection URI (as user), or "" on SQLite.
+    QString ServerUrl(const QString& user = QStringLiteral("quillon")) const;
+    CServerDatabase* Server() const { return m_Server.get(); }
+
+    // The column "backend" and one row per backend, each named by its prefix and the backend:
+    // "sqlite" always, "postgresql" too (it skips outside ctest's server fixture).
+    static void AddBackendColumn();
+    static void AddBackendRows(const char* prefix = "");
+    // The backend of the running data row; skips the test (false) when it is the server and
+    // none is running.
+    static bool FetchBackend(CTestBackend& backend);
 
     CApplicationState& State() { return m_State; }
     CModelDatabase& Model() { return *m_State.m_pModelStore; }
@@ -52,6 +75,8 @@ public:
 private:
     QTemporaryDir m_Dir;
     QString m_PreviousRoot;
+    QString m_PreviousServer;
+    std::unique_ptr<CServerDatabase> m_Server;
     CApplicationState m_State;
     bool m_Valid = false;
 };

@@ -19,6 +19,7 @@
 #include "shell/commands/AddSubsystemCommand.h"
 #include "shell/commands/CheckModelCommand.h"
 #include "shell/commands/CompareVersionsCommand.h"
+#include "shell/commands/ConnectDatabaseCommand.h"
 #include "shell/commands/CopyItemCommand.h"
 #include "shell/commands/DeleteItemCommand.h"
 #include "shell/commands/DeleteNodeCommand.h"
@@ -70,6 +71,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         AddNewSystem, [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); }, R::Writes());
     r.Add(OpenSystem, [&app, &frame] { OpenSystemFromList(app, frame); });
     r.Add(ExportSystem, [&app, &frame] { CExportSystemCommand(app, &frame).Execute(); });
+    r.Add(ConnectDatabase, [&app, &frame] { CConnectDatabaseCommand(app, frame).Execute(); });
     r.Add(
         ImportSystem, [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); }, R::Writes());
     r.Add(

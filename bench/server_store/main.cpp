@@ -1,0 +1,190 @@
+// The models on a PostgreSQL server, against the server's own floor and against SQLite:
+//  (a) `quillon --database URL run` of a generated system (2,000 hazards, depth 4: 62,000 event
+//      rows), whole process, against psql copying the same Event rows out
+//      (COPY (SELECT ...) TO STDOUT), and against `quillon run` of the same model in a file;
+//  (b) saving that system as a new version on the server (renumbering and copying its live
+//      rows, one transaction) against psql copying the same Hazard and Event rows with
+//      INSERT ... SELECT in one transaction.
+// The server is a throwaway cluster (scripts/pg-cluster.sh) unless QUILLON_BENCH_DATABASE
+// names the URI of an empty database to use.
+//
+// bench_server_store [HAZARDS]
+
+#include "../common/CopyBench.h"
+#include "../common/ModelGenerator.h"
+#include "../common/ProcessTimer.h"
+#include "history/HistoryDatabase.h"
+#include "model_edit/VersionCopy.h"
+#include "model_store/DatabaseConnection.h"
+#include "model_store/ModelDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+const QString kName = QStringLiteral("Generated System");
+
+QString RunScript(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral("bash"),
+                  QStringList{QStringLiteral(QUILLON_SOURCE_DIR "/scripts/pg-cluster.sh")} + args);
+    process.waitForFinished(120000);
+    return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()).trimmed()
+                                   : QString();
+}
+
+bool Psql(const QString& psql, const QString& url, const QString& sql, const QString& out,
+          double* ms = nullptr)
+{
+    const double t = TimeProcess(psql, {QStringLiteral("-X"), QStringLiteral("-q"), url,
+                                        QStringLiteral("-c"), sql},
+                                 out);
+    if (ms)
+        *ms = t;
+    return t >= 0;
+}
+
+double Best(const std::function<double()>& once, int rounds)
+{
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i)
+    {
+        const double t = once();
+        if (t < 0)
+            return -1;
+        best = std::min(best, t);
+    }
+    return best;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int hazards = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    if (psql.isEmpty())
+    {
+        std::printf("psql not found (package postgresql-client), skipped\n");
+        return 0;
+    }
+    QTemporaryDir work;
+    // Not inside the private temporary folder: the server's own user must reach it.
+    const QString cluster =
+        QStringLiteral("/tmp/quillon-bench-pg-%1").arg(QCoreApplication::applicationPid());
+    QString url = qEnvironmentVariable("QUILLON_BENCH_DATABASE");
+    if (url.isEmpty())
+    {
+        const QString admin = RunScript({QStringLiteral("start"), cluster});
+        if (admin.isEmpty())
+        {
+            std::printf("cannot start a PostgreSQL cluster, skipped\n");
+            return 1;
+        }
+        if (!Psql(psql, admin, QStringLiteral("CREATE DATABASE bench"), QStringLiteral("/dev/null")))
+            return 1;
+        url = QString(admin).replace(QStringLiteral("/postgres?"), QStringLiteral("/bench?"));
+    }
+    const auto stop = qScopeGuard(
+        [&]
+        {
+            if (qEnvironmentVariableIsEmpty("QUILLON_BENCH_DATABASE"))
+                RunScript({QStringLiteral("stop"), cluster});
+        });
+
+    // The model in a data folder, then migrated to the server.
+    const QDir files(work.filePath(QStringLiteral("files")));
+    const QDir local(work.filePath(QStringLiteral("server-folder")));
+    QDir().mkpath(files.filePath(QStringLiteral("Data")));
+    QDir().mkpath(local.filePath(QStringLiteral("EventTree")));
+    CGeneratedModel model;
+    {
+        const QString path = files.filePath(QStringLiteral("Data/Quillon.mdb"));
+        CModelDatabase store;
+        if (!CModelDatabase::Create(path) ||
+            !CHistoryDatabase::Create(files.filePath(QStringLiteral("Data/QuillonHistory.mdb"))) ||
+            !store.Open(path) || !GenerateModel(store, hazards, 4, model))
+            return 1;
+    }
+    const QString quillon = QStringLiteral(QUILLON_PROGRAM);
+    const QString out = work.filePath(QStringLiteral("out.txt"));
+    if (TimeProcess(quillon, {QStringLiteral("--database"), url, QStringLiteral("init")}, out) <
+            0 ||
+        TimeProcess(quillon,
+                    {QStringLiteral("migrate"), QStringLiteral("--from"), files.path(),
+                     QStringLiteral("--to"), url},
+                    out) < 0)
+    {
+        std::printf("cannot set up the server database, skipped\n");
+        return 1;
+    }
+    std::printf("model: %d hazards, depth 4, %d event rows\n", model.hazards, model.eventRows);
+
+    const QStringList serverRun = {QStringLiteral("--data"), local.path(),
+                                   QStringLiteral("--database"), url, QStringLiteral("run"), kName};
+    const QStringList fileRun = {QStringLiteral("--data"), files.path(), QStringLiteral("run"),
+                                 kName};
+    const QString floor = QStringLiteral("COPY (SELECT * FROM event) TO STDOUT");
+    const double run = Best([&] { return TimeProcess(quillon, serverRun, out); }, 5);
+    const double copyOut = Best(
+        [&]
+        {
+            double ms = -1;
+            Psql(psql, url, floor, out, &ms);
+            return ms;
+        },
+        5);
+    const double sqlite = Best([&] { return TimeProcess(quillon, fileRun, out); }, 5);
+    std::printf("(a) whole process, quillon --database URL run > file: %8.1f ms\n", run);
+    std::printf("(b) whole process, psql %s > file: %8.1f ms\n", qPrintable(floor), copyOut);
+    std::printf("(c) whole process, quillon run on the SQLite file > file: %8.1f ms\n", sqlite);
+    std::printf("(a)/(b) = %.2f   goal <= 2\n", run / copyOut);
+    std::printf("(a)/(c) = %.2f   goal <= 3\n", run / sqlite);
+
+    // The version copy on the server, against INSERT ... SELECT of the same rows.
+    CTimes copy;
+    {
+        CModelDatabase store;
+        if (!store.Open(url))
+            return 1;
+        CVersionCopy versions(store);
+        CVersionCopy::Result result;
+        copy = TimeInProcess([&] { return versions.SaveAsNewVersion(model.systemId, result); });
+    }
+    const QString parts = QStringLiteral(
+        "WITH RECURSIVE part(id) AS (SELECT %1 UNION SELECT s.sys_id FROM system s JOIN part ON "
+        "s.parent_id = part.id) ")
+                              .arg(model.systemId);
+    const QString hazardColumns = QStringLiteral(
+        "system_id, haz_title, haz_name, haz_analyst, haz_approvedby, haz_duration, "
+        "haz_exposuretime, haz_mitigation, haz_notes, haz_validation, haz_rate, tolerable_hr, "
+        "deleteflag, isprobfromdatabase");
+    const QString eventColumns = QStringLiteral(
+        "sys_id, haz_id, event_title, event_name, event_yesprobability, event_parentid, "
+        "event_analyst, event_approvedby, event_functiondesc, event_type, accident_number, "
+        "fatility, exposed, event_parentaction, deleteflag");
+    const QString insertSelect =
+        QStringLiteral("BEGIN; ") + parts + "INSERT INTO hazard (" + hazardColumns + ") SELECT " +
+        hazardColumns + " FROM hazard WHERE system_id IN (SELECT id FROM part); " + parts +
+        "INSERT INTO event (" + eventColumns + ") SELECT " + eventColumns +
+        " FROM event WHERE haz_id IN (SELECT haz_id FROM hazard WHERE system_id IN (SELECT id "
+        "FROM part)); COMMIT;";
+    double floorCopy = -1;
+    Psql(psql, url, insertSelect, QStringLiteral("/dev/null"), &floorCopy);
+    std::printf("(d) SaveAsNewVersion on the server, %d event rows: %8.1f ms\n", model.eventRows,
+                copy.wall);
+    std::printf("(e) psql INSERT ... SELECT of the same rows, one transaction: %8.1f ms\n",
+                floorCopy);
+    std::printf("(d)/(e) = %.2f   goal <= 3\n", copy.wall / floorCopy);
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "cli/CliCommand.h"
+#include "cli/SystemLookup.h"
+
+#include "common/Prompter.h"
+#include "model_edit/ApplicationState.h"
+#include "model_edit/VersionCopy.h"
+
+namespace
+{
+const char* const NewVersionUsage = "new-version NAME [--version N]";
+
+// Saves a live system version as a new version, as the window's save as new version does: the
+// version's rows move to the next free number, which is printed, and a copy keeps the old one.
+// 0 when saved; 2 when there is no such live system version, or the store cannot be opened,
+// is read-only or fails (nothing written then).
+int NewVersion(const QStringList& args)
+{
+    CSystemArgs parsed;
+    if (!ParseSystemArgs(args, {}, parsed))
+        return CCliCommand::UsageError(NewVersionUsage);
+    CApplicationState state;
+    if (!CCliCommand::OpenDatabases(state))
+        return CCliCommand::StoreFailed;
+    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version); status != 0)
+        return CCliCommand::StoreFailed;
+    CVersionCopy copy(*state.m_pModelStore);
+    CVersionCopy::Result result;
+    if (!copy.SaveAsNewVersion(state.m_OpenSystemId, result))
+    {
+        CPrompter::Message(QStringLiteral("\"%1\" was not saved as a new version; nothing was "
+                                          "written.")
+                               .arg(parsed.name),
+                           CPrompter::Icon::Error);
+        return CCliCommand::StoreFailed;
+    }
+    CCliCommand::Print(QString::number(result.NewVersion));
+    return 0;
+}
+} // namespace
+
+extern const CCliCommand g_NewVersionCommand;
+const CCliCommand g_NewVersionCommand{"new-version", NewVersionUsage, &NewVersion};

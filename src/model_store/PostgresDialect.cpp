@@ -1,0 +1,300 @@
+#include "model_store/PostgresDialect.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace
+{
+// The keywords and values of a connection URI; empty when it is none.
+QList<std::pair<QString, QString>> Parse(const QString& url)
+{
+    char* error = nullptr;
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        PQconninfoParse(url.toUtf8().constData(), &error), &PQconninfoFree);
+    PQfreemem(error);
+    QList<std::pair<QString, QString>> out;
+    for (PQconninfoOption* o = options.get(); o && o->keyword; ++o)
+        if (o->val)
+            out.append({QString::fromUtf8(o->keyword), QString::fromUtf8(o->val)});
+    return out;
+}
+
+QString Quoted(QString value)
+{
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+QString Reason(const QSqlQuery& query)
+{
+    return query.lastError().text();
+}
+} // namespace
+
+QString CPostgresDialect::Driver() const
+{
+    return QStringLiteral("QPSQL");
+}
+
+QString CPostgresDialect::ServerName(const QString& url)
+{
+    QString user, host, port, database;
+    for (const auto& [key, value] : Parse(url))
+    {
+        if (key == QLatin1String("user"))
+            user = value;
+        else if (key == QLatin1String("host") ||
+                 (key == QLatin1String("hostaddr") && host.isEmpty()))
+            host = value;
+        else if (key == QLatin1String("port"))
+            port = value;
+        else if (key == QLatin1String("dbname"))
+            database = value;
+        else if (key == QLatin1String("service") && host.isEmpty())
+            host = QStringLiteral("service ") + value;
+    }
+    QString name = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        name += user + u'@';
+    name += host.isEmpty() ? QStringLiteral("localhost") : host;
+    if (!port.isEmpty())
+        name += u':' + port;
+    return name + u'/' + database;
+}
+
+bool CPostgresDialect::HasPassword(const QString& url)
+{
+    for (const auto& [key, value] : Parse(url))
+        if (key == QLatin1String("password") && !value.isEmpty())
+            return true;
+    return false;
+}
+
+QString CPostgresDialect::PlaceName(const QString& location) const
+{
+    return ServerName(location);
+}
+
+QString CPostgresDialect::Refusal(const QString& location) const
+{
+    if (!Parse(location).isEmpty())
+        return {};
+    // libpq's own words would repeat the address, password and all.
+    return QStringLiteral("The database address is no PostgreSQL connection URI "
+                          "(postgresql://[user@]host[:port]/database[?option=value...]).");
+}
+
+bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& readOnly,
+                            QString* reason) const
+{
+    QStringList options;
+    for (const auto& [key, value] : Parse(location))
+    {
+        if (key == QLatin1String("dbname"))
+            db.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            db.setUserName(value);
+        else if (key == QLatin1String("password"))
+            db.setPassword(value);
+        else if (key == QLatin1String("host"))
+            db.setHostName(value);
+        else if (key == QLatin1String("port"))
+            db.setPort(value.toInt());
+        else if (value.contains(u';'))
+        {
+            // Qt's driver splits its options at semicolons.
+            *reason = QStringLiteral("The connection option %1 holds a semicolon, which the "
+                                     "driver cannot pass on.")
+                          .arg(key);
+            return false;
+        }
+        else
+            options.append(key + u'=' + Quoted(value));
+    }
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+    {
+        *reason = db.lastError().databaseText().trimmed();
+        if (reason->isEmpty())
+            *reason = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    // A role the server
+    // lets only read is read-only here too, so nothing offers a write it would refuse.
+    bool ok = true;
+    for (const QString& statement : SessionSetUp())
+        ok = ok && query.exec(statement);
+    if (!ok ||
+        !query.exec(QStringLiteral("SELECT CASE WHEN to_regclass('system') IS NULL THEN true ELSE "
+                                   "has_table_privilege('system', 'INSERT') END")) ||
+        !query.next())
+    {
+        *reason = Reason(query);
+        db.close();
+        return false;
+    }
+    readOnly = !query.value(0).toBool();
+    return true;
+}
+
+QString CPostgresDialect::ReadOnlyReason(const QString& location) const
+{
+    return QStringLiteral("The database server %1 lets this user only read: models can be read, "
+                          "run and reported, but nothing can be written.")
+        .arg(ServerName(location));
+}
+
+QStringList CPostgresDialect::SessionSetUp() const
+{
+    // Notices (a table that exists already) are not the user's concern.
+    return {QStringLiteral("SET client_min_messages TO warning")};
+}
+
+QStringList CPostgresDialect::Schema(const QStringList& sqliteSchema) const
+{
+    static const std::pair<QRegularExpression, QString> words[] = {
+        {QRegularExpression(QStringLiteral("\\bINTEGER PRIMARY KEY AUTOINCREMENT\\b")),
+         QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
+        {QRegularExpression(QStringLiteral("\\bVARCHAR\\(\\d+\\)")), QStringLiteral("text")},
+        {QRegularExpression(QStringLiteral("\\b(DOUBLE|REAL)\\b")),
+         QStringLiteral("double precision")},
+        {QRegularExpression(QStringLiteral("\\bDATETIME\\b")), QStringLiteral("text")},
+    };
+    QStringList out;
+    for (QString statement : sqliteSchema)
+    {
+        for (const auto& [pattern, replacement] : words)
+            statement.replace(pattern, replacement);
+        out.append(statement);
+    }
+    return out;
+}
+
+QString CPostgresDialect::BoundText(const char* sql, const char* idColumn) const
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\?(\\d+)"));
+    QString text = QString::fromUtf8(sql);
+    text.replace(placeholder, QStringLiteral("$\\1"));
+    if (idColumn)
+        text += QStringLiteral(" RETURNING ") + QString::fromUtf8(idColumn);
+    return text;
+}
+
+CSqlStatement CPostgresDialect::TableCount(const QString& table) const
+{
+    return CSqlStatement("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = "
+                         "current_schema() AND tablename = lower(")
+        .Text(table)
+        .Sql(")");
+}
+
+CSqlStatement CPostgresDialect::TableNames() const
+{
+    return CSqlStatement("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = "
+                         "current_schema() ORDER BY tablename");
+}
+
+QString CPostgresDialect::BeginWrite() const
+{
+    // Each statement sees what others committed before it; the writers' lock taken next makes
+    // that everything written before this transaction.
+    return QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
+}
+
+QString CPostgresDialect::BeginRead() const
+{
+    return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+
+CSqlStatement CPostgresDialect::TryWriteLock() const
+{
+    return CSqlStatement("SELECT pg_try_advisory_xact_lock(").Int(m_WriteLockKey).Sql(")");
+}
+
+CSqlStatement CPostgresDialect::CounterValue(const QString& table, const QString& idColumn) const
+{
+    // The identity column's sequence; null before its first use.
+    return CSqlStatement("SELECT 0, coalesce((SELECT last_value FROM pg_catalog.pg_sequences WHERE "
+                         "format('%I.%I', schemaname, sequencename) = pg_get_serial_sequence(")
+        .Text(table.toLower())
+        .Sql(", ")
+        .Text(idColumn.toLower())
+        .Sql(")), 0)");
+}
+
+QList<CSqlStatement> CPostgresDialect::MoveCounter(const QString& table, const QString& idColumn,
+                                                   qint64 value) const
+{
+    if (value < 1)
+        return {};
+    return {CSqlStatement("SELECT setval(pg_get_serial_sequence(")
+                .Text(table.toLower())
+                .Sql(", ")
+                .Text(idColumn.toLower())
+                .Sql("), ")
+                .Int(value)
+                .Sql(")")};
+}
+
+CSqlStatement CPostgresDialect::ChangeNotice() const
+{
+    // The rows this transaction wrote carry its id; their top systems are found up the parents.
+    return CSqlStatement(
+        "WITH RECURSIVE touched(id) AS (SELECT sys_id FROM system WHERE xmin = "
+        "pg_current_xact_id()::xid UNION SELECT system_id FROM hazard WHERE xmin = "
+        "pg_current_xact_id()::xid UNION SELECT sys_id FROM event WHERE xmin = "
+        "pg_current_xact_id()::xid), up(id, parent, name, kind) AS (SELECT s.sys_id, s.parent_id, "
+        "s.sys_name, s.type FROM system s JOIN touched t ON s.sys_id = t.id UNION SELECT "
+        "s.sys_id, s.parent_id, s.sys_name, s.type FROM system s JOIN up ON s.sys_id = up.parent) "
+        "SELECT 0, pg_notify('quillon_changes', pg_backend_pid()::text || ':' || "
+        "coalesce((SELECT string_agg(DISTINCT name, ', ') FROM up WHERE kind = 0), ''))");
+}
+
+namespace
+{
+// A name as an SQL identifier: in double quotes, its double quotes doubled, so that no name
+// can end it (GRANT takes no bound values).
+QString Identifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+} // namespace
+
+QStringList CPostgresDialect::GrantStatements(const QString& schema, const QString& role,
+                                              bool mayWrite) const
+{
+    const QString s = Identifier(schema);
+    const QString r = Identifier(role);
+    QStringList statements = {
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, r),
+        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, r),
+    };
+    if (mayWrite)
+        statements
+            << QStringLiteral("GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+                   .arg(s, r)
+            << QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, r);
+    else
+        statements
+            << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN "
+                              "SCHEMA %1 FROM %2")
+                   .arg(s, r)
+            << QStringLiteral("REVOKE USAGE ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(s, r);
+    return statements;
+}
+
+bool CPostgresDialect::IsNameTaken(const QString&, const QString& code) const
+{
+    return code == QLatin1String("23505"); // unique_violation
+}

@@ -1,0 +1,86 @@
+#include "shell/commands/ConnectDatabaseCommand.h"
+
+#include "common/CommandIds.h"
+#include "common/DataPaths.h"
+#include "common/Prompter.h"
+#include "history/HistoryDatabase.h"
+#include "model_store/ModelDatabase.h"
+#include "shell/MainFrame.h"
+#include "shell/QuillonToolSetApp.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QSettings>
+
+namespace
+{
+const QString SettingsKey = QStringLiteral("Store/Location");
+
+// The place as the user named it, or as messages may name it.
+QString Current()
+{
+    const QString server = CDataPaths::DatabaseServer();
+    if (server.isEmpty())
+        return QDir::toNativeSeparators(CDataPaths::Root());
+    return CModelDatabase::HasPassword(server) ? CModelDatabase::ServerName(server) : server;
+}
+} // namespace
+
+QString CConnectDatabaseCommand::Remembered()
+{
+    return QSettings().value(SettingsKey).toString();
+}
+
+void CConnectDatabaseCommand::Apply(const QString& location)
+{
+    if (CModelDatabase::IsServerAddress(location))
+    {
+        CDataPaths::SetDatabaseServer(location);
+        return;
+    }
+    CDataPaths::SetDatabaseServer(QString());
+    CDataPaths::SetRoot(location);
+}
+
+bool CConnectDatabaseCommand::Reopen()
+{
+    m_App.m_pModelStore->Close();
+    m_App.m_pHistoryStore->Close();
+    return m_App.OpenDatabases();
+}
+
+void CConnectDatabaseCommand::Execute()
+{
+    bool ok = false;
+    const QString location =
+        QInputDialog::getText(&m_Frame, QStringLiteral("Connect to Database"),
+                              QStringLiteral("&Data folder or database server URL "
+                                             "(postgresql://user@host/database):"),
+                              QLineEdit::Normal, Current(), &ok)
+            .trimmed();
+    if (!ok || location.isEmpty())
+        return;
+    const QString previousRoot = CDataPaths::Root();
+    const QString previousServer = CDataPaths::DatabaseServer();
+    if (m_Frame.IsCommandEnabled(CommandId::CloseSystem))
+        m_Frame.ExecuteCommand(CommandId::CloseSystem);
+    Apply(location);
+    if (!Reopen())
+    {
+        CDataPaths::SetRoot(previousRoot);
+        CDataPaths::SetDatabaseServer(previousServer);
+        Reopen();
+        CPrompter::Message(QStringLiteral("Still connected to %1.").arg(Current()),
+                           CPrompter::Icon::Warning);
+        return;
+    }
+    m_Frame.ResetTitle();
+    const bool password =
+        CModelDatabase::IsServerAddress(location) && CModelDatabase::HasPassword(location);
+    if (!password)
+        QSettings().setValue(SettingsKey, location);
+    CPrompter::Status(password ? QStringLiteral("Connected to %1; an address with a password is "
+                                                "not remembered (keep it in ~/.pgpass).......")
+                                     .arg(Current())
+                               : QStringLiteral("Connected to %1.......").arg(Current()));
+}

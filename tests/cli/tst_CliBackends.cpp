@@ -1,0 +1,317 @@
+#include "DocxReader.h"
+#include "QuillonProcess.h"
+#include "TestServer.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// quillon on both stores: the demonstration data made by `demo` in a data folder and in a
+// database on the test server, then each command of the table run on both, whose outputs must
+// be the same byte for byte (a report: the same tables). And the server's failures.
+class TestCliBackends : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_FileDir;
+    QTemporaryDir m_ServerDir;
+    std::unique_ptr<CServerDatabase> m_Server;
+
+    static CProgramRun Quillon(const QString& dataDir, const QString& server,
+                               const QStringList& args)
+    {
+        CQuillonProcess::COptions options;
+        options.environment = CQuillonProcess::Headless();
+        options.environment.remove(QStringLiteral("QUILLON_DATABASE"));
+        QStringList all{"--data", dataDir};
+        if (!server.isEmpty())
+            all << "--database" << server;
+        return CQuillonProcess::Run(all + args, options);
+    }
+    CProgramRun OnFiles(const QStringList& args) { return Quillon(m_FileDir.path(), {}, args); }
+    CProgramRun OnServer(const QStringList& args)
+    {
+        return Quillon(m_ServerDir.path(), m_Server->Url(), args);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!CTestServer::Available())
+            QSKIP("no test server (run through ctest, which starts one)");
+        m_Server = std::make_unique<CServerDatabase>();
+        QVERIFY(m_Server->IsValid());
+        QCOMPARE(OnFiles({"demo"}).exitCode, 0);
+        const CProgramRun demo = OnServer({"demo"});
+        QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+    }
+
+    void sameOutputOnBoth_data();
+    void sameOutputOnBoth();
+    void reportHasTheSameTables();
+    void serverFailuresNameTheServer_data();
+    void serverFailuresNameTheServer();
+    void migrateBothWays();
+    void reviewerRefusedByTheServer();
+    void concurrentNewVersions_data();
+    void concurrentNewVersions();
+    void cleanupTestCase() { m_Server.reset(); }
+};
+
+static const QString kDemo = QStringLiteral("Onboard Braking and Train Separation Protection");
+
+void TestCliBackends::sameOutputOnBoth_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("systems") << QStringList{"systems"};
+    QTest::newRow("run") << QStringList{"run", kDemo};
+    QTest::newRow("run v1 json") << QStringList{"run", kDemo, "--version", "1", "--format", "json"};
+    QTest::newRow("check") << QStringList{"check", kDemo};
+    QTest::newRow("export") << QStringList{"export", kDemo};
+    QTest::newRow("export mef") << QStringList{"export", kDemo, "--format", "mef"};
+    QTest::newRow("diff") << QStringList{"diff", kDemo, "--from", "1", "--to", "2"};
+    QTest::newRow("importance") << QStringList{"importance", kDemo};
+    QTest::newRow("uncertainty") << QStringList{"uncertainty", kDemo,       "--samples",
+                                                "300",         "--threads", "1"};
+    QTest::newRow("no such system") << QStringList{"run", "Nothing"};
+}
+
+void TestCliBackends::sameOutputOnBoth()
+{
+    QFETCH(QStringList, args);
+    const CProgramRun files = OnFiles(args);
+    const CProgramRun server = OnServer(args);
+    QCOMPARE(server.exitCode, files.exitCode);
+    QCOMPARE(server.rawOut, files.rawOut);
+    QCOMPARE(server.err, files.err);
+}
+
+void TestCliBackends::reportHasTheSameTables()
+{
+    const QString fileReport = m_FileDir.filePath("r.docx");
+    const QString serverReport = m_ServerDir.filePath("r.docx");
+    QCOMPARE(OnFiles({"report", kDemo, "--output", fileReport}).exitCode, 0);
+    const CProgramRun server = OnServer({"report", kDemo, "--output", serverReport});
+    QVERIFY2(server.exitCode == 0, qPrintable(server.err));
+    const CDocxReader a(fileReport);
+    const CDocxReader b(serverReport);
+    QVERIFY(a.IsValid() && b.IsValid());
+    const auto tables = CDocxReader::Tables(a.Part("word/document.xml"));
+    QVERIFY(!tables.isEmpty());
+    QCOMPARE(CDocxReader::Tables(b.Part("word/document.xml")), tables);
+    // The pictures are drawn into the local data folder.
+    QVERIFY(!QDir(m_ServerDir.filePath("EventTree")).entryList({"*.bmp"}).isEmpty());
+}
+
+void TestCliBackends::serverFailuresNameTheServer_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("named");
+    const QString host = qEnvironmentVariable("QUILLON_TEST_PG_HOST");
+    QTest::newRow("unknown database")
+        << QStringLiteral("postgresql://quillon:s3cret@/nowhere?host=%1&port=5432").arg(host)
+        << QStringLiteral("postgresql://quillon@%1:5432/nowhere").arg(host);
+    QTest::newRow("server down")
+        << QStringLiteral("postgresql://ann:s3cret@127.0.0.1:1/models?connect_timeout=5")
+        << QStringLiteral("postgresql://ann@127.0.0.1:1/models");
+    QTest::newRow("no URI") << QStringLiteral("postgresql://ann:s3cret@[broken/models")
+                            << QStringLiteral("no PostgreSQL connection URI");
+}
+
+void TestCliBackends::serverFailuresNameTheServer()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, named);
+    const CProgramRun run = Quillon(m_ServerDir.path(), url, {"run", kDemo});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(named), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("s3cret"), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    // The same address in the environment.
+    CQuillonProcess::COptions options;
+    options.environment = CQuillonProcess::Headless();
+    options.environment.insert(QStringLiteral("QUILLON_DATABASE"), url);
+    const CProgramRun init =
+        CQuillonProcess::Run({"--data", m_ServerDir.path(), "systems"}, options);
+    QVERIFY(init.exitCode != 0);
+    QVERIFY2(init.err.contains(named), qPrintable(init.err));
+    QVERIFY(!init.err.contains("s3cret"));
+}
+
+// The run's Result list (each hazard's total collective risk) with the version column blanked:
+// what every complete copy of one version has in common.
+static QByteArray Totals(const QByteArray& out)
+{
+    static const QRegularExpression version(
+        QStringLiteral("^(%1)\\t\\d+\\t").arg(QRegularExpression::escape(kDemo)),
+        QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(out);
+    return text.left(text.indexOf(QStringLiteral("\n[Accident Rates]")))
+        .replace(version, QStringLiteral("\\1\tV\t"))
+        .toUtf8();
+}
+
+void TestCliBackends::migrateBothWays()
+{
+    // Folder to server and back: the same systems, identifiers and output.
+    CServerDatabase server;
+    QVERIFY(server.IsValid());
+    QTemporaryDir serverFolder;
+    QTemporaryDir back;
+    QCOMPARE(Quillon(serverFolder.path(), server.Url(), {"init"}).exitCode, 0);
+    QCOMPARE(Quillon(back.path(), {}, {"init"}).exitCode, 0);
+    const CProgramRun there = Quillon(
+        serverFolder.path(), {}, {"migrate", "--from", m_FileDir.path(), "--to", server.Url()});
+    QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+    const CProgramRun home =
+        Quillon(back.path(), {}, {"migrate", "--from", server.Url(), "--to", back.path()});
+    QVERIFY2(home.exitCode == 0, qPrintable(home.err));
+    for (const QStringList& args : {QStringList{"systems"}, QStringList{"run", kDemo},
+                                    QStringList{"run", kDemo, "--version", "1"}})
+    {
+        const QByteArray expected = OnFiles(args).rawOut;
+        QCOMPARE(Quillon(serverFolder.path(), server.Url(), args).rawOut, expected);
+        QCOMPARE(Quillon(back.path(), {}, args).rawOut, expected);
+    }
+    // The counters moved past every identifier the source gave: new rows get the same numbers.
+    QCOMPARE(Quillon(serverFolder.path(), server.Url(), {"new-version", kDemo}).out, "4\n");
+    QCOMPARE(Quillon(back.path(), {}, {"new-version", kDemo}).out, "4\n");
+    QCOMPARE(Quillon(back.path(), {}, {"systems"}).rawOut,
+             Quillon(serverFolder.path(), server.Url(), {"systems"}).rawOut);
+
+    // A target with models is refused, naming what it holds; nothing changes.
+    const QByteArray before = Quillon(back.path(), {}, {"systems"}).rawOut;
+    const CProgramRun again =
+        Quillon(back.path(), {}, {"migrate", "--from", server.Url(), "--to", back.path()});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("already holds models or libraries (rows in System"),
+             qPrintable(again.err));
+    QCOMPARE(Quillon(back.path(), {}, {"systems"}).rawOut, before);
+}
+
+void TestCliBackends::reviewerRefusedByTheServer()
+{
+    CServerDatabase server;
+    QVERIFY(server.IsValid());
+    QTemporaryDir folder;
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"demo"}).exitCode, 0);
+    const QString reviewer = QStringLiteral("reviewer_%1").arg(server.Name());
+    const QString analyst = QStringLiteral("analyst_%1").arg(server.Name());
+    QVERIFY(
+        server.Exec({"CREATE ROLE " + reviewer + " LOGIN", "CREATE ROLE " + analyst + " LOGIN"}));
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"grant", "--reviewer", reviewer}).exitCode, 0);
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"grant", "--analyst", analyst}).exitCode, 0);
+
+    // The server itself refuses the reviewer's writes, whatever client sends them.
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "reviewer");
+    {
+        db.setHostName(qEnvironmentVariable("QUILLON_TEST_PG_HOST"));
+        db.setPort(5432);
+        db.setUserName(reviewer);
+        db.setDatabaseName(server.Name());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT count(*) FROM system"));
+        QVERIFY(!query.exec("UPDATE system SET sys_name = 'x'"));
+        QVERIFY2(query.lastError().text().contains("permission denied"),
+                 qPrintable(query.lastError().text()));
+        db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("reviewer");
+
+    // The reviewer reads, runs and exports; every writing command ends with status 2.
+    const QString reviewerUrl = server.Url(reviewer);
+    const QByteArray systems = Quillon(folder.path(), server.Url(), {"systems"}).rawOut;
+    QCOMPARE(Quillon(folder.path(), reviewerUrl, {"run", kDemo}).exitCode, 0);
+    const QString file = folder.filePath("m.json");
+    const CProgramRun exported =
+        Quillon(folder.path(), reviewerUrl, {"export", kDemo, "--output", file});
+    QCOMPARE(exported.exitCode, 0);
+    for (const QStringList& args : {QStringList{"import", file}, QStringList{"new-version", kDemo}})
+    {
+        const CProgramRun refused = Quillon(folder.path(), reviewerUrl, args);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains("lets this user only read"), qPrintable(refused.err));
+    }
+    QCOMPARE(Quillon(folder.path(), server.Url(), {"systems"}).rawOut, systems);
+    // The analyst may write.
+    QCOMPARE(Quillon(folder.path(), server.Url(analyst), {"new-version", kDemo}).out, "4\n");
+    QVERIFY(server.Exec({"DROP OWNED BY " + reviewer + ", " + analyst, "DROP ROLE " + reviewer,
+                         "DROP ROLE " + analyst}));
+}
+
+void TestCliBackends::concurrentNewVersions_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::addColumn<bool>("import");
+    QTest::newRow("new-version sqlite") << false << false;
+    QTest::newRow("new-version postgresql") << true << false;
+    QTest::newRow("import sqlite") << false << true;
+    QTest::newRow("import postgresql") << true << true;
+}
+
+void TestCliBackends::concurrentNewVersions()
+{
+    // N programs each saving M new versions of one system at once, or importing it M times:
+    // every number given once, every copy complete (it runs as the version it copied).
+    QFETCH(bool, onServer);
+    QFETCH(bool, import);
+    CServerDatabase server;
+    QTemporaryDir folder;
+    const QString url = onServer ? server.Url() : QString();
+    QCOMPARE(Quillon(folder.path(), url, {"demo"}).exitCode, 0);
+    const QByteArray original = Totals(Quillon(folder.path(), url, {"run", kDemo}).rawOut);
+    const QString file = folder.filePath("demo.json");
+    QCOMPARE(Quillon(folder.path(), url, {"export", kDemo, "--output", file}).exitCode, 0);
+    const QStringList command =
+        import ? QStringList{"import", file} : QStringList{"new-version", kDemo};
+    constexpr int Programs = 4;
+    constexpr int Versions = 3;
+    CQuillonProcess::COptions options;
+    options.environment = CQuillonProcess::Headless();
+    QStringList prefix{"--data", folder.path()};
+    if (onServer)
+        prefix << "--database" << url;
+    const QString script =
+        QStringLiteral("for i in $(seq %1); do \"$0\" \"$@\" || exit 1; done").arg(Versions);
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int p = 0; p < Programs; ++p)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(options.environment);
+        process->start(
+            "bash", QStringList{"-c", script, QStringLiteral(QUILLON_BINARY_DIR "/src/quillon")} +
+                        prefix + command);
+        processes.push_back(std::move(process));
+    }
+    QList<int> numbers;
+    for (auto& process : processes)
+    {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitCode(), 0);
+        for (const QByteArray& line : process->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                numbers << line.mid(line.lastIndexOf(' ') + 1).toInt();
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QList<int> expected;
+    // The demonstration's version 3 is in the Recover window: numbering goes on above it.
+    for (int v = 4; v < 4 + Programs * Versions; ++v)
+        expected << v;
+    QCOMPARE(numbers, expected);
+    for (int v : QList<int>{2} + expected)
+    {
+        const CProgramRun run =
+            Quillon(folder.path(), url, {"run", kDemo, "--version", QString::number(v)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(Totals(run.rawOut), original);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliBackends)
+#include "tst_CliBackends.moc"
