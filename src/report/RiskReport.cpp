@@ -10,6 +10,7 @@
 #include "model_store/ReadFailureWatch.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
+#include "report/UncertaintyReportSection.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
 #include "risk_analysis/SystemRun.h"
@@ -203,6 +204,8 @@ bool CRiskReport::OnRiskAssessmentReport()
     ReportChildrenOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
     if (!m_Failed)
         WriteSummary();
+    if (!m_Failed)
+        CUncertaintyReportSection::Write(doc, store, m_State.m_OpenSystemId);
 
     // A report that had to stop still keeps what was written up to that point, unless the
     // store failed to give all of it: then what was written may be wrong, and is dropped.

@@ -188,6 +188,8 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                     result.totals[size_t(s)] = model.Total(values, workspace->risks.data());
                     for (size_t h = 0; h < hazardCount; ++h)
                         risks[h * size_t(n) + size_t(s)] = workspace->risks[h];
+                    if (options.progress)
+                        options.progress->fetch_add(1, std::memory_order_relaxed);
                 });
     if (options.cancel && options.cancel->load())
         return false;

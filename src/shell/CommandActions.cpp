@@ -33,6 +33,9 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
          QStringLiteral("Risk Assessment Report"), QStringLiteral(" Risk Assessment Report"));
     Make(CheckModel, QStringLiteral("&Check Model..."),
          QStringLiteral("Lists what a run of the open system would take silently"));
+    Make(UncertaintyAnalysis, QStringLiteral("&Uncertainty Analysis..."),
+         QStringLiteral("Samples the inputs' distributions: how sure the verdict is, and which "
+                        "inputs drive it"));
     Make(HelpFile, QStringLiteral("&Toravin Model Vozezur Help  F1"));
     Make(HelpContents, QStringLiteral("Contents ..........."));
     Make(HelpIndex, QStringLiteral("Index .........."));
@@ -97,7 +100,7 @@ void CCommandActions::BuildMenus()
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});
-    add(QStringLiteral("R&eport"), {Report, CheckModel});
+    add(QStringLiteral("R&eport"), {Report, CheckModel, UncertaintyAnalysis});
     add(QStringLiteral("&Help"), {HelpFile, HelpContents, HelpIndex, About});
 }
 

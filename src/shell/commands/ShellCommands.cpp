@@ -32,6 +32,7 @@
 #include "shell/commands/ReportCommand.h"
 #include "shell/commands/RunCommand.h"
 #include "shell/commands/SaveAsNewVersionCommand.h"
+#include "shell/commands/UncertaintyAnalysisCommand.h"
 
 #include "event_tree_views/ui/DrawEventTreeView.h"
 
@@ -101,6 +102,9 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     r.Add(
         Report, [&app, &frame] { CReportCommand(app, frame).Execute(); }, R::CanReport);
     r.Add(CheckModel, [&app] { CCheckModelCommand::Execute(app); });
+    r.Add(
+        UncertaintyAnalysis,
+        [&app, &frame] { CUncertaintyAnalysisCommand(app, &frame).Execute(); }, R::CanReport);
     // Help
     const auto helpFile = [] { CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile); };
     r.Add(HelpFile, helpFile);
