@@ -33,7 +33,10 @@ void Blank(QPainter& painter, QImage& image)
                    QImage::Format_RGB32);
     image.fill(Qt::white);
     painter.begin(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Flat colours only: the document keeps pictures as palette images, where the shades of
+    // smoothed edges and text would crowd out the bars' colours.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(QFont(QStringLiteral("Arial"), 9));
 }
 
@@ -76,8 +79,9 @@ void Marker(QPainter& painter, const Scale& scale, double value, const QColor& c
     const double width = fm.horizontalAdvance(caption) + 6;
     // The caption stays inside the plot on the side with room.
     const double left = x + width + 4 < scale.plot.right() ? x + 4 : x - width - 4;
-    painter.drawText(QRectF(left, scale.plot.top() + 4 + captionRow * 16, width, 16),
-                     Qt::AlignLeft | Qt::AlignVCenter, caption);
+    const QRectF box(left, scale.plot.top() + 4 + captionRow * 18, width, 16);
+    painter.fillRect(box, Qt::white);
+    painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, caption);
 }
 
 Scale Range(const QRectF& plot, std::initializer_list<double> values)
@@ -86,7 +90,9 @@ Scale Range(const QRectF& plot, std::initializer_list<double> values)
     double span = high - low;
     if (!(span > 0.0))
         span = std::max(std::fabs(low) * 0.1, 1e-300);
-    return {low - span * 0.04, high + span * 0.04, plot};
+    // Risks are never negative: the room on the left stops at zero.
+    return {low >= 0 ? std::max(0.0, low - span * 0.04) : low - span * 0.04,
+            high + span * 0.04, plot};
 }
 } // namespace
 

@@ -28,7 +28,7 @@ void WriteTable(CReportDocument& doc, const QStringList& headings, const QList<Q
     table.SetBorders(CDocTable::BorderStyle::Single, CDocTable::BorderStyle::Double);
     table.SetRowHeights(20);
     // Name takes what the eight narrow columns leave of the page.
-    const double widths[] = {30, 104, 50, 50, 50, 50, 50, 50, 46};
+    const double widths[] = {36, 92, 50, 50, 50, 50, 50, 50, 52};
     for (int column = 1; column <= int(headings.size()); ++column)
         table.SetColumnWidth(column, widths[column - 1]);
     table.ShadeRow(1, CDocTable::Shading::Gray25);

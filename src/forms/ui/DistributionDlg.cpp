@@ -54,7 +54,7 @@ CDistributionDlg::CDistributionDlg(CUncertainty::Field field, const QString& cap
         m_Captions[i]->setBuddy(m_Edits[i]);
         grid->addWidget(m_Captions[i], i + 1, 0);
         grid->addWidget(m_Edits[i], i + 1, 1);
-        connect(m_Edits[i], &QLineEdit::textEdited, this, &CDistributionDlg::UpdatePlot);
+        connect(m_Edits[i], &QLineEdit::textChanged, this, [this] { UpdatePlot(); });
     }
     auto* percentiles = new QHBoxLayout;
     for (int i = 0; i < 3; ++i)
@@ -191,7 +191,6 @@ void CDistributionDlg::UpdatePlot()
     x->setLabelFormat(QStringLiteral("%.2e"));
     x->setTickCount(5);
     y->setLabelsVisible(false);
-    y->setTitleText(QStringLiteral("Density"));
     if (!curve.density.empty())
         x->setRange(curve.density.front().x(), curve.density.back().x());
     y->setRange(0.0, top > 0 ? top * 1.05 : 1.0);

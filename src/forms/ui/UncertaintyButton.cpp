@@ -14,6 +14,8 @@ CUncertaintyButton::CUncertaintyButton(CUncertainty::Field field, const QString&
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(caption + QStringLiteral(" uncertainty"));
     connect(this, &QPushButton::clicked, this, &CUncertaintyButton::Edit);
+    // As wide as the longer caption, so a row does not move when a distribution is set.
+    setMinimumWidth(fontMetrics().horizontalAdvance(Caption(CDistribution())) + 24);
     Show();
 }
 
@@ -45,10 +47,7 @@ void CUncertaintyButton::AddEdit(CUncertaintyEdits& edits) const
 
 QString CUncertaintyButton::Caption(const std::optional<CDistribution>& distribution)
 {
-    if (!distribution)
-        return QStringLiteral("Uncertainty...");
-    return QStringLiteral("Uncertainty (%1)...")
-        .arg(CDistribution::KindName(distribution->GetKind()));
+    return distribution ? QStringLiteral("Uncertainty (set)...") : QStringLiteral("Uncertainty...");
 }
 
 QString CUncertaintyButton::Description(const std::optional<CDistribution>& distribution)

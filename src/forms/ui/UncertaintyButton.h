@@ -9,7 +9,7 @@
 
 // The small "Uncertainty..." button beside a number of a form that may carry a distribution. It
 // keeps the distribution the form shows and opens the uncertainty dialog on it; its caption and
-// tooltip say which distribution is set. The form writes what changed (AddEdit) with its save.
+// tooltip say whether a distribution is set and which. The form writes what changed (AddEdit) with its save.
 class CUncertaintyButton : public QPushButton
 {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     // Adds the change to edits when there is one (a new item: when one is set).
     void AddEdit(CUncertaintyEdits& edits) const;
 
-    // "Uncertainty..." or "Uncertainty (lognormal)...".
+    // "Uncertainty..." or, with a distribution, "Uncertainty (set)...".
     static QString Caption(const std::optional<CDistribution>& distribution);
     // "lognormal: mean 1.6e-07, errorFactor 3", or that none is set.
     static QString Description(const std::optional<CDistribution>& distribution);

@@ -35,7 +35,8 @@ std::pair<double, double> Range(std::initializer_list<double> values)
     double span = high - low;
     if (!(span > 0.0))
         span = std::max(std::fabs(low) * 0.1, 1e-300);
-    return {low - span * 0.04, high + span * 0.04};
+    // Risks are never negative: the room on the left stops at zero.
+    return {low >= 0 ? std::max(0.0, low - span * 0.04) : low - span * 0.04, high + span * 0.04};
 }
 
 QValueAxis* RiskAxis(double low, double high)
