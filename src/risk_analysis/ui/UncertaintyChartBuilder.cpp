@@ -131,18 +131,21 @@ QChart* CUncertaintyChartBuilder::Tornado(const CUncertaintyCharts& charts)
         const double y = n - i - 0.5;
         auto* atLow = Box(charts.pointTotal, bar.low, y - 0.35, y + 0.35, BarColor);
         auto* atHigh = Box(charts.pointTotal, bar.high, y - 0.35, y + 0.35, HighColor);
-        atLow->setName(QStringLiteral("Input at its 5th percentile"));
-        atHigh->setName(QStringLiteral("Input at its 95th percentile"));
+        atLow->setName(QStringLiteral("At 5th percentile"));
+        atHigh->setName(QStringLiteral("At 95th percentile"));
         chart->addSeries(atLow);
         chart->addSeries(atHigh);
         low = std::min({low, bar.low, bar.high});
         high = std::max({high, bar.low, bar.high});
-        // The axis takes each label once.
-        QString label = bar.label;
+    }
+    // The axis takes its labels bottom up, each text once.
+    for (int i = n - 1; i >= 0; --i)
+    {
+        QString label = charts.tornado[size_t(i)].label;
         while (used.contains(label))
             label += u' ';
         used.insert(label);
-        rows->append(label, y);
+        rows->append(label, n - i - 0.5);
     }
     chart->addSeries(VerticalLine(
         charts.pointTotal, std::max(n, 1), Qt::black, Qt::DashLine,
