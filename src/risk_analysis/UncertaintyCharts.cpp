@@ -57,3 +57,13 @@ QString CUncertaintyCharts::Axis(double value)
 {
     return QString::number(value, 'e', 2);
 }
+
+std::pair<double, double> CUncertaintyCharts::AxisRange(std::initializer_list<double> values)
+{
+    const auto [low, high] = std::minmax(values);
+    double span = high - low;
+    if (!(span > 0.0))
+        span = std::max(std::fabs(low) * 0.1, 1e-300);
+    // Risks are never negative: the room on the left stops at zero.
+    return {low >= 0 ? std::max(0.0, low - span * 0.04) : low - span * 0.04, high + span * 0.04};
+}

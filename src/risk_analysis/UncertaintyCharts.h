@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 // What the two uncertainty charts show, worked out once from an analysis so that the window's
@@ -44,6 +46,9 @@ struct CUncertaintyCharts
                                    int bins = DefaultBins);
     // The tornado's name of an input: the item ("H1", "A12", an event's name) and its field.
     static QString InputText(const CUncertaintyModel& model, int input);
+    // The value axis over the given figures with a little room on either side, never below zero
+    // for figures that are not negative; a single value gets a span around it.
+    static std::pair<double, double> AxisRange(std::initializer_list<double> values);
     // The chart's text of a risk figure: three significant digits in scientific notation.
     static QString Axis(double value);
 };

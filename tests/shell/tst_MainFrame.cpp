@@ -72,7 +72,8 @@ private slots:
                                  << QStringList{"&System...", "SubSystem or& Function...",
                                                 "Ha&zard...", "&Event or Accident..."};
         QTest::newRow("report") << 3 << "R&eport"
-                                << QStringList{"Risk A&ssessment Report", "&Check Model..."};
+                                << QStringList{"Risk A&ssessment Report", "&Check Model...",
+                                               "&Uncertainty Analysis..."};
         QTest::newRow("help") << 4 << "&Help"
                               << QStringList{"&Toravin Model Vozezur Help  F1",
                                              "Contents ...........", "Index ..........",

@@ -62,9 +62,19 @@ QString CUncertaintyButton::Description(const std::optional<CDistribution>& dist
            parts.join(QStringLiteral(", "));
 }
 
+void CUncertaintyButton::SetShortCaption(const QString& letter)
+{
+    m_Short = letter;
+    setMinimumWidth(fontMetrics().horizontalAdvance(letter + QStringLiteral("*...")) + 16);
+    Show();
+}
+
 void CUncertaintyButton::Show()
 {
-    setText(Caption(m_Distribution));
+    if (m_Short.isEmpty())
+        setText(Caption(m_Distribution));
+    else
+        setText(m_Short + (m_Distribution ? QStringLiteral("*...") : QStringLiteral("...")));
     setToolTip(Description(m_Distribution));
     setAccessibleDescription(Description(m_Distribution));
 }

@@ -30,6 +30,8 @@ public:
     // Adds the change to edits when there is one (a new item: when one is set).
     void AddEdit(CUncertaintyEdits& edits) const;
 
+    // A short caption for a crowded row: "P..." and, with a distribution, "P*...".
+    void SetShortCaption(const QString& letter);
     // "Uncertainty..." or, with a distribution, "Uncertainty (set)...".
     static QString Caption(const std::optional<CDistribution>& distribution);
     // "lognormal: mean 1.6e-07, errorFactor 3", or that none is set.
@@ -45,6 +47,7 @@ private:
 
     CUncertainty::Field m_Field;
     QString m_Caption;
+    QString m_Short;
     std::function<double()> m_Point;
     std::optional<CDistribution> m_Loaded;
     std::optional<CDistribution> m_Distribution;

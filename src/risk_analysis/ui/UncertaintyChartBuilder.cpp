@@ -28,17 +28,6 @@ QLineSeries* VerticalLine(double x, double top, const QColor& color, Qt::PenStyl
     return line;
 }
 
-// The axis range around the given values, with a little room on either side.
-std::pair<double, double> Range(std::initializer_list<double> values)
-{
-    const auto [low, high] = std::minmax(values);
-    double span = high - low;
-    if (!(span > 0.0))
-        span = std::max(std::fabs(low) * 0.1, 1e-300);
-    // Risks are never negative: the room on the left stops at zero.
-    return {low >= 0 ? std::max(0.0, low - span * 0.04) : low - span * 0.04, high + span * 0.04};
-}
-
 QValueAxis* RiskAxis(double low, double high)
 {
     auto* axis = new QValueAxis;
@@ -103,7 +92,8 @@ QChart* CUncertaintyChartBuilder::Histogram(const CUncertaintyCharts& charts)
     chart->addSeries(VerticalLine(
         charts.pointTotal, top, Qt::black, Qt::DashLine,
         QStringLiteral("Run %1").arg(CUncertaintyCharts::Axis(charts.pointTotal))));
-    const auto [low, high] = Range({h.low, h.High(), charts.aspl, charts.pointTotal});
+    const auto [low, high] =
+        CUncertaintyCharts::AxisRange({h.low, h.High(), charts.aspl, charts.pointTotal});
     auto* y = new QValueAxis;
     y->setRange(0, top);
     y->setLabelFormat(QStringLiteral("%d"));
@@ -150,7 +140,7 @@ QChart* CUncertaintyChartBuilder::Tornado(const CUncertaintyCharts& charts)
     chart->addSeries(VerticalLine(
         charts.pointTotal, std::max(n, 1), Qt::black, Qt::DashLine,
         QStringLiteral("Run %1").arg(CUncertaintyCharts::Axis(charts.pointTotal))));
-    const auto [from, to] = Range({low, high});
+    const auto [from, to] = CUncertaintyCharts::AxisRange({low, high});
     AttachAll(chart, RiskAxis(from, to), rows);
     // One legend entry per colour.
     const QList<QLegendMarker*> markers = chart->legend()->markers();
