@@ -41,6 +41,10 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the system NAME."),
                                   QStringLiteral("NAME"));
     const QCommandLineOption run(QStringLiteral("run"), QStringLiteral("Run the opened system."));
+    const QCommandLineOption uncertainty(
+        QStringLiteral("uncertainty"),
+        QStringLiteral("Show the uncertainty analysis of the opened system (Report > "
+                       "Uncertainty Analysis...)."));
     const QCommandLineOption select(
         QStringLiteral("select"),
         QStringLiteral("Select the tree item NAME and show its event tree diagram."),
@@ -48,7 +52,7 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Write a PNG of the main window and end."),
                                   QStringLiteral("FILE"));
-    parser.addOptions({noSplash, data, userData, open, run, select, shot});
+    parser.addOptions({noSplash, data, userData, open, run, uncertainty, select, shot});
     parser.process(app);
 
     Options options;
@@ -57,6 +61,7 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     options.userData = parser.isSet(userData);
     options.openName = parser.value(open);
     options.run = parser.isSet(run);
+    options.uncertainty = parser.isSet(uncertainty);
     options.selectName = parser.value(select);
     options.screenshot = parser.value(shot);
     return options;
@@ -154,6 +159,9 @@ int CShellStartup::Run(QApplication& app)
                      qPrintable(options.selectName));
     if (options.run)
         frame.ExecuteCommand(CommandId::Run);
+    if (options.uncertainty && !frame.ExecuteCommand(CommandId::UncertaintyAnalysis))
+        std::fprintf(stderr, "QuillonToolSet: no system version picked for the uncertainty "
+                             "analysis\n");
 
     int shotResult = 0;
     if (!options.screenshot.isEmpty())

@@ -12,6 +12,7 @@ class CQuillonToolSetApp;
 //   --user-data          the per-user folder $XDG_DATA_HOME/quillon, made on first use
 //   --open NAME          open the system NAME and select its latest version
 //   --run                run the opened system
+//   --uncertainty        then show its uncertainty analysis
 //   --select NAME        select the tree item labelled NAME and show the "View Event Tree" tab
 //   --screenshot FILE    write a PNG of the main window once it is drawn, then end
 class CShellStartup
@@ -24,6 +25,7 @@ public:
         bool userData = false;
         QString openName;
         bool run = false;
+        bool uncertainty = false;
         QString selectName;
         QString screenshot;
     };

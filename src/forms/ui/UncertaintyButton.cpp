@@ -65,7 +65,7 @@ QString CUncertaintyButton::Description(const std::optional<CDistribution>& dist
 void CUncertaintyButton::SetShortCaption(const QString& letter)
 {
     m_Short = letter;
-    setMinimumWidth(fontMetrics().horizontalAdvance(letter + QStringLiteral("*...")) + 16);
+    setFixedWidth(fontMetrics().horizontalAdvance(letter + QStringLiteral("*...")) + 16);
     Show();
 }
 

@@ -16,6 +16,7 @@ namespace
 const QColor BarColor(70, 110, 170);
 const QColor HighColor(220, 130, 40);
 const QColor AsplColor(200, 30, 30);
+constexpr int MaxLabel = 28;
 
 QLineSeries* VerticalLine(double x, double top, const QColor& color, Qt::PenStyle style,
                           const QString& name)
@@ -113,6 +114,10 @@ QChart* CUncertaintyChartBuilder::Tornado(const CUncertaintyCharts& charts)
     auto* rows = new QCategoryAxis;
     rows->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     rows->setRange(0, std::max(n, 1));
+    QFont small = rows->labelsFont();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+    rows->setLabelsFont(small);
+    rows->setTruncateLabels(false);
     QSet<QString> used;
     for (int i = 0; i < n; ++i)
     {
@@ -131,7 +136,10 @@ QChart* CUncertaintyChartBuilder::Tornado(const CUncertaintyCharts& charts)
     // The axis takes its labels bottom up, each text once.
     for (int i = n - 1; i >= 0; --i)
     {
+        // Long event names would leave the bars no room in the result pane.
         QString label = charts.tornado[size_t(i)].label;
+        if (label.size() > MaxLabel)
+            label = label.left(MaxLabel - 3) + QStringLiteral("...");
         while (used.contains(label))
             label += u' ';
         used.insert(label);
