@@ -82,3 +82,11 @@ void CSessionState::SetVersionLabels(const QString& oldLabel, const QString& new
     m_OldVersionLabel = oldLabel;
     m_NewVersionLabel = newLabel;
 }
+
+void CSessionState::SetEditorKind(int kind)
+{
+    if (m_EditorKind == kind)
+        return;
+    m_EditorKind = kind;
+    emit Changed();
+}

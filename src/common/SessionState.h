@@ -69,6 +69,11 @@ public:
     const bool* ResultsValidFlag() const { return &m_ResultsValid; }
     void SetResultsValid(bool valid);
 
+    // The kind of the item selected in the event tree editor (its own numbering; NoItem when
+    // nothing is): the editor's commands follow it.
+    int EditorKind() const { return m_EditorKind; }
+    void SetEditorKind(int kind);
+
     // The store may not be written (no command that changes the model is offered).
     bool ReadOnly() const { return m_ReadOnly; }
     void SetReadOnly(bool readOnly);
@@ -98,6 +103,7 @@ private:
     std::function<bool(int, int)> m_CopyShown;
     bool m_ResultsValid = false;
     bool m_ReadOnly = false;
+    int m_EditorKind = NoItem;
     bool m_SavedToNewVersion = false;
     QString m_OldVersionLabel;
     QString m_NewVersionLabel;

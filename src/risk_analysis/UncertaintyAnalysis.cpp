@@ -22,10 +22,28 @@ double ToUnit(quint64 bits)
     return (double(bits >> 11) + 0.5) * 0x1.0p-53;
 }
 
-// A shuffle of 0..count-1 chosen by key, computed one position at a time without a table: a
-// four-round Feistel network on the smallest even number of bits that covers count, walking
-// the cycle until the result lies below count.
-quint64 Permute(quint64 index, quint64 count, quint64 key)
+// The keys of one input's random stream: the stream itself and the four round keys of its
+// Latin hypercube shuffle, worked out once for all its samples.
+struct StreamKeys
+{
+    quint64 stream = 0;
+    quint64 rounds[4] = {0, 0, 0, 0};
+};
+
+StreamKeys KeysOf(quint64 seed, quint64 input)
+{
+    StreamKeys keys;
+    keys.stream = Mix(Mix(seed) ^ input);
+    const quint64 shuffle = Mix(keys.stream ^ 0xA5A5A5A5A5A5A5A5ull);
+    for (quint64 round = 0; round < 4; ++round)
+        keys.rounds[round] = Mix(shuffle + round);
+    return keys;
+}
+
+// A shuffle of 0..count-1 chosen by the round keys, computed one position at a time without a
+// table: a four-round Feistel network on the smallest even number of bits that covers count,
+// walking the cycle until the result lies below count.
+quint64 Permute(quint64 index, quint64 count, const quint64 (&rounds)[4])
 {
     int bits = 2;
     while ((quint64(1) << bits) < count)
@@ -36,9 +54,9 @@ quint64 Permute(quint64 index, quint64 count, quint64 key)
     {
         quint64 left = index >> half;
         quint64 right = index & mask;
-        for (quint64 round = 0; round < 4; ++round)
+        for (const quint64 round : rounds)
         {
-            const quint64 f = Mix(right ^ Mix(key + round)) & mask;
+            const quint64 f = Mix(right ^ round) & mask;
             const quint64 next = left ^ f;
             left = right;
             right = next;
@@ -46,6 +64,17 @@ quint64 Permute(quint64 index, quint64 count, quint64 key)
         index = (left << half) | right;
     } while (index >= count);
     return index;
+}
+
+// The uniform number of one input's stream for a sample whose mixed number is sampleBits.
+double UnitOf(const StreamKeys& keys, quint64 sample, quint64 sampleBits, quint64 sampleCount)
+{
+    const double u = ToUnit(Mix(keys.stream ^ sampleBits));
+    if (sampleCount == 0)
+        return u;
+    const quint64 stratum = Permute(sample, sampleCount, keys.rounds);
+    // Rounding may carry the last stratum's top onto 1, whose quantile is infinite.
+    return std::min((double(stratum) + u) / double(sampleCount), std::nextafter(1.0, 0.0));
 }
 
 // Runs work(thread, i) for i in 0..count-1 on the given number of threads (numbered from 0),
@@ -96,13 +125,7 @@ struct Workspace
 double CUncertaintyAnalysis::Uniform(quint64 seed, quint64 sample, quint64 input,
                                      quint64 sampleCount)
 {
-    const quint64 stream = Mix(Mix(seed) ^ input);
-    const double u = ToUnit(Mix(stream ^ Mix(sample)));
-    if (sampleCount == 0)
-        return u;
-    const quint64 stratum = Permute(sample, sampleCount, Mix(stream ^ 0xA5A5A5A5A5A5A5A5ull));
-    // Rounding may carry the last stratum's top onto 1, whose quantile is infinite.
-    return std::min((double(stratum) + u) / double(sampleCount), std::nextafter(1.0, 0.0));
+    return UnitOf(KeysOf(seed, input), sample, Mix(sample), sampleCount);
 }
 
 UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, double point,
@@ -162,14 +185,20 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     struct Draw
     {
         int input;
+        StreamKeys keys;
         CDistribution::Prepared distribution;
     };
     std::vector<Draw> draws;
     for (int i : uncertain)
     {
         const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
-        draws.push_back({i, input.distribution->Prepare(input.IsProbability())});
+        draws.push_back(
+            {i, KeysOf(options.seed, quint64(i)), input.distribution->Prepare(input.IsProbability())});
     }
+    // Drawn kind after kind, so that the quantiles' branches go one way for long runs; every
+    // value is a function of its sample and input alone, so the order changes no number.
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b)
+                     { return a.distribution.kind < b.distribution.kind; });
     const quint64 strata = options.latinHypercube ? quint64(n) : 0;
 
     // Sample s of hazard h at [h * n + s]: each sample writes its own places.
@@ -182,9 +211,10 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                 {
                     Workspace* workspace = &workspaces[size_t(thread)];
                     double* values = workspace->values.data();
+                    const quint64 sampleBits = Mix(quint64(s));
                     for (const Draw& draw : draws)
                         values[draw.input] = draw.distribution.Quantile(
-                            Uniform(options.seed, quint64(s), quint64(draw.input), strata));
+                            UnitOf(draw.keys, quint64(s), sampleBits, strata));
                     result.totals[size_t(s)] = model.Total(values, workspace->risks.data());
                     for (size_t h = 0; h < hazardCount; ++h)
                         risks[h * size_t(n) + size_t(s)] = workspace->risks[h];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/CommandSource.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -14,7 +16,7 @@ class QMenu;
 // Every command of the window by its id: the QAction that menus, toolbar and keys share, the
 // handler, and the rule that enables it, computed from the session state. Context menus add
 // entries of their own that give their command here. Nothing else keeps an enable flag.
-class CCommandRegistry : public QObject
+class CCommandRegistry : public QObject, public CCommandSource
 {
     Q_OBJECT
 public:
@@ -33,13 +35,13 @@ public:
 
     bool IsEnabled(int id) const;
     // Runs the command when it is enabled; false when it is not.
-    bool Execute(int id);
+    bool Execute(int id) override;
     // Sets every action's enabled state from the rules.
     void UpdateActions();
 
     // A context-menu entry for id with the menu's own text, enabled by the rule unless the
     // menu disables it.
-    QAction* AddEntry(QMenu* menu, const QString& text, int id, bool disabled = false);
+    QAction* AddEntry(QMenu* menu, const QString& text, int id, bool disabled = false) override;
 
     const CSessionState& Session() const { return m_Session; }
 

@@ -118,7 +118,9 @@ void CMainFrame::BuildPanes()
                   { return Register(this, m_App.m_pDiagramView, new CEventTreeView(m_App, p)); });
     tabs->AddView(1, QStringLiteral("Create Event Tree"),
                   [this](QWidget* p) {
-                      return Register(this, m_App.m_pEditorView, new CDrawEventTreeView(&m_App, p));
+                      auto* editor = new CDrawEventTreeView(&m_App, p);
+                      editor->SetCommands(m_Commands);
+                      return Register(this, m_App.m_pEditorView, editor);
                   });
     tabs->AddView(
         2, QStringLiteral("Accident Info"),

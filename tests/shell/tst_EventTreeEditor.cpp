@@ -206,25 +206,23 @@ private slots:
     void theContextMenuFollowsTheSelectedKind_data()
     {
         QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("readOnly"); // a store this process may not write
         QTest::addColumn<QString>("enabled"); // Event, Accident, Edit, Delete
-        QTest::newRow("hazard") << "Overspeed"
-                                << "1000";
-        QTest::newRow("event") << "E1"
-                               << "0011";
-        QTest::newRow("yes branch") << "Yes (0.5)"
-                                    << "1100";
-        QTest::newRow("no branch") << "No (0.5)"
-                                   << "1100";
-        QTest::newRow("accident") << "Fire (prob=0.5)"
-                                  << "0011";
-        QTest::newRow("safe end") << "SafeState (prob=0.5)"
-                                  << "0000";
-        QTest::newRow("nothing") << ""
-                                 << "0000";
+        QTest::newRow("hazard") << "Overspeed" << false << "1000";
+        QTest::newRow("event") << "E1" << false << "0011";
+        QTest::newRow("yes branch") << "Yes (0.5)" << false << "1100";
+        QTest::newRow("no branch") << "No (0.5)" << false << "1100";
+        QTest::newRow("accident") << "Fire (prob=0.5)" << false << "0011";
+        QTest::newRow("safe end") << "SafeState (prob=0.5)" << false << "0000";
+        QTest::newRow("nothing") << "" << false << "0000";
+        // Nothing that writes: an item can still be opened.
+        QTest::newRow("branch, read-only") << "Yes (0.5)" << true << "0000";
+        QTest::newRow("accident, read-only") << "Fire (prob=0.5)" << true << "0010";
     }
     void theContextMenuFollowsTheSelectedKind()
     {
         QFETCH(QString, item);
+        QFETCH(bool, readOnly);
         QFETCH(QString, enabled);
         CEditorFixture f;
         QVERIFY(f.ready && f.OpenHazard());
@@ -234,6 +232,7 @@ private slots:
         QTreeWidgetItem* selected = item.isEmpty() ? nullptr : f.EditorItem(item);
         QVERIFY(item.isEmpty() || selected);
         f.Editor().setCurrentItem(selected);
+        f.app.m_Session.SetReadOnly(readOnly);
         std::unique_ptr<QMenu> menu(f.Editor().CreateContextMenu(nullptr));
         QString got;
         QStringList texts;

@@ -3,6 +3,7 @@
 #include "common/CommandIds.h"
 #include "common/HelpTopics.h"
 #include "common/Prompter.h"
+#include "common/ui/CommandSource.h"
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/ui/EditorIcons.h"
 #include "model_edit/ApplicationState.h"
@@ -36,6 +37,7 @@ CDrawEventTreeView::CDrawEventTreeView(CApplicationState* app, QWidget* parent)
     setItemsExpandable(true);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::currentItemChanged, this, &CDrawEventTreeView::NoteSelectedKind);
 }
 
 CDrawEventTreeView::~CDrawEventTreeView() {}
@@ -78,6 +80,7 @@ void CDrawEventTreeView::AddOutline(QTreeWidgetItem* parent, const CEventTreeOut
 void CDrawEventTreeView::RebuildEditor()
 {
     clear();
+    NoteSelectedKind();
     m_Sum = 0.0;
     m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
     if (!m_App || !m_App->m_pModelStore || m_HazardId == 0)
@@ -96,51 +99,34 @@ void CDrawEventTreeView::RebuildEditor()
 void CDrawEventTreeView::ClearEditor()
 {
     clear();
+    NoteSelectedKind();
     m_HazardId = 0;
     m_Sum = 0.0;
 }
 
-bool CDrawEventTreeView::CommandAllowed(int kind, int commandId)
+void CDrawEventTreeView::NoteSelectedKind()
 {
-    switch (commandId)
-    {
-    case CommandId::AddEventNode:
-        return kind == Kind::HazardItem || kind == Kind::YesItem || kind == Kind::NoItem;
-    case CommandId::AddAccidentNode:
-        return kind == Kind::YesItem || kind == Kind::NoItem;
-    case CommandId::EditNode:
-    case CommandId::DeleteNode:
-        return kind == Kind::EventItem || kind == Kind::AccidentItem;
-    default:
-        return false;
-    }
-}
-
-void CDrawEventTreeView::SetCommandHandler(int id, std::function<void()> handler)
-{
-    m_Handlers.insert(id, std::move(handler));
+    if (m_App)
+        m_App->m_Session.SetEditorKind(SelectedKind());
 }
 
 bool CDrawEventTreeView::OnCommand(int id)
 {
-    const auto handler = m_Handlers.value(id);
-    if (!handler || !CommandAllowed(SelectedKind(), id))
-        return false;
-    handler();
-    return true;
+    NoteSelectedKind();
+    return m_Commands && m_Commands->Execute(id);
 }
 
 QMenu* CDrawEventTreeView::CreateContextMenu(QWidget* parent)
 {
-    const int kind = SelectedKind();
+    NoteSelectedKind();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("editorMenu"));
     auto add = [&](QMenu* to, const QString& text, int id)
     {
-        QAction* action = to->addAction(text);
-        action->setData(id);
-        action->setEnabled(CommandAllowed(kind, id) && HandlesCommand(id));
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        if (m_Commands)
+            m_Commands->AddEntry(to, text, id);
+        else
+            to->addAction(text)->setEnabled(false);
     };
     QMenu* addMenu = menu->addMenu(QStringLiteral("&Add"));
     addMenu->setObjectName(QStringLiteral("editorAddMenu"));

@@ -3,17 +3,16 @@
 #include "common/ui/ContextHelp.h"
 #include "event_tree_views/EventTreeOutline.h"
 
-#include <QMap>
 #include <QTreeWidget>
 
-#include <functional>
-
 class CApplicationState;
+class CCommandSource;
 class QMenu;
 
 // The "Create Event Tree" pane: the current hazard's event tree as an indented tree of Yes and
-// No branches. Its four commands (Add Event, Add Accident, Edit, Delete) come from its context
-// menu and plug in as handlers; which of them a selected item allows is fixed by its kind.
+// No branches. Its four commands (Add Event, Add Accident, Edit, Delete) are the window's: its
+// context menu and the Delete key give them through the command source, whose rules follow the
+// selected item's kind, which the view keeps in the session state.
 class CDrawEventTreeView : public QTreeWidget, public CContextHelp
 {
     Q_OBJECT
@@ -34,12 +33,8 @@ public:
     static int ValueOf(const QTreeWidgetItem* item);
     // The kind of the selected item (NoKind when nothing is selected).
     int SelectedKind() const { return KindOf(currentItem()); }
-    // Whether the command may run with an item of this kind selected.
-    static bool CommandAllowed(int kind, int commandId);
-
-    void SetCommandHandler(int id, std::function<void()> handler);
-    bool HandlesCommand(int id) const { return m_Handlers.contains(id); }
-    // Runs the command when the selected item allows it and it has a handler.
+    void SetCommands(CCommandSource* commands) { m_Commands = commands; }
+    // Gives the command; false when it is not enabled for the selected item.
     bool OnCommand(int id);
 
     // The context menu for the selected item, as it would open (for the tests too).
@@ -64,9 +59,11 @@ private:
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QString& label, int value);
     void AddOutline(QTreeWidgetItem* parent, const CEventTreeOutline::Item& item);
     void ShowContextMenu(const QPoint& globalPos);
+    // Tells the session which kind of item is selected now.
+    void NoteSelectedKind();
 
     CApplicationState* m_App;
     int m_HazardId = 0;
     double m_Sum = 0.0;
-    QMap<int, std::function<void()>> m_Handlers;
+    CCommandSource* m_Commands = nullptr;
 };

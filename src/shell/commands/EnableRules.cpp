@@ -1,6 +1,8 @@
 #include "shell/commands/EnableRules.h"
 
+#include "common/CommandIds.h"
 #include "common/SessionState.h"
+#include "event_tree_views/EventTreeOutline.h"
 
 bool CEnableRules::SystemOpen(const CSessionState& s)
 {
@@ -52,4 +54,27 @@ CEnableRules::Rule CEnableRules::Writes(Rule rule)
 bool CEnableRules::CanReport(const CSessionState& s)
 {
     return s.TreeActive() && s.SystemOpen() && s.VersionPicked();
+}
+
+bool CEnableRules::EditorAllows(int editorKind, int commandId)
+{
+    using Kind = CEventTreeOutline::Kind;
+    switch (commandId)
+    {
+    case CommandId::AddEventNode:
+        return editorKind == Kind::HazardItem || editorKind == Kind::YesItem ||
+               editorKind == Kind::NoItem;
+    case CommandId::AddAccidentNode:
+        return editorKind == Kind::YesItem || editorKind == Kind::NoItem;
+    case CommandId::EditNode:
+    case CommandId::DeleteNode:
+        return editorKind == Kind::EventItem || editorKind == Kind::AccidentItem;
+    default:
+        return false;
+    }
+}
+
+CEnableRules::Rule CEnableRules::EditorCommand(int commandId)
+{
+    return [commandId](const CSessionState& s) { return EditorAllows(s.EditorKind(), commandId); };
 }

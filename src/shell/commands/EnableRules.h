@@ -28,6 +28,10 @@ public:
     static bool CanReport(const CSessionState& s);
 
     using Rule = std::function<bool(const CSessionState&)>;
+    // The event tree editor's commands, by the kind of its selected item: Add Event below the
+    // hazard or a branch, Add Accident below a branch, Edit and Delete on an event or accident.
+    static bool EditorAllows(int editorKind, int commandId);
+    static Rule EditorCommand(int commandId);
     // A command that writes to the store: offered as its rule says, never on a read-only store.
     static Rule Writes(Rule rule = {});
 };

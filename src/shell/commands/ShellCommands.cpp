@@ -47,7 +47,7 @@ void OpenSystemFromList(CQuillonToolSetApp& app, CMainFrame& frame)
         app.m_pSystemTree->OpenSystem(dlg.SelectedId(), dlg.SelectedName());
 }
 
-// The editor's commands are given from its own context menu, each made afresh.
+// The editor's commands, each made afresh for the item selected in it.
 template <class Command> std::function<void()> EditorCommand(CQuillonToolSetApp& app)
 {
     return [&app]
@@ -142,11 +142,11 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         Paste, [&app, &tree] { CPasteItemCommand(app, tree).Execute(); }, R::Writes(R::CanPaste));
 
     // The event tree editor's context menu
-    if (CDrawEventTreeView* editor = app.m_pEditorView)
-    {
-        editor->SetCommandHandler(AddEventNode, EditorCommand<CAddEventCommand>(app));
-        editor->SetCommandHandler(AddAccidentNode, EditorCommand<CAddAccidentCommand>(app));
-        editor->SetCommandHandler(EditNode, EditorCommand<CEditNodeCommand>(app));
-        editor->SetCommandHandler(DeleteNode, EditorCommand<CDeleteNodeCommand>(app));
-    }
+    r.Add(AddEventNode, EditorCommand<CAddEventCommand>(app),
+          R::Writes(R::EditorCommand(AddEventNode)));
+    r.Add(AddAccidentNode, EditorCommand<CAddAccidentCommand>(app),
+          R::Writes(R::EditorCommand(AddAccidentNode)));
+    r.Add(EditNode, EditorCommand<CEditNodeCommand>(app), R::EditorCommand(EditNode));
+    r.Add(DeleteNode, EditorCommand<CDeleteNodeCommand>(app),
+          R::Writes(R::EditorCommand(DeleteNode)));
 }
