@@ -1,6 +1,7 @@
 #include "report/UncertaintyReportSection.h"
 
 #include "common/NumberText.h"
+#include "common/Prompter.h"
 #include "report/ReportDocument.h"
 #include "report/UncertaintyPictures.h"
 #include "risk_analysis/UncertaintyCharts.h"
@@ -9,6 +10,16 @@
 namespace
 {
 using Align = CDocParagraph::Alignment;
+
+// Takes what reading the version again would say: the run before it has named every stored
+// number it could not take, and the report's read failure watch catches a failed read.
+class CQuietPrompter : public CPrompter
+{
+public:
+    void ShowMessage(const QString&, Icon, const QString&) override {}
+    bool AskQuestion(const QString&, const QString&) override { return false; }
+    void ShowStatus(const QString&) override {}
+};
 
 void WriteHeading(CReportDocument& doc, const QString& text, double size)
 {
@@ -50,8 +61,12 @@ void WriteTable(CReportDocument& doc, const QStringList& headings, const QList<Q
 bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& store, int sysId)
 {
     CUncertaintyModel model;
-    if (!model.Load(store, sysId))
-        return false;
+    {
+        CQuietPrompter quiet;
+        const CScopedPrompter scope(&quiet);
+        if (!model.Load(store, sysId))
+            return false;
+    }
     if (model.Uncertain().empty())
         return true;
     CUncertaintyAnalysis::Options options;

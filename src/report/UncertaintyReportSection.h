@@ -16,7 +16,8 @@ public:
     static constexpr quint64 Seed = 1;
     static inline const QString Heading = QStringLiteral("Uncertainty Analysis");
 
-    // False when the version could not be read (the store has said why); true also when
-    // nothing was written because no input carries a distribution.
+    // False when the version could not be read again (nothing written; the run before has
+    // named its unsound numbers, and a failed read is the report's read failure watch's); true
+    // also when nothing was written because no input carries a distribution.
     static bool Write(CReportDocument& doc, CModelDatabase& store, int sysId);
 };
