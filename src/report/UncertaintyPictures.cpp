@@ -8,10 +8,10 @@
 
 namespace
 {
-const QColor BarColor(70, 110, 170);
-const QColor LowColor(70, 110, 170);
-const QColor HighColor(220, 130, 40);
-const QColor AsplColor(200, 30, 30);
+const QColor& BarColor = CUncertaintyCharts::LowColor;
+const QColor& LowColor = CUncertaintyCharts::LowColor;
+const QColor& HighColor = CUncertaintyCharts::HighColor;
+const QColor& AsplColor = CUncertaintyCharts::AsplColor;
 const QColor GridColor(220, 220, 220);
 constexpr int Ticks = 5;
 

@@ -2,6 +2,7 @@
 
 #include "risk_analysis/UncertaintyAnalysis.h"
 
+#include <QColor>
 #include <QString>
 
 #include <initializer_list>
@@ -29,6 +30,12 @@ struct CUncertaintyCharts
         double low = 0.0;
         double high = 0.0;
     };
+
+    // The colours both drawings use: the histogram's bars and the tornado's 5th percentile side,
+    // the tornado's 95th percentile side, the ASPL.
+    static inline const QColor LowColor = QColor(70, 110, 170);
+    static inline const QColor HighColor = QColor(220, 130, 40);
+    static inline const QColor AsplColor = QColor(200, 30, 30);
 
     static constexpr int DefaultBins = 40;
     static constexpr int MaxBars = 12;

@@ -13,9 +13,9 @@
 
 namespace
 {
-const QColor BarColor(70, 110, 170);
-const QColor HighColor(220, 130, 40);
-const QColor AsplColor(200, 30, 30);
+const QColor& BarColor = CUncertaintyCharts::LowColor;
+const QColor& HighColor = CUncertaintyCharts::HighColor;
+const QColor& AsplColor = CUncertaintyCharts::AsplColor;
 constexpr int MaxLabel = 28;
 
 QLineSeries* VerticalLine(double x, double top, const QColor& color, Qt::PenStyle style,
