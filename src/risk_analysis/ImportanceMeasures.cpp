@@ -8,6 +8,7 @@ std::vector<CImportanceMeasures::Event> CImportanceMeasures::Compute(const CUnce
     std::vector<double> values = model.PointValues();
     std::vector<double> risks(model.Hazards().size());
     const double r = model.Total(values.data(), risks.data());
+    const CUncertaintyModel::OneChanged totals(std::move(risks));
     if (total)
         *total = r;
     const auto& inputs = model.Inputs();
@@ -32,8 +33,7 @@ std::vector<CImportanceMeasures::Event> CImportanceMeasures::Compute(const CUnce
         const auto totalAt = [&](double p)
         {
             values[size_t(i)] = p;
-            const double at = CUncertaintyModel::TotalWith(risks, hazard,
-                                                           model.HazardRisk(hazard, values.data()));
+            const double at = totals.With(hazard, model.HazardRisk(hazard, values.data()));
             values[size_t(i)] = inputs[size_t(i)].point;
             return at;
         };

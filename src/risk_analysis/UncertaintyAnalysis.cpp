@@ -114,7 +114,8 @@ int ThreadCount(int asked)
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-// A sampling thread's own input values, overwritten sample after sample, and hazard risks.
+// A sampling thread's own input values, a block of samples side by side and overwritten block
+// after block, and the block's hazard risks.
 struct Workspace
 {
     std::vector<double> values;
@@ -192,34 +193,56 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     for (int i : uncertain)
     {
         const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
-        draws.push_back(
-            {i, KeysOf(options.seed, quint64(i)), input.distribution->Prepare(input.IsProbability())});
+        draws.push_back({i, KeysOf(options.seed, quint64(i)),
+                         input.distribution->Prepare(input.IsProbability())});
     }
     // Drawn kind after kind, so that the quantiles' branches go one way for long runs; every
     // value is a function of its sample and input alone, so the order changes no number.
-    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b)
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const Draw& a, const Draw& b)
                      { return a.distribution.kind < b.distribution.kind; });
     const quint64 strata = options.latinHypercube ? quint64(n) : 0;
 
-    // Sample s of hazard h at [h * n + s]: each sample writes its own places.
+    // Sample s of hazard h at [h * n + s]: each sample writes its own places. The samples go in
+    // blocks of the model's lanes: every input's draws for a block lie side by side, and the
+    // model evaluates the block at once.
+    constexpr int Lanes = CUncertaintyModel::Lanes;
     std::vector<double> risks(hazardCount * size_t(n));
     result.totals.assign(size_t(n), 0.0);
     const std::vector<double> points = model.PointValues();
-    std::vector<Workspace> workspaces(size_t(threads), {points, std::vector<double>(hazardCount)});
-    ParallelFor(n, threads, options.cancel,
-                [&](int thread, int s)
+    std::vector<double> pointLanes(points.size() * Lanes);
+    for (size_t i = 0; i < points.size(); ++i)
+        std::fill_n(pointLanes.begin() + qsizetype(i * Lanes), Lanes, points[i]);
+    std::vector<Workspace> workspaces(size_t(threads),
+                                      {pointLanes, std::vector<double>(hazardCount * Lanes)});
+    const int blocks = (n + Lanes - 1) / Lanes;
+    ParallelFor(blocks, threads, options.cancel,
+                [&](int thread, int block)
                 {
-                    Workspace* workspace = &workspaces[size_t(thread)];
-                    double* values = workspace->values.data();
-                    const quint64 sampleBits = Mix(quint64(s));
+                    Workspace& workspace = workspaces[size_t(thread)];
+                    const int first = block * Lanes;
+                    const int count = std::min(Lanes, n - first);
+                    quint64 sampleBits[Lanes];
+                    for (int l = 0; l < count; ++l)
+                        sampleBits[l] = Mix(quint64(first + l));
                     for (const Draw& draw : draws)
-                        values[draw.input] = draw.distribution.Quantile(
-                            UnitOf(draw.keys, quint64(s), sampleBits, strata));
-                    result.totals[size_t(s)] = model.Total(values, workspace->risks.data());
-                    for (size_t h = 0; h < hazardCount; ++h)
-                        risks[h * size_t(n) + size_t(s)] = workspace->risks[h];
+                    {
+                        double* lanes = workspace.values.data() + size_t(draw.input) * Lanes;
+                        for (int l = 0; l < count; ++l)
+                            lanes[l] = draw.distribution.Quantile(
+                                UnitOf(draw.keys, quint64(first + l), sampleBits[l], strata));
+                    }
+                    double totals[Lanes];
+                    model.TotalOfLanes(workspace.values.data(), workspace.risks.data(), totals);
+                    for (int l = 0; l < count; ++l)
+                    {
+                        const size_t s = size_t(first + l);
+                        result.totals[s] = totals[l];
+                        for (size_t h = 0; h < hazardCount; ++h)
+                            risks[h * size_t(n) + s] = workspace.risks[h * Lanes + size_t(l)];
+                    }
                     if (options.progress)
-                        options.progress->fetch_add(1, std::memory_order_relaxed);
+                        options.progress->fetch_add(count, std::memory_order_relaxed);
                 });
     if (options.cancel && options.cancel->load())
         return false;
@@ -245,6 +268,7 @@ CUncertaintyAnalysis::Tornado(const CUncertaintyModel& model)
     std::vector<double> values = model.PointValues();
     std::vector<double> risks(model.Hazards().size());
     model.Total(values.data(), risks.data());
+    const CUncertaintyModel::OneChanged totals(std::move(risks));
     std::vector<TornadoBar> bars;
     for (int i : model.Uncertain())
     {
@@ -252,8 +276,8 @@ CUncertaintyAnalysis::Tornado(const CUncertaintyModel& model)
         const auto totalAt = [&](double u)
         {
             values[size_t(i)] = input.distribution->Quantile(u, input.IsProbability());
-            const double total = CUncertaintyModel::TotalWith(
-                risks, input.hazard, model.HazardRisk(input.hazard, values.data()));
+            const double total =
+                totals.With(input.hazard, model.HazardRisk(input.hazard, values.data()));
             values[size_t(i)] = input.point;
             return total;
         };

@@ -1,7 +1,7 @@
 #include "risk_analysis/UncertaintyModel.h"
 
-#include "common/Prompter.h"
 #include "common/NumberText.h"
+#include "common/Prompter.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
@@ -193,51 +193,111 @@ bool CUncertaintyModel::LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWal
     return true;
 }
 
-double CUncertaintyModel::HazardRisk(int hazard, const double* values) const
+template <int L>
+void CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
 {
+    // Lane l of input i is values[i * L + l]; every lane does the run's multiplications in the
+    // run's order, so a lane's figure is the single evaluation's to the bit.
     const Hazard& h = m_Hazards[size_t(hazard)];
-    const double exposure = values[h.rate] * values[h.duration];
-    double total = 0.0;
+    double exposure[L];
+    for (int l = 0; l < L; ++l)
+    {
+        exposure[l] = values[h.rate * L + l] * values[h.duration * L + l];
+        risk[l] = 0.0;
+    }
     const Accident* accident = m_Accidents.data() + h.firstAccident;
     for (int k = 0; k < h.accidentCount; ++k, ++accident)
     {
-        double probability = 1.0;
+        double probability[L];
         if (accident->probability >= 0)
-            probability = values[accident->probability];
+        {
+            for (int l = 0; l < L; ++l)
+                probability[l] = values[accident->probability * L + l];
+        }
         else
         {
-            // The run's multiplications: v * p for a Yes branch, (1 - p) * v otherwise.
+            for (int l = 0; l < L; ++l)
+                probability[l] = 1.0;
+            // v * p for a Yes branch, (1 - p) * v otherwise.
             const PathStep* step = m_Steps.data() + accident->firstStep;
             for (int i = 0; i < accident->stepCount; ++i, ++step)
             {
-                const double p = values[step->input];
-                probability = probability * (step->yes ? p : 1 - p);
+                const double* p = values + step->input * L;
+                if (step->yes)
+                    for (int l = 0; l < L; ++l)
+                        probability[l] = probability[l] * p[l];
+                else
+                    for (int l = 0; l < L; ++l)
+                        probability[l] = probability[l] * (1 - p[l]);
             }
         }
-        const double accidentRate = (values[accident->interaction] * exposure) * probability;
-        const double risk = values[accident->cost] * accidentRate;
-        total = total + risk;
+        const double* interaction = values + accident->interaction * L;
+        const double* cost = values + accident->cost * L;
+        for (int l = 0; l < L; ++l)
+        {
+            const double accidentRate = (interaction[l] * exposure[l]) * probability[l];
+            risk[l] = risk[l] + cost[l] * accidentRate;
+        }
     }
-    return total;
+}
+
+template <int L>
+void CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
+{
+    for (int l = 0; l < L; ++l)
+        totals[l] = 0.0;
+    for (int h = 0; h < int(m_Hazards.size()); ++h)
+    {
+        double risk[L];
+        HazardLanes<L>(h, values, risk);
+        for (int l = 0; l < L; ++l)
+        {
+            if (risks)
+                risks[size_t(h) * L + l] = risk[l];
+            totals[l] += risk[l];
+        }
+    }
+}
+
+double CUncertaintyModel::HazardRisk(int hazard, const double* values) const
+{
+    double risk = 0.0;
+    HazardLanes<1>(hazard, values, &risk);
+    return risk;
 }
 
 double CUncertaintyModel::Total(const double* values, double* risks) const
 {
     double total = 0.0;
-    for (int h = 0; h < int(m_Hazards.size()); ++h)
-    {
-        const double risk = HazardRisk(h, values);
-        if (risks)
-            risks[h] = risk;
-        total += risk;
-    }
+    TotalLanes<1>(values, risks, &total);
     return total;
 }
 
-double CUncertaintyModel::TotalWith(const std::vector<double>& risks, int hazard, double risk)
+void CUncertaintyModel::TotalOfLanes(const double* values, double* risks, double* totals) const
 {
-    double total = 0.0;
-    for (size_t h = 0; h < risks.size(); ++h)
-        total += int(h) == hazard ? risk : risks[h];
-    return total;
+    TotalLanes<Lanes>(values, risks, totals);
+}
+
+CUncertaintyModel::OneChanged::OneChanged(std::vector<double> risks)
+    : m_Risks(std::move(risks)), m_Before(m_Risks.size(), 0.0), m_After(m_Risks.size(), 0.0)
+{
+    for (size_t h = 0; h < m_Risks.size(); ++h)
+    {
+        m_Before[h] = m_Total;
+        m_Total += m_Risks[h];
+    }
+    double after = 0.0;
+    for (size_t h = m_Risks.size(); h-- > 0;)
+    {
+        m_After[h] = after;
+        after += m_Risks[h];
+    }
+}
+
+double CUncertaintyModel::OneChanged::With(int hazard, double risk) const
+{
+    const size_t h = size_t(hazard);
+    if (risk == m_Risks[h])
+        return m_Total;
+    return (m_Before[h] + risk) + m_After[h];
 }

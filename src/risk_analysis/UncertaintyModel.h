@@ -73,10 +73,31 @@ public:
     double HazardRisk(int hazard, const double* values) const;
     // The grand total (TCRj summed in hazard order); each TCRj into risks when not null.
     double Total(const double* values, double* risks = nullptr) const;
-    // The grand total when only one hazard's TCR differs from the given ones.
-    static double TotalWith(const std::vector<double>& risks, int hazard, double risk);
+    // Lanes samples at once: input i of sample l at values[i * Lanes + l], TCRj of sample l into
+    // risks[j * Lanes + l] when not null, the grand totals into totals[0..Lanes-1]. Each sample's
+    // figures are those of Total to the bit.
+    static constexpr int Lanes = 8;
+    void TotalOfLanes(const double* values, double* risks, double* totals) const;
+    // The grand total when only one hazard's TCR differs from the given ones, in constant time:
+    // the sums of the hazards before and after each one are worked out once. Within a rounding
+    // of the total summed in hazard order, and that total itself when the TCR is unchanged.
+    class OneChanged
+    {
+    public:
+        explicit OneChanged(std::vector<double> risks);
+        double Total() const { return m_Total; }
+        double With(int hazard, double risk) const;
+
+    private:
+        std::vector<double> m_Risks;
+        std::vector<double> m_Before; // [h]: hazards 0..h-1
+        std::vector<double> m_After;  // [h]: hazards h+1..end
+        double m_Total = 0.0;
+    };
 
 private:
+    template <int L> void HazardLanes(int hazard, const double* values, double* risk) const;
+    template <int L> void TotalLanes(const double* values, double* risks, double* totals) const;
     bool LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId);
     bool LoadChildrenOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId);
     int AddInput(double point, CUncertainty::Field field, int itemId, const QString& label,

@@ -233,6 +233,22 @@ private slots:
         QVERIFY(CUncertaintyAnalysis::Run(model, options, two));
         QVERIFY(one.totals == two.totals);
         QCOMPARE(one.hazards[1].p95, two.hazards[1].p95);
+        // The samples are evaluated in blocks; each is still the model's own evaluation of its
+        // draws, to the bit, the last block's short tail included.
+        std::vector<double> values = model.PointValues();
+        for (const int s : {0, 1, 7, 8, 2999, 3000})
+        {
+            for (int i : model.Uncertain())
+            {
+                const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
+                values[size_t(i)] = input.distribution->Quantile(
+                    CUncertaintyAnalysis::Uniform(42, quint64(s), quint64(i),
+                                                  lhs ? quint64(options.samples) : 0),
+                    input.IsProbability());
+            }
+            QVERIFY2(model.Total(values.data()) == one.totals[size_t(s)],
+                     qPrintable(QString::number(s)));
+        }
         QCOMPARE(one.total.sem, two.total.sem);
         options.seed = 43;
         QVERIFY(CUncertaintyAnalysis::Run(model, options, other));
