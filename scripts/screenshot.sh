@@ -2,7 +2,8 @@
 # Writes a PNG of QuillonToolSet's main window on demo data: the demo system opened, run and drawn.
 # Usage: scripts/screenshot.sh [OUT.png]   (default: screenshot.png; BUILD_DIR, default build/;
 #        DEMO_SYSTEM overrides the system that is opened, DEMO_SELECT the tree item selected, whose
-#        event tree diagram is shown; DEMO_SELECT= selects nothing)
+#        event tree diagram is shown; DEMO_SELECT= selects nothing; DEMO_UNCERTAINTY=1 shows the
+#        "Uncertainty" tab of the opened system)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -30,6 +31,7 @@ SELECT=${DEMO_SELECT-Unintended release of train brakes}
 ARGS=(--no-splash)
 [ -n "$SYSTEM" ] && ARGS+=(--open "$SYSTEM" --run)
 [ -n "$SYSTEM" ] && [ -n "$SELECT" ] && ARGS+=(--select "$SELECT")
+[ -n "$SYSTEM" ] && [ -n "${DEMO_UNCERTAINTY:-}" ] && ARGS+=(--uncertainty)
 cd "$WORK"
 xvfb-run -a -s "-screen 0 1440x900x24" "$BUILD_DIR/src/QuillonToolSet" "${ARGS[@]}" --screenshot "$OUT"
 echo "$OUT"

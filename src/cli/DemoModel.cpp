@@ -6,6 +6,9 @@
 
 namespace
 {
+using Field = CUncertainty::Field;
+using Kind = CDistribution::Kind;
+
 class CDemoWriter
 {
 public:
@@ -75,6 +78,16 @@ public:
         ok = ok && m_Store.AddEvent(e, &id);
         return id;
     }
+    // A distribution on one number of a hazard or node: how far the analyst trusts it.
+    void Uncertain(int itemId, CUncertainty::Field field, const CDistribution& distribution)
+    {
+        CUncertainty row;
+        row.Item_ID = itemId;
+        row.Unc_Field = field;
+        row.Distribution = distribution;
+        ok = ok && m_Store.SetUncertainty(row);
+    }
+
     int Event(int sysId, int hazId, int parentId, int branch, const QString& name, double yes)
     {
         return Node(sysId, hazId, parentId, branch, EventType::Event, name, name, yes);
@@ -118,16 +131,22 @@ public:
                                  QStringLiteral("Brake pipe pressure restored while a stop is "
                                                 "being enforced."),
                                  QStringLiteral("Release interlock on the brake valve."));
+            Uncertain(h, Field::Rate, CDistribution(Kind::Lognormal, 2.0e-7 * factor, 3.0));
+            Uncertain(h, Field::Duration, CDistribution(Kind::Triangular, 1.0, 1.5, 2.5));
             const int e1 = Event(sys, h, 0, ParentAction::Root,
                                  QStringLiteral("Crew notices loss of braking effort"), 0.85);
+            Uncertain(e1, Field::YesProbability, CDistribution(Kind::Beta, 17.0, 3.0));
             const int e2 = Event(sys, h, e1, ParentAction::Yes,
                                  QStringLiteral("Crew reapplies brakes in time"), 0.9);
             Accident(sys, h, e2, ParentAction::No,
                      QStringLiteral("Overrun into occupied block at low speed"), 1.0, 185000.0f);
             const int e3 = Event(sys, h, e1, ParentAction::No,
                                  QStringLiteral("Train on descending grade"), 0.3);
-            Accident(sys, h, e3, ParentAction::Yes,
-                     QStringLiteral("Runaway derailment at high speed"), 0.6, 2400000.0f);
+            const int runaway = Accident(sys, h, e3, ParentAction::Yes,
+                                         QStringLiteral("Runaway derailment at high speed"), 0.6,
+                                         2400000.0f);
+            Uncertain(runaway, Field::Cost, CDistribution(Kind::Lognormal, 2400000.0, 2.0));
+            Uncertain(runaway, Field::Interaction, CDistribution(Kind::Uniform, 0.4, 0.8));
             Accident(sys, h, e3, ParentAction::No, QStringLiteral("Collision at medium speed"), 0.8,
                      760000.0f);
         }
@@ -158,12 +177,17 @@ public:
                        QStringLiteral("Enforcement command lost between onboard "
                                       "computer and brake valve."),
                        QStringLiteral("Watchdog on the brake command line."));
+            Uncertain(h, Field::Rate, CDistribution(Kind::Lognormal, 8.0e-7 * factor, 5.0));
             const int e1 = Event(penalty, h, 0, ParentAction::Root,
                                  QStringLiteral("Crew brakes before the target"), 0.9);
+            Uncertain(e1, Field::YesProbability, CDistribution(Kind::Normal, 0.9, 0.04));
             const int e2 = Event(penalty, h, e1, ParentAction::No,
                                  QStringLiteral("Route ahead is clear"), 0.6);
-            Accident(penalty, h, e2, ParentAction::No, QStringLiteral("Collision with train ahead"),
-                     1.0, 1350000.0f);
+            const int collision =
+                Accident(penalty, h, e2, ParentAction::No,
+                         QStringLiteral("Collision with train ahead"), 1.0, 1350000.0f);
+            Uncertain(collision, Field::Cost,
+                      CDistribution(Kind::Triangular, 900000.0, 1350000.0, 2200000.0));
             const int e3 = Event(penalty, h, e2, ParentAction::Yes,
                                  QStringLiteral("Speed below 20 mph"), 0.75);
             Accident(penalty, h, e3, ParentAction::No, QStringLiteral("Derailment at turnout"), 0.4,

@@ -8,7 +8,7 @@ class CModelDatabase;
 // The demonstration model that quillon demo writes into a fresh database, in one transaction:
 // an onboard braking and train separation protection system in two live versions and one in the
 // recycle area, subsystems and functions two levels deep, hand-built event trees and one hazard
-// with the standard tree of six accidents.
+// with the standard tree of six accidents; a few numbers carry distributions.
 class CDemoModel
 {
 public:

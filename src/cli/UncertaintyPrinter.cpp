@@ -1,6 +1,7 @@
 #include "cli/UncertaintyPrinter.h"
 
 #include "common/NumberText.h"
+#include "risk_analysis/UncertaintyTable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,18 +20,6 @@ QString Line(QStringList cells)
         cell.replace(u'\r', QLatin1String("\\r"));
     }
     return cells.join(u'\t') + u'\n';
-}
-
-QString Share(double value)
-{
-    return FormatFixed(value, 4);
-}
-
-QStringList StatsCells(const UncertaintyStats& s)
-{
-    return {FormatScientific(s.point), FormatScientific(s.mean), FormatScientific(s.sem),
-            FormatScientific(s.p05),   FormatScientific(s.p50),  FormatScientific(s.p95),
-            Share(s.pExceedsAspl)};
 }
 
 QJsonObject StatsJson(const UncertaintyStats& s)
@@ -100,10 +89,10 @@ QString CUncertaintyPrinter::UncertaintyText(const CUncertaintyModel& model,
     text += QStringLiteral("[Total Collective Risk]\n") +
             Line(QStringList{QStringLiteral("Hazard Number"), QStringLiteral("Hazard Name(Hj)")} +
                  StatsColumns);
-    text += Line(QStringList{QString(), QStringLiteral("Total")} + StatsCells(result.total));
+    text += Line(QStringList{QString(), QStringLiteral("Total")} + CUncertaintyTable::Figures(result.total));
     for (size_t h = 0; h < result.hazards.size(); ++h)
         text += Line(QStringList{QString::number(h + 1), HazardLabel(model.Hazards()[h])} +
-                     StatsCells(result.hazards[h]));
+                     CUncertaintyTable::Figures(result.hazards[h]));
     text += QStringLiteral("[Tornado]\n") +
             Line({QStringLiteral("Hazard"), QStringLiteral("Item"), QStringLiteral("Input"),
                   QStringLiteral("Total at 5th Percentile"),

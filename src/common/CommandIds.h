@@ -16,6 +16,7 @@ constexpr int RecoverHazard = 32857;
 constexpr int RecoverEvent = 32860;
 constexpr int Report = 32831;
 constexpr int CheckModel = 32900;
+constexpr int UncertaintyAnalysis = 32901;
 constexpr int HelpFile = 32863;
 constexpr int HelpContents = 32892;
 constexpr int HelpIndex = 32890;

@@ -3,13 +3,19 @@
 #include "model_edit/ModelTransaction.h"
 #include "model_edit/StandardEvents.h"
 
-CAccidentFigures::Rows CAccidentFigures::Load(int hazId)
+CAccidentFigures::Rows CAccidentFigures::Load(int hazId,
+                                              QList<CUncertaintyEdits::Distributions>* distributions)
 {
     Rows rows(CStandardEvents::Codes().size());
+    if (distributions)
+        *distributions = QList<CUncertaintyEdits::Distributions>(rows.size());
     CHazardList hazard;
     if (!m_Store.GetHazard(hazard, hazId) || hazard.isEmpty())
         return rows;
     const QString name = hazard.first().Haz_Name;
+    CUncertaintyList stored;
+    if (distributions)
+        m_Store.GetUncertaintiesOfHazard(stored, hazId);
     for (int i = 0; i < rows.size(); ++i)
     {
         CEventTreeList found;
@@ -19,11 +25,13 @@ CAccidentFigures::Rows CAccidentFigures::Load(int hazId)
             continue;
         rows[i] = {found.first().Event_YesProbability, found.first().Accident_Number,
                    found.first().Fatility};
+        if (distributions)
+            (*distributions)[i] = CUncertaintyEdits::OfItem(stored, found.first().Event_ID, false);
     }
     return rows;
 }
 
-bool CAccidentFigures::Save(int hazId, const Rows& rows)
+bool CAccidentFigures::Save(int hazId, const Rows& rows, const QList<CUncertaintyEdits>& edits)
 {
     CHazardList hazard;
     if (!m_Store.GetHazard(hazard, hazId) || hazard.isEmpty())
@@ -47,7 +55,8 @@ bool CAccidentFigures::Save(int hazId, const Rows& rows)
                 event.Event_YesProbability = rows[i].probability;
                 event.Accident_Number = rows[i].n;
                 event.Fatility = rows[i].sjk;
-                if (!m_Store.UpdateEvent(event, event.Event_ID))
+                if (!m_Store.UpdateEvent(event, event.Event_ID) ||
+                    !edits.value(i).Apply(m_Store, event.Event_ID))
                     return false;
                 sum += rows[i].probability;
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_edit/UncertaintyEdits.h"
+
 #include <QList>
 
 class CModelDatabase;
@@ -21,13 +23,13 @@ public:
 
     explicit CAccidentFigures(CModelDatabase& store) : m_Store(store) {}
 
-    // Six rows for hazard hazId; an accident that cannot be found reads as zeros, and so do all
-    // six when the hazard cannot be found.
-    Rows Load(int hazId);
-    // Writes six rows into the accident events that exist and their sum of probabilities into
-    // the root event, in one transaction. False (nothing written) when the hazard cannot be
+    // Six rows for hazard hazId (and, when asked, each accident's distributions); an accident
+    // that cannot be found reads as zeros, and so do all six when the hazard cannot be found.
+    Rows Load(int hazId, QList<CUncertaintyEdits::Distributions>* distributions = nullptr);
+    // Writes six rows (and the changes of their distributions) into the accident events that
+    // exist and their sum of probabilities into the root event, in one transaction. False (nothing written) when the hazard cannot be
     // found or a write fails.
-    bool Save(int hazId, const Rows& rows);
+    bool Save(int hazId, const Rows& rows, const QList<CUncertaintyEdits>& edits = {});
 
 private:
     CModelDatabase& m_Store;

@@ -1,5 +1,6 @@
 #include "model_edit/EventNodeEdit.h"
 
+#include "model_edit/ModelTransaction.h"
 #include "model_store/ModelDatabase.h"
 
 bool CEventNodeEdit::BranchTaken(int hazId, int parentId, int branch, bool& taken)
@@ -11,15 +12,28 @@ bool CEventNodeEdit::BranchTaken(int hazId, int parentId, int branch, bool& take
     return true;
 }
 
-bool CEventNodeEdit::AddNode(const CEventTree& row, int& newId)
+bool CEventNodeEdit::AddNode(const CEventTree& row, int& newId, const CUncertaintyEdits& edits)
 {
     newId = 0;
-    return m_Store.AddEvent(row, &newId);
+    if (edits.IsEmpty())
+        return m_Store.AddEvent(row, &newId);
+    int id = 0;
+    const bool ok = InModelTransaction(
+        m_Store, [&] { return m_Store.AddEvent(row, &id) && edits.Apply(m_Store, id); });
+    if (ok)
+        newId = id;
+    return ok;
 }
 
-bool CEventNodeEdit::UpdateNode(const CEventTree& row)
+bool CEventNodeEdit::UpdateNode(const CEventTree& row, const CUncertaintyEdits& edits)
 {
-    return m_Store.UpdateEvent(row, row.Event_ID);
+    if (edits.IsEmpty())
+        return m_Store.UpdateEvent(row, row.Event_ID);
+    return InModelTransaction(m_Store,
+                              [&] {
+                                  return m_Store.UpdateEvent(row, row.Event_ID) &&
+                                         edits.Apply(m_Store, row.Event_ID);
+                              });
 }
 
 bool CEventNodeEdit::SoftDelete(int eventId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_edit/UncertaintyEdits.h"
 #include "model_store/EventTree.h"
 
 class CModelDatabase;
@@ -15,11 +16,11 @@ public:
     // branch takes no new node.
     bool BranchTaken(int hazId, int parentId, int branch, bool& taken);
     // Inserts a new node and hands back its Event_ID (the row as inserted, so two siblings of
-    // the same name never get mixed up).
-    bool AddNode(const CEventTree& row, int& newId);
-    // Writes the fields of an existing node (row.Event_ID); its system, hazard and delete flag
-    // stay as they are.
-    bool UpdateNode(const CEventTree& row);
+    // the same name never get mixed up). The node's distributions go in the same transaction.
+    bool AddNode(const CEventTree& row, int& newId, const CUncertaintyEdits& edits = {});
+    // Writes the fields of an existing node (row.Event_ID) and its distributions; its system,
+    // hazard and delete flag stay as they are.
+    bool UpdateNode(const CEventTree& row, const CUncertaintyEdits& edits = {});
     // Moves one node to the Recover window; the nodes below keep their flags and drop out of
     // the live tree through it.
     bool SoftDelete(int eventId);

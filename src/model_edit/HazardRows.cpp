@@ -12,7 +12,8 @@ bool CHazardRows::Add(const CHazard& record, bool standard, int topSystemId, int
         {
             return m_Store.AddHazard(record, &id) &&
                    (!standard || CStandardEvents::Create(m_Store, id, record.Haz_Name,
-                                                         record.System_ID, topSystemId));
+                                                         record.System_ID, topSystemId)) &&
+                   m_Edits.Apply(m_Store, id);
         });
     if (ok)
         newId = id;
@@ -32,7 +33,7 @@ bool CHazardRows::Update(const CHazard& record, int hazId, Events events, const 
                 !CStandardEvents::Create(m_Store, hazId, record.Haz_Name, record.System_ID,
                                          topSystemId))
                 return false;
-            if (!m_Store.UpdateHazard(record, hazId))
+            if (!m_Store.UpdateHazard(record, hazId) || !m_Edits.Apply(m_Store, hazId))
                 return false;
             if (events == Events::Keep && record.IsProbFromDatabase && oldName != record.Haz_Name)
                 return CStandardEvents::Rename(m_Store, hazId, oldName);

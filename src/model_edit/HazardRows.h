@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_edit/UncertaintyEdits.h"
 #include "model_store/Hazard.h"
 
 #include <QString>
@@ -21,6 +22,10 @@ public:
 
     explicit CHazardRows(CModelDatabase& store) : m_Store(store) {}
 
+    // The distributions of the hazard's rate and duration that the next Add, Update or Replace
+    // writes with its rows.
+    void SetUncertaintyEdits(const CUncertaintyEdits& edits) { m_Edits = edits; }
+
     // Inserts the hazard (record.System_ID is its owner) and, when standard, its seven events;
     // newId is the new Haz_ID.
     bool Add(const CHazard& record, bool standard, int topSystemId, int& newId);
@@ -40,4 +45,5 @@ public:
 
 private:
     CModelDatabase& m_Store;
+    CUncertaintyEdits m_Edits;
 };

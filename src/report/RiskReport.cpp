@@ -12,6 +12,7 @@
 #include "report/ChangeReportSection.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
+#include "report/UncertaintyReportSection.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
 #include "risk_analysis/SystemRun.h"
@@ -205,6 +206,8 @@ bool CRiskReport::OnRiskAssessmentReport()
     ReportChildrenOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
     if (!m_Failed)
         WriteSummary();
+    if (!m_Failed)
+        CUncertaintyReportSection::Write(doc, store, m_State.m_OpenSystemId);
     if (!m_Failed && m_ChangesSinceId)
         WriteChanges();
 

@@ -241,6 +241,8 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                         for (size_t h = 0; h < hazardCount; ++h)
                             risks[h * size_t(n) + s] = workspace.risks[h * Lanes + size_t(l)];
                     }
+                    if (options.progress)
+                        options.progress->fetch_add(count, std::memory_order_relaxed);
                 });
     if (options.cancel && options.cancel->load())
         return false;

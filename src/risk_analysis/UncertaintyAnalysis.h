@@ -24,6 +24,8 @@ public:
         int threads = 0; // 0: as many as the machine has cores
         // Set from another thread to stop early; Run then returns false.
         const std::atomic<bool>* cancel = nullptr;
+        // When set, counts the samples drawn, for a progress display on another thread.
+        std::atomic<int>* progress = nullptr;
     };
 
     struct TornadoBar

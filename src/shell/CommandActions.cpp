@@ -37,6 +37,9 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
          QStringLiteral("Lists what a run of the open system would take silently"));
     Make(CompareVersions, QStringLiteral("Compare &with..."),
          QStringLiteral("Compares the selected version with another version of the system"));
+    Make(UncertaintyAnalysis, QStringLiteral("&Uncertainty Analysis..."),
+         QStringLiteral("Samples the inputs' distributions: how sure the verdict is, and which "
+                        "inputs drive it"));
     Make(HelpFile, QStringLiteral("&Toravin Model Vozezur Help  F1"));
     Make(HelpContents, QStringLiteral("Contents ..........."));
     Make(HelpIndex, QStringLiteral("Index .........."));
@@ -101,7 +104,7 @@ void CCommandActions::BuildMenus()
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});
-    add(QStringLiteral("R&eport"), {Report, CheckModel, CompareVersions});
+    add(QStringLiteral("R&eport"), {Report, CheckModel, UncertaintyAnalysis, CompareVersions});
     add(QStringLiteral("&Help"), {HelpFile, HelpContents, HelpIndex, About});
 }
 

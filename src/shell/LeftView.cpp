@@ -392,6 +392,7 @@ QMenu* CLeftView::CreateContextMenu(QTreeWidgetItem* item, QWidget* parent)
     menu->addSeparator();
     add(menu, QStringLiteral("Run                               F5"), CommandId::Run, false);
     add(menu, QStringLiteral("Risk Assessment Report"), CommandId::Report, false);
+    add(menu, QStringLiteral("Uncertainty Analysis..."), CommandId::UncertaintyAnalysis, false);
     add(menu, QStringLiteral("Compare with..."), CommandId::CompareVersions, kind != SystemItem);
     menu->addSeparator();
     add(menu, QStringLiteral("Copy                          Ctrl+C"), CommandId::Copy,

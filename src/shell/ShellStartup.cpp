@@ -43,6 +43,10 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
     const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open the system NAME."),
                                   QStringLiteral("NAME"));
     const QCommandLineOption run(QStringLiteral("run"), QStringLiteral("Run the opened system."));
+    const QCommandLineOption uncertainty(
+        QStringLiteral("uncertainty"),
+        QStringLiteral("Show the uncertainty analysis of the opened system (Report > "
+                       "Uncertainty Analysis...)."));
     const QCommandLineOption select(
         QStringLiteral("select"),
         QStringLiteral("Select the tree item NAME and show its event tree diagram."),
@@ -55,7 +59,7 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
         QStringLiteral("A PostgreSQL database (libpq connection URI) instead of the data folder's "
                        "files; default: $QUILLON_DATABASE."),
         QStringLiteral("URL"));
-    parser.addOptions({noSplash, data, userData, database, open, run, select, shot});
+    parser.addOptions({noSplash, data, userData, database, open, run, uncertainty, select, shot});
     parser.process(app);
 
     Options options;
@@ -66,6 +70,7 @@ CShellStartup::Options CShellStartup::Parse(const QApplication& app)
         parser.isSet(database) ? parser.value(database) : qEnvironmentVariable("QUILLON_DATABASE");
     options.openName = parser.value(open);
     options.run = parser.isSet(run);
+    options.uncertainty = parser.isSet(uncertainty);
     options.selectName = parser.value(select);
     options.screenshot = parser.value(shot);
     return options;
@@ -196,6 +201,9 @@ int CShellStartup::Run(QApplication& app)
                      qPrintable(options.selectName));
     if (options.run)
         frame.ExecuteCommand(CommandId::Run);
+    if (options.uncertainty && !frame.ExecuteCommand(CommandId::UncertaintyAnalysis))
+        std::fprintf(stderr, "QuillonToolSet: no system version picked for the uncertainty "
+                             "analysis\n");
 
     int shotResult = 0;
     if (!options.screenshot.isEmpty())

@@ -14,6 +14,7 @@ class CQuillonToolSetApp;
 //                        (default: $QUILLON_DATABASE); pictures and reports stay in the folder
 //   --open NAME          open the system NAME and select its latest version
 //   --run                run the opened system
+//   --uncertainty        then show its uncertainty analysis
 //   --select NAME        select the tree item labelled NAME and show the "View Event Tree" tab
 //   --screenshot FILE    write a PNG of the main window once it is drawn, then end
 class CShellStartup
@@ -27,6 +28,7 @@ public:
         QString database;
         QString openName;
         bool run = false;
+        bool uncertainty = false;
         QString selectName;
         QString screenshot;
     };

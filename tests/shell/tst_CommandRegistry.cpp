@@ -14,7 +14,7 @@ namespace
 // The commands whose actions the table checks, in the order of its columns.
 const int Checked[] = {AddHazard,     AddSubsystem,  AddFunction,  Edit,      Delete,
                        Copy,          Paste,         Run,          Report,    CloseSystem,
-                       RecoverSystem, RecoverHazard, AddNewSystem, OpenSystem};
+                       RecoverSystem, RecoverHazard, AddNewSystem, OpenSystem, UncertaintyAnalysis};
 } // namespace
 
 class TestCommandRegistry : public QObject
@@ -31,29 +31,29 @@ private slots:
         QTest::addColumn<bool>("treeActive");
         QTest::addColumn<bool>("readOnly"); // a store this process may not write
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("nothing open") << false << "" << false << true << false << "00000000000011";
+        QTest::newRow("nothing open") << false << "" << false << true << false << "000000000000110";
         QTest::newRow("open, nothing selected")
-            << true << "" << false << true << false << "00000000011111";
+            << true << "" << false << true << false << "000000000111110";
         QTest::newRow("version") << true << "Brake (Version = 1)" << false << true << false
-                                 << "11111101111111";
+                                 << "111111011111111";
         QTest::newRow("subsystem")
-            << true << "Onboard" << false << true << false << "10111101111111";
+            << true << "Onboard" << false << true << false << "101111011111111";
         QTest::newRow("function") << true << "Enforce" << false << true << false
-                                  << "10011101111111";
+                                  << "100111011111111";
         QTest::newRow("hazard") << true << "Overspeed" << false << true << false
-                                << "00011101111111";
+                                << "000111011111111";
         QTest::newRow("hazard, copied")
-            << true << "Overspeed" << true << true << false << "00011111111111";
+            << true << "Overspeed" << true << true << false << "000111111111111";
         QTest::newRow("function, copied")
-            << true << "Enforce" << true << true << false << "10011111111111";
+            << true << "Enforce" << true << true << false << "100111111111111";
         // Another view has the focus: the tree's commands are not offered.
         QTest::newRow("hazard, results active")
-            << true << "Overspeed" << true << false << false << "00000000011111";
+            << true << "Overspeed" << true << false << false << "000000000111110";
         // Nothing that writes is offered; reading, running and reporting are.
         QTest::newRow("version, read-only")
-            << true << "Brake (Version = 1)" << false << true << true << "00010101110001";
+            << true << "Brake (Version = 1)" << false << true << true << "000101011100011";
         QTest::newRow("function, copied, read-only")
-            << true << "Enforce" << true << true << true << "00010101110001";
+            << true << "Enforce" << true << true << true << "000101011100011";
     }
     void actionsFollowTheSessionState()
     {

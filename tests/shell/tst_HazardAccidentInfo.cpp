@@ -3,9 +3,11 @@
 #include "forms/ui/HazardAccidentInfo.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/UncertaintyButton.h"
 #include "model_edit/AccidentFigures.h"
 #include "model_edit/StandardEvents.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -66,6 +68,12 @@ private:
         }
         void Save() { QTest::mouseClick(Page().SaveButton(), Qt::LeftButton); }
         CAccidentFigures::Rows Stored() { return CAccidentFigures(f.db.Model()).Load(haz); }
+        QList<CUncertaintyEdits::Distributions> StoredDistributions()
+        {
+            QList<CUncertaintyEdits::Distributions> distributions;
+            CAccidentFigures(f.db.Model()).Load(haz, &distributions);
+            return distributions;
+        }
         double RootProbability()
         {
             CEventTreeList rows;
@@ -75,6 +83,47 @@ private:
     };
 
 private slots:
+    // The standard accidents' probability, N and Sjk carry distributions: saved with the
+    // figures, shown again on the page, removed when set to none.
+    void distributionsSaveWithTheFigures()
+    {
+        CPage p;
+        QVERIFY(p.f.ready);
+        const CDistribution probability(CDistribution::Kind::Beta, 1, 999);
+        const CDistribution cost(CDistribution::Kind::Lognormal, 1500, 3);
+        p.Type({{"1", "-03", "1", "1500"}});
+        CUncertaintyButton* const* buttons = p.RowOf(0).uncertainty;
+        QCOMPARE(buttons[0]->text(), QString("P..."));
+        QCOMPARE(buttons[0]->accessibleName(), QString("LSC Probability uncertainty"));
+        buttons[0]->SetDistribution(probability);
+        buttons[2]->SetDistribution(cost);
+        QCOMPARE(buttons[0]->text(), QString("P*..."));
+        p.Save();
+        QList<CUncertaintyEdits::Distributions> stored = p.StoredDistributions();
+        QCOMPARE(stored.at(0).value(CUncertainty::Field::Probability), probability);
+        QCOMPARE(stored.at(0).value(CUncertainty::Field::Cost), cost);
+        QVERIFY(!stored.at(0).contains(CUncertainty::Field::Interaction));
+        QVERIFY(stored.at(1).isEmpty());
+
+        p.f.Tree().setCurrentItem(p.f.Item("Brake (Version = 1)"));
+        p.f.Tree().setCurrentItem(p.f.Item("Derail"));
+        buttons = p.RowOf(0).uncertainty;
+        QVERIFY(buttons[0]->Distribution() == probability);
+        QVERIFY(!buttons[1]->Distribution());
+        buttons[0]->SetDistribution(std::nullopt);
+        p.Save();
+        stored = p.StoredDistributions();
+        QVERIFY(!stored.at(0).contains(CUncertainty::Field::Probability));
+        QCOMPARE(stored.at(0).value(CUncertainty::Field::Cost), cost);
+        if (!qEnvironmentVariable("QUILLON_SCREENSHOTS").isEmpty())
+        {
+            p.f.frame.resize(1400, 900);
+            QTest::qWait(200);
+            p.Page().grab().save(QDir(qEnvironmentVariable("QUILLON_SCREENSHOTS"))
+                                     .filePath("accident-info.png"));
+        }
+    }
+
     // A save writes each row into its accident and the sum into the root; a refresh shows the
     // stored figures again, empty for zero.
     void saveThenRefresh()
@@ -273,7 +322,7 @@ private slots:
     }
 
     // Each box is named by its row code and column, each row label leads to its probability,
-    // and Tab runs along each row and then down, ending on Save.
+    // and Tab runs along each row (its uncertainty buttons last) and then down, ending on Save.
     void everyBoxIsNamedAndTabbedInOrder()
     {
         CPage p;
@@ -281,7 +330,8 @@ private slots:
         QStringList expected;
         for (const QString& code : CStandardEvents::Codes())
             expected << code + " Probability" << code + " Probability Exp" << code + " N"
-                     << code + " Sjk";
+                     << code + " Sjk" << code + " Probability uncertainty"
+                     << code + " N uncertainty" << code + " Sjk uncertainty";
         QStringList names;
         QWidget* w = p.RowOf(0).probability->Mantissa();
         while (w && names.size() < expected.size() + 1)

@@ -73,7 +73,7 @@ private slots:
                                                 "Ha&zard...", "&Event or Accident..."};
         QTest::newRow("report") << 3 << "R&eport"
                                 << QStringList{"Risk A&ssessment Report", "&Check Model...",
-                                               "Compare &with..."};
+                                               "&Uncertainty Analysis...", "Compare &with..."};
         QTest::newRow("help") << 4 << "&Help"
                               << QStringList{"&Toravin Model Vozezur Help  F1",
                                              "Contents ...........", "Index ..........",

@@ -10,6 +10,7 @@
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/UncertaintyButton.h"
 #include "history/ui/AccidentList.h"
 #include "model_edit/ApplicationState.h"
 
@@ -47,14 +48,22 @@ CAccidentWindow::CAccidentWindow(CApplicationState& state, QWidget* parent)
     auto* per = new QLabel(QStringLiteral("Per"), interactionRow);
     rowLayout->addWidget(per);
     interactionRow->setFocusProxy(m_Interaction);
+    m_CostUncertainty =
+        AddUncertainty(CUncertainty::Field::Cost, QStringLiteral("Adjusted Cost Per Occurrence (S)"),
+                       [this] { return ReadDecimalPrefix(m_AdjustedCost->text()); });
+    m_InteractionUncertainty = AddUncertainty(
+        CUncertainty::Field::Interaction, QStringLiteral("Interaction With Environment (N)"),
+        [this] { return m_Interaction->Value(); });
 
     BuildFrame(QStringLiteral("Name *"), QStringLiteral("Accident  Description"),
                [&](CFormRows& rows)
                {
                    rows.AddRow(QStringLiteral("Adjusted Cost Per Occurrence (S) *"), m_AdjustedCost,
-                               {.after = m_CostUnit});
+                               {.after = CUncertaintyButton::Beside(m_CostUnit,
+                                                                    m_CostUncertainty, this)});
                    rows.AddRow(QStringLiteral("Interaction With Environment (N)*"), interactionRow,
-                               {.after = m_DistanceUnit});
+                               {.after = CUncertaintyButton::Beside(
+                                    m_DistanceUnit, m_InteractionUncertainty, this)});
                });
     m_Interaction->SetAccessibleNames(QStringLiteral("Interaction With Environment (N)"),
                                       QStringLiteral("Interaction With Environment (N) exponent"));

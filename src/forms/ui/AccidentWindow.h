@@ -4,6 +4,7 @@
 
 class CNumberPairEdit;
 class CNumericEditBox;
+class CUncertaintyButton;
 
 // "Toravin Model Vozezur - Accident Window": an accident, a leaf of a hazard's tree, with its
 // adjusted cost per occurrence S and its interaction with the environment N.
@@ -21,6 +22,8 @@ public:
     CNumberPairEdit* Interaction() const { return m_Interaction; }
     QLabel* CostUnitLabel() const { return m_CostUnit; }
     QLabel* DistanceUnitLabel() const { return m_DistanceUnit; }
+    CUncertaintyButton* CostUncertainty() const { return m_CostUncertainty; }
+    CUncertaintyButton* InteractionUncertainty() const { return m_InteractionUncertainty; }
 
 protected:
     void FillNew() override;
@@ -39,4 +42,6 @@ private:
     CNumberPairEdit* m_Interaction;
     QLabel* m_CostUnit;
     QLabel* m_DistanceUnit;
+    CUncertaintyButton* m_CostUncertainty = nullptr;
+    CUncertaintyButton* m_InteractionUncertainty = nullptr;
 };

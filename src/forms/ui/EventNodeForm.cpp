@@ -6,6 +6,7 @@
 #include "common/ui/FormRows.h"
 #include "common/ui/ImageButton.h"
 #include "event_tree_views/ui/EditorIcons.h"
+#include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/EventNodeEdit.h"
 
@@ -85,6 +86,15 @@ void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descrip
     setMinimumWidth(520);
 }
 
+CUncertaintyButton* CEventNodeForm::AddUncertainty(CUncertainty::Field field,
+                                                   const QString& caption,
+                                                   std::function<double()> point)
+{
+    auto* button = new CUncertaintyButton(field, caption, std::move(point), this);
+    m_UncertaintyButtons.append(button);
+    return button;
+}
+
 bool CEventNodeForm::NameIsBlank() const
 {
     const QString name = m_NameEdit->text();
@@ -135,6 +145,13 @@ void CEventNodeForm::Prepare()
     m_Branch = row.Event_ParentAction;
     m_NameEdit->setText(row.Event_Name);
     m_Description->setPlainText(row.Event_FunctionDesc);
+    if (!m_UncertaintyButtons.isEmpty())
+    {
+        const CUncertaintyEdits::Distributions distributions =
+            CUncertaintyEdits::Read(*m_State.m_pModelStore, row.Haz_ID, m_EventId, false);
+        for (CUncertaintyButton* button : m_UncertaintyButtons)
+            button->Load(distributions);
+    }
     FillExisting(row);
 }
 
@@ -161,6 +178,9 @@ void CEventNodeForm::OnSave()
     row.Event_ParentAction = m_Branch;
     StoreFields(row);
 
+    CUncertaintyEdits edits;
+    for (const CUncertaintyButton* button : m_UncertaintyButtons)
+        button->AddEdit(edits);
     CEventNodeEdit edit(*m_State.m_pModelStore);
     bool written = false;
     if (m_IsEdit)
@@ -170,12 +190,12 @@ void CEventNodeForm::OnSave()
         if (m_Loaded && CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version")) &&
             m_NewVersionSaver && !m_NewVersionSaver())
             return;
-        written = m_Loaded && edit.UpdateNode(row);
+        written = m_Loaded && edit.UpdateNode(row, edits);
     }
     else
     {
         int newId = 0;
-        written = edit.AddNode(row, newId);
+        written = edit.AddNode(row, newId, edits);
         if (written)
             m_EventId = newId;
     }

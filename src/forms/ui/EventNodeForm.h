@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "model_store/EventTree.h"
+#include "model_store/Uncertainty.h"
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@
 class CApplicationState;
 class CFormButtonBox;
 class CFormRows;
+class CUncertaintyButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +63,10 @@ protected:
     // the derived constructor.
     void BuildFrame(const QString& nameLabel, const QString& descriptionLabel,
                     const std::function<void(CFormRows&)>& addRows);
+    // An "Uncertainty..." button for one of the node's numbers: loaded with the node, saved
+    // with it in the same transaction. caption names the number; point gives it as typed.
+    CUncertaintyButton* AddUncertainty(CUncertainty::Field field, const QString& caption,
+                                       std::function<double()> point);
     // The name with its leading white space removed is empty.
     bool NameIsBlank() const;
     // A failed check: its message, the focus on the field; false.
@@ -106,4 +112,5 @@ private:
     int m_ParentId = 0;
     int m_Branch = ParentAction::Root;
     QString m_Name;
+    QList<CUncertaintyButton*> m_UncertaintyButtons;
 };

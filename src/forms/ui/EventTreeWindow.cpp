@@ -8,6 +8,7 @@
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/UncertaintyButton.h"
 #include "history/ui/EventList.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
@@ -28,12 +29,16 @@ CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
     m_Analyst->setObjectName(QStringLiteral("analystEdit"));
     m_Approver->setObjectName(QStringLiteral("approverEdit"));
     m_HistoryButton->setToolTip(QStringLiteral("Opens the Event List Dialog"));
+    m_YesUncertainty = AddUncertainty(CUncertainty::Field::YesProbability,
+                                      QStringLiteral("Yes Probability"),
+                                      [this] { return m_YesProbability->Value(); });
     BuildFrame(QStringLiteral(" Name *"), QStringLiteral("Event   Description"),
                [this](CFormRows& rows)
                {
                    rows.AddRow(QStringLiteral("Risk Analyst *"), m_Analyst);
                    rows.AddRow(QStringLiteral("Approved By *"), m_Approver);
-                   rows.AddRow(QStringLiteral("Yes Probability*"), m_YesProbability);
+                   rows.AddRow(QStringLiteral("Yes Probability*"), m_YesProbability,
+                               {.after = m_YesUncertainty});
                });
     // The pair's own names (label, label + " exponent") are the ones assistive technology reads.
     m_YesProbability->SetAccessibleNames(QStringLiteral("Yes Probability"),

@@ -3,6 +3,7 @@
 #include "forms/ui/EventNodeForm.h"
 
 class CNumberPairEdit;
+class CUncertaintyButton;
 
 // "Toravin Model Vozezur - Event Window": an event of a hazard's tree, with the probability of
 // its Yes branch.
@@ -23,6 +24,7 @@ public:
     QLineEdit* AnalystEdit() const { return m_Analyst; }
     QLineEdit* ApproverEdit() const { return m_Approver; }
     CNumberPairEdit* YesProbability() const { return m_YesProbability; }
+    CUncertaintyButton* YesUncertainty() const { return m_YesUncertainty; }
 
 protected:
     void FillNew() override;
@@ -40,6 +42,7 @@ private:
     QLineEdit* m_Analyst;
     QLineEdit* m_Approver;
     CNumberPairEdit* m_YesProbability;
+    CUncertaintyButton* m_YesUncertainty = nullptr;
     double m_Probability = 0.0;
     QString m_ProbabilityText;
 };

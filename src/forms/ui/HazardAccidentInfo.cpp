@@ -8,6 +8,7 @@
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/UncertaintyButton.h"
 #include "model_edit/AccidentFigures.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/StandardEvents.h"
@@ -46,7 +47,7 @@ CHazardAccidentInfo::CHazardAccidentInfo(CApplicationState* app, QWidget* parent
         const QString& code = codes[i];
         auto* pair = new CNumberPairEdit(code + QStringLiteral("Pair"),
                                          code + QStringLiteral(" Probability"), this);
-        Row row{pair, new CNumericEditBox(this), new CNumericEditBox(this)};
+        Row row{pair, new CNumericEditBox(this), new CNumericEditBox(this), {}};
         pair->Mantissa()->setObjectName(code + QStringLiteral(" Probability"));
         pair->Exponent()->setObjectName(code + QStringLiteral(" Probability Exp"));
         pair->SetAccessibleNames(code + QStringLiteral(" Probability"),
@@ -68,12 +69,39 @@ CHazardAccidentInfo::CHazardAccidentInfo(CApplicationState* app, QWidget* parent
         grid->addWidget(pair, i + 1, 1);
         grid->addWidget(row.n, i + 1, 2);
         grid->addWidget(row.sjk, i + 1, 3);
+        auto* uncertainties = new QHBoxLayout;
+        uncertainties->setSpacing(2);
+        const struct
+        {
+            CUncertainty::Field field;
+            const char* name;
+            const char* letter;
+            std::function<double()> value;
+        } numbers[3] = {{CUncertainty::Field::Probability, " Probability", "P",
+                         [pair] { return pair->Value(); }},
+                        {CUncertainty::Field::Interaction, " N", "N",
+                         [n = row.n] { return ReadDecimalPrefix(n->text()); }},
+                        {CUncertainty::Field::Cost, " Sjk", "S",
+                         [sjk = row.sjk] { return ReadDecimalPrefix(sjk->text()); }}};
+        for (int k = 0; k < 3; ++k)
+        {
+            row.uncertainty[k] = new CUncertaintyButton(
+                numbers[k].field, code + QLatin1String(numbers[k].name), numbers[k].value, this);
+            row.uncertainty[k]->SetShortCaption(QLatin1String(numbers[k].letter));
+            row.uncertainty[k]->setObjectName(code + QLatin1String(numbers[k].name) +
+                                              QStringLiteral(" Uncertainty"));
+            uncertainties->addWidget(row.uncertainty[k]);
+        }
+        grid->addLayout(uncertainties, i + 1, 4);
         if (last)
             setTabOrder(last, pair->Mantissa());
         setTabOrder(pair->Mantissa(), pair->Exponent());
         setTabOrder(pair->Exponent(), row.n);
         setTabOrder(row.n, row.sjk);
-        last = row.sjk;
+        setTabOrder(row.sjk, row.uncertainty[0]);
+        setTabOrder(row.uncertainty[0], row.uncertainty[1]);
+        setTabOrder(row.uncertainty[1], row.uncertainty[2]);
+        last = row.uncertainty[2];
         m_Rows.append(row);
     }
     setTabOrder(last, m_Save);
@@ -101,9 +129,10 @@ CHazardAccidentInfo::CHazardAccidentInfo(CApplicationState* app, QWidget* parent
         strip->addWidget(heading, h.width > 0 ? 0 : 1);
     }
     grid->addWidget(headings, 0, 1);
-    for (int column = 2; column <= 3; ++column)
+    for (int column = 2; column <= 4; ++column)
     {
-        auto* heading = new QLabel(column == 2 ? QStringLiteral("N") : QStringLiteral("Sjk"), this);
+        const char* texts[3] = {"N", "Sjk", "Uncertainty"};
+        auto* heading = new QLabel(QLatin1String(texts[column - 2]), this);
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, column);
     }
@@ -143,9 +172,11 @@ CHazardAccidentInfo::~CHazardAccidentInfo() {}
 void CHazardAccidentInfo::RefreshAccidentInfo()
 {
     m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
+    QList<CUncertaintyEdits::Distributions> distributions;
     const CAccidentFigures::Rows figures =
-        m_App && m_App->m_pModelStore ? CAccidentFigures(*m_App->m_pModelStore).Load(m_HazardId)
-                                      : CAccidentFigures::Rows(m_Rows.size());
+        m_App && m_App->m_pModelStore
+            ? CAccidentFigures(*m_App->m_pModelStore).Load(m_HazardId, &distributions)
+            : CAccidentFigures::Rows(m_Rows.size());
     for (int i = 0; i < m_Rows.size(); ++i)
     {
         const CAccidentFigures::Row& f = figures.value(i);
@@ -162,6 +193,8 @@ void CHazardAccidentInfo::RefreshAccidentInfo()
         }
         m_Rows[i].n->setText(FixedText(f.n));
         m_Rows[i].sjk->setText(FixedText(f.sjk));
+        for (CUncertaintyButton* button : m_Rows[i].uncertainty)
+            button->Load(distributions.value(i));
     }
 }
 
@@ -169,6 +202,7 @@ void CHazardAccidentInfo::OnSave()
 {
     const QStringList& codes = CStandardEvents::Codes();
     CAccidentFigures::Rows figures;
+    QList<CUncertaintyEdits> edits;
     for (int i = 0; i < m_Rows.size(); ++i)
     {
         const Row& row = m_Rows[i];
@@ -187,10 +221,13 @@ void CHazardAccidentInfo::OnSave()
         }
         figures.append({row.probability->Value(), ReadDecimalPrefix(row.n->text()),
                         float(ReadDecimalPrefix(row.sjk->text()))});
+        edits.append(CUncertaintyEdits());
+        for (const CUncertaintyButton* button : row.uncertainty)
+            button->AddEdit(edits.last());
     }
     const int hazId = m_App ? m_App->m_CurrentHazardId : 0;
     if (!m_App || !m_App->m_pModelStore ||
-        !CAccidentFigures(*m_App->m_pModelStore).Save(hazId, figures))
+        !CAccidentFigures(*m_App->m_pModelStore).Save(hazId, figures, edits))
     {
         CPrompter::Message(
             QStringLiteral("Unable to save the Accident Details. Please check the input data."));

@@ -9,6 +9,7 @@ class CNumberPairEdit;
 class CNumericEditBox;
 class CApplicationState;
 class QPushButton;
+class CUncertaintyButton;
 
 // The "Accident Info" page: for a hazard with the standard tree, one row per standard accident
 // (LSC, MSC, HSC, LSD, MSD, HSD) with its probability (mantissa, "e", exponent), its interaction
@@ -31,6 +32,8 @@ public:
         CNumberPairEdit* probability;
         CNumericEditBox* n;
         CNumericEditBox* sjk;
+        // The distributions of the probability, N and Sjk.
+        CUncertaintyButton* uncertainty[3];
     };
     const QList<Row>& Rows() const { return m_Rows; }
     QPushButton* SaveButton() const { return m_Save; }

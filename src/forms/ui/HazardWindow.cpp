@@ -16,6 +16,7 @@
 #include "forms/ui/NewVersion.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardRows.h"
 #include "model_store/ModelDatabase.h"
@@ -39,8 +40,9 @@ const QString AddedStatus = QStringLiteral("Hazard Details Added Successfully ..
 const QString NoText = QStringLiteral("No");
 const QString YesText = QStringLiteral("Yes");
 
-// A number pair with a unit text after it, as one row of the form.
-QWidget* PairRow(QWidget* parent, CNumberPairEdit* pair, QLabel* before, QLabel* unit)
+// A number pair with a unit text and its uncertainty button after it, as one row of the form.
+QWidget* PairRow(QWidget* parent, CNumberPairEdit* pair, QLabel* before, QLabel* unit,
+                 CUncertaintyButton* uncertainty)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -55,6 +57,8 @@ QWidget* PairRow(QWidget* parent, CNumberPairEdit* pair, QLabel* before, QLabel*
     unit->setParent(row);
     unit->setMinimumWidth(unit->fontMetrics().horizontalAdvance(QStringLiteral("Train Mile")) + 8);
     layout->addWidget(unit);
+    uncertainty->setParent(row);
+    layout->addWidget(uncertainty);
     return row;
 }
 } // namespace
@@ -67,7 +71,14 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
       m_DurationUnit(new QLabel), m_FromDatabase(new QComboBox(this)),
       m_Rate(new CNumberPairEdit(QStringLiteral("rate"),
                                  QStringLiteral("Initial Hazard Rate (HR) *"))),
-      m_RateUnit(new QLabel), m_Buttons(new CFormButtonBox(this))
+      m_RateUnit(new QLabel),
+      m_DurationUncertainty(new CUncertaintyButton(CUncertainty::Field::Duration,
+                                                   QStringLiteral("Hazard Duration (D)"),
+                                                   [this] { return m_Duration->Value(); })),
+      m_RateUncertainty(new CUncertaintyButton(CUncertainty::Field::Rate,
+                                               QStringLiteral("Initial Hazard Rate (HR)"),
+                                               [this] { return m_Rate->Value(); })),
+      m_Buttons(new CFormButtonBox(this))
 {
     setObjectName(QStringLiteral("hazardWindow"));
     setWindowTitle(QStringLiteral("Toravin Model Vozezur - Hazard Details"));
@@ -82,7 +93,7 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
     m_Name = rows.AddLine(QStringLiteral("Hazard  Name *"), QStringLiteral("nameEdit"),
                           QStringLiteral("The name of the hazard, as the system tree shows it."));
     rows.AddRow(QStringLiteral(" Hazard Duration  (D) *"),
-                PairRow(this, m_Duration, nullptr, m_DurationUnit),
+                PairRow(this, m_Duration, nullptr, m_DurationUnit, m_DurationUncertainty),
                 {.focusTarget = m_Duration->Mantissa(),
                  .help = QStringLiteral("The duration D of the hazard: mantissa, then the "
                                         "exponent of ten (2.5 and -6 for 0.0000025).")});
@@ -92,7 +103,8 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
                                         "whose figures are entered on the Accident Info page; No "
                                         "lets you build its event tree by hand.")});
     rows.AddRow(QStringLiteral("Initial Hazard Rate (HR) *"),
-                PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit),
+                PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit,
+                        m_RateUncertainty),
                 {.focusTarget = m_Rate->Mantissa(),
                  .help = QStringLiteral("The initial hazard rate HR: mantissa, then the exponent "
                                         "of ten.")});
@@ -151,6 +163,10 @@ void CHazardWindow::Load()
             m_Notes->setPlainText(m_Stored.Haz_Notes);
             m_Mitigation->setPlainText(m_Stored.Haz_Mitigation);
             m_Validation->setPlainText(m_Stored.Haz_Validation);
+            const CUncertaintyEdits::Distributions distributions =
+                CUncertaintyEdits::Read(*m_App.m_pModelStore, m_HazardId, m_HazardId, true);
+            m_DurationUncertainty->Load(distributions);
+            m_RateUncertainty->Load(distributions);
             CPrompter::Status(QStringLiteral("Edit the Hazard Details  ............."));
         }
     }
@@ -160,6 +176,16 @@ void CHazardWindow::Load()
     m_App.GetSystemUnits(TopSystem(), units, costUnits);
     m_DurationUnit->setText(units);
     m_RateUnit->setText(units);
+}
+
+CHazardRows CHazardWindow::Rows() const
+{
+    CHazardRows rows(*m_App.m_pModelStore);
+    CUncertaintyEdits edits;
+    m_DurationUncertainty->AddEdit(edits);
+    m_RateUncertainty->AddEdit(edits);
+    rows.SetUncertaintyEdits(edits);
+    return rows;
 }
 
 bool CHazardWindow::Standard() const
@@ -216,8 +242,7 @@ void CHazardWindow::OnSave()
 void CHazardWindow::SaveNew(const CHazard& record)
 {
     int newId = 0;
-    if (!CHazardRows(*m_App.m_pModelStore)
-             .Add(record, record.IsProbFromDatabase, TopSystem(), newId))
+    if (!Rows().Add(record, record.IsProbFromDatabase, TopSystem(), newId))
     {
         CPrompter::Status(NotSavedStatus);
         return;
@@ -267,8 +292,7 @@ void CHazardWindow::SaveExisting(CHazard record)
 
 bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString& oldName)
 {
-    if (!CHazardRows(*m_App.m_pModelStore)
-             .Update(record, m_HazardId, CHazardRows::Events(events), oldName, TopSystem()))
+    if (!Rows().Update(record, m_HazardId, CHazardRows::Events(events), oldName, TopSystem()))
     {
         CPrompter::Status(QStringLiteral(
             "Unable to update Hazard details. Please check input data............."));
@@ -319,8 +343,7 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
         }
     }
     int newId = 0;
-    if (!CHazardRows(*m_App.m_pModelStore)
-             .Replace(stored.Haz_ID, record, record.IsProbFromDatabase, TopSystem(), newId))
+    if (!Rows().Replace(stored.Haz_ID, record, record.IsProbFromDatabase, TopSystem(), newId))
     {
         CPrompter::Status(NotSavedStatus);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_edit/HazardRows.h"
 #include "model_store/Hazard.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@ class CFormButtonBox;
 class CNumberPairEdit;
 class CApplicationState;
 class CHazardWindowSide;
+class CUncertaintyButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,8 @@ public:
     CNumberPairEdit* Duration() const { return m_Duration; }
     CNumberPairEdit* Rate() const { return m_Rate; }
     QComboBox* FromDatabase() const { return m_FromDatabase; }
+    CUncertaintyButton* DurationUncertainty() const { return m_DurationUncertainty; }
+    CUncertaintyButton* RateUncertainty() const { return m_RateUncertainty; }
     CFormButtonBox* Buttons() const { return m_Buttons; }
 
 public slots:
@@ -50,6 +54,8 @@ private:
     bool Validate() const;
     CHazard Record() const;
     bool Standard() const;
+    // The row work, with the distributions the form changed.
+    CHazardRows Rows() const;
     int TopSystem() const;
     void SaveNew(const CHazard& record);
     void SaveExisting(CHazard record);
@@ -74,6 +80,8 @@ private:
     QComboBox* m_FromDatabase;
     CNumberPairEdit* m_Rate;
     QLabel* m_RateUnit;
+    CUncertaintyButton* m_DurationUncertainty;
+    CUncertaintyButton* m_RateUncertainty;
     QPlainTextEdit* m_Notes;
     QPlainTextEdit* m_Mitigation;
     QPlainTextEdit* m_Validation;

@@ -2,6 +2,7 @@
 
 #include "common/HelpTopics.h"
 #include "risk_analysis/ui/ResultListView.h"
+#include "risk_analysis/ui/UncertaintyView.h"
 
 #include <QTabBar>
 
@@ -37,6 +38,26 @@ void CResultTabView::ClearResults()
 {
     for (CResultListView* list : m_Lists)
         list->ClearRows();
+    if (m_Uncertainty)
+    {
+        DeleteView(indexOf(m_Uncertainty));
+        m_Uncertainty = nullptr;
+    }
+}
+
+CUncertaintyView* CResultTabView::ShowUncertaintyTab()
+{
+    if (!m_Uncertainty)
+    {
+        AddView(UncertaintyTab, QStringLiteral("Uncertainty"),
+                [this](QWidget* owner)
+                {
+                    m_Uncertainty = new CUncertaintyView(owner);
+                    return m_Uncertainty;
+                });
+    }
+    SetActiveView(indexOf(m_Uncertainty));
+    return m_Uncertainty;
 }
 
 void CResultTabView::AddResultRow(const ResultRow& row)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class CResultListView;
+class CUncertaintyView;
 
 // The lower pane: the lists "Result", "Accident Rates" and "Collective Risks" (tabs 0, 1, 2),
 // which a run fills row by row.
@@ -18,7 +19,8 @@ public:
     {
         ResultTab = 0,
         AccidentRateTab = 1,
-        CollectiveRiskTab = 2
+        CollectiveRiskTab = 2,
+        UncertaintyTab = 3 // while it shows an analysis
     };
 
     // systemName gives the open system's name at the time a Result row is added.
@@ -27,7 +29,12 @@ public:
     // Null when index is not one of the three lists.
     CResultListView* GetList(int index) const;
 
+    // Clears the run's lists and takes the "Uncertainty" tab away.
     void ClearResults() override;
+    // The "Uncertainty" tab, made when first needed, and selected.
+    CUncertaintyView* ShowUncertaintyTab();
+    // Null while there is no such tab.
+    CUncertaintyView* UncertaintyView() const { return m_Uncertainty; }
     void AddResultRow(const ResultRow& row) override;
     void AddAccidentRateRow(const ResultRow& row) override;
     void AddCollectiveRiskRow(const ResultRow& row) override;
@@ -40,4 +47,5 @@ public:
 private:
     std::function<QString()> m_SystemName;
     CResultListView* m_Lists[3] = {nullptr, nullptr, nullptr};
+    CUncertaintyView* m_Uncertainty = nullptr;
 };

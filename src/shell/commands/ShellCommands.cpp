@@ -34,6 +34,7 @@
 #include "shell/commands/ReportCommand.h"
 #include "shell/commands/RunCommand.h"
 #include "shell/commands/SaveAsNewVersionCommand.h"
+#include "shell/commands/UncertaintyAnalysisCommand.h"
 
 #include "event_tree_views/ui/DrawEventTreeView.h"
 
@@ -104,6 +105,9 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     r.Add(
         Report, [&app, &frame] { CReportCommand(app, frame).Execute(); }, R::CanReport);
     r.Add(CheckModel, [&app] { CCheckModelCommand::Execute(app); });
+    r.Add(
+        UncertaintyAnalysis,
+        [&app, &frame] { CUncertaintyAnalysisCommand(app, &frame).Execute(); }, R::CanReport);
     r.Add(
         CompareVersions, [&app, &frame] { CCompareVersionsCommand(app, &frame).Execute(); },
         R::VersionSelected);

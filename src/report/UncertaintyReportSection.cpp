@@ -1,0 +1,103 @@
+#include "report/UncertaintyReportSection.h"
+
+#include "common/NumberText.h"
+#include "common/Prompter.h"
+#include "report/ReportDocument.h"
+#include "report/UncertaintyPictures.h"
+#include "risk_analysis/UncertaintyCharts.h"
+#include "risk_analysis/UncertaintyTable.h"
+
+namespace
+{
+using Align = CDocParagraph::Alignment;
+
+// Takes what reading the version again would say: the run before it has named every stored
+// number it could not take, and the report's read failure watch catches a failed read.
+class CQuietPrompter : public CPrompter
+{
+public:
+    void ShowMessage(const QString&, Icon, const QString&) override {}
+    bool AskQuestion(const QString&, const QString&) override { return false; }
+    void ShowStatus(const QString&) override {}
+};
+
+void WriteHeading(CReportDocument& doc, const QString& text, double size)
+{
+    doc.SetAlignment(Align::Left);
+    doc.SetFont(QStringLiteral("Arial"), size);
+    doc.SetBold(true);
+    doc.TypeText(text);
+    doc.TypeParagraphs(2);
+    doc.SetFont(QStringLiteral("Arial"), 10);
+    doc.SetBold(false);
+}
+
+void WriteTable(CReportDocument& doc, const QStringList& headings, const QList<QStringList>& rows)
+{
+    CDocTable& table = *doc.AddTable(doc.InsertionPoint(), int(rows.size()) + 1,
+                                     int(headings.size()));
+    table.SetBorders(CDocTable::BorderStyle::Single, CDocTable::BorderStyle::Double);
+    table.SetRowHeights(20);
+    // Name takes what the eight narrow columns leave of the page.
+    const double widths[] = {36, 92, 50, 50, 50, 50, 50, 50, 52};
+    for (int column = 1; column <= int(headings.size()); ++column)
+        table.SetColumnWidth(column, widths[column - 1]);
+    table.ShadeRow(1, CDocTable::Shading::Gray25);
+    for (int row = 1; row <= int(rows.size()) + 1; ++row)
+    {
+        const QStringList& texts = row == 1 ? headings : rows[row - 2];
+        for (int column = 1; column <= int(texts.size()); ++column)
+        {
+            table.AppendCellText(row, column, texts[column - 1]);
+            table.SetCellFont(row, column, QStringLiteral("Arial"), 8);
+            table.SetCellBold(row, column, row == 1 || row == int(rows.size()) + 1);
+            table.SetCellVerticalAlignment(row, column, CDocTable::VerticalAlignment::Center);
+        }
+    }
+    doc.GoToEnd();
+}
+} // namespace
+
+bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& store, int sysId)
+{
+    CUncertaintyModel model;
+    {
+        CQuietPrompter quiet;
+        const CScopedPrompter scope(&quiet);
+        if (!model.Load(store, sysId))
+            return false;
+    }
+    if (model.Uncertain().empty())
+        return true;
+    CUncertaintyAnalysis::Options options;
+    options.seed = Seed;
+    CUncertaintyAnalysis::Result result;
+    CUncertaintyAnalysis::Run(model, options, result);
+    const CUncertaintyCharts charts = CUncertaintyCharts::From(model, result);
+
+    doc.GoToEnd();
+    doc.InsertBreak(1);
+    WriteHeading(doc, Heading, 15);
+    doc.TypeText(QStringLiteral("%1 samples (seed %2) of the %3 inputs that carry a distribution; "
+                                "every other input at its value.")
+                     .arg(options.samples)
+                     .arg(Seed)
+                     .arg(model.Uncertain().size()));
+    doc.TypeParagraphs(1);
+    doc.SetBold(true);
+    doc.TypeText(QStringLiteral("Probability that the grand total collective risk exceeds the "
+                                "ASPL (%1): %2")
+                     .arg(FormatScientific(model.Aspl()),
+                          CUncertaintyTable::Share(result.total.pExceedsAspl)));
+    doc.SetBold(false);
+    doc.TypeParagraphs(2);
+    WriteTable(doc, CUncertaintyTable::Headings(), CUncertaintyTable::Rows(model, result));
+    doc.TypeParagraphs(2);
+    doc.SetAlignment(Align::Center);
+    doc.InsertPicture(CUncertaintyPictures::Histogram(charts));
+    doc.TypeParagraphs(2);
+    doc.InsertPicture(CUncertaintyPictures::Tornado(charts));
+    doc.TypeParagraphs(1);
+    doc.SetAlignment(Align::Left);
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "risk_analysis/ui/UncertaintyChartView.h"
+
+#include "common/DataPaths.h"
+#include "common/Prompter.h"
+#include "common/WholeFile.h"
+
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace
+{
+CUncertaintyChartView::PathAsker g_Asker;
+
+QString AskPath(QWidget* parent, const QString& suggestion, const QString& filter)
+{
+    if (g_Asker)
+        return g_Asker(parent, suggestion, filter);
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Chart"), suggestion, filter);
+}
+} // namespace
+
+CUncertaintyChartView::CUncertaintyChartView(QChart* chart, const QString& fileStem,
+                                             QWidget* parent)
+    : QChartView(chart, parent), m_FileStem(fileStem)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(320, 220);
+}
+
+void CUncertaintyChartView::SetPathAsker(PathAsker asker)
+{
+    g_Asker = std::move(asker);
+}
+
+QByteArray CUncertaintyChartView::Bytes(Format format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == Format::Png)
+    {
+        grab().toImage().save(&buffer, "PNG");
+        return bytes;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size());
+    svg.setViewBox(rect());
+    svg.setTitle(chart() ? chart()->title() : QString());
+    QPainter painter(&svg);
+    render(&painter);
+    painter.end();
+    return bytes;
+}
+
+bool CUncertaintyChartView::Save(const QString& path, Format format)
+{
+    const QByteArray bytes = Bytes(format);
+    QString reason = bytes.isEmpty() ? QStringLiteral("The chart could not be drawn.") : QString();
+    if (reason.isEmpty() && CWholeFile::Write(path, bytes, &reason))
+    {
+        CPrompter::Status(QStringLiteral("Chart saved as %1.........").arg(path));
+        return true;
+    }
+    CPrompter::Message(QStringLiteral("Unable to save the chart as %1.\n").arg(path) + reason,
+                       CPrompter::Icon::Warning);
+    return false;
+}
+
+void CUncertaintyChartView::SaveAs(Format format)
+{
+    const bool png = format == Format::Png;
+    const QString suggestion = QDir(CDataPaths::ReportsDir())
+                                   .filePath(m_FileStem + (png ? QStringLiteral(".png")
+                                                               : QStringLiteral(".svg")));
+    const QString path = AskPath(this, suggestion,
+                                 png ? QStringLiteral("PNG picture (*.png)")
+                                     : QStringLiteral("SVG drawing (*.svg)"));
+    if (!path.isEmpty())
+        Save(path, format);
+}
+
+void CUncertaintyChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Save as &PNG..."), this, [this] { SaveAs(Format::Png); });
+    menu.addAction(QStringLiteral("Save as &SVG..."), this, [this] { SaveAs(Format::Svg); });
+    menu.exec(event->globalPos());
+}
