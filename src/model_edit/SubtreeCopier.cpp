@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <queue>
+#include <vector>
+
 namespace
 {
 const QString ReadFailedText = QStringLiteral("Unable to retrieve System details");
@@ -37,30 +40,34 @@ void CSubtreeCopier::ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& 
         if (nodes[i].DeleteFlag == 0 && e.Event_ParentAction >= 0 && e.Event_ParentAction <= 2)
             branches[SlotKey(e.Event_ParentID, e.Event_ParentAction)].append(i);
     }
-    // Depth first without recursion (a malformed tree may be a very long chain): a node, then
-    // everything on its Yes branch, then its No branch.
+    // Parents before children, and otherwise in the store's order: the copies' identifiers
+    // then rise as the originals' do, so the run numbers the copy's accidents as it numbers the
+    // original's. Without recursion: a malformed tree may be a very long chain.
     struct Pending
     {
         int node;
         int parentIndex;
     };
-    QList<Pending> stack;
-    const auto push = [&](int parentId, int branch, int parentIndex)
+    const auto later = [&](const Pending& a, const Pending& b)
+    { return nodes[a.node].event.Event_ID > nodes[b.node].event.Event_ID; };
+    std::priority_queue<Pending, std::vector<Pending>, decltype(later)> ready(later);
+    const auto offer = [&](int parentId, int parentIndex)
     {
-        const QList<int> children = branches.value(SlotKey(parentId, branch));
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            stack.append({*it, parentIndex});
+        for (const int branch :
+             {int(ParentAction::Root), int(ParentAction::Yes), int(ParentAction::No)})
+            for (const int child : branches.value(SlotKey(parentId, branch)))
+                ready.push({child, parentIndex});
     };
-    push(0, ParentAction::Root, -1);
-    while (!stack.isEmpty())
+    offer(0, -1);
+    while (!ready.empty())
     {
-        const Pending p = stack.takeLast();
+        const Pending p = ready.top();
+        ready.pop();
         const CEventTree& e = nodes[p.node].event;
         const int index = int(hazard.nodes.size());
         hazard.nodes.append(e);
         hazard.parentIndex.append(p.parentIndex);
-        push(e.Event_ID, ParentAction::No, index);
-        push(e.Event_ID, ParentAction::Yes, index);
+        offer(e.Event_ID, index);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ModelBuilder.h"
 #include "ModelDump.h"
 #include "RecordingPrompter.h"
 #include "SampleModel.h"
@@ -183,6 +184,36 @@ private slots:
         const QStringList original = RunRows(db.State(), m.system);
         QVERIFY(original.size() > 10);
         QCOMPARE(RunRows(db.State(), result.Copy.Id), original);
+    }
+
+    // Accidents are numbered in the store's order. Here the No branch's accident was made
+    // before the Yes branch's event and its accidents: a copy that made the Yes side first
+    // numbered the copy's accidents otherwise than the original's (and a copy of the copy
+    // again otherwise).
+    void copyKeepsTheAccidentsNumbering()
+    {
+        CRecordingPrompter prompter;
+        CTestDatabases db;
+        CModelBuilder b(db.Model());
+        const int sys = b.System(QStringLiteral("Order"), 1.0);
+        const int haz = b.Hazard(sys, "Overspeed", 2e-6, 3);
+        const int e1 = b.Event(sys, haz, 0, ParentAction::Root, "Driver brakes", 0.3);
+        b.Accident(sys, haz, e1, ParentAction::No, "Collision", 2, 1000.0f);
+        const int e2 = b.Event(sys, haz, e1, ParentAction::Yes, "Track clear", 0.8);
+        b.Accident(sys, haz, e2, ParentAction::No, "Derailment", 1, 5000.0f);
+        b.Accident(sys, haz, e2, ParentAction::Yes, "Hard stop", 4, 10.0f);
+        const QStringList original = RunRows(db.State(), sys);
+        QVERIFY(original.size() >= 3);
+        int from = sys;
+        for (int round = 0; round < 2; ++round)
+        {
+            CVersionCopy copy(db.Model());
+            CVersionCopy::Result result;
+            QVERIFY(copy.SaveAsNewVersion(from, result));
+            QCOMPARE(RunRows(db.State(), result.Copy.Id), original);
+            from = result.Copy.Id;
+        }
+        QVERIFY(prompter.Messages().isEmpty());
     }
 
     void failurePartWayChangesNothing_data()

@@ -64,6 +64,8 @@ private slots:
                                              "E&xport System...",
                                              "I&mport System...",
                                              "",
+                                             "Connect to &Database...",
+                                             "",
                                              "&Close",
                                              "&Exit"};
         QTest::newRow("history") << 1 << "&View History"
