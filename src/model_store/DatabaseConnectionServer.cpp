@@ -1,0 +1,225 @@
+// The connection's work on a PostgreSQL server: statements prepared and run through libpq with
+// their values apart from the text, reconnection after a lost connection, the server's own
+// messages, and the grants and identifier counters of an administrator's commands.
+#include "model_store/DatabaseConnection.h"
+
+#include "common/Prompter.h"
+#include "model_store/RecordBinding.h"
+#include "model_store/SqlDialect.h"
+
+#include <QMutexLocker>
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <memory>
+
+#include <libpq-fe.h>
+
+namespace
+{
+QByteArray ServerText(const CSqlStatement::Value& value)
+{
+    if (const qint64* number = std::get_if<qint64>(&value))
+        return QByteArray::number(*number);
+    if (const double* real = std::get_if<double>(&value))
+        return QByteArray::number(*real, 'g', 17); // reads back bit for bit
+    if (const QString* text = std::get_if<QString>(&value))
+        return text->toUtf8();
+    return {}; // null: sent as no value at all
+}
+} // namespace
+
+void CDatabaseConnection::ReconnectIfLost()
+{
+    if (!IsServer() || m_TransactionDepth > 0)
+        return;
+    pg_conn* connection = ServerHandle();
+    if (connection && PQstatus(connection) == CONNECTION_OK)
+        return;
+    // A transaction cut off has rolled back on the server; the next command starts afresh on
+    // a new session.
+    m_ServerPrepared.clear();
+    m_Db.close();
+    QString reason;
+    bool readOnly = m_ReadOnly;
+    if (m_Dialect->Open(m_Db, m_Path, readOnly, &reason))
+        m_ReadOnly = readOnly;
+}
+
+QString CDatabaseConnection::ServerFailure(const QString& reason, const QString& code) const
+{
+    pg_conn* connection = ServerHandle();
+    if (IsServer() && (!connection || PQstatus(connection) != CONNECTION_OK))
+        return QStringLiteral("The connection to %1 was lost; nothing of the command was kept. "
+                              "The next command connects again.\n%2")
+            .arg(Path(), reason);
+    if (code == QLatin1String("57014"))
+        return QStringLiteral("%1 stopped the statement: it took longer than the server allows "
+                              "(statement_timeout); nothing of the command was kept.\n%2")
+            .arg(Path(), reason);
+    return reason;
+}
+
+qint64 CDatabaseConnection::SessionId() const
+{
+    pg_conn* connection = ServerHandle();
+    return connection ? PQbackendPID(connection) : 0;
+}
+
+pg_conn* CDatabaseConnection::ServerHandle() const
+{
+    if (!m_Db.isOpen() || !m_Db.driver())
+        return nullptr;
+    const QVariant handle = m_Db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<pg_conn* const*>(handle.constData());
+}
+
+bool CDatabaseConnection::RunServer(const QString& sql,
+                                    const std::vector<CSqlStatement::Value>& values,
+                                    const QString& written, int boundColumns,
+                                    const std::function<void(const CServerRow&)>& perRow)
+{
+    QMutexLocker locker(&m_Lock);
+    Trace(written);
+    QString reason, code;
+    bool fits = true;
+    if (!RunServerUnlocked(sql, values, perRow, &reason, &code, boundColumns, &fits))
+    {
+        locker.unlock();
+        if (fits)
+            ShowEngineError(reason, code);
+        return false;
+    }
+    return true;
+}
+
+bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
+                                            const std::vector<CSqlStatement::Value>& values,
+                                            const std::function<void(const CServerRow&)>& perRow,
+                                            QString* reason, QString* code, int boundColumns,
+                                            bool* fits)
+{
+    ReconnectIfLost();
+    pg_conn* connection = ServerHandle();
+    if (!connection)
+    {
+        *reason = QStringLiteral("The database is not open.");
+        return false;
+    }
+    using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+    const auto failed = [&](const PGresult* result)
+    {
+        // The server's own words, without libpq's "ERROR:" in front.
+        const char* primary =
+            result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        *reason = QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
+        if (reason->isEmpty())
+            *reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        *code = state ? QString::fromLatin1(state) : QString();
+        if (PQstatus(connection) != CONNECTION_OK)
+            m_ServerPrepared.clear(); // the server forgot them with the session
+        return false;
+    };
+    QByteArray& name = m_ServerPrepared[sql];
+    if (name.isEmpty())
+    {
+        const QByteArray candidate = "quillon_" + QByteArray::number(m_ServerPrepared.size());
+        const Result prepared(
+            PQprepare(connection, candidate.constData(), sql.toUtf8().constData(), 0, nullptr),
+            &PQclear);
+        if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        {
+            m_ServerPrepared.remove(sql);
+            return failed(prepared.get());
+        }
+        name = candidate;
+    }
+    std::vector<QByteArray> texts;
+    texts.reserve(values.size());
+    std::vector<const char*> pointers;
+    pointers.reserve(values.size());
+    for (const CSqlStatement::Value& value : values)
+    {
+        texts.push_back(ServerText(value));
+        pointers.push_back(
+            std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().constData());
+    }
+    const Result result(PQexecPrepared(connection, name.constData(), int(pointers.size()),
+                                       pointers.data(), nullptr, nullptr, 0),
+                        &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        return failed(result.get());
+    const int rows = PQntuples(result.get());
+    if (rows > 0 && PQnfields(result.get()) < boundColumns)
+    {
+        if (fits)
+            *fits = false;
+        return false; // the binding does not fit this result
+    }
+    for (int row = 0; row < rows; ++row)
+        perRow(CServerRow(result.get(), row));
+    return true;
+}
+
+bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
+{
+    if (!m_Dialect || m_Dialect->GrantStatements(QString(), role, mayWrite).isEmpty())
+    {
+        ShowError(QStringLiteral("Rights are given on a database server only (--database URL); "
+                                 "a data folder's are its files'."));
+        return false;
+    }
+    if (role.trimmed().isEmpty() || role.contains(QChar(0)))
+    {
+        ShowError(QStringLiteral("\"%1\" is no role name.").arg(role));
+        return false;
+    }
+    QList<QString> schema;
+    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema,
+                [](const auto& row)
+                {
+                    QString name;
+                    CRecordBinding::Take(row, 2, name);
+                    return name;
+                }) ||
+        schema.isEmpty() || !BeginTransaction())
+        return false;
+    for (const QString& statement : m_Dialect->GrantStatements(schema.front(), role, mayWrite))
+    {
+        if (!Execute(statement))
+        {
+            RollbackTransaction();
+            return false;
+        }
+    }
+    return CommitTransaction();
+}
+
+bool CDatabaseConnection::CounterValue(const QString& table, const QString& idColumn, qint64& value)
+{
+    QList<qint64> values;
+    const bool ok = Select(m_Dialect->CounterValue(table, idColumn), 2, values,
+                           [](const auto& row)
+                           {
+                               double number = 0;
+                               CRecordBinding::Take(row, 2, number);
+                               return qint64(number);
+                           });
+    value = values.isEmpty() ? 0 : values.front();
+    return ok;
+}
+
+bool CDatabaseConnection::MoveCounter(const QString& table, const QString& idColumn, qint64 value)
+{
+    for (const CSqlStatement& statement : m_Dialect->MoveCounter(table, idColumn, value))
+        if (!Execute(statement))
+            return false;
+    return true;
+}
