@@ -1,5 +1,7 @@
 #include "model_store/Distribution.h"
 
+#include "model_store/DrawMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -199,8 +201,8 @@ CDistribution::Prepared CDistribution::Prepare(bool probability) const
     prepared.upper = Upper(probability);
     if (m_Kind == Kind::Lognormal)
     {
-        prepared.b = std::log(m_Parameters[1]) / Z95;
-        prepared.a = std::log(m_Parameters[0]) - 0.5 * prepared.b * prepared.b;
+        prepared.b = DrawMath::Log(m_Parameters[1]) / Z95;
+        prepared.a = DrawMath::Log(m_Parameters[0]) - 0.5 * prepared.b * prepared.b;
     }
     else if (m_Kind == Kind::Normal)
     {
@@ -239,6 +241,42 @@ double CDistribution::Mean(bool probability) const
         return p1 / (p1 + p2);
     }
     return 0.0;
+}
+
+double CDistribution::Prepared::Quantile(double u) const
+{
+    double x = 0.0;
+    Quantiles(&u, &x, 1);
+    return x;
+}
+
+void CDistribution::Prepared::Quantiles(const double* u, double* x, int count) const
+{
+    switch (kind)
+    {
+    case Kind::Lognormal:
+        DrawMath::LognormalQuantiles(a, b, u, x, count);
+        return;
+    case Kind::Uniform:
+        DrawMath::UniformQuantiles(p[0], p[1], u, x, count);
+        return;
+    case Kind::Triangular:
+        DrawMath::TriangularQuantiles(p[0], p[1], p[2], u, x, count);
+        return;
+    case Kind::Normal:
+        DrawMath::TruncatedNormalQuantiles(p[0], p[1], a, b, upper, u, x, count);
+        return;
+    case Kind::Beta:
+        // Newton steps of their own per value: no block form.
+        for (int i = 0; i < count; ++i)
+            x[i] = BetaQuantile(p[0], p[1], a, u[i]);
+        return;
+    }
+}
+
+double CDistribution::NormalQuantile(double u)
+{
+    return DrawMath::NormalQuantile(u);
 }
 
 double CDistribution::NormalCdf(double x)

@@ -1,6 +1,9 @@
 #include "risk_analysis/UncertaintyAnalysis.h"
 
+#include "model_store/DrawMath.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -17,9 +20,22 @@ quint64 Mix(quint64 x)
     return x ^ (x >> 31);
 }
 
+// The middle of one of 2^52 equal steps of (0, 1), chosen by the top 52 bits: never 0 or 1.
+// Exact arithmetic without an integer conversion, so that it vectorises on any instruction set:
+// the bits as the mantissa of 2^52 + j, less 2^52 - 0.5.
 double ToUnit(quint64 bits)
 {
-    return (double(bits >> 11) + 0.5) * 0x1.0p-53;
+    const double shifted = std::bit_cast<double>(0x4330000000000000ull | (bits >> 12));
+    return (shifted - (0x1p52 - 0.5)) * 0x1p-52;
+}
+
+// The uniform numbers of one input's stream for a block of samples whose mixed numbers are
+// sampleBits, all lanes at once.
+constexpr int Lanes = CUncertaintyModel::Lanes;
+QUILLON_VECTOR_CLONES void UnitsOf(quint64 stream, const quint64* sampleBits, double* units)
+{
+    for (int l = 0; l < Lanes; ++l)
+        units[l] = ToUnit(Mix(stream ^ sampleBits[l]));
 }
 
 // The keys of one input's random stream: the stream itself and the four round keys of its
@@ -66,15 +82,19 @@ quint64 Permute(quint64 index, quint64 count, const quint64 (&rounds)[4])
     return index;
 }
 
+// The uniform number u of a sample moved into its Latin hypercube stratum.
+double Stratified(const StreamKeys& keys, quint64 sample, double u, quint64 sampleCount)
+{
+    const quint64 stratum = Permute(sample, sampleCount, keys.rounds);
+    // Rounding may carry the last stratum's top onto 1, whose quantile is infinite.
+    return std::min((double(stratum) + u) / double(sampleCount), std::nextafter(1.0, 0.0));
+}
+
 // The uniform number of one input's stream for a sample whose mixed number is sampleBits.
 double UnitOf(const StreamKeys& keys, quint64 sample, quint64 sampleBits, quint64 sampleCount)
 {
     const double u = ToUnit(Mix(keys.stream ^ sampleBits));
-    if (sampleCount == 0)
-        return u;
-    const quint64 stratum = Permute(sample, sampleCount, keys.rounds);
-    // Rounding may carry the last stratum's top onto 1, whose quantile is infinite.
-    return std::min((double(stratum) + u) / double(sampleCount), std::nextafter(1.0, 0.0));
+    return sampleCount == 0 ? u : Stratified(keys, sample, u, sampleCount);
 }
 
 // Runs work(thread, i) for i in 0..count-1 on the given number of threads (numbered from 0),
@@ -155,17 +175,34 @@ UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, doub
         n > 1 ? std::max(0.0, (squares - sum * sum / double(n)) / double(n - 1)) : 0.0;
     stats.sem = std::sqrt(variance / double(n));
     stats.pExceedsAspl = double(above) / double(n);
-    std::sort(values.begin(), values.end());
-    const auto percentile = [&](double p)
+    // Each percentile needs two neighbouring order statistics, found by partial partitions from
+    // the highest down, each within the part below the previous one: linear, not a sort. The
+    // one above the lower lies in the unpartitioned rest up to and including the previous one,
+    // which is no more than anything after it.
+    const double levels[] = {0.95, 0.50, 0.05};
+    double figures[3] = {0.0, 0.0, 0.0};
+    size_t bound = n;
+    double next = 0.0;
+    for (int i = 0; i < 3; ++i)
     {
-        const double h = double(n - 1) * p;
+        const double h = double(n - 1) * levels[i];
         const size_t low = size_t(std::floor(h));
-        const size_t high = std::min(low + 1, n - 1);
-        return values[low] + (h - double(low)) * (values[high] - values[low]);
-    };
-    stats.p05 = percentile(0.05);
-    stats.p50 = percentile(0.50);
-    stats.p95 = percentile(0.95);
+        // low == bound (few samples): both order statistics are the previous percentile's.
+        if (low < bound)
+        {
+            std::nth_element(values.begin(), values.begin() + qsizetype(low),
+                             values.begin() + qsizetype(bound));
+            const size_t end = std::min(bound + 1, n);
+            next = low + 1 < end ? *std::min_element(values.begin() + qsizetype(low) + 1,
+                                                     values.begin() + qsizetype(end))
+                                 : values[low];
+        }
+        figures[i] = values[low] + (h - double(low)) * (next - values[low]);
+        bound = low;
+    }
+    stats.p95 = figures[0];
+    stats.p50 = figures[1];
+    stats.p05 = figures[2];
     return stats;
 }
 
@@ -204,9 +241,8 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     const quint64 strata = options.latinHypercube ? quint64(n) : 0;
 
     // Sample s of hazard h at [h * n + s]: each sample writes its own places. The samples go in
-    // blocks of the model's lanes: every input's draws for a block lie side by side, and the
-    // model evaluates the block at once.
-    constexpr int Lanes = CUncertaintyModel::Lanes;
+    // blocks of the model's lanes: every input's draws for a block lie side by side, drawn at
+    // once, and the model evaluates the block at once.
     std::vector<double> risks(hazardCount * size_t(n));
     result.totals.assign(size_t(n), 0.0);
     const std::vector<double> points = model.PointValues();
@@ -222,15 +258,24 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                     Workspace& workspace = workspaces[size_t(thread)];
                     const int first = block * Lanes;
                     const int count = std::min(Lanes, n - first);
+                    // A short last block fills its spare lanes with samples past the end,
+                    // evaluated and dropped.
                     quint64 sampleBits[Lanes];
-                    for (int l = 0; l < count; ++l)
+                    for (int l = 0; l < Lanes; ++l)
                         sampleBits[l] = Mix(quint64(first + l));
                     for (const Draw& draw : draws)
                     {
-                        double* lanes = workspace.values.data() + size_t(draw.input) * Lanes;
-                        for (int l = 0; l < count; ++l)
-                            lanes[l] = draw.distribution.Quantile(
-                                UnitOf(draw.keys, quint64(first + l), sampleBits[l], strata));
+                        double units[Lanes];
+                        UnitsOf(draw.keys.stream, sampleBits, units);
+                        if (strata)
+                        {
+                            for (int l = 0; l < Lanes; ++l)
+                                units[l] = l < count ? Stratified(draw.keys, quint64(first + l),
+                                                                  units[l], strata)
+                                                     : 0.5;
+                        }
+                        draw.distribution.Quantiles(
+                            units, workspace.values.data() + size_t(draw.input) * Lanes, Lanes);
                     }
                     double totals[Lanes];
                     model.TotalOfLanes(workspace.values.data(), workspace.risks.data(), totals);

@@ -255,6 +255,48 @@ private slots:
         QVERIFY(other.totals != one.totals);
     }
 
+    // The percentiles lie between neighbouring order statistics of the sorted series, found
+    // without sorting it: series so short that percentiles share their order statistics, ties,
+    // and longer ones in every order.
+    void describeGivesTheSortedSeriesPercentiles_data()
+    {
+        QTest::addColumn<std::vector<double>>("values");
+        QTest::newRow("one") << std::vector<double>{3.0};
+        QTest::newRow("two") << std::vector<double>{5.0, 1.0};
+        QTest::newRow("three") << std::vector<double>{2.0, 9.0, 4.0};
+        QTest::newRow("ties") << std::vector<double>{1, 1, 2, 2, 2, 1, 3, 3, 1, 2, 2};
+        std::vector<double> descending;
+        for (int i = 21; i > 0; --i)
+            descending.push_back(i * 0.5);
+        QTest::newRow("21 descending") << descending;
+        std::vector<double> shuffled;
+        for (int i = 0; i < 1001; ++i)
+            shuffled.push_back(double((i * 7919) % 1001) / 7.0);
+        QTest::newRow("1001 shuffled") << shuffled;
+        shuffled.pop_back();
+        QTest::newRow("1000 shuffled") << shuffled;
+    }
+    void describeGivesTheSortedSeriesPercentiles()
+    {
+        QFETCH(std::vector<double>, values);
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        const auto percentile = [&](double p)
+        {
+            const double h = double(n - 1) * p;
+            const size_t low = size_t(std::floor(h));
+            const size_t high = std::min(low + 1, n - 1);
+            return sorted[low] + (h - double(low)) * (sorted[high] - sorted[low]);
+        };
+        const UncertaintyStats s = CUncertaintyAnalysis::Describe(values, 1.0, 2.0);
+        QVERIFY2(s.p05 == percentile(0.05), qPrintable(QString::number(s.p05)));
+        QVERIFY2(s.p50 == percentile(0.50), qPrintable(QString::number(s.p50)));
+        QVERIFY2(s.p95 == percentile(0.95), qPrintable(QString::number(s.p95)));
+        const auto above = std::count_if(values.begin(), values.end(), [](double v) { return v > 2.0; });
+        QCOMPARE(s.pExceedsAspl, double(above) / double(n));
+    }
+
     // The measures against hand arithmetic. E = HR x D = 2e-6; path products of the tree
     // E1 (0.3): No -> Collision (N x S = 2000), Yes -> E2 (0.8): No -> Derailment (5000),
     // Yes -> Hard stop (40). R = E x (2000 x 0.7 + 5000 x 0.3 x 0.2 + 40 x 0.3 x 0.8) = 3.4192e-3
