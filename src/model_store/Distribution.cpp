@@ -252,25 +252,59 @@ double CDistribution::Prepared::Quantile(double u) const
 
 void CDistribution::Prepared::Quantiles(const double* u, double* x, int count) const
 {
-    switch (kind)
+    const Prepared* self = this;
+    QuantilesOf(&self, 1, count, u, x);
+}
+
+void CDistribution::Prepared::QuantilesOf(const Prepared* const* distributions, int count,
+                                          int lanes, const double* u, double* x)
+{
+    // Each value's parameters side by side with the others', a batch at a time.
+    constexpr int Batch = 128;
+    double q[5][Batch];
+    const int total = count * lanes;
+    const Kind kind = count > 0 ? distributions[0]->kind : Kind::Uniform;
+    for (int start = 0; start < total; start += Batch)
     {
-    case Kind::Lognormal:
-        DrawMath::LognormalQuantiles(a, b, u, x, count);
-        return;
-    case Kind::Uniform:
-        DrawMath::UniformQuantiles(p[0], p[1], u, x, count);
-        return;
-    case Kind::Triangular:
-        DrawMath::TriangularQuantiles(p[0], p[1], p[2], u, x, count);
-        return;
-    case Kind::Normal:
-        DrawMath::TruncatedNormalQuantiles(p[0], p[1], a, b, upper, u, x, count);
-        return;
-    case Kind::Beta:
-        // Newton steps of their own per value: no block form.
-        for (int i = 0; i < count; ++i)
-            x[i] = BetaQuantile(p[0], p[1], a, u[i]);
-        return;
+        const int n = std::min(Batch, total - start);
+        int j = start / lanes;
+        int l = start % lanes;
+        for (int i = 0; i < n; ++i)
+        {
+            const Prepared& d = *distributions[j];
+            q[0][i] = d.p[0];
+            q[1][i] = d.p[1];
+            q[2][i] = kind == Kind::Normal ? d.upper : d.p[2]; // a normal has no third
+            q[3][i] = d.a;
+            q[4][i] = d.b;
+            if (++l == lanes)
+            {
+                l = 0;
+                ++j;
+            }
+        }
+        const double* from = u + start;
+        double* to = x + start;
+        switch (kind)
+        {
+        case Kind::Lognormal:
+            DrawMath::LognormalQuantiles(q[3], q[4], from, to, n);
+            break;
+        case Kind::Uniform:
+            DrawMath::UniformQuantiles(q[0], q[1], from, to, n);
+            break;
+        case Kind::Triangular:
+            DrawMath::TriangularQuantiles(q[0], q[1], q[2], from, to, n);
+            break;
+        case Kind::Normal:
+            DrawMath::TruncatedNormalQuantiles(q[0], q[1], q[3], q[4], q[2], from, to, n);
+            break;
+        case Kind::Beta:
+            // Newton steps of their own per value: no block form.
+            for (int i = 0; i < n; ++i)
+                to[i] = BetaQuantile(q[0][i], q[1][i], q[3][i], from[i]);
+            break;
+        }
     }
 }
 

@@ -56,6 +56,10 @@ public:
         double Quantile(double u) const;
         // x[i] = Quantile(u[i]) for a block of values at once, the same numbers to the bit.
         void Quantiles(const double* u, double* x, int count) const;
+        // The same for count distributions of one kind at once, lanes values of each: value
+        // j * lanes + l from distributions[j].
+        static void QuantilesOf(const Prepared* const* distributions, int count, int lanes,
+                                const double* u, double* x);
     };
     Prepared Prepare(bool probability) const;
 

@@ -141,13 +141,20 @@ constexpr double FarDenominator[8] = {
     1.48753612908506148525e-2, 7.86869131145613259100e-4, 1.84631831751005468180e-5,
     1.42151175831644588870e-7, 2.04426310338993978564e-15};
 
-LANE_WISE double NormalQuantileOf(double u)
+// Wichura's algorithm in two steps around the logarithm, which is a step of its own: the first
+// gives what the tails take the logarithm of, min(u, 1 - u) (1 - u is exact for u >= 0.5; a
+// central lane takes a harmless 0.5), the second the quantile from u and that logarithm.
+LANE_WISE double TailOf(double u)
+{
+    const double q = u - 0.5;
+    return std::fabs(q) <= 0.425 ? 0.5 : (q < 0.0 ? u : 1.0 - u);
+}
+
+LANE_WISE double NormalQuantileOf(double u, double logTail)
 {
     const double q = u - 0.5;
     const bool central = std::fabs(q) <= 0.425;
-    // 1 - u is exact for u >= 0.5. A central lane takes the logarithm of a harmless 0.5.
-    const double tail = central ? 0.5 : (q < 0.0 ? u : 1.0 - u);
-    const double r = std::sqrt(-LogOf(tail));
+    const double r = std::sqrt(-logTail);
     const bool far = r > 5.0;
     const double t = central ? 0.180625 - q * q : (far ? r - 5.0 : r - 1.6);
     double numerator[8];
@@ -165,9 +172,22 @@ LANE_WISE double NormalQuantileOf(double u)
     return u > 0.0 && u < 1.0 ? x : (u == 0.0 ? -Infinity : (u == 1.0 ? Infinity : NaN));
 }
 
-LANE_WISE double LognormalOf(double mu, double sigma, double u)
+// The block functions work through their values a stretch at a time, each step of the
+// arithmetic a loop of its own over the stretch: one value's steps form a long chain of
+// dependent operations (divisions, a square root), and short loops of independent iterations
+// let the processor work on several values' chains at once.
+constexpr int Stretch = 64;
+
+// z[i] = the standard normal quantile of u[i], for n <= Stretch values.
+LANE_WISE void NormalQuantiles(const double* u, double* z, int n)
 {
-    return ExpOf(mu + sigma * NormalQuantileOf(u));
+    double logs[Stretch];
+    for (int i = 0; i < n; ++i)
+        logs[i] = TailOf(u[i]);
+    for (int i = 0; i < n; ++i)
+        logs[i] = LogOf(logs[i]);
+    for (int i = 0; i < n; ++i)
+        z[i] = NormalQuantileOf(u[i], logs[i]);
 }
 
 LANE_WISE double TriangularOf(double low, double mode, double high, double u)
@@ -176,13 +196,6 @@ LANE_WISE double TriangularOf(double low, double mode, double high, double u)
     const double rising = low + std::sqrt(u * width * (mode - low));
     const double falling = high - std::sqrt((1.0 - u) * width * (high - mode));
     return u * width < mode - low ? rising : falling;
-}
-
-LANE_WISE double TruncatedNormalOf(double mean, double sd, double cdfLow, double cdfHigh, double upper,
-                         double u)
-{
-    const double x = mean + sd * NormalQuantileOf(cdfLow + u * (cdfHigh - cdfLow));
-    return std::min(std::max(x, 0.0), upper);
 }
 } // namespace
 
@@ -202,37 +215,56 @@ QUILLON_VECTOR_CLONES void Log(const double* x, double* y, int count)
 
 QUILLON_VECTOR_CLONES void NormalQuantile(const double* u, double* x, int count)
 {
-    for (int i = 0; i < count; ++i)
-        x[i] = NormalQuantileOf(u[i]);
+    for (int start = 0; start < count; start += Stretch)
+        NormalQuantiles(u + start, x + start, std::min(Stretch, count - start));
 }
 
-QUILLON_VECTOR_CLONES void LognormalQuantiles(double mu, double sigma, const double* u, double* x,
-                                              int count)
+QUILLON_VECTOR_CLONES void LognormalQuantiles(const double* mu, const double* sigma,
+                                              const double* u, double* x, int count)
+{
+    for (int start = 0; start < count; start += Stretch)
+    {
+        const int n = std::min(Stretch, count - start);
+        double z[Stretch];
+        NormalQuantiles(u + start, z, n);
+        for (int i = 0; i < n; ++i)
+            z[i] = mu[start + i] + sigma[start + i] * z[i];
+        for (int i = 0; i < n; ++i)
+            x[start + i] = ExpOf(z[i]);
+    }
+}
+
+QUILLON_VECTOR_CLONES void UniformQuantiles(const double* low, const double* high, const double* u,
+                                            double* x, int count)
 {
     for (int i = 0; i < count; ++i)
-        x[i] = LognormalOf(mu, sigma, u[i]);
+        x[i] = low[i] + u[i] * (high[i] - low[i]);
 }
 
-QUILLON_VECTOR_CLONES void UniformQuantiles(double low, double high, const double* u, double* x,
-                                            int count)
+QUILLON_VECTOR_CLONES void TriangularQuantiles(const double* low, const double* mode,
+                                               const double* high, const double* u, double* x,
+                                               int count)
 {
     for (int i = 0; i < count; ++i)
-        x[i] = low + u[i] * (high - low);
+        x[i] = TriangularOf(low[i], mode[i], high[i], u[i]);
 }
 
-QUILLON_VECTOR_CLONES void TriangularQuantiles(double low, double mode, double high,
-                                               const double* u, double* x, int count)
-{
-    for (int i = 0; i < count; ++i)
-        x[i] = TriangularOf(low, mode, high, u[i]);
-}
-
-QUILLON_VECTOR_CLONES void TruncatedNormalQuantiles(double mean, double sd, double cdfLow,
-                                                    double cdfHigh, double upper, const double* u,
+QUILLON_VECTOR_CLONES void TruncatedNormalQuantiles(const double* mean, const double* sd,
+                                                    const double* cdfLow, const double* cdfHigh,
+                                                    const double* upper, const double* u,
                                                     double* x, int count)
 {
-    for (int i = 0; i < count; ++i)
-        x[i] = TruncatedNormalOf(mean, sd, cdfLow, cdfHigh, upper, u[i]);
+    for (int start = 0; start < count; start += Stretch)
+    {
+        const int n = std::min(Stretch, count - start);
+        double v[Stretch];
+        for (int i = 0; i < n; ++i)
+            v[i] = cdfLow[start + i] + u[start + i] * (cdfHigh[start + i] - cdfLow[start + i]);
+        NormalQuantiles(v, v, n);
+        for (int i = 0; i < n; ++i)
+            x[start + i] =
+                std::min(std::max(mean[start + i] + sd[start + i] * v[i], 0.0), upper[start + i]);
+    }
 }
 
 double Exp(double x)

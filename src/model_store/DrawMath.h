@@ -31,15 +31,19 @@ void Log(const double* x, double* y, int count);
 // NaN outside 0..1.
 void NormalQuantile(const double* u, double* x, int count);
 
-// The kinds' quantiles of u[i] (0 < u < 1), as CDistribution::Prepared describes them.
+// The kinds' quantiles of u[i] (0 < u < 1), each value with parameters of its own, as
+// CDistribution::Prepared describes them.
 // e^(mu + sigma z(u)).
-void LognormalQuantiles(double mu, double sigma, const double* u, double* x, int count);
-void UniformQuantiles(double low, double high, const double* u, double* x, int count);
-void TriangularQuantiles(double low, double mode, double high, const double* u, double* x,
-                         int count);
+void LognormalQuantiles(const double* mu, const double* sigma, const double* u, double* x,
+                        int count);
+void UniformQuantiles(const double* low, const double* high, const double* u, double* x,
+                      int count);
+void TriangularQuantiles(const double* low, const double* mode, const double* high,
+                         const double* u, double* x, int count);
 // mean + sd z(cdfLow + u (cdfHigh - cdfLow)), kept inside 0..upper.
-void TruncatedNormalQuantiles(double mean, double sd, double cdfLow, double cdfHigh, double upper,
-                              const double* u, double* x, int count);
+void TruncatedNormalQuantiles(const double* mean, const double* sd, const double* cdfLow,
+                              const double* cdfHigh, const double* upper, const double* u,
+                              double* x, int count);
 
 double Exp(double x);
 double Log(double x);

@@ -239,6 +239,18 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                      [](const Draw& a, const Draw& b)
                      { return a.distribution.kind < b.distribution.kind; });
     const quint64 strata = options.latinHypercube ? quint64(n) : 0;
+    // Runs of up to Group inputs of one kind, drawn at once: [first, end) of draws.
+    constexpr int Group = 16;
+    std::vector<std::pair<int, int>> groups;
+    for (int first = 0; first < int(draws.size());)
+    {
+        int end = first + 1;
+        while (end < int(draws.size()) && end - first < Group &&
+               draws[size_t(end)].distribution.kind == draws[size_t(first)].distribution.kind)
+            ++end;
+        groups.emplace_back(first, end);
+        first = end;
+    }
 
     // Sample s of hazard h at [h * n + s]: each sample writes its own places. The samples go in
     // blocks of the model's lanes: every input's draws for a block lie side by side, drawn at
@@ -263,19 +275,31 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                     quint64 sampleBits[Lanes];
                     for (int l = 0; l < Lanes; ++l)
                         sampleBits[l] = Mix(quint64(first + l));
-                    for (const Draw& draw : draws)
+                    for (const auto& [begin, end] : groups)
                     {
-                        double units[Lanes];
-                        UnitsOf(draw.keys.stream, sampleBits, units);
-                        if (strata)
+                        double units[Group * Lanes];
+                        double drawn[Group * Lanes];
+                        const CDistribution::Prepared* distributions[Group];
+                        for (int d = begin; d < end; ++d)
                         {
-                            for (int l = 0; l < Lanes; ++l)
-                                units[l] = l < count ? Stratified(draw.keys, quint64(first + l),
-                                                                  units[l], strata)
+                            const Draw& draw = draws[size_t(d)];
+                            double* u = units + (d - begin) * Lanes;
+                            UnitsOf(draw.keys.stream, sampleBits, u);
+                            if (strata)
+                            {
+                                for (int l = 0; l < Lanes; ++l)
+                                    u[l] = l < count ? Stratified(draw.keys, quint64(first + l),
+                                                                  u[l], strata)
                                                      : 0.5;
+                            }
+                            distributions[d - begin] = &draw.distribution;
                         }
-                        draw.distribution.Quantiles(
-                            units, workspace.values.data() + size_t(draw.input) * Lanes, Lanes);
+                        CDistribution::Prepared::QuantilesOf(distributions, end - begin, Lanes,
+                                                             units, drawn);
+                        for (int d = begin; d < end; ++d)
+                            std::copy_n(drawn + (d - begin) * Lanes, Lanes,
+                                        workspace.values.data() +
+                                            size_t(draws[size_t(d)].input) * Lanes);
                     }
                     double totals[Lanes];
                     model.TotalOfLanes(workspace.values.data(), workspace.risks.data(), totals);
@@ -318,9 +342,11 @@ CUncertaintyAnalysis::Tornado(const CUncertaintyModel& model)
     for (int i : model.Uncertain())
     {
         const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
+        const CDistribution::Prepared distribution =
+            input.distribution->Prepare(input.IsProbability());
         const auto totalAt = [&](double u)
         {
-            values[size_t(i)] = input.distribution->Quantile(u, input.IsProbability());
+            values[size_t(i)] = distribution.Quantile(u);
             const double total =
                 totals.With(input.hazard, model.HazardRisk(input.hazard, values.data()));
             values[size_t(i)] = input.point;

@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "model_store/DrawMath.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
@@ -193,8 +194,9 @@ bool CUncertaintyModel::LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWal
     return true;
 }
 
+// Inlined into the lanes' evaluation of every instruction set's clone, as vector code there.
 template <int L>
-void CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
+__attribute__((always_inline)) inline void CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
 {
     // Lane l of input i is values[i * L + l]; every lane does the run's multiplications in the
     // run's order, so a lane's figure is the single evaluation's to the bit.
@@ -242,7 +244,7 @@ void CUncertaintyModel::HazardLanes(int hazard, const double* values, double* ri
 }
 
 template <int L>
-void CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
+__attribute__((always_inline)) inline void CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
 {
     for (int l = 0; l < L; ++l)
         totals[l] = 0.0;
@@ -273,7 +275,7 @@ double CUncertaintyModel::Total(const double* values, double* risks) const
     return total;
 }
 
-void CUncertaintyModel::TotalOfLanes(const double* values, double* risks, double* totals) const
+QUILLON_VECTOR_CLONES void CUncertaintyModel::TotalOfLanes(const double* values, double* risks, double* totals) const
 {
     TotalLanes<Lanes>(values, risks, totals);
 }
