@@ -233,24 +233,36 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
         draws.push_back({i, KeysOf(options.seed, quint64(i)),
                          input.distribution->Prepare(input.IsProbability())});
     }
-    // Drawn kind after kind, so that the quantiles' branches go one way for long runs; every
-    // value is a function of its sample and input alone, so the order changes no number.
+    // Drawn hazard after hazard, each hazard's inputs kind after kind in runs of up to Group
+    // inputs drawn at once, and each hazard evaluated as soon as its inputs are drawn, while
+    // they are at hand. Every value is a function of its sample and input alone, so the order
+    // changes no number.
     std::stable_sort(draws.begin(), draws.end(),
-                     [](const Draw& a, const Draw& b)
-                     { return a.distribution.kind < b.distribution.kind; });
+                     [&](const Draw& a, const Draw& b)
+                     {
+                         const int ha = model.Inputs()[size_t(a.input)].hazard;
+                         const int hb = model.Inputs()[size_t(b.input)].hazard;
+                         return ha != hb ? ha < hb : a.distribution.kind < b.distribution.kind;
+                     });
     const quint64 strata = options.latinHypercube ? quint64(n) : 0;
-    // Runs of up to Group inputs of one kind, drawn at once: [first, end) of draws.
+    // The runs, [first, end) of draws, and each hazard's: runs [hazardRuns[h], hazardRuns[h + 1]).
     constexpr int Group = 16;
-    std::vector<std::pair<int, int>> groups;
+    std::vector<std::pair<int, int>> runs;
+    std::vector<int> hazardRuns(hazardCount + 1, 0);
+    const auto hazardOf = [&](int d)
+    { return model.Inputs()[size_t(draws[size_t(d)].input)].hazard; };
     for (int first = 0; first < int(draws.size());)
     {
         int end = first + 1;
-        while (end < int(draws.size()) && end - first < Group &&
+        while (end < int(draws.size()) && end - first < Group && hazardOf(end) == hazardOf(first) &&
                draws[size_t(end)].distribution.kind == draws[size_t(first)].distribution.kind)
             ++end;
-        groups.emplace_back(first, end);
+        runs.emplace_back(first, end);
+        hazardRuns[size_t(hazardOf(first)) + 1] = int(runs.size());
         first = end;
     }
+    for (size_t h = 1; h <= hazardCount; ++h)
+        hazardRuns[h] = std::max(hazardRuns[h], hazardRuns[h - 1]);
 
     // Sample s of hazard h at [h * n + s]: each sample writes its own places. The samples go in
     // blocks of the model's lanes: every input's draws for a block lie side by side, drawn at
@@ -275,41 +287,46 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                     quint64 sampleBits[Lanes];
                     for (int l = 0; l < Lanes; ++l)
                         sampleBits[l] = Mix(quint64(first + l));
-                    for (const auto& [begin, end] : groups)
+                    double totals[Lanes] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+                    for (size_t h = 0; h < hazardCount; ++h)
                     {
-                        double units[Group * Lanes];
-                        double drawn[Group * Lanes];
-                        const CDistribution::Prepared* distributions[Group];
-                        for (int d = begin; d < end; ++d)
+                        for (int r = hazardRuns[h]; r < hazardRuns[h + 1]; ++r)
                         {
-                            const Draw& draw = draws[size_t(d)];
-                            double* u = units + (d - begin) * Lanes;
-                            UnitsOf(draw.keys.stream, sampleBits, u);
-                            if (strata)
+                            const auto [begin, end] = runs[size_t(r)];
+                            double units[Group * Lanes];
+                            double drawn[Group * Lanes];
+                            const CDistribution::Prepared* distributions[Group];
+                            for (int d = begin; d < end; ++d)
                             {
-                                for (int l = 0; l < Lanes; ++l)
-                                    u[l] = l < count ? Stratified(draw.keys, quint64(first + l),
-                                                                  u[l], strata)
-                                                     : 0.5;
+                                const Draw& draw = draws[size_t(d)];
+                                double* u = units + (d - begin) * Lanes;
+                                UnitsOf(draw.keys.stream, sampleBits, u);
+                                if (strata)
+                                {
+                                    for (int l = 0; l < Lanes; ++l)
+                                        u[l] = l < count ? Stratified(draw.keys, quint64(first + l),
+                                                                      u[l], strata)
+                                                         : 0.5;
+                                }
+                                distributions[d - begin] = &draw.distribution;
                             }
-                            distributions[d - begin] = &draw.distribution;
+                            CDistribution::Prepared::QuantilesOf(distributions, end - begin, Lanes,
+                                                                 units, drawn);
+                            for (int d = begin; d < end; ++d)
+                                std::copy_n(drawn + (d - begin) * Lanes, Lanes,
+                                            workspace.values.data() +
+                                                size_t(draws[size_t(d)].input) * Lanes);
                         }
-                        CDistribution::Prepared::QuantilesOf(distributions, end - begin, Lanes,
-                                                             units, drawn);
-                        for (int d = begin; d < end; ++d)
-                            std::copy_n(drawn + (d - begin) * Lanes, Lanes,
-                                        workspace.values.data() +
-                                            size_t(draws[size_t(d)].input) * Lanes);
+                        // The sum in hazard order, as TotalOfLanes adds up.
+                        double* risk = workspace.risks.data() + h * Lanes;
+                        model.HazardOfLanes(int(h), workspace.values.data(), risk);
+                        for (int l = 0; l < Lanes; ++l)
+                            totals[l] += risk[l];
                     }
-                    double totals[Lanes];
-                    model.TotalOfLanes(workspace.values.data(), workspace.risks.data(), totals);
-                    for (int l = 0; l < count; ++l)
-                    {
-                        const size_t s = size_t(first + l);
-                        result.totals[s] = totals[l];
-                        for (size_t h = 0; h < hazardCount; ++h)
-                            risks[h * size_t(n) + s] = workspace.risks[h * Lanes + size_t(l)];
-                    }
+                    std::copy_n(totals, count, result.totals.begin() + first);
+                    for (size_t h = 0; h < hazardCount; ++h)
+                        std::copy_n(workspace.risks.begin() + qsizetype(h * Lanes), count,
+                                    risks.begin() + qsizetype(h * size_t(n) + size_t(first)));
                     if (options.progress)
                         options.progress->fetch_add(count, std::memory_order_relaxed);
                 });

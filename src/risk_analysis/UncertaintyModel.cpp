@@ -275,6 +275,12 @@ double CUncertaintyModel::Total(const double* values, double* risks) const
     return total;
 }
 
+QUILLON_VECTOR_CLONES void CUncertaintyModel::HazardOfLanes(int hazard, const double* values,
+                                                           double* risk) const
+{
+    HazardLanes<Lanes>(hazard, values, risk);
+}
+
 QUILLON_VECTOR_CLONES void CUncertaintyModel::TotalOfLanes(const double* values, double* risks, double* totals) const
 {
     TotalLanes<Lanes>(values, risks, totals);

@@ -78,6 +78,9 @@ public:
     // figures are those of Total to the bit.
     static constexpr int Lanes = 8;
     void TotalOfLanes(const double* values, double* risks, double* totals) const;
+    // One hazard's TCRj of Lanes samples laid out as above: risk[l] of sample l. Adding them up
+    // in hazard order gives TotalOfLanes's totals.
+    void HazardOfLanes(int hazard, const double* values, double* risk) const;
     // The grand total when only one hazard's TCR differs from the given ones, in constant time:
     // the sums of the hazards before and after each one are worked out once. Within a rounding
     // of the total summed in hazard order, and that total itself when the TCR is unchanged.
