@@ -267,21 +267,19 @@ void CDistribution::Prepared::QuantilesOf(const Prepared* const* distributions, 
     for (int start = 0; start < total; start += Batch)
     {
         const int n = std::min(Batch, total - start);
+        // Value i of the batch is lane l of distribution j; each distribution's lanes in one go.
         int j = start / lanes;
-        int l = start % lanes;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0, l = start % lanes; i < n; l = 0, ++j)
         {
             const Prepared& d = *distributions[j];
-            q[0][i] = d.p[0];
-            q[1][i] = d.p[1];
-            q[2][i] = kind == Kind::Normal ? d.upper : d.p[2]; // a normal has no third
-            q[3][i] = d.a;
-            q[4][i] = d.b;
-            if (++l == lanes)
-            {
-                l = 0;
-                ++j;
-            }
+            const int run = std::min(lanes - l, n - i);
+            const double third = kind == Kind::Normal ? d.upper : d.p[2]; // a normal has no third
+            std::fill_n(q[0] + i, run, d.p[0]);
+            std::fill_n(q[1] + i, run, d.p[1]);
+            std::fill_n(q[2] + i, run, third);
+            std::fill_n(q[3] + i, run, d.a);
+            std::fill_n(q[4] + i, run, d.b);
+            i += run;
         }
         const double* from = u + start;
         double* to = x + start;
