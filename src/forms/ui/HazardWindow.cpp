@@ -20,6 +20,7 @@
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardRows.h"
+#include "model_edit/TopSystem.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QComboBox>
@@ -144,7 +145,7 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
 
 int CHazardWindow::TopSystem() const
 {
-    return CHazardRows::TopSystemOf(*m_App.m_pModelStore, m_OwnerId);
+    return CTopSystem::Of(*m_App.m_pModelStore, m_OwnerId);
 }
 
 void CHazardWindow::Load()
