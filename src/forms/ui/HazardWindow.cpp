@@ -383,17 +383,7 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
 
 void CHazardWindow::AnswerStaleEdit()
 {
-    switch (CStaleEdit::Offer(m_App, m_Read))
-    {
-    case CStaleEdit::Next::Reload:
-        Load();
-        break;
-    case CStaleEdit::Next::Close:
-        reject();
-        break;
-    case CStaleEdit::Next::Keep:
-        break;
-    }
+    CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
 }
 
 void CHazardWindow::SetWindowSide(CHazardWindowSide* side)
