@@ -8,7 +8,8 @@
 // The server is a throwaway cluster (scripts/pg-cluster.sh) unless QUILLON_BENCH_DATABASE
 // names the URI of an empty database to use.
 //
-// bench_server_store [HAZARDS]
+// bench_server_store [HAZARDS] [--keep DIR]   (DIR: where the data folders are made and left,
+//                                              for profiling by hand)
 
 #include "../common/CopyBench.h"
 #include "../common/ModelGenerator.h"
@@ -71,7 +72,14 @@ double Best(const std::function<double()>& once, int rounds)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int hazards = argc > 1 ? std::atoi(argv[1]) : 2000;
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep")); at >= 0 && at + 1 < args.size())
+    {
+        keep = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const int hazards = args.isEmpty() ? 2000 : args.front().toInt();
     const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
     if (psql.isEmpty())
     {
@@ -103,8 +111,9 @@ int main(int argc, char* argv[])
         });
 
     // The model in a data folder, then migrated to the server.
-    const QDir files(work.filePath(QStringLiteral("files")));
-    const QDir local(work.filePath(QStringLiteral("server-folder")));
+    const QDir root(keep.isEmpty() ? work.path() : keep);
+    const QDir files(root.filePath(QStringLiteral("files")));
+    const QDir local(root.filePath(QStringLiteral("server-folder")));
     QDir().mkpath(files.filePath(QStringLiteral("Data")));
     QDir().mkpath(local.filePath(QStringLiteral("EventTree")));
     CGeneratedModel model;

@@ -101,6 +101,18 @@ public:
                       const std::function<QString()>& statementText, int* newId = nullptr,
                       const char* idColumn = nullptr);
 
+    // Runs sql (one row's insert, as for ExecuteBound: VALUES (?1, ... ?columns)) for each row of
+    // values (columns values a row, rows one after the other), in order, as one statement per
+    // row on a file (prepared once) and in statements of many rows on a server, so a large copy
+    // costs no round trip a row. rowText(i) is row i's statement text for the statement log and
+    // observers (one line a row). False after the message at the first failure; the caller's
+    // transaction then rolls back what went before.
+    bool ExecuteBoundRows(const char* sql, int columns, std::span<const BoundValue> values,
+                          bool numbersFinite, const std::function<QString(qsizetype)>& rowText);
+    // The identifiers the table's counter gives to the next count rows inserted, ascending
+    // (CSqlDialect::NextIds); to be used within the same writing transaction.
+    bool NextIds(const QString& table, const QString& idColumn, int count, QList<int>& ids);
+
     // Runs a SELECT and appends one record per row to list, in ascending order of the first
     // column (the table's counter) whatever plan the engine chose. readRow converts the current
     // row. Returns false after the error message on an engine failure (rows read before it are
@@ -214,6 +226,9 @@ private:
     bool RunServerUnlocked(const QString& sql, const std::vector<CSqlStatement::Value>& values,
                            const std::function<void(const CServerRow&)>& perRow, QString* reason,
                            QString* code, int boundColumns = 0, bool* fits = nullptr);
+    // ExecuteBoundRows on the server: as many rows a statement as its parameters allow.
+    bool RunServerRows(const char* sql, int columns, std::span<const BoundValue> values,
+                       const std::function<QString(qsizetype)>& rowText);
     bool TakeWriteLock();
     static bool CreateOnServer(const QString& url, const QStringList& schema, QString* error);
     static bool CreateFile(const QString& path, const QStringList& schema, QString* error);

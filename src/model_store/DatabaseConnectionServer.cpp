@@ -168,6 +168,45 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     return true;
 }
 
+bool CDatabaseConnection::RunServerRows(const char* sql, int columns,
+                                        std::span<const BoundValue> values,
+                                        const std::function<QString(qsizetype)>& rowText)
+{
+    // Whole statements of RowsPerStatement rows, the rest in halving sizes: the session
+    // prepares a handful of texts however many rows a copy writes, and a plan is made once per
+    // text, not per row.
+    constexpr qsizetype RowsPerStatement = 1024;
+    const qsizetype rows = qsizetype(values.size()) / columns;
+    QMutexLocker locker(&m_Lock);
+    const bool tracing = Tracing();
+    QHash<qsizetype, QString> texts;
+    for (qsizetype first = 0; first < rows;)
+    {
+        qsizetype count = RowsPerStatement;
+        while (count > rows - first)
+            count /= 2;
+        QString& text = texts[count];
+        if (text.isEmpty())
+            text = m_Dialect->BoundRowsText(sql, columns, int(count));
+        if (tracing)
+            for (qsizetype row = first; row < first + count; ++row)
+                Trace(rowText(row));
+        const std::vector<CSqlStatement::Value> bound(values.begin() + first * columns,
+                                                      values.begin() + (first + count) * columns);
+        QString reason, code;
+        if (text.isEmpty() ||
+            !RunServerUnlocked(text, bound, [](const CServerRow&) {}, &reason, &code))
+        {
+            locker.unlock();
+            ShowEngineError(text.isEmpty() ? QStringLiteral("The statement takes no rows.") : reason,
+                            code);
+            return false;
+        }
+        first += count;
+    }
+    return true;
+}
+
 bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
 {
     if (!m_Dialect || m_Dialect->GrantStatements(QString(), role, mayWrite).isEmpty())

@@ -30,15 +30,10 @@ QString CEventTreeRecset::InsertText(const CEventTree& e)
            N(e.Event_ParentAction) + ")";
 }
 
-bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
+std::array<CDatabaseConnection::BoundValue, CEventTreeRecset::InsertColumns>
+CEventTreeRecset::InsertValues(const CEventTree& e)
 {
-    static constexpr char Sql[] =
-        "INSERT INTO Event (Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
-        "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
-        "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-        "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
-    const std::array<CDatabaseConnection::BoundValue, 14> values{
-        qint64(e.Sys_ID),       qint64(e.Haz_ID),
+    return {qint64(e.Sys_ID),       qint64(e.Haz_ID),
         e.Event_Title,          e.Event_Name,
         e.Event_YesProbability, qint64(e.Event_ParentID),
         e.Event_Analyst,        e.Event_Approvedby,
@@ -46,8 +41,43 @@ bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
         e.Accident_Number,
         double(e.Fatility), // single precision, as the record keeps it
         qint64(e.Exposed),      qint64(e.Event_ParentAction)};
+}
+
+bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO Event (Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
+        "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
+        "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+        "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
     return m_Connection.ExecuteBound(
-        Sql, values, NumbersFinite(e), [&e] { return InsertText(e); }, newId, "Event_ID");
+        Sql, InsertValues(e), NumbersFinite(e), [&e] { return InsertText(e); }, newId,
+        "Event_ID");
+}
+
+bool CEventTreeRecset::InsertWithIds(const CEventTreeList& rows)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO Event (Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
+        "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
+        "Accident_Number, Fatility, Exposed, Event_ParentAction, Event_ID) VALUES (?1, ?2, ?3, "
+        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+    std::vector<CDatabaseConnection::BoundValue> values;
+    values.reserve(std::size_t(rows.size()) * (InsertColumns + 1));
+    bool finite = true;
+    for (const CEventTree& e : rows)
+    {
+        const auto row = InsertValues(e);
+        values.insert(values.end(), row.begin(), row.end());
+        values.emplace_back(qint64(e.Event_ID));
+        finite = finite && NumbersFinite(e);
+    }
+    return m_Connection.ExecuteBoundRows(Sql, InsertColumns + 1, values, finite,
+                                         [&rows](qsizetype i)
+                                         {
+                                             return InsertText(rows[i]) + " /* Event_ID " +
+                                                    QString::number(rows[i].Event_ID) + " */";
+                                         });
 }
 
 bool CEventTreeRecset::Update(const CEventTree& e, int eventId)

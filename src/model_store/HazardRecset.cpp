@@ -29,15 +29,10 @@ QString CHazardRecset::InsertText(const CHazard& h)
            N(h.IsProbFromDatabase ? 1 : 0) + ")";
 }
 
-bool CHazardRecset::Insert(const CHazard& h, int* newId)
+std::array<CSqlStatement::Value, CHazardRecset::InsertColumns>
+CHazardRecset::InsertValues(const CHazard& h)
 {
-    static constexpr char Sql[] =
-        "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
-        "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
-        "Tolerable_HR, IsProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-        "?12, ?13)";
-    const std::array<CDatabaseConnection::BoundValue, 13> values{
-        qint64(h.System_ID),
+    return {qint64(h.System_ID),
         h.Haz_Title,
         h.Haz_Name,
         h.Haz_Analyst,
@@ -50,8 +45,42 @@ bool CHazardRecset::Insert(const CHazard& h, int* newId)
         h.Haz_Rate,
         h.Tolerable_HR,
         qint64(h.IsProbFromDatabase ? 1 : 0)};
+}
+
+bool CHazardRecset::Insert(const CHazard& h, int* newId)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
+        "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
+        "Tolerable_HR, IsProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+        "?12, ?13)";
     return m_Connection.ExecuteBound(
-        Sql, values, NumbersFinite(h), [&h] { return InsertText(h); }, newId, "Haz_ID");
+        Sql, InsertValues(h), NumbersFinite(h), [&h] { return InsertText(h); }, newId, "Haz_ID");
+}
+
+bool CHazardRecset::InsertWithIds(const CHazardList& rows)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
+        "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
+        "Tolerable_HR, IsProbFromDatabase, Haz_ID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+        "?10, ?11, ?12, ?13, ?14)";
+    std::vector<CSqlStatement::Value> values;
+    values.reserve(std::size_t(rows.size()) * (InsertColumns + 1));
+    bool finite = true;
+    for (const CHazard& h : rows)
+    {
+        const auto row = InsertValues(h);
+        values.insert(values.end(), row.begin(), row.end());
+        values.emplace_back(qint64(h.Haz_ID));
+        finite = finite && NumbersFinite(h);
+    }
+    return m_Connection.ExecuteBoundRows(Sql, InsertColumns + 1, values, finite,
+                                         [&rows](qsizetype i)
+                                         {
+                                             return InsertText(rows[i]) + " /* Haz_ID " +
+                                                    QString::number(rows[i].Haz_ID) + " */";
+                                         });
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)

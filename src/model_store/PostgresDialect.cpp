@@ -245,6 +245,44 @@ QList<CSqlStatement> CPostgresDialect::MoveCounter(const QString& table, const Q
                 .Sql(")")};
 }
 
+CSqlStatement CPostgresDialect::NextIds(const QString& table, const QString& idColumn,
+                                        int count) const
+{
+    // The writers' lock keeps other writers from taking numbers in between, so these are the
+    // numbers count inserts would take one by one.
+    return CSqlStatement("SELECT nextval(pg_get_serial_sequence(")
+        .Text(table.toLower())
+        .Sql(", ")
+        .Text(idColumn.toLower())
+        .Sql(")) FROM generate_series(1, ")
+        .Int(count)
+        .Sql(")");
+}
+
+QString CPostgresDialect::BoundRowsText(const char* sql, int columns, int rows) const
+{
+    QString text = QString::fromUtf8(sql);
+    const qsizetype values = text.lastIndexOf(QLatin1String("VALUES"), -1, Qt::CaseInsensitive);
+    if (values < 0 || columns < 1 || rows < 1)
+        return {};
+    text.truncate(values);
+    text += QLatin1String("VALUES ");
+    text.reserve(text.size() + qsizetype(rows) * columns * 8);
+    int number = 0;
+    for (int row = 0; row < rows; ++row)
+    {
+        text += QLatin1String(row == 0 ? "(" : ", (");
+        for (int column = 0; column < columns; ++column)
+        {
+            if (column > 0)
+                text += QLatin1String(", ");
+            text += u'$' + QString::number(++number);
+        }
+        text += u')';
+    }
+    return text;
+}
+
 CSqlStatement CPostgresDialect::ChangeNotice() const
 {
     // The rows this transaction wrote carry its id; their top systems are found up the parents.
