@@ -4,12 +4,18 @@
 
 struct pg_result;
 
-// The current row of a result from the database server (PostgreSQL's text format), for the
-// record bindings. Numbers come as the server writes them, which reads back every bit.
+// The current row of a result from the database server, for the record bindings: in
+// PostgreSQL's text format (numbers as the server writes them, which reads back every bit), or
+// in its binary format (the bulk reads: no number is written out and read back at all), for the
+// column types Decodable names.
 class CServerRow
 {
 public:
     CServerRow(const pg_result* result, int row) : m_Result(result), m_Row(row) {}
+
+    // Whether every column of a binary result has a type these rows read (integers, floating
+    // point numbers, booleans, texts); a result in text format always has.
+    static bool Decodable(const pg_result* result);
 
     int Columns() const;
     // Columns are 0-based, as QSqlQuery::value counts them.
@@ -22,6 +28,10 @@ public:
 
 private:
     const char* Raw(int column) const; // null for a null value
+    bool IsBinary(int column) const;
+    // A binary column as a number: false when its type is no number.
+    bool BinaryNumber(int column, const char* raw, double& value, qint64& whole,
+                      bool& integral) const;
 
     const pg_result* m_Result;
     int m_Row;
