@@ -47,9 +47,8 @@ QString RunScript(const QStringList& args)
 bool Psql(const QString& psql, const QString& url, const QString& sql, const QString& out,
           double* ms = nullptr)
 {
-    const double t = TimeProcess(psql, {QStringLiteral("-X"), QStringLiteral("-q"), url,
-                                        QStringLiteral("-c"), sql},
-                                 out);
+    const double t = TimeProcess(
+        psql, {QStringLiteral("-X"), QStringLiteral("-q"), url, QStringLiteral("-c"), sql}, out);
     if (ms)
         *ms = t;
     return t >= 0;
@@ -74,7 +73,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString keep;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--keep")); at >= 0 && at + 1 < args.size())
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep"));
+        at >= 0 && at + 1 < args.size())
     {
         keep = args.at(at + 1);
         args.remove(at, 2);
@@ -99,7 +99,8 @@ int main(int argc, char* argv[])
             std::printf("cannot start a PostgreSQL cluster, skipped\n");
             return 1;
         }
-        if (!Psql(psql, admin, QStringLiteral("CREATE DATABASE bench"), QStringLiteral("/dev/null")))
+        if (!Psql(psql, admin, QStringLiteral("CREATE DATABASE bench"),
+                  QStringLiteral("/dev/null")))
             return 1;
         url = QString(admin).replace(QStringLiteral("/postgres?"), QStringLiteral("/bench?"));
     }
@@ -139,8 +140,9 @@ int main(int argc, char* argv[])
     }
     std::printf("model: %d hazards, depth 4, %d event rows\n", model.hazards, model.eventRows);
 
-    const QStringList serverRun = {QStringLiteral("--data"), local.path(),
-                                   QStringLiteral("--database"), url, QStringLiteral("run"), kName};
+    const QStringList serverRun = {QStringLiteral("--data"),     local.path(),
+                                   QStringLiteral("--database"), url,
+                                   QStringLiteral("run"),        kName};
     const QStringList fileRun = {QStringLiteral("--data"), files.path(), QStringLiteral("run"),
                                  kName};
     const QString floor = QStringLiteral("COPY (SELECT * FROM event) TO STDOUT");
@@ -170,9 +172,9 @@ int main(int argc, char* argv[])
         CVersionCopy::Result result;
         copy = TimeInProcess([&] { return versions.SaveAsNewVersion(model.systemId, result); });
     }
-    const QString parts = QStringLiteral(
-        "WITH RECURSIVE part(id) AS (SELECT %1 UNION SELECT s.sys_id FROM system s JOIN part ON "
-        "s.parent_id = part.id) ")
+    const QString parts = QStringLiteral("WITH RECURSIVE part(id) AS (SELECT %1 UNION SELECT "
+                                         "s.sys_id FROM system s JOIN part ON "
+                                         "s.parent_id = part.id) ")
                               .arg(model.systemId);
     const QString hazardColumns = QStringLiteral(
         "system_id, haz_title, haz_name, haz_analyst, haz_approvedby, haz_duration, "

@@ -333,9 +333,12 @@ bool CSubtreeCopier::WritePlan(const Plan& plan)
         }
         return true;
     };
-    if (!inPieces(plan.systems, [this](const CSystemList& rows) { return m_Store.AddSystems(rows); }) ||
-        !inPieces(plan.hazards, [this](const CHazardList& rows) { return m_Store.AddHazards(rows); }) ||
-        !inPieces(plan.events, [this](const CEventTreeList& rows) { return m_Store.AddEvents(rows); }))
+    if (!inPieces(plan.systems,
+                  [this](const CSystemList& rows) { return m_Store.AddSystems(rows); }) ||
+        !inPieces(plan.hazards,
+                  [this](const CHazardList& rows) { return m_Store.AddHazards(rows); }) ||
+        !inPieces(plan.events,
+                  [this](const CEventTreeList& rows) { return m_Store.AddEvents(rows); }))
         return false;
     for (const Plan::Distributions& d : plan.distributions)
         if (!WriteUncertainties(*d.source, d.hazId, d.nodeIds) ||

@@ -34,13 +34,13 @@ std::array<CDatabaseConnection::BoundValue, CEventTreeRecset::InsertColumns>
 CEventTreeRecset::InsertValues(const CEventTree& e)
 {
     return {qint64(e.Sys_ID),       qint64(e.Haz_ID),
-        e.Event_Title,          e.Event_Name,
-        e.Event_YesProbability, qint64(e.Event_ParentID),
-        e.Event_Analyst,        e.Event_Approvedby,
-        e.Event_FunctionDesc,   qint64(e.Event_Type),
-        e.Accident_Number,
-        double(e.Fatility), // single precision, as the record keeps it
-        qint64(e.Exposed),      qint64(e.Event_ParentAction)};
+            e.Event_Title,          e.Event_Name,
+            e.Event_YesProbability, qint64(e.Event_ParentID),
+            e.Event_Analyst,        e.Event_Approvedby,
+            e.Event_FunctionDesc,   qint64(e.Event_Type),
+            e.Accident_Number,
+            double(e.Fatility), // single precision, as the record keeps it
+            qint64(e.Exposed),      qint64(e.Event_ParentAction)};
 }
 
 bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
@@ -51,8 +51,7 @@ bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
         "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
         "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
     return m_Connection.ExecuteBound(
-        Sql, InsertValues(e), NumbersFinite(e), [&e] { return InsertText(e); }, newId,
-        "Event_ID");
+        Sql, InsertValues(e), NumbersFinite(e), [&e] { return InsertText(e); }, newId, "Event_ID");
 }
 
 bool CEventTreeRecset::InsertWithIds(const CEventTreeList& rows)
@@ -73,8 +72,7 @@ bool CEventTreeRecset::InsertWithIds(const CEventTreeList& rows)
         finite = finite && NumbersFinite(e);
     }
     return m_Connection.ExecuteBoundRows(Sql, InsertColumns + 1, values, finite,
-                                         [&rows](qsizetype i)
-                                         {
+                                         [&rows](qsizetype i) {
                                              return InsertText(rows[i]) + " /* Event_ID " +
                                                     QString::number(rows[i].Event_ID) + " */";
                                          });

@@ -33,18 +33,18 @@ std::array<CSqlStatement::Value, CHazardRecset::InsertColumns>
 CHazardRecset::InsertValues(const CHazard& h)
 {
     return {qint64(h.System_ID),
-        h.Haz_Title,
-        h.Haz_Name,
-        h.Haz_Analyst,
-        h.Haz_Approvedby,
-        h.Haz_Duration,
-        0.0,
-        h.Haz_Mitigation,
-        h.Haz_Notes,
-        h.Haz_Validation,
-        h.Haz_Rate,
-        h.Tolerable_HR,
-        qint64(h.IsProbFromDatabase ? 1 : 0)};
+            h.Haz_Title,
+            h.Haz_Name,
+            h.Haz_Analyst,
+            h.Haz_Approvedby,
+            h.Haz_Duration,
+            0.0,
+            h.Haz_Mitigation,
+            h.Haz_Notes,
+            h.Haz_Validation,
+            h.Haz_Rate,
+            h.Tolerable_HR,
+            qint64(h.IsProbFromDatabase ? 1 : 0)};
 }
 
 bool CHazardRecset::Insert(const CHazard& h, int* newId)
@@ -75,12 +75,10 @@ bool CHazardRecset::InsertWithIds(const CHazardList& rows)
         values.emplace_back(qint64(h.Haz_ID));
         finite = finite && NumbersFinite(h);
     }
-    return m_Connection.ExecuteBoundRows(Sql, InsertColumns + 1, values, finite,
-                                         [&rows](qsizetype i)
-                                         {
-                                             return InsertText(rows[i]) + " /* Haz_ID " +
-                                                    QString::number(rows[i].Haz_ID) + " */";
-                                         });
+    return m_Connection.ExecuteBoundRows(
+        Sql, InsertColumns + 1, values, finite,
+        [&rows](qsizetype i)
+        { return InsertText(rows[i]) + " /* Haz_ID " + QString::number(rows[i].Haz_ID) + " */"; });
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)

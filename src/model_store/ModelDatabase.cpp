@@ -176,9 +176,11 @@ bool CModelDatabase::NextIds(Table table, int count, QList<int>& ids)
     switch (table)
     {
     case Table::System:
-        return m_Connection->NextIds(QStringLiteral("System"), QStringLiteral("Sys_ID"), count, ids);
+        return m_Connection->NextIds(QStringLiteral("System"), QStringLiteral("Sys_ID"), count,
+                                     ids);
     case Table::Hazard:
-        return m_Connection->NextIds(QStringLiteral("Hazard"), QStringLiteral("Haz_ID"), count, ids);
+        return m_Connection->NextIds(QStringLiteral("Hazard"), QStringLiteral("Haz_ID"), count,
+                                     ids);
     case Table::Event:
         return m_Connection->NextIds(QStringLiteral("Event"), QStringLiteral("Event_ID"), count,
                                      ids);

@@ -185,7 +185,8 @@ CSqlStatement CSqliteDialect::NextIds(const QString& table, const QString& idCol
                                       int count) const
 {
     // AUTOINCREMENT: above the highest identifier the table ever gave and the highest it holds.
-    return CSqlStatement("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ")
+    return CSqlStatement(
+               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ")
         .Int(count)
         .Sql(") SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ")
         .Text(table)

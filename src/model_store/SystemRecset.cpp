@@ -76,16 +76,14 @@ bool CSystemRecset::InsertWithIds(const CSystemList& rows)
     {
         const std::vector<CDatabaseConnection::BoundValue> fields = BoundFields(s);
         values.insert(values.end(), fields.begin(), fields.end());
-        values.insert(values.end(), {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0),
-                                     qint64(s.Sys_ID)});
+        values.insert(values.end(),
+                      {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0), qint64(s.Sys_ID)});
         finite = finite && std::isfinite(s.Sys_TIR);
     }
-    return m_Connection.ExecuteBoundRows(Sql, columns, values, finite,
-                                         [&rows](qsizetype i)
-                                         {
-                                             return InsertText(rows[i]) + " /* Sys_ID " +
-                                                    QString::number(rows[i].Sys_ID) + " */";
-                                         });
+    return m_Connection.ExecuteBoundRows(
+        Sql, columns, values, finite,
+        [&rows](qsizetype i)
+        { return InsertText(rows[i]) + " /* Sys_ID " + QString::number(rows[i].Sys_ID) + " */"; });
 }
 
 bool CSystemRecset::Update(const CSystem& s, int sysId)
