@@ -2,6 +2,7 @@
 
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeInfoRs.h"
+#include "model_store/RowsWithIds.h"
 #include "model_store/SqlText.h"
 #include "model_store/SystemRecset.h"
 
@@ -61,21 +62,8 @@ bool CEventTreeRecset::InsertWithIds(const CEventTreeList& rows)
         "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
         "Accident_Number, Fatility, Exposed, Event_ParentAction, Event_ID) VALUES (?1, ?2, ?3, "
         "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
-    std::vector<CDatabaseConnection::BoundValue> values;
-    values.reserve(std::size_t(rows.size()) * (InsertColumns + 1));
-    bool finite = true;
-    for (const CEventTree& e : rows)
-    {
-        const auto row = InsertValues(e);
-        values.insert(values.end(), row.begin(), row.end());
-        values.emplace_back(qint64(e.Event_ID));
-        finite = finite && NumbersFinite(e);
-    }
-    return m_Connection.ExecuteBoundRows(Sql, InsertColumns + 1, values, finite,
-                                         [&rows](qsizetype i) {
-                                             return InsertText(rows[i]) + " /* Event_ID " +
-                                                    QString::number(rows[i].Event_ID) + " */";
-                                         });
+    return InsertRowsWithIds(m_Connection, Sql, rows, &InsertValues, &CEventTree::Event_ID,
+                             &NumbersFinite, &InsertText);
 }
 
 bool CEventTreeRecset::Update(const CEventTree& e, int eventId)

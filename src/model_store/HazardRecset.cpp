@@ -2,6 +2,7 @@
 
 #include "model_store/DatabaseConnection.h"
 #include "model_store/HazardInfoRs.h"
+#include "model_store/RowsWithIds.h"
 #include "model_store/SqlText.h"
 #include "model_store/SystemRecset.h"
 
@@ -65,20 +66,8 @@ bool CHazardRecset::InsertWithIds(const CHazardList& rows)
         "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
         "Tolerable_HR, IsProbFromDatabase, Haz_ID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
         "?10, ?11, ?12, ?13, ?14)";
-    std::vector<CSqlStatement::Value> values;
-    values.reserve(std::size_t(rows.size()) * (InsertColumns + 1));
-    bool finite = true;
-    for (const CHazard& h : rows)
-    {
-        const auto row = InsertValues(h);
-        values.insert(values.end(), row.begin(), row.end());
-        values.emplace_back(qint64(h.Haz_ID));
-        finite = finite && NumbersFinite(h);
-    }
-    return m_Connection.ExecuteBoundRows(
-        Sql, InsertColumns + 1, values, finite,
-        [&rows](qsizetype i)
-        { return InsertText(rows[i]) + " /* Haz_ID " + QString::number(rows[i].Haz_ID) + " */"; });
+    return InsertRowsWithIds(m_Connection, Sql, rows, &InsertValues, &CHazard::Haz_ID,
+                             &NumbersFinite, &InsertText);
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)

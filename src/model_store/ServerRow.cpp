@@ -76,66 +76,58 @@ const char* CServerRow::Raw(int column) const
     return PQgetvalue(m_Result, m_Row, column);
 }
 
-bool CServerRow::IsBinary(int column) const
+bool CServerRow::BinaryNumeric(int column) const
 {
-    return PQfformat(m_Result, column) == 1;
+    return PQfformat(m_Result, column) == 1 && !IsTextType(PQftype(m_Result, column));
 }
 
-bool CServerRow::BinaryNumber(int column, const char* raw, double& value, qint64& whole,
-                              bool& integral) const
+CServerRow::Number CServerRow::BinaryNumber(int column, const char* raw) const
 {
     const int length = PQgetlength(m_Result, m_Row, column);
-    integral = true;
+    Number n;
+    const auto whole = [&](int size, auto type)
+    {
+        if (length != size)
+            return n;
+        n.whole = decltype(type)(BigEndian(raw, size));
+        n.value = double(n.whole);
+        n.valid = true;
+        return n;
+    };
     switch (PQftype(m_Result, column))
     {
     case BoolOid:
-        whole = length >= 1 && raw[0] != 0;
-        break;
+        n = whole(1, std::uint8_t());
+        n.whole = n.whole != 0;
+        n.value = double(n.whole);
+        return n;
     case Int2Oid:
-        if (length != 2)
-            return false;
-        whole = std::int16_t(BigEndian(raw, 2));
-        break;
+        return whole(2, std::int16_t());
     case Int4Oid:
-        if (length != 4)
-            return false;
-        whole = std::int32_t(BigEndian(raw, 4));
-        break;
+        return whole(4, std::int32_t());
     case Int8Oid:
-        if (length != 8)
-            return false;
-        whole = std::int64_t(BigEndian(raw, 8));
-        break;
+        return whole(8, std::int64_t());
     case Float4Oid:
-        if (length != 4)
-            return false;
-        integral = false;
-        value = std::bit_cast<float>(std::uint32_t(BigEndian(raw, 4)));
-        return true;
+        if (length == 4)
+            n = {std::bit_cast<float>(std::uint32_t(BigEndian(raw, 4))), 0, false, true};
+        return n;
     case Float8Oid:
-        if (length != 8)
-            return false;
-        integral = false;
-        value = std::bit_cast<double>(BigEndian(raw, 8));
-        return true;
+        if (length == 8)
+            n = {std::bit_cast<double>(BigEndian(raw, 8)), 0, false, true};
+        return n;
     default:
-        return false;
+        return n;
     }
-    value = double(whole);
-    return true;
 }
 
 qint64 CServerRow::Int64(int column) const
 {
     const char* raw = Raw(column);
     qint64 value = 0;
-    if (raw && IsBinary(column))
+    if (raw && BinaryNumeric(column))
     {
-        double number = 0;
-        bool integral = true;
-        if (BinaryNumber(column, raw, number, value, integral) && !integral)
-            value = qint64(number);
-        return value;
+        const Number n = BinaryNumber(column, raw);
+        return n.integral ? n.whole : qint64(n.value);
     }
     if (raw)
         std::from_chars(raw, raw + std::strlen(raw), value);
@@ -147,20 +139,16 @@ void CServerRow::Get(int column, QString& field) const
     const char* raw = Raw(column);
     if (!raw)
         return;
-    if (IsBinary(column) && !IsTextType(PQftype(m_Result, column)))
+    if (BinaryNumeric(column))
     {
         // A number read into a text field: written as the server writes it in text.
-        double number = 0;
-        qint64 whole = 0;
-        bool integral = true;
-        if (!BinaryNumber(column, raw, number, whole, integral))
-            return;
-        if (integral)
-            field = QString::number(whole);
-        else
+        const Number n = BinaryNumber(column, raw);
+        if (n.valid && n.integral)
+            field = QString::number(n.whole);
+        else if (n.valid)
         {
             char text[32];
-            const char* end = std::to_chars(text, text + sizeof text, number).ptr;
+            const char* end = std::to_chars(text, text + sizeof text, n.value).ptr;
             field = QString::fromLatin1(text, end - text);
         }
         return;
@@ -174,12 +162,10 @@ void CServerRow::Get(int column, int& field) const
     if (!raw)
         return;
     double value = 0.0;
-    if (IsBinary(column) && !IsTextType(PQftype(m_Result, column)))
+    if (BinaryNumeric(column))
     {
-        qint64 whole = 0;
-        bool integral = true;
-        if (BinaryNumber(column, raw, value, whole, integral))
-            field = integral ? int(whole) : int(value);
+        if (const Number n = BinaryNumber(column, raw); n.valid)
+            field = n.integral ? int(n.whole) : int(n.value);
         return;
     }
     // A number column written with a fraction reads as its whole part, as in SQLite.
@@ -193,12 +179,10 @@ void CServerRow::Get(int column, double& field) const
     if (!raw)
         return;
     double value = 0.0;
-    if (IsBinary(column) && !IsTextType(PQftype(m_Result, column)))
+    if (BinaryNumeric(column))
     {
-        qint64 whole = 0;
-        bool integral = true;
-        if (BinaryNumber(column, raw, value, whole, integral))
-            field = value;
+        if (const Number n = BinaryNumber(column, raw); n.valid)
+            field = n.value;
         return;
     }
     // from_chars reads "Infinity" and "NaN" too, whatever the locale.

@@ -28,10 +28,17 @@ public:
 
 private:
     const char* Raw(int column) const; // null for a null value
-    bool IsBinary(int column) const;
-    // A binary column as a number: false when its type is no number.
-    bool BinaryNumber(int column, const char* raw, double& value, qint64& whole,
-                      bool& integral) const;
+    // Whether a column comes in binary format and holds no text.
+    bool BinaryNumeric(int column) const;
+    // Such a column's value (valid false for a type or length these rows do not read).
+    struct Number
+    {
+        double value = 0;
+        qint64 whole = 0; // for integers and booleans
+        bool integral = true;
+        bool valid = false;
+    };
+    Number BinaryNumber(int column, const char* raw) const;
 
     const pg_result* m_Result;
     int m_Row;

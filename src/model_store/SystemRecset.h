@@ -45,6 +45,8 @@ private:
     bool Select(CSystemList& list, const CSqlStatement& statement);
     // The statement text of an insert, for the statement log.
     static QString InsertText(const CSystem& system);
+    // The values of an insert, Sys_Title to ProbFromDatabase.
+    static std::vector<CSqlStatement::Value> InsertValues(const CSystem& system);
 
     CDatabaseConnection& m_Connection;
     QString m_Statement;
