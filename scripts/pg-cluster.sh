@@ -5,7 +5,8 @@
 #   scripts/pg-cluster.sh url DIR     # the connection URI of its "postgres" database
 # The server never runs as root (PostgreSQL refuses it): as root the cluster belongs to the
 # system user quillon-pg, made when missing; otherwise to the calling user. Every local
-# connection is trusted, as the socket's folder is the only way in.
+# connection is trusted, as the socket's folder is the only way in, except the role quillon_pw,
+# which must give its password (the tests of a wrong password make it).
 set -euo pipefail
 
 PG_BIN=${PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)}
@@ -51,6 +52,9 @@ start() {
     cat "$DIR/initdb.log" >&2
     exit 1
   }
+  # One role signs in with a password, for the tests of a wrong one; every other local
+  # connection stays trusted.
+  sed -i '1i local all quillon_pw scram-sha-256' "$DIR/data/pg_hba.conf"
   # Throwaway data: no need to wait for the disk.
   as_owner "$PG_BIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 60 \
     -o "-c listen_addresses='' -k $DIR/socket -p $PORT -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \

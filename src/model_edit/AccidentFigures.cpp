@@ -3,8 +3,8 @@
 #include "model_edit/ModelTransaction.h"
 #include "model_edit/StandardEvents.h"
 
-CAccidentFigures::Rows CAccidentFigures::Load(int hazId,
-                                              QList<CUncertaintyEdits::Distributions>* distributions)
+CAccidentFigures::Rows
+CAccidentFigures::Load(int hazId, QList<CUncertaintyEdits::Distributions>* distributions)
 {
     Rows rows(CStandardEvents::Codes().size());
     if (distributions)
@@ -31,8 +31,24 @@ CAccidentFigures::Rows CAccidentFigures::Load(int hazId,
     return rows;
 }
 
-bool CAccidentFigures::Save(int hazId, const Rows& rows, const QList<CUncertaintyEdits>& edits)
+CAccidentFigures::AsRead CAccidentFigures::Read(int hazId)
 {
+    AsRead read;
+    read.rows = Load(hazId, &read.distributions);
+    return read;
+}
+
+QString CAccidentFigures::StaleText()
+{
+    return QStringLiteral("The accident figures of the hazard were changed by someone else after "
+                          "you opened them.\nYour changes were not saved, so nothing of theirs "
+                          "is overwritten.");
+}
+
+bool CAccidentFigures::Save(int hazId, const Rows& rows, const QList<CUncertaintyEdits>& edits,
+                            const AsRead* asRead)
+{
+    m_Stale = false;
     CHazardList hazard;
     if (!m_Store.GetHazard(hazard, hazId) || hazard.isEmpty())
         return false;
@@ -41,6 +57,11 @@ bool CAccidentFigures::Save(int hazId, const Rows& rows, const QList<CUncertaint
         m_Store,
         [&]
         {
+            if (asRead && Read(hazId) != *asRead)
+            {
+                m_Stale = true;
+                return false;
+            }
             double sum = 0.0;
             for (int i = 0; i < rows.size() && i < CStandardEvents::Codes().size(); ++i)
             {

@@ -43,4 +43,7 @@ public:
     // new version number, which a form's change then goes into; false when nothing was saved.
     // The window installs it; without it no change goes into a new version.
     std::function<bool()> m_SaveAsNewVersion;
+    // Reads the open system's tree and lists again, after a form found that someone else had
+    // changed the models; the window installs it.
+    std::function<void()> m_ShowStoredModels;
 };

@@ -25,20 +25,26 @@ bool CEventNodeEdit::AddNode(const CEventTree& row, int& newId, const CUncertain
     return ok;
 }
 
-bool CEventNodeEdit::UpdateNode(const CEventTree& row, const CUncertaintyEdits& edits)
+bool CEventNodeEdit::UpdateNode(const CEventTree& row, const CUncertaintyEdits& edits,
+                                CReadStamp* stamp, bool withVersion)
 {
-    if (edits.IsEmpty())
+    if (edits.IsEmpty() && !stamp)
         return m_Store.UpdateEvent(row, row.Event_ID);
     return InModelTransaction(m_Store,
-                              [&] {
-                                  return m_Store.UpdateEvent(row, row.Event_ID) &&
+                              [&]
+                              {
+                                  return (!stamp || stamp->Holds(m_Store, withVersion)) &&
+                                         m_Store.UpdateEvent(row, row.Event_ID) &&
                                          edits.Apply(m_Store, row.Event_ID);
                               });
 }
 
-bool CEventNodeEdit::SoftDelete(int eventId)
+bool CEventNodeEdit::SoftDelete(int eventId, CReadStamp* stamp)
 {
-    return m_Store.MarkEventDeleted(eventId);
+    if (!stamp)
+        return m_Store.MarkEventDeleted(eventId);
+    return InModelTransaction(
+        m_Store, [&] { return stamp->Holds(m_Store) && m_Store.MarkEventDeleted(eventId); });
 }
 
 bool CEventNodeEdit::ReadNode(int eventId, CEventTree& row)

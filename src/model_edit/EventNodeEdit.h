@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_edit/ReadStamp.h"
 #include "model_edit/UncertaintyEdits.h"
 #include "model_store/EventTree.h"
 
@@ -19,11 +20,13 @@ public:
     // the same name never get mixed up). The node's distributions go in the same transaction.
     bool AddNode(const CEventTree& row, int& newId, const CUncertaintyEdits& edits = {});
     // Writes the fields of an existing node (row.Event_ID) and its distributions; its system,
-    // hazard and delete flag stay as they are.
-    bool UpdateNode(const CEventTree& row, const CUncertaintyEdits& edits = {});
+    // hazard and delete flag stay as they are. With a stamp of the node as the form read it,
+    // nothing is written when someone else has changed it since (see CReadStamp).
+    bool UpdateNode(const CEventTree& row, const CUncertaintyEdits& edits = {},
+                    CReadStamp* stamp = nullptr, bool withVersion = true);
     // Moves one node to the Recover window; the nodes below keep their flags and drop out of
-    // the live tree through it.
-    bool SoftDelete(int eventId);
+    // the live tree through it. With a stamp, only when the node is still as it was read.
+    bool SoftDelete(int eventId, CReadStamp* stamp = nullptr);
     // The stored row of a node, live or not; false when it cannot be read or is gone.
     bool ReadNode(int eventId, CEventTree& row);
 

@@ -27,6 +27,8 @@ bool CHazardRows::Update(const CHazard& record, int hazId, Events events, const 
         m_Store,
         [&]
         {
+            if (!StampHolds())
+                return false;
             if (events != Events::Keep && !m_Store.DeleteEventsOfHazard(hazId))
                 return false;
             if (events == Events::Standard &&
@@ -44,14 +46,18 @@ bool CHazardRows::Update(const CHazard& record, int hazId, Events events, const 
 bool CHazardRows::Replace(int oldId, const CHazard& record, bool standard, int topSystemId,
                           int& newId)
 {
-    return InModelTransaction(
-        m_Store, [&]
-        { return m_Store.MarkHazardDeleted(oldId) && Add(record, standard, topSystemId, newId); });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return StampHolds() && m_Store.MarkHazardDeleted(oldId) &&
+                                         Add(record, standard, topSystemId, newId);
+                              });
 }
 
 bool CHazardRows::MoveToRecover(int hazId)
 {
-    return m_Store.MarkHazardDeleted(hazId);
+    return InModelTransaction(m_Store,
+                              [&] { return StampHolds() && m_Store.MarkHazardDeleted(hazId); });
 }
 
 int CHazardRows::TopSystemOf(CModelDatabase& store, int sysId)

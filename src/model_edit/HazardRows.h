@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_edit/ReadStamp.h"
 #include "model_edit/UncertaintyEdits.h"
 #include "model_store/Hazard.h"
 
@@ -25,6 +26,13 @@ public:
     // The distributions of the hazard's rate and duration that the next Add, Update or Replace
     // writes with its rows.
     void SetUncertaintyEdits(const CUncertaintyEdits& edits) { m_Edits = edits; }
+    // The hazard as the form read it: Update, Replace and MoveToRecover write nothing when
+    // someone else has changed it since (see CReadStamp; withVersion as there).
+    void CheckFirst(CReadStamp& stamp, bool withVersion)
+    {
+        m_Stamp = &stamp;
+        m_StampVersion = withVersion;
+    }
 
     // Inserts the hazard (record.System_ID is its owner) and, when standard, its seven events;
     // newId is the new Haz_ID.
@@ -46,4 +54,8 @@ public:
 private:
     CModelDatabase& m_Store;
     CUncertaintyEdits m_Edits;
+    CReadStamp* m_Stamp = nullptr;
+    bool m_StampVersion = true;
+
+    bool StampHolds() { return !m_Stamp || m_Stamp->Holds(m_Store, m_StampVersion); }
 };

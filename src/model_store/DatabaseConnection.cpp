@@ -566,6 +566,17 @@ bool CDatabaseConnection::RunNativeSelect(const QString& statement, int boundCol
     return true;
 }
 
+qint64 CDatabaseConnection::FileChangeCount()
+{
+    if (IsServer() || !IsOpen())
+        return 0;
+    QMutexLocker locker(&m_Lock);
+    QSqlQuery query(m_Db);
+    return query.exec(QStringLiteral("PRAGMA data_version")) && query.next()
+               ? query.value(0).toLongLong()
+               : 0;
+}
+
 qint64 CDatabaseConnection::FirstColumn(const QSqlQuery& query)
 {
     return query.value(0).toLongLong();

@@ -176,6 +176,10 @@ public:
     void SetAnnounceChanges(bool announce) { m_AnnounceChanges = announce; }
     // The server's id of this session (0 on a file), as the announcements name it.
     qint64 SessionId() const;
+    // On a file: a number that changes whenever another connection commits a change to it
+    // (SQLite's data_version), so a window can tell whether to read its tree again. 0 on a
+    // server, which announces changes itself, or when it cannot be read.
+    qint64 FileChangeCount();
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
     // depth makes the outermost commit roll back instead (and return false). A write transaction

@@ -27,6 +27,9 @@ public:
     float Fatility = 0.0f;        // adjusted cost per occurrence S
     int Exposed = 0;
     int Event_ParentAction = 0;
+
+    // Field for field, as stored.
+    bool operator==(const CEventTree&) const = default;
 };
 
 using CEventTreeList = QList<CEventTree>;

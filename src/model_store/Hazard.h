@@ -20,6 +20,9 @@ public:
     double Haz_Rate = 0.0; // initial hazard rate HR
     double Tolerable_HR = 0.0;
     bool IsProbFromDatabase = false; // the fixed standard tree of six accidents
+
+    // Field for field, as stored.
+    bool operator==(const CHazard&) const = default;
 };
 
 using CHazardList = QList<CHazard>;

@@ -9,9 +9,11 @@
 #include "model_store/SystemRecset.h"
 #include "model_store/UncertaintyRecset.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <initializer_list>
+#include <type_traits>
 
 namespace
 {
@@ -67,6 +69,11 @@ bool CModelDatabase::Open(const QString& path)
     // Other clients' windows learn of each change to the models (CStoreWatch).
     m_Connection->SetAnnounceChanges(true);
     return m_Connection->Open(path.isEmpty() ? CDataPaths::ModelStoreLocation() : path);
+}
+
+qint64 CModelDatabase::FileChangeCount()
+{
+    return m_Connection->FileChangeCount();
 }
 
 qint64 CModelDatabase::SessionId() const
@@ -326,6 +333,33 @@ bool CModelDatabase::DeleteHazard(int hazId)
 bool CModelDatabase::DeleteHazardsOfSystem(int sysId)
 {
     return CHazardRecset(*m_Connection).DeleteOfSystem(sysId);
+}
+
+bool CModelDatabase::GetDeleteFlag(RowTable table, int id, bool& found, bool& deleted)
+{
+    static constexpr const char* Selects[] = {
+        "SELECT Sys_ID, DeleteFlag FROM System WHERE Sys_ID = ",
+        "SELECT Haz_ID, DeleteFlag FROM Hazard WHERE Haz_ID = ",
+        "SELECT Event_ID, DeleteFlag FROM Event WHERE Event_ID = "};
+    QList<int> flags;
+    const bool ok = m_Connection->Select(
+        CSqlStatement(Selects[int(table)]).Int(id), 2, flags,
+        [](const auto& row)
+        {
+            if constexpr (std::is_same_v<std::decay_t<decltype(row)>, CServerRow>)
+            {
+                int flag = 0;
+                row.Get(1, flag);
+                return flag;
+            }
+            else
+            {
+                return row.value(1).toInt();
+            }
+        });
+    found = ok && !flags.isEmpty();
+    deleted = found && flags.first() != 0;
+    return ok;
 }
 
 bool CModelDatabase::GetHazard(CHazardList& list, int hazId)

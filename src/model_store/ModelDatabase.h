@@ -39,6 +39,9 @@ public:
     // The server's id of this store's session (0 on a file): a CStoreWatch announcement with
     // it is this program's own change.
     qint64 SessionId() const;
+    // On a file: changes whenever another program commits a change to it; 0 on a server (see
+    // CDatabaseConnection::FileChangeCount).
+    qint64 FileChangeCount();
     // Gives a role of the database server the right to edit the models and libraries
     // (analyst) or only to read, run and report them (reviewer); the server enforces it.
     bool GrantRole(const QString& role, bool mayWrite);
@@ -55,6 +58,16 @@ public:
     bool BeginReadTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+
+    // The three tables whose rows the analyst edits, for questions asked of any of them.
+    enum class RowTable
+    {
+        System,
+        Hazard,
+        Event
+    };
+    // Whether row id of the table is there (found) and moved to the Recover window (deleted).
+    bool GetDeleteFlag(RowTable table, int id, bool& found, bool& deleted);
 
     // Systems, subsystems and functions
     bool AddSystem(const CSystem& system, int* newId = nullptr);

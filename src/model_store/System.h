@@ -28,6 +28,9 @@ public:
     int Type = 0;
     int Version = 0;
     bool ProbFromDatabase = false;
+
+    // Field for field, as stored.
+    bool operator==(const CSystem&) const = default;
 };
 
 using CSystemList = QList<CSystem>;

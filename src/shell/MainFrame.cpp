@@ -119,7 +119,8 @@ void CMainFrame::BuildPanes()
                   [this](QWidget* p)
                   { return Register(this, m_App.m_pDiagramView, new CEventTreeView(m_App, p)); });
     tabs->AddView(1, QStringLiteral("Create Event Tree"),
-                  [this](QWidget* p) {
+                  [this](QWidget* p)
+                  {
                       auto* editor = new CDrawEventTreeView(&m_App, p);
                       editor->SetCommands(m_Commands);
                       return Register(this, m_App.m_pEditorView, editor);
@@ -302,6 +303,9 @@ void CMainFrame::MoveToPane(int step)
 
 bool CMainFrame::event(QEvent* event)
 {
+    // Back from another window or program: a data folder's file may have been changed meanwhile.
+    if (event->type() == QEvent::WindowActivate)
+        m_App.LookForOtherProgramsChanges();
     if (event->type() == CStatusTextEvent::EventType)
     {
         if (m_StatusBar)

@@ -8,7 +8,6 @@
 #include "event_tree_views/ui/EventTreeView.h"
 #include "model_edit/DataFolder.h"
 #include "model_store/ModelDatabase.h"
-#include "model_store/StoreWatch.h"
 #include "shell/FlashWindow.h"
 #include "shell/GuiPrompter.h"
 #include "shell/LeftView.h"
@@ -108,21 +107,6 @@ bool CShellStartup::SelectByName(CQuillonToolSetApp& state, const QString& name)
     return true;
 }
 
-void CShellStartup::OnOtherClientsChange(CQuillonToolSetApp& state, qint64 session,
-                                         const QString& systems)
-{
-    if (session == state.m_pModelStore->SessionId())
-        return; // this window's own change
-    if (state.m_pSystemTree && state.m_OpenSystemId != 0 && !state.m_Editing)
-        state.m_pSystemTree->RebuildTree();
-    CPrompter::Status(
-        systems.isEmpty()
-            ? QStringLiteral("Another analyst changed the models on the server.......")
-            : QStringLiteral("Another analyst changed %1 on the server; the system "
-                             "tree shows it now.......")
-                  .arg(systems));
-}
-
 int CShellStartup::Run(QApplication& app)
 {
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
@@ -162,11 +146,7 @@ int CShellStartup::Run(QApplication& app)
     CShellCommands::InstallAll(state, frame);
     // On a server, another analyst's committed change refreshes the open system's tree at once
     // and the status bar names the system.
-    CStoreWatch watch;
-    if (watch.Start(CDataPaths::DatabaseServer()))
-        QObject::connect(&watch, &CStoreWatch::Changed, &frame,
-                         [&state](qint64 session, const QString& systems)
-                         { OnOtherClientsChange(state, session, systems); });
+    state.WatchStore();
     prompter.SetMainWindow(&frame);
     // Where the models are: a server is named in the title (never with its password).
     const QString server = CDataPaths::DatabaseServer();

@@ -42,8 +42,4 @@ public:
     // Selects the tree item labelled name and brings the diagram's tab to the front. False when
     // there is no such item.
     static bool SelectByName(CQuillonToolSetApp& state, const QString& name);
-    // Another client's change announced by the server (CStoreWatch): the open system's tree is
-    // rebuilt (unless a form is open) and the status bar names the systems changed.
-    static void OnOtherClientsChange(CQuillonToolSetApp& state, qint64 session,
-                                     const QString& systems);
 };

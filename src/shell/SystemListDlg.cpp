@@ -91,6 +91,33 @@ CSystemListDlg::CSystemListDlg(CQuillonToolSetApp& app, QWidget* parent)
     layout->addLayout(buttons);
     resize(820, 360);
     Fill();
+    m_App.m_pOpenSystemList = this;
+}
+
+CSystemListDlg::~CSystemListDlg()
+{
+    if (m_App.m_pOpenSystemList == this)
+        m_App.m_pOpenSystemList = nullptr;
+}
+
+void CSystemListDlg::Refill()
+{
+    const QModelIndexList rows = m_List->selectionModel()->selectedRows();
+    const QString selected =
+        rows.size() == 1 ? m_List->item(rows.first().row(), NameColumn)->text() : QString();
+    m_List->clearSelection();
+    Fill();
+    for (int row = 0; row < m_List->rowCount(); ++row)
+        if (!selected.isEmpty() && m_List->item(row, NameColumn)->text() == selected)
+            m_List->selectRow(row);
+}
+
+bool CSystemListDlg::event(QEvent* event)
+{
+    // The list is modal: a data folder's file changed by another program is looked at here.
+    if (event->type() == QEvent::WindowActivate)
+        m_App.LookForOtherProgramsChanges();
+    return QDialog::event(event);
 }
 
 void CSystemListDlg::Fill()

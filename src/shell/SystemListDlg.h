@@ -20,6 +20,10 @@ public:
     };
 
     explicit CSystemListDlg(CQuillonToolSetApp& app, QWidget* parent = nullptr);
+    ~CSystemListDlg() override;
+
+    // Reads the list again (another client changed the models), keeping the selected system.
+    void Refill();
 
     int SelectedId() const { return m_SelectedId; }
     QString SelectedName() const { return m_SelectedName; }
@@ -34,6 +38,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Fill();

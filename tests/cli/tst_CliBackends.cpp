@@ -55,6 +55,7 @@ private slots:
     void reportHasTheSameTables();
     void serverFailuresNameTheServer_data();
     void serverFailuresNameTheServer();
+    void statementTimeoutEndsTheCommand();
     void migrateBothWays();
     void reviewerRefusedByTheServer();
     void concurrentNewVersions_data();
@@ -120,6 +121,15 @@ void TestCliBackends::serverFailuresNameTheServer_data()
         << QStringLiteral("postgresql://ann@127.0.0.1:1/models");
     QTest::newRow("no URI") << QStringLiteral("postgresql://ann:s3cret@[broken/models")
                             << QStringLiteral("no PostgreSQL connection URI");
+    // The test server asks this one role for its password.
+    QVERIFY(CTestServer::Exec(
+        QStringLiteral("postgres"),
+        {QStringLiteral("DO $$BEGIN CREATE ROLE quillon_pw LOGIN PASSWORD 'right'; EXCEPTION "
+                        "WHEN duplicate_object THEN NULL; END$$")}));
+    QTest::newRow("wrong password")
+        << QStringLiteral("postgresql://quillon_pw:s3cret@/%1?host=%2&port=5432")
+               .arg(m_Server->Name(), host)
+        << QStringLiteral("postgresql://quillon_pw@%1:5432/%2").arg(host, m_Server->Name());
 }
 
 void TestCliBackends::serverFailuresNameTheServer()
@@ -140,6 +150,37 @@ void TestCliBackends::serverFailuresNameTheServer()
     QVERIFY(init.exitCode != 0);
     QVERIFY2(init.err.contains(named), qPrintable(init.err));
     QVERIFY(!init.err.contains("s3cret"));
+}
+
+void TestCliBackends::statementTimeoutEndsTheCommand()
+{
+    // Another session holds the System table; the server stops the run's statement at the
+    // time its options allow: a plain message naming the server, exit status 2, no output.
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "holder");
+    holder.setHostName(qEnvironmentVariable("QUILLON_TEST_PG_HOST"));
+    holder.setPort(5432);
+    holder.setUserName(QStringLiteral("quillon"));
+    holder.setDatabaseName(m_Server->Name());
+    QVERIFY(holder.open());
+    {
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN")));
+        QVERIFY(lock.exec(QStringLiteral("LOCK TABLE system IN ACCESS EXCLUSIVE MODE")));
+        const CProgramRun run =
+            Quillon(m_ServerDir.path(),
+                    m_Server->Url() + QStringLiteral("&options=-c%20statement_timeout%3D300"),
+                    {"run", kDemo});
+        lock.exec(QStringLiteral("ROLLBACK"));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("statement_timeout")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(m_Server->Name()), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    // Without the lock the same address runs.
+    QCOMPARE(OnServer({"run", kDemo}).exitCode, 0);
 }
 
 // The run's Result list (each hazard's total collective risk) with the version column blanked:

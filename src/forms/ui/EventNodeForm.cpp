@@ -6,6 +6,7 @@
 #include "common/ui/FormRows.h"
 #include "common/ui/ImageButton.h"
 #include "event_tree_views/ui/EditorIcons.h"
+#include "forms/ui/StaleEdit.h"
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/EventNodeEdit.h"
@@ -153,6 +154,7 @@ void CEventNodeForm::Prepare()
             button->Load(distributions);
     }
     FillExisting(row);
+    m_Read = CReadStamp::Of(*m_State.m_pModelStore, row);
 }
 
 void CEventNodeForm::showEvent(QShowEvent* event)
@@ -186,11 +188,26 @@ void CEventNodeForm::OnSave()
     if (m_IsEdit)
     {
         // A node that could not be read has no parent and branch to keep: writing it would
-        // move it under the hazard.
-        if (m_Loaded && CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version")) &&
-            m_NewVersionSaver && !m_NewVersionSaver())
+        // move it under the hazard. Someone else's change since it was read is never
+        // overwritten.
+        if (m_Loaded && !m_Read.Holds(*m_State.m_pModelStore))
+        {
+            AnswerStaleEdit();
             return;
-        written = m_Loaded && edit.UpdateNode(row, edits);
+        }
+        bool newVersion = false;
+        if (m_Loaded && CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version")))
+        {
+            if (m_NewVersionSaver && !m_NewVersionSaver())
+                return;
+            newVersion = m_NewVersionSaver != nullptr;
+        }
+        written = m_Loaded && edit.UpdateNode(row, edits, &m_Read, !newVersion);
+        if (!written && m_Read.Refused())
+        {
+            AnswerStaleEdit();
+            return;
+        }
     }
     else
     {
@@ -207,6 +224,22 @@ void CEventNodeForm::OnSave()
     m_Name = row.Event_Name;
     ReportSaved(!m_IsEdit);
     accept();
+}
+
+void CEventNodeForm::AnswerStaleEdit()
+{
+    switch (CStaleEdit::Offer(m_State, m_Read))
+    {
+    case CStaleEdit::Next::Reload:
+        m_Prepared = false;
+        Prepare();
+        break;
+    case CStaleEdit::Next::Close:
+        reject();
+        break;
+    case CStaleEdit::Next::Keep:
+        break;
+    }
 }
 
 void CEventNodeForm::OnHelp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prompter.h"
+#include "model_edit/ReadStamp.h"
 #include "model_store/EventTree.h"
 #include "model_store/Uncertainty.h"
 
@@ -101,6 +102,8 @@ protected:
     CFormButtonBox* m_Buttons = nullptr;
 
 private:
+    // After someone else changed the node: reads it again, closes the form or keeps it.
+    void AnswerStaleEdit();
     void OnHelp();
 
     const int m_EventType;
@@ -108,6 +111,7 @@ private:
     bool m_IsEdit = false;
     bool m_Prepared = false;
     bool m_Loaded = false; // the existing node could be read
+    CReadStamp m_Read;     // the node as read, checked again when the edit is written
     int m_EventId = 0;
     int m_ParentId = 0;
     int m_Branch = ParentAction::Root;

@@ -11,6 +11,7 @@
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/AccidentFigures.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ReadStamp.h"
 #include "model_edit/StandardEvents.h"
 
 #include <QGridLayout>
@@ -172,11 +173,11 @@ CHazardAccidentInfo::~CHazardAccidentInfo() {}
 void CHazardAccidentInfo::RefreshAccidentInfo()
 {
     m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
-    QList<CUncertaintyEdits::Distributions> distributions;
-    const CAccidentFigures::Rows figures =
-        m_App && m_App->m_pModelStore
-            ? CAccidentFigures(*m_App->m_pModelStore).Load(m_HazardId, &distributions)
-            : CAccidentFigures::Rows(m_Rows.size());
+    m_AsRead = m_App && m_App->m_pModelStore
+                   ? CAccidentFigures(*m_App->m_pModelStore).Read(m_HazardId)
+                   : CAccidentFigures::AsRead{CAccidentFigures::Rows(m_Rows.size()), {}};
+    const CAccidentFigures::Rows& figures = m_AsRead.rows;
+    const QList<CUncertaintyEdits::Distributions>& distributions = m_AsRead.distributions;
     for (int i = 0; i < m_Rows.size(); ++i)
     {
         const CAccidentFigures::Row& f = figures.value(i);
@@ -226,13 +227,27 @@ void CHazardAccidentInfo::OnSave()
             button->AddEdit(edits.last());
     }
     const int hazId = m_App ? m_App->m_CurrentHazardId : 0;
-    if (!m_App || !m_App->m_pModelStore ||
-        !CAccidentFigures(*m_App->m_pModelStore).Save(hazId, figures, edits))
+    if (!m_App || !m_App->m_pModelStore)
+        return;
+    CAccidentFigures store(*m_App->m_pModelStore);
+    // Figures someone else saved after this page read them are never overwritten.
+    if (!store.Save(hazId, figures, edits, hazId == m_HazardId ? &m_AsRead : nullptr))
     {
+        if (store.Stale())
+        {
+            if (m_App->m_ShowStoredModels)
+                m_App->m_ShowStoredModels();
+            if (CPrompter::Ask(CAccidentFigures::StaleText() + QStringLiteral("\n\n") +
+                                   CReadStamp::ReloadQuestion(),
+                               QStringLiteral("Changed by someone else")))
+                RefreshAccidentInfo();
+            return;
+        }
         CPrompter::Message(
             QStringLiteral("Unable to save the Accident Details. Please check the input data."));
         return;
     }
+    m_AsRead = store.Read(hazId);
     const QString saved = QStringLiteral("Accident Details Saved Successfully .............");
     CPrompter::Message(saved);
     CPrompter::Status(saved);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/ContextHelp.h"
+#include "model_edit/AccidentFigures.h"
 
 #include <QList>
 #include <QWidget>
@@ -48,6 +49,7 @@ public slots:
 private:
     CApplicationState* m_App;
     int m_HazardId = 0;
+    CAccidentFigures::AsRead m_AsRead; // the shown hazard's figures as read
     QList<Row> m_Rows;
     QPushButton* m_Save;
 };

@@ -16,6 +16,7 @@
 #include "forms/ui/NewVersion.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/StaleEdit.h"
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardRows.h"
@@ -102,12 +103,12 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
                  .help = QStringLiteral("Yes gives the hazard the standard tree of six accidents, "
                                         "whose figures are entered on the Accident Info page; No "
                                         "lets you build its event tree by hand.")});
-    rows.AddRow(QStringLiteral("Initial Hazard Rate (HR) *"),
-                PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit,
-                        m_RateUncertainty),
-                {.focusTarget = m_Rate->Mantissa(),
-                 .help = QStringLiteral("The initial hazard rate HR: mantissa, then the exponent "
-                                        "of ten.")});
+    rows.AddRow(
+        QStringLiteral("Initial Hazard Rate (HR) *"),
+        PairRow(this, m_Rate, new QLabel(QStringLiteral("Per")), m_RateUnit, m_RateUncertainty),
+        {.focusTarget = m_Rate->Mantissa(),
+         .help = QStringLiteral("The initial hazard rate HR: mantissa, then the exponent "
+                                "of ten.")});
     m_Notes = rows.AddText(QStringLiteral("Description"), QStringLiteral("descriptionEdit"),
                            QStringLiteral("What the hazard is and how it arises."));
     m_Mitigation =
@@ -167,6 +168,7 @@ void CHazardWindow::Load()
                 CUncertaintyEdits::Read(*m_App.m_pModelStore, m_HazardId, m_HazardId, true);
             m_DurationUncertainty->Load(distributions);
             m_RateUncertainty->Load(distributions);
+            m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Stored);
             CPrompter::Status(QStringLiteral("Edit the Hazard Details  ............."));
         }
     }
@@ -262,6 +264,12 @@ void CHazardWindow::SaveExisting(CHazard record)
         FinalUpdate(record, int(CHazardRows::Events::Keep), m_Stored.Haz_Name);
         return;
     }
+    // Someone else's change since the form read the hazard is never overwritten.
+    if (!m_Read.Holds(*m_App.m_pModelStore))
+    {
+        AnswerStaleEdit();
+        return;
+    }
     const CHazard& old = stored.first();
     const bool wasStandard = old.IsProbFromDatabase;
     const bool standard = record.IsProbFromDatabase;
@@ -292,8 +300,15 @@ void CHazardWindow::SaveExisting(CHazard record)
 
 bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString& oldName)
 {
-    if (!Rows().Update(record, m_HazardId, CHazardRows::Events(events), oldName, TopSystem()))
+    CHazardRows rows = Rows();
+    rows.CheckFirst(m_Read, !m_NewVersion);
+    if (!rows.Update(record, m_HazardId, CHazardRows::Events(events), oldName, TopSystem()))
     {
+        if (m_Read.Refused())
+        {
+            AnswerStaleEdit();
+            return false;
+        }
         CPrompter::Status(QStringLiteral(
             "Unable to update Hazard details. Please check input data............."));
         CPrompter::Message(
@@ -343,8 +358,15 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
         }
     }
     int newId = 0;
-    if (!Rows().Replace(stored.Haz_ID, record, record.IsProbFromDatabase, TopSystem(), newId))
+    CHazardRows rows = Rows();
+    rows.CheckFirst(m_Read, true);
+    if (!rows.Replace(stored.Haz_ID, record, record.IsProbFromDatabase, TopSystem(), newId))
     {
+        if (m_Read.Refused())
+        {
+            AnswerStaleEdit();
+            return;
+        }
         CPrompter::Status(NotSavedStatus);
         return;
     }
@@ -356,6 +378,21 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
     AddTreeItem(newId, record.Haz_Name);
     CPrompter::Status(AddedStatus);
     accept();
+}
+
+void CHazardWindow::AnswerStaleEdit()
+{
+    switch (CStaleEdit::Offer(m_App, m_Read))
+    {
+    case CStaleEdit::Next::Reload:
+        Load();
+        break;
+    case CStaleEdit::Next::Close:
+        reject();
+        break;
+    case CStaleEdit::Next::Keep:
+        break;
+    }
 }
 
 void CHazardWindow::SetWindowSide(CHazardWindowSide* side)

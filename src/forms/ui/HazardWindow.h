@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_edit/ReadStamp.h"
+
 #include "model_edit/HazardRows.h"
 #include "model_store/Hazard.h"
 
@@ -64,6 +66,8 @@ private:
     void ShowTabsFor(bool standard, int tabsAtStart);
     void RemoveTreeItem(int hazId);
     void AddTreeItem(int hazId, const QString& name);
+    // After someone else changed the hazard: reads it again, closes the form or keeps it.
+    void AnswerStaleEdit();
 
     CApplicationState& m_App;
     bool m_Edit;
@@ -73,6 +77,7 @@ private:
     bool m_Replaced = false;
     bool m_NewVersion = false; // the analyst chose a new version for this save
     CHazard m_Stored;          // as read for an edit; columns the form lacks keep their values
+    CReadStamp m_Read;         // what was read, checked again when the edit is written
 
     QLineEdit* m_Name;
     CNumberPairEdit* m_Duration;

@@ -8,6 +8,7 @@
 #include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/NewVersion.h"
+#include "forms/ui/StaleEdit.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 
@@ -94,6 +95,7 @@ void CSystemNodeWindow::Load()
     m_FunctionDesc->setPlainText(m_Stored.Sys_FunctionDesc);
     m_Notes->setPlainText(m_Stored.Sys_Notes);
     m_RefDoc->setPlainText(m_Stored.Sys_RefDoc);
+    m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Stored);
     CPrompter::Status(m_Texts.editStatus);
 }
 
@@ -162,11 +164,23 @@ void CSystemNodeWindow::OnSave()
         CPrompter::Message(m_Texts.updateFailed);
         return;
     }
+    // Someone else's change since the form read the node is never overwritten.
+    if (!m_Read.Holds(store))
+    {
+        AnswerStaleEdit();
+        return;
+    }
     const bool newVersion = CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version"));
     if (newVersion && !CNewVersion::Start(m_App))
         return;
-    if (!store.UpdateSystem(record, m_NodeId))
+    if (!m_Read.WriteIfHolds(store, !newVersion,
+                             [&] { return store.UpdateSystem(record, m_NodeId); }))
     {
+        if (m_Read.Refused())
+        {
+            AnswerStaleEdit();
+            return;
+        }
         CPrompter::Status(m_Texts.updateFailed + QStringLiteral("........."));
         CPrompter::Message(m_Texts.updateFailed);
         return;
@@ -176,6 +190,21 @@ void CSystemNodeWindow::OnSave()
     m_NodeName = record.Sys_Name;
     CPrompter::Status(m_Texts.updatedStatus);
     accept();
+}
+
+void CSystemNodeWindow::AnswerStaleEdit()
+{
+    switch (CStaleEdit::Offer(m_App, m_Read))
+    {
+    case CStaleEdit::Next::Reload:
+        Load();
+        break;
+    case CStaleEdit::Next::Close:
+        reject();
+        break;
+    case CStaleEdit::Next::Keep:
+        break;
+    }
 }
 
 void CSystemNodeWindow::OnCancel()

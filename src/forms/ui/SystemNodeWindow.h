@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_edit/ReadStamp.h"
+
 #include "forms/ui/SystemNodeTexts.h"
 #include "model_store/System.h"
 
@@ -36,6 +38,8 @@ public slots:
 
 private:
     void Load();
+    // After someone else changed the node: reads it again, closes the form or keeps it.
+    void AnswerStaleEdit();
     bool Validate() const;
     bool Fail(const QString& message, QWidget* field) const;
     CSystem Record() const;
@@ -48,6 +52,7 @@ private:
     QString m_NodeName;
     bool m_Loaded = false; // an edit has read its node
     CSystem m_Stored;      // the node as read for an edit; columns the form lacks keep their values
+    CReadStamp m_Read;     // what was read, checked again when the edit is written
 
     QLineEdit* m_Name;
     QLineEdit* m_Analyst;

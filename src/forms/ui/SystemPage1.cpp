@@ -64,31 +64,28 @@ bool CSystemPage1::Store()
         CPrompter::Status(UnsavedMessage + QStringLiteral("........."));
         return false;
     };
+    CSystem system;
+    m_Fields->Fill(system);
+    system.Parent_ID = 0;
+    system.Type = SystemType::System;
+    system.Version = 1;
     // Every row of one name is a version of one system: a second system of that name would
-    // merge with the first.
+    // merge with the first. The check and the write are one transaction, so another client
+    // cannot take the name in between.
+    int id = m_SystemId;
     bool taken = false;
-    if (!CSystemNames::IsTaken(store, m_Fields->Name(), m_SystemId, taken))
-        return failed(false);
+    const bool written = CSystemNames::WriteIfFree(
+        store, m_Fields->Name(), m_SystemId, taken,
+        [&] { return m_Saved ? store.UpdateSystem(system, id) : store.AddSystem(system, &id); });
     if (taken)
     {
         CPrompter::Message(CDatabaseConnection::ErrorText);
         m_Fields->NameEdit()->setFocus();
         return failed(false);
     }
-
-    CSystem system;
-    m_Fields->Fill(system);
-    system.Parent_ID = 0;
-    system.Type = SystemType::System;
-    system.Version = 1;
-    if (!m_Saved)
-    {
-        int id = 0;
-        if (!store.AddSystem(system, &id))
-            return failed(false);
-        m_Saved = true;
-        m_SystemId = id;
-        return true;
-    }
-    return store.UpdateSystem(system, m_SystemId) || failed(true);
+    if (!written)
+        return failed(m_Saved);
+    m_Saved = true;
+    m_SystemId = id;
+    return true;
 }

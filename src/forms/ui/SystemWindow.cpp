@@ -8,6 +8,7 @@
 #include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/NewVersion.h"
+#include "forms/ui/StaleEdit.h"
 #include "forms/ui/SystemDetailsFields.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/SystemNames.h"
@@ -43,14 +44,20 @@ CSystemWindow::CSystemWindow(CApplicationState& app, int sysId, QWidget* parent)
     connect(m_Buttons, &CFormButtonBox::HelpClicked, this, &CSystemWindow::OnHelp);
 
     CPrompter::Status(QStringLiteral("Edit System Details Here........."));
+    Load();
+    m_Fields->NameEdit()->setFocus();
+    resize(680, 600);
+}
+
+void CSystemWindow::Load()
+{
     CSystemList rows;
     if (m_App.m_pModelStore->GetSystem(rows, m_SysId) && !rows.isEmpty())
     {
         m_Record = rows.first();
         m_Fields->Load(m_Record);
+        m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Record);
     }
-    m_Fields->NameEdit()->setFocus();
-    resize(680, 600);
 }
 
 void CSystemWindow::OnHelp()
@@ -78,10 +85,25 @@ bool CSystemWindow::Rename(const QString& newName)
                                        "Would you like to continue?"),
                         QStringLiteral("System Name")))
         return false;
-    if (!m_App.m_pModelStore->RenameSystem(oldName, newName))
+    // Checked again with the rename, in one transaction: someone may have taken the name
+    // while the question was open.
+    if (!CSystemNames::WriteIfFree(*m_App.m_pModelStore, newName, 0, taken,
+                                   [&]
+                                   { return m_App.m_pModelStore->RenameSystem(oldName, newName); }))
+    {
+        if (taken)
+        {
+            CPrompter::Message(CDatabaseConnection::ErrorText);
+            m_Fields->NameEdit()->setFocus();
+        }
         return false;
+    }
     // Every version carries the new name from here on, whatever the rest of the save does.
     m_App.m_OpenSystemName = newName;
+    // What the form read now carries the name it wrote itself.
+    m_Record.Sys_Name = newName;
+    m_Record.Sys_Title = newName;
+    m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Record);
     return true;
 }
 
@@ -106,6 +128,22 @@ void CSystemWindow::OnSave()
     record.Parent_ID = 0;
     record.Type = SystemType::System;
 
+    // Someone else's change since the form read the system is never overwritten.
+    if (!m_Read.Holds(*m_App.m_pModelStore))
+    {
+        switch (CStaleEdit::Offer(m_App, m_Read))
+        {
+        case CStaleEdit::Next::Reload:
+            Load();
+            break;
+        case CStaleEdit::Next::Close:
+            reject();
+            break;
+        case CStaleEdit::Next::Keep:
+            break;
+        }
+        return;
+    }
     bool newVersion = false;
     if (!Rename(record.Sys_Name) || !SaveAsNewVersion(newVersion))
         return;

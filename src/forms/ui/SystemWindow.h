@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/HelpTopics.h"
+#include "model_edit/ReadStamp.h"
 #include "model_store/System.h"
 
 #include <QDialog>
@@ -32,12 +33,14 @@ public slots:
     void OnHelp();
 
 private:
+    void Load();
     bool Rename(const QString& newName);
     bool SaveAsNewVersion(bool& made);
 
     CApplicationState& m_App;
     int m_SysId;
-    CSystem m_Record; // as loaded: columns the form does not show are written back unchanged
+    CSystem m_Record;  // as loaded: columns the form does not show are written back unchanged
+    CReadStamp m_Read; // what was read, checked again before the save
     CSystemDetailsFields* m_Fields;
     CFormButtonBox* m_Buttons;
 };

@@ -46,7 +46,9 @@ bool CConnectDatabaseCommand::Reopen()
 {
     m_App.m_pModelStore->Close();
     m_App.m_pHistoryStore->Close();
-    return m_App.OpenDatabases();
+    const bool opened = m_App.OpenDatabases();
+    m_App.WatchStore();
+    return opened;
 }
 
 void CConnectDatabaseCommand::Execute()

@@ -98,6 +98,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         R::Writes(R::SystemOpen));
     app.m_SaveAsNewVersion = [&app, &tree]
     { return CSaveAsNewVersionCommand(app, tree).Execute(); };
+    app.m_ShowStoredModels = [&app] { app.ShowStoredModels(); };
     new CHazardFormSide(app, &frame);
     tree.SetRecoverSystemHandler([&app, &frame]
                                  { return CRecoverCommands::RecoverDeletedSystem(app, frame); });
@@ -106,8 +107,8 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         Report, [&app, &frame] { CReportCommand(app, frame).Execute(); }, R::CanReport);
     r.Add(CheckModel, [&app] { CCheckModelCommand::Execute(app); });
     r.Add(
-        UncertaintyAnalysis,
-        [&app, &frame] { CUncertaintyAnalysisCommand(app, &frame).Execute(); }, R::CanReport);
+        UncertaintyAnalysis, [&app, &frame] { CUncertaintyAnalysisCommand(app, &frame).Execute(); },
+        R::CanReport);
     r.Add(
         CompareVersions, [&app, &frame] { CCompareVersionsCommand(app, &frame).Execute(); },
         R::VersionSelected);

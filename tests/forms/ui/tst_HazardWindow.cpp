@@ -8,6 +8,7 @@
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "model_edit/HazardRows.h"
+#include "model_store/ModelDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -332,6 +333,49 @@ private slots:
         const CHazardList live = Live(s.f.db, s.sys);
         QCOMPARE(live.size(), 1);
         QCOMPARE(live.first().Haz_Name, QStringLiteral("H"));
+    }
+
+    void ChangedBySomeoneElseIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("keep what was typed") << false;
+        QTest::newRow("read it again") << true;
+    }
+    void ChangedBySomeoneElseIsNotOverwritten()
+    {
+        // Another program (a second connection) changes the hazard while the form is open:
+        // the save is refused, their change stays, and the analyst chooses what the form shows.
+        QFETCH(bool, reload);
+        Setup s(false);
+        CHazardWindow form(s.f.app, true, s.haz);
+        Type(&form, "nameEdit", "Mine");
+        CModelDatabase other;
+        QVERIFY(other.Open());
+        CHazardList theirs;
+        QVERIFY(other.GetHazard(theirs, s.haz));
+        theirs.first().Haz_Name = theirs.first().Haz_Title = QStringLiteral("Theirs");
+        QVERIFY(other.UpdateHazard(theirs.first(), s.haz));
+        s.f.prompter.QueueAnswers({reload});
+        Save(form);
+        QCOMPARE(form.result(), 0);
+        const QStringList questions = s.f.prompter.Questions();
+        QCOMPARE(questions.size(), 1); // not asked about a new version
+        QVERIFY(questions.first().startsWith(
+            "The hazard \"H\" was changed by someone else after you opened it.\nYour changes "
+            "were not saved, so nothing of theirs is overwritten.\n\nDo you want to read it "
+            "again?"));
+        QCOMPARE(Live(s.f.db, s.sys).first().Haz_Name, QStringLiteral("Theirs"));
+        QCOMPARE(form.NameEdit()->text(),
+                 reload ? QStringLiteral("Theirs") : QStringLiteral("Mine"));
+        if (!reload)
+            return;
+        // Read again, the form saves over what it now shows.
+        s.f.prompter.Clear();
+        s.f.prompter.QueueAnswers({false});
+        Type(&form, "nameEdit", "Mine");
+        Save(form);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(Live(s.f.db, s.sys).first().Haz_Name, QStringLiteral("Mine"));
     }
 
     void TextsRoundTripAndCancelChangesNothing()
