@@ -52,6 +52,7 @@ private slots:
     void writersQueueAcrossConnections();
     void versionCopyWritesInBulk_data() { Rows(); }
     void versionCopyWritesInBulk();
+    void copyByARoleThatMayNotMoveTheCounters();
     void connectionLostDuringAVersionCopy();
     void otherClientsLearnOfAChange();
 
@@ -533,6 +534,44 @@ void TestStoreBackends::versionCopyWritesInBulk()
     QCOMPARE(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         QCOMPARE(after[i].Version, before[i].Version);
+}
+
+void TestStoreBackends::copyByARoleThatMayNotMoveTheCounters()
+{
+    // An analyst given the rights before counters could be moved (USAGE on them only) still
+    // copies, one nextval a row, and the copy gets the same identifiers.
+    if (!CTestServer::Available())
+        QSKIP("no test server (run through ctest, which starts one)");
+    CTestDatabases db(CTestBackend::Postgres);
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("Brake");
+    const int haz = db.AddHazard(sys, "H");
+    const int root = db.AddEvent(haz, "Root", 0, ParentAction::Root);
+    const int acc = db.AddEvent(haz, "Acc", root, ParentAction::Yes, EventType::Accident);
+    const QString role = QStringLiteral("older_%1").arg(db.Server()->Name());
+    QVERIFY(db.Server()->Exec(
+        {"CREATE ROLE " + role + " LOGIN", "GRANT USAGE ON SCHEMA public TO " + role,
+         "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + role,
+         "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO " + role}));
+    {
+        CRecordingPrompter prompter;
+        CModelDatabase store;
+        QVERIFY(store.Open(db.ServerUrl(role)));
+        QVERIFY(!store.IsReadOnly());
+        CVersionCopy copy(store);
+        CVersionCopy::Result result;
+        QVERIFY2(copy.SaveAsNewVersion(sys, result), qPrintable(prompter.Messages().join(u'\n')));
+        QCOMPARE(result.Copy.Id, sys + 1);
+        QCOMPARE(result.Copy.Children.size(), 1);
+        QCOMPARE(result.Copy.Children[0].Id, haz + 1);
+        CEventTreeNodeList nodes;
+        QVERIFY(store.GetEventTreeOfHazard(nodes, haz + 1));
+        QCOMPARE(nodes.size(), 2);
+        QCOMPARE(nodes[0].event.Event_ID, acc + 1);
+        QCOMPARE(nodes[1].event.Event_ID, acc + 2);
+        QCOMPARE(nodes[1].event.Event_ParentID, acc + 1);
+    }
+    QVERIFY(db.Server()->Exec({"DROP OWNED BY " + role, "DROP ROLE " + role}));
 }
 
 void TestStoreBackends::connectionLostDuringAVersionCopy()
