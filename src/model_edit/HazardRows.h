@@ -47,10 +47,6 @@ public:
     // Moves one hazard to the Recover window.
     bool MoveToRecover(int hazId);
 
-    // The system version (Type 0 row) above System row sysId; sysId itself when it is one or its
-    // parents cannot be read.
-    static int TopSystemOf(CModelDatabase& store, int sysId);
-
 private:
     CModelDatabase& m_Store;
     CUncertaintyEdits m_Edits;

@@ -1,6 +1,6 @@
 #include "model_edit/ReadStamp.h"
 
-#include "model_edit/HazardRows.h"
+#include "model_edit/TopSystem.h"
 #include "model_store/ModelDatabase.h"
 
 namespace
@@ -70,7 +70,7 @@ CReadStamp CReadStamp::Of(CModelDatabase& store, const CSystem& row)
 
 void CReadStamp::TakeVersion(CModelDatabase& store, int sysId)
 {
-    m_TopId = CHazardRows::TopSystemOf(store, sysId);
+    m_TopId = CTopSystem::Of(store, sysId);
     CSystemList top;
     m_TopVersion = store.GetSystem(top, m_TopId) && !top.isEmpty() ? top.first().Version : 0;
 }

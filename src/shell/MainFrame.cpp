@@ -303,9 +303,6 @@ void CMainFrame::MoveToPane(int step)
 
 bool CMainFrame::event(QEvent* event)
 {
-    // Back from another window or program: a data folder's file may have been changed meanwhile.
-    if (event->type() == QEvent::WindowActivate)
-        m_App.LookForOtherProgramsChanges();
     if (event->type() == CStatusTextEvent::EventType)
     {
         if (m_StatusBar)

@@ -12,6 +12,7 @@
 #include "shell/GuiPrompter.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
+#include "shell/ModelsFollower.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/commands/ConnectDatabaseCommand.h"
 #include "shell/commands/ShellCommands.h"
@@ -146,7 +147,7 @@ int CShellStartup::Run(QApplication& app)
     CShellCommands::InstallAll(state, frame);
     // On a server, another analyst's committed change refreshes the open system's tree at once
     // and the status bar names the system.
-    state.WatchStore();
+    state.m_pModelsFollower->WatchStore();
     prompter.SetMainWindow(&frame);
     // Where the models are: a server is named in the title (never with its password).
     const QString server = CDataPaths::DatabaseServer();

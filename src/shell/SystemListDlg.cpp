@@ -112,14 +112,6 @@ void CSystemListDlg::Refill()
             m_List->selectRow(row);
 }
 
-bool CSystemListDlg::event(QEvent* event)
-{
-    // The list is modal: a data folder's file changed by another program is looked at here.
-    if (event->type() == QEvent::WindowActivate)
-        m_App.LookForOtherProgramsChanges();
-    return QDialog::event(event);
-}
-
 void CSystemListDlg::Fill()
 {
     CSystemList systems;

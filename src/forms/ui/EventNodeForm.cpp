@@ -228,18 +228,12 @@ void CEventNodeForm::OnSave()
 
 void CEventNodeForm::AnswerStaleEdit()
 {
-    switch (CStaleEdit::Offer(m_State, m_Read))
-    {
-    case CStaleEdit::Next::Reload:
-        m_Prepared = false;
-        Prepare();
-        break;
-    case CStaleEdit::Next::Close:
-        reject();
-        break;
-    case CStaleEdit::Next::Keep:
-        break;
-    }
+    CStaleEdit::Answer(m_State, m_Read, *this,
+                       [this]
+                       {
+                           m_Prepared = false;
+                           Prepare();
+                       });
 }
 
 void CEventNodeForm::OnHelp()

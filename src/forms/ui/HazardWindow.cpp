@@ -20,6 +20,7 @@
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardRows.h"
+#include "model_edit/TopSystem.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QComboBox>
@@ -144,7 +145,7 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
 
 int CHazardWindow::TopSystem() const
 {
-    return CHazardRows::TopSystemOf(*m_App.m_pModelStore, m_OwnerId);
+    return CTopSystem::Of(*m_App.m_pModelStore, m_OwnerId);
 }
 
 void CHazardWindow::Load()
@@ -382,17 +383,7 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
 
 void CHazardWindow::AnswerStaleEdit()
 {
-    switch (CStaleEdit::Offer(m_App, m_Read))
-    {
-    case CStaleEdit::Next::Reload:
-        Load();
-        break;
-    case CStaleEdit::Next::Close:
-        reject();
-        break;
-    case CStaleEdit::Next::Keep:
-        break;
-    }
+    CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
 }
 
 void CHazardWindow::SetWindowSide(CHazardWindowSide* side)

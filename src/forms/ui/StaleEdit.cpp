@@ -4,6 +4,8 @@
 #include "model_edit/ApplicationState.h"
 #include "model_edit/ReadStamp.h"
 
+#include <QDialog>
+
 namespace
 {
 const QString Caption = QStringLiteral("Changed by someone else");
@@ -24,4 +26,20 @@ CStaleEdit::Next CStaleEdit::Offer(CApplicationState& app, const CReadStamp& sta
                           Caption)
                ? Next::Reload
                : Next::Keep;
+}
+
+void CStaleEdit::Answer(CApplicationState& app, const CReadStamp& stamp, QDialog& form,
+                        const std::function<void()>& reload)
+{
+    switch (Offer(app, stamp))
+    {
+    case Next::Reload:
+        reload();
+        break;
+    case Next::Close:
+        form.reject();
+        break;
+    case Next::Keep:
+        break;
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class CApplicationState;
 class CReadStamp;
+class QDialog;
 
 // A form's answer to an edit refused because someone else changed the item after the form read
 // it (CReadStamp): the window shows the models as stored now, the analyst is told what
@@ -17,4 +20,7 @@ public:
         Close   // the item is no longer there to edit: close the form
     };
     static Next Offer(CApplicationState& app, const CReadStamp& stamp);
+    // Offers, then does what was chosen: reload, close form (rejected) or keep it.
+    static void Answer(CApplicationState& app, const CReadStamp& stamp, QDialog& form,
+                       const std::function<void()>& reload);
 };

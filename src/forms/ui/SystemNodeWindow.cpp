@@ -194,17 +194,7 @@ void CSystemNodeWindow::OnSave()
 
 void CSystemNodeWindow::AnswerStaleEdit()
 {
-    switch (CStaleEdit::Offer(m_App, m_Read))
-    {
-    case CStaleEdit::Next::Reload:
-        Load();
-        break;
-    case CStaleEdit::Next::Close:
-        reject();
-        break;
-    case CStaleEdit::Next::Keep:
-        break;
-    }
+    CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
 }
 
 void CSystemNodeWindow::OnCancel()

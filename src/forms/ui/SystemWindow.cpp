@@ -131,17 +131,7 @@ void CSystemWindow::OnSave()
     // Someone else's change since the form read the system is never overwritten.
     if (!m_Read.Holds(*m_App.m_pModelStore))
     {
-        switch (CStaleEdit::Offer(m_App, m_Read))
-        {
-        case CStaleEdit::Next::Reload:
-            Load();
-            break;
-        case CStaleEdit::Next::Close:
-            reject();
-            break;
-        case CStaleEdit::Next::Keep:
-            break;
-        }
+        CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
         return;
     }
     bool newVersion = false;

@@ -6,6 +6,7 @@
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/MainFrame.h"
+#include "shell/ModelsFollower.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QDir>
@@ -47,7 +48,8 @@ bool CConnectDatabaseCommand::Reopen()
     m_App.m_pModelStore->Close();
     m_App.m_pHistoryStore->Close();
     const bool opened = m_App.OpenDatabases();
-    m_App.WatchStore();
+    if (m_App.m_pModelsFollower)
+        m_App.m_pModelsFollower->WatchStore();
     return opened;
 }
 

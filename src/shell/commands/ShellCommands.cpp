@@ -9,6 +9,7 @@
 #include "shell/HazardFormSide.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
+#include "shell/ModelsFollower.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/SystemListDlg.h"
 #include "shell/commands/AddAccidentCommand.h"
@@ -98,7 +99,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         R::Writes(R::SystemOpen));
     app.m_SaveAsNewVersion = [&app, &tree]
     { return CSaveAsNewVersionCommand(app, tree).Execute(); };
-    app.m_ShowStoredModels = [&app] { app.ShowStoredModels(); };
+    new CModelsFollower(app, &frame);
     new CHazardFormSide(app, &frame);
     tree.SetRecoverSystemHandler([&app, &frame]
                                  { return CRecoverCommands::RecoverDeletedSystem(app, frame); });

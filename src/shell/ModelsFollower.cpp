@@ -1,0 +1,99 @@
+#include "shell/ModelsFollower.h"
+
+#include "common/DataPaths.h"
+#include "common/Prompter.h"
+#include "model_store/ModelDatabase.h"
+#include "model_store/StoreWatch.h"
+#include "shell/LeftView.h"
+#include "shell/QuillonToolSetApp.h"
+#include "shell/SystemListDlg.h"
+
+#include <QApplication>
+#include <QTimer>
+
+CModelsFollower::CModelsFollower(CQuillonToolSetApp& app, QObject* parent)
+    : QObject(parent), m_App(app)
+{
+    m_App.m_pModelsFollower = this;
+    m_App.m_ShowStoredModels = [this] { ShowStoredModels(); };
+    // Back from another program: a data folder's file may have been changed meanwhile.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state)
+            {
+                if (state == Qt::ApplicationActive)
+                    LookForOtherProgramsChanges();
+            });
+}
+
+CModelsFollower::~CModelsFollower()
+{
+    if (m_App.m_pModelsFollower == this)
+    {
+        m_App.m_pModelsFollower = nullptr;
+        m_App.m_ShowStoredModels = nullptr;
+    }
+}
+
+void CModelsFollower::ShowStoredModels()
+{
+    if (m_App.m_pOpenSystemList)
+        m_App.m_pOpenSystemList->Refill();
+    if (m_RefreshQueued)
+        return;
+    m_RefreshQueued = true;
+    RefreshWhenNoFormIsOpen();
+}
+
+void CModelsFollower::RefreshWhenNoFormIsOpen()
+{
+    // A form open on the tree's items (or its question) would lose them: wait for it.
+    constexpr int RetryMs = 250;
+    if (m_App.m_Editing || QApplication::activeModalWidget())
+    {
+        QTimer::singleShot(RetryMs, this, [this] { RefreshWhenNoFormIsOpen(); });
+        return;
+    }
+    m_RefreshQueued = false;
+    if (m_App.m_pSystemTree && m_App.m_OpenSystemId != 0)
+        m_App.m_pSystemTree->RebuildTree();
+}
+
+void CModelsFollower::LookForOtherProgramsChanges()
+{
+    if (!m_App.m_pModelStore || !m_App.m_pModelStore->IsOpen())
+        return;
+    const qint64 changes = m_App.m_pModelStore->FileChangeCount();
+    const bool changed = m_FileChanges >= 0 && changes != m_FileChanges;
+    m_FileChanges = changes;
+    if (!changed)
+        return;
+    ShowStoredModels();
+    CPrompter::Status(QStringLiteral("Another program changed the models in the data folder; the "
+                                     "system tree shows them now......."));
+}
+
+void CModelsFollower::WatchStore()
+{
+    m_Watch.reset();
+    m_FileChanges = m_App.m_pModelStore ? m_App.m_pModelStore->FileChangeCount() : -1;
+    auto watch = std::make_unique<CStoreWatch>();
+    if (!watch->Start(CDataPaths::DatabaseServer()))
+        return;
+    QObject::connect(watch.get(), &CStoreWatch::Changed, watch.get(),
+                     [this](qint64 session, const QString& systems)
+                     { OnOtherClientsChange(session, systems); });
+    m_Watch = std::move(watch);
+}
+
+void CModelsFollower::OnOtherClientsChange(qint64 session, const QString& systems)
+{
+    if (!m_App.m_pModelStore || session == m_App.m_pModelStore->SessionId())
+        return; // this window's own change
+    ShowStoredModels();
+    CPrompter::Status(
+        systems.isEmpty()
+            ? QStringLiteral("Another analyst changed the models on the server.......")
+            : QStringLiteral("Another analyst changed %1 on the server; the system "
+                             "tree shows it now.......")
+                  .arg(systems));
+}
