@@ -8,7 +8,8 @@
 // The server is a throwaway cluster (scripts/pg-cluster.sh) unless QUILLON_BENCH_DATABASE
 // names the URI of an empty database to use.
 //
-// bench_server_store [HAZARDS]
+// bench_server_store [HAZARDS] [--keep DIR]   (DIR: where the data folders are made and left,
+//                                              for profiling by hand)
 
 #include "../common/CopyBench.h"
 #include "../common/ModelGenerator.h"
@@ -46,9 +47,8 @@ QString RunScript(const QStringList& args)
 bool Psql(const QString& psql, const QString& url, const QString& sql, const QString& out,
           double* ms = nullptr)
 {
-    const double t = TimeProcess(psql, {QStringLiteral("-X"), QStringLiteral("-q"), url,
-                                        QStringLiteral("-c"), sql},
-                                 out);
+    const double t = TimeProcess(
+        psql, {QStringLiteral("-X"), QStringLiteral("-q"), url, QStringLiteral("-c"), sql}, out);
     if (ms)
         *ms = t;
     return t >= 0;
@@ -71,7 +71,15 @@ double Best(const std::function<double()>& once, int rounds)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int hazards = argc > 1 ? std::atoi(argv[1]) : 2000;
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep"));
+        at >= 0 && at + 1 < args.size())
+    {
+        keep = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const int hazards = args.isEmpty() ? 2000 : args.front().toInt();
     const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
     if (psql.isEmpty())
     {
@@ -91,7 +99,8 @@ int main(int argc, char* argv[])
             std::printf("cannot start a PostgreSQL cluster, skipped\n");
             return 1;
         }
-        if (!Psql(psql, admin, QStringLiteral("CREATE DATABASE bench"), QStringLiteral("/dev/null")))
+        if (!Psql(psql, admin, QStringLiteral("CREATE DATABASE bench"),
+                  QStringLiteral("/dev/null")))
             return 1;
         url = QString(admin).replace(QStringLiteral("/postgres?"), QStringLiteral("/bench?"));
     }
@@ -103,8 +112,9 @@ int main(int argc, char* argv[])
         });
 
     // The model in a data folder, then migrated to the server.
-    const QDir files(work.filePath(QStringLiteral("files")));
-    const QDir local(work.filePath(QStringLiteral("server-folder")));
+    const QDir root(keep.isEmpty() ? work.path() : keep);
+    const QDir files(root.filePath(QStringLiteral("files")));
+    const QDir local(root.filePath(QStringLiteral("server-folder")));
     QDir().mkpath(files.filePath(QStringLiteral("Data")));
     QDir().mkpath(local.filePath(QStringLiteral("EventTree")));
     CGeneratedModel model;
@@ -130,8 +140,9 @@ int main(int argc, char* argv[])
     }
     std::printf("model: %d hazards, depth 4, %d event rows\n", model.hazards, model.eventRows);
 
-    const QStringList serverRun = {QStringLiteral("--data"), local.path(),
-                                   QStringLiteral("--database"), url, QStringLiteral("run"), kName};
+    const QStringList serverRun = {QStringLiteral("--data"),     local.path(),
+                                   QStringLiteral("--database"), url,
+                                   QStringLiteral("run"),        kName};
     const QStringList fileRun = {QStringLiteral("--data"), files.path(), QStringLiteral("run"),
                                  kName};
     const QString floor = QStringLiteral("COPY (SELECT * FROM event) TO STDOUT");
@@ -161,9 +172,9 @@ int main(int argc, char* argv[])
         CVersionCopy::Result result;
         copy = TimeInProcess([&] { return versions.SaveAsNewVersion(model.systemId, result); });
     }
-    const QString parts = QStringLiteral(
-        "WITH RECURSIVE part(id) AS (SELECT %1 UNION SELECT s.sys_id FROM system s JOIN part ON "
-        "s.parent_id = part.id) ")
+    const QString parts = QStringLiteral("WITH RECURSIVE part(id) AS (SELECT %1 UNION SELECT "
+                                         "s.sys_id FROM system s JOIN part ON "
+                                         "s.parent_id = part.id) ")
                               .arg(model.systemId);
     const QString hazardColumns = QStringLiteral(
         "system_id, haz_title, haz_name, haz_analyst, haz_approvedby, haz_duration, "

@@ -183,73 +183,125 @@ void CSubtreeCopier::StartCount(qint64 total)
     m_Cancelled = false;
 }
 
+struct CSubtreeCopier::Plan
+{
+    CSystemList systems;
+    CHazardList hazards;
+    CEventTreeList events;
+    // The hazards with distributions: their source, new Haz_ID and their nodes' new Event_IDs.
+    struct Distributions
+    {
+        const HazardSource* source;
+        int hazId;
+        QList<int> nodeIds;
+    };
+    QList<Distributions> distributions;
+    // The identifiers the counters give, handed out in the order the rows are planned.
+    QList<int> systemIds, hazardIds, eventIds;
+};
+
+void CSubtreeCopier::CountRows(const SystemSource& source, qint64& systems, qint64& hazards,
+                               qint64& events)
+{
+    ++systems;
+    hazards += source.hazards.size();
+    for (const HazardSource& hazard : source.hazards)
+        events += hazard.nodes.size();
+    for (const SystemSource& child : source.children)
+        CountRows(child, systems, hazards, events);
+}
+
+bool CSubtreeCopier::StartPlan(qint64 systems, qint64 hazards, qint64 events, Plan& plan)
+{
+    if (!m_Store.NextIds(CModelDatabase::Table::System, int(systems), plan.systemIds) ||
+        !m_Store.NextIds(CModelDatabase::Table::Hazard, int(hazards), plan.hazardIds) ||
+        !m_Store.NextIds(CModelDatabase::Table::Event, int(events), plan.eventIds))
+        return false;
+    plan.systems.reserve(qsizetype(systems));
+    plan.hazards.reserve(qsizetype(hazards));
+    plan.events.reserve(qsizetype(events));
+    return true;
+}
+
 bool CSubtreeCopier::WriteSystem(const SystemSource& source, int parentId, const QString& name,
                                  int version, int eventSysId, CCopiedItem& made)
 {
     StartCount(RowCount(source));
+    qint64 systems = 0, hazards = 0, events = 0;
+    CountRows(source, systems, hazards, events);
+    Plan plan;
+    if (!StartPlan(systems, hazards, events, plan))
+        return false;
     CSystem row = source.row;
     row.Parent_ID = parentId;
     row.Sys_Name = name;
     row.Version = version;
-    return WriteSystemRows(source, row, eventSysId, made);
+    CCopiedItem item;
+    PlanSystem(source, row, eventSysId, plan, item);
+    if (!WritePlan(plan))
+        return false;
+    made = std::move(item);
+    return true;
 }
 
-bool CSubtreeCopier::WriteSystemRows(const SystemSource& source, const CSystem& row, int eventSysId,
-                                     CCopiedItem& made)
+void CSubtreeCopier::PlanSystem(const SystemSource& source, const CSystem& row, int eventSysId,
+                                Plan& plan, CCopiedItem& made)
 {
-    int newId = 0;
-    if (!m_Store.AddSystem(row, &newId))
-        return false;
+    CSystem copy = row;
+    copy.Sys_ID = plan.systemIds[plan.systems.size()];
+    plan.systems.append(copy);
     made = CCopiedItem();
     made.Kind = row.Type == SystemType::System      ? CCopiedItem::SystemVersion
                 : row.Type == SystemType::Subsystem ? CCopiedItem::Subsystem
                                                     : CCopiedItem::Function;
-    made.Id = newId;
+    made.Id = copy.Sys_ID;
     made.Label =
         row.Type == SystemType::System ? VersionLabel(row.Sys_Name, row.Version) : row.Sys_Name;
     if (eventSysId == TopOfCopy)
-        eventSysId = newId;
-    if (!Advance(1))
-        return false;
+        eventSysId = copy.Sys_ID;
 
     for (const HazardSource& hazard : source.hazards)
     {
         CCopiedItem item;
-        if (!WriteHazardRows(hazard, newId, hazard.row.Haz_Name, eventSysId, item))
-            return false;
+        PlanHazard(hazard, copy.Sys_ID, hazard.row.Haz_Name, eventSysId, plan, item);
         made.Children.append(std::move(item));
     }
     for (const SystemSource& child : source.children)
     {
         CSystem childRow = child.row;
-        childRow.Parent_ID = newId;
+        childRow.Parent_ID = copy.Sys_ID;
         CCopiedItem item;
-        if (!WriteSystemRows(child, childRow, eventSysId, item))
-            return false;
+        PlanSystem(child, childRow, eventSysId, plan, item);
         made.Children.append(std::move(item));
     }
-    return true;
 }
 
 bool CSubtreeCopier::WriteHazard(const HazardSource& source, int systemId, const QString& name,
                                  int eventSysId, CCopiedItem& made)
 {
     StartCount(RowCount(source));
-    return WriteHazardRows(source, systemId, name, eventSysId, made);
+    Plan plan;
+    if (!StartPlan(0, 1, source.nodes.size(), plan))
+        return false;
+    CCopiedItem item;
+    PlanHazard(source, systemId, name, eventSysId, plan, item);
+    if (!WritePlan(plan))
+        return false;
+    made = std::move(item);
+    return true;
 }
 
-bool CSubtreeCopier::WriteHazardRows(const HazardSource& source, int systemId, const QString& name,
-                                     int eventSysId, CCopiedItem& made)
+void CSubtreeCopier::PlanHazard(const HazardSource& source, int systemId, const QString& name,
+                                int eventSysId, Plan& plan, CCopiedItem& made)
 {
     CHazard row = source.row;
     row.System_ID = systemId;
     row.Haz_Name = name;
-    int hazId = 0;
-    if (!m_Store.AddHazard(row, &hazId))
-        return false;
+    row.Haz_ID = plan.hazardIds[plan.hazards.size()];
+    plan.hazards.append(row);
     made = CCopiedItem();
     made.Kind = CCopiedItem::Hazard;
-    made.Id = hazId;
+    made.Id = row.Haz_ID;
     made.Label = name;
 
     QList<int> newIds(source.nodes.size(), 0);
@@ -257,13 +309,42 @@ bool CSubtreeCopier::WriteHazardRows(const HazardSource& source, int systemId, c
     {
         CEventTree node = source.nodes[i];
         node.Sys_ID = eventSysId;
-        node.Haz_ID = hazId;
+        node.Haz_ID = row.Haz_ID;
         const int parent = source.parentIndex[i];
         node.Event_ParentID = parent < 0 ? 0 : newIds[parent];
-        if (!m_Store.AddEvent(node, &newIds[i]))
-            return false;
+        node.Event_ID = newIds[i] = plan.eventIds[plan.events.size()];
+        plan.events.append(node);
     }
-    return WriteUncertainties(source, hazId, newIds) && Advance(RowCount(source));
+    if (!source.uncertainties.isEmpty())
+        plan.distributions.append({&source, row.Haz_ID, newIds});
+}
+
+bool CSubtreeCopier::WritePlan(const Plan& plan)
+{
+    // Pieces of rows between the progress reports, so that a cancel is heard during a large copy.
+    constexpr qsizetype Piece = 4096;
+    const auto inPieces = [this](const auto& rows, const auto& add)
+    {
+        for (qsizetype first = 0; first < rows.size(); first += Piece)
+        {
+            const auto piece = rows.mid(first, Piece);
+            if (!add(piece) || !Advance(piece.size()))
+                return false;
+        }
+        return true;
+    };
+    if (!inPieces(plan.systems,
+                  [this](const CSystemList& rows) { return m_Store.AddSystems(rows); }) ||
+        !inPieces(plan.hazards,
+                  [this](const CHazardList& rows) { return m_Store.AddHazards(rows); }) ||
+        !inPieces(plan.events,
+                  [this](const CEventTreeList& rows) { return m_Store.AddEvents(rows); }))
+        return false;
+    for (const Plan::Distributions& d : plan.distributions)
+        if (!WriteUncertainties(*d.source, d.hazId, d.nodeIds) ||
+            !Advance(d.source->uncertainties.size()))
+            return false;
+    return true;
 }
 
 bool CSubtreeCopier::WriteUncertainties(const HazardSource& source, int hazId,

@@ -15,9 +15,12 @@ class CModelDatabase;
 
 // Deep copies of model rows: a System row with its live hazards, their event trees and its live
 // subsystems and functions, recursively; or one hazard with its tree. The source is read first
-// (one query per System row for all its trees), then written row by row, each new identifier
-// taken from its own insert, so rows of the same name are copied exactly. Only live rows below
-// live parents are copied: nothing from the Recover window.
+// (one query per System row for all its trees), then written table by table: the identifiers
+// the copy's rows will carry are taken from the tables' counters first (in the order the rows
+// are written, so they are the ones inserts one by one would get), and the rows go in as few
+// statements as the engine allows (many rows a statement on a server). Rows of the same name
+// are copied exactly. Only live rows below live parents are copied: nothing from the Recover
+// window.
 //
 // The writes do not open a transaction of their own: the caller wraps read and write in one.
 class CSubtreeCopier
@@ -78,10 +81,16 @@ public:
 private:
     bool ReadContents(SystemSource& source);
     void StartCount(qint64 total);
-    bool WriteSystemRows(const SystemSource& source, const CSystem& row, int eventSysId,
-                         CCopiedItem& made);
-    bool WriteHazardRows(const HazardSource& source, int systemId, const QString& name,
-                         int eventSysId, CCopiedItem& made);
+    // The new rows of a copy, with the identifiers they will carry, before anything is written.
+    struct Plan;
+    bool StartPlan(qint64 systems, qint64 hazards, qint64 events, Plan& plan);
+    void PlanSystem(const SystemSource& source, const CSystem& row, int eventSysId, Plan& plan,
+                    CCopiedItem& made);
+    void PlanHazard(const HazardSource& source, int systemId, const QString& name, int eventSysId,
+                    Plan& plan, CCopiedItem& made);
+    bool WritePlan(const Plan& plan);
+    static void CountRows(const SystemSource& source, qint64& systems, qint64& hazards,
+                          qint64& events);
     static void ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& hazard);
     // Hands each hazard the distributions of its own numbers and of its copied nodes.
     static void AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards);

@@ -430,6 +430,57 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
     return false;
 }
 
+bool CDatabaseConnection::ExecuteBoundRows(const char* sql, int columns,
+                                           std::span<const BoundValue> values, bool numbersFinite,
+                                           const std::function<QString(qsizetype)>& rowText)
+{
+    if (columns < 1 || values.size() % std::size_t(columns) != 0)
+    {
+        ShowError(QStringLiteral("The rows to be stored do not match their statement."));
+        return false;
+    }
+    const qsizetype rows = qsizetype(values.size()) / columns;
+    if (IsServer() && rows > 1)
+    {
+        if (RefuseWrite())
+            return false;
+        if (!numbersFinite)
+        {
+            ShowError(QStringLiteral("A number to be stored is infinite or not a number."));
+            return false;
+        }
+        return RunServerRows(sql, columns, values, rowText);
+    }
+    for (qsizetype row = 0; row < rows; ++row)
+        if (!ExecuteBound(sql, values.subspan(std::size_t(row * columns), std::size_t(columns)),
+                          numbersFinite, [&] { return rowText(row); }))
+            return false;
+    return true;
+}
+
+bool CDatabaseConnection::NextIds(const QString& table, const QString& idColumn, int count,
+                                  QList<int>& ids)
+{
+    ids.clear();
+    if (count < 1)
+        return true;
+    if (!Select(m_Dialect->NextIds(table, idColumn, count), 1, ids,
+                [](const auto& row)
+                {
+                    int id = 0;
+                    CRecordBinding::Take(row, 1, id);
+                    return id;
+                }))
+        return false;
+    if (ids.size() == count)
+        return true;
+    ShowError(QStringLiteral("The counter of table %1 gave %2 identifiers for %3 rows.")
+                  .arg(table)
+                  .arg(ids.size())
+                  .arg(count));
+    return false;
+}
+
 bool CDatabaseConnection::RunSelect(const QString& statement, int boundColumns,
                                     const std::function<void(const QSqlQuery&)>& perRow)
 {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <utility>
@@ -101,6 +102,18 @@ public:
                       const std::function<QString()>& statementText, int* newId = nullptr,
                       const char* idColumn = nullptr);
 
+    // Runs sql (one row's insert, as for ExecuteBound: VALUES (?1, ... ?columns)) for each row of
+    // values (columns values a row, rows one after the other), in order, as one statement per
+    // row on a file (prepared once) and in statements of many rows on a server, so a large copy
+    // costs no round trip a row. rowText(i) is row i's statement text for the statement log and
+    // observers (one line a row). False after the message at the first failure; the caller's
+    // transaction then rolls back what went before.
+    bool ExecuteBoundRows(const char* sql, int columns, std::span<const BoundValue> values,
+                          bool numbersFinite, const std::function<QString(qsizetype)>& rowText);
+    // The identifiers the table's counter gives to the next count rows inserted, ascending
+    // (CSqlDialect::NextIds); to be used within the same writing transaction.
+    bool NextIds(const QString& table, const QString& idColumn, int count, QList<int>& ids);
+
     // Runs a SELECT and appends one record per row to list, in ascending order of the first
     // column (the table's counter) whatever plan the engine chose. readRow converts the current
     // row. Returns false after the error message on an engine failure (rows read before it are
@@ -126,18 +139,27 @@ public:
     }
 
     // The same for bulk reads: the rows are read on the engine's own interface (readNative)
-    // where the driver offers it, else through Qt (readRow). Same statement log, lock, order and
-    // failures.
+    // where the driver offers it, on a server in binary format (readRow), else through Qt
+    // (readRow). Same statement log, lock, order and failures.
     template <class Record, class ReadRow, class ReadNative>
     bool Select(const CSqlStatement& statement, int boundColumns, QList<Record>& list,
                 ReadRow readRow, ReadNative readNative)
     {
-        if (!HasNativeHandle())
+        const bool server = IsServer();
+        if (!server && !HasNativeHandle())
             return Select(statement, boundColumns, list, readRow);
         std::vector<std::pair<qint64, Record>> rows;
-        const bool ok = RunNativeSelect(statement.Written(), boundColumns,
-                                        [&](const CNativeRow& row)
-                                        { rows.emplace_back(row.Int64(0), readNative(row)); });
+        // On a server in its binary format: no number is written out as text and read back.
+        const bool ok =
+            server
+                ? RunServer(
+                      statement.Placeholders(), statement.Values(), statement.Written(),
+                      boundColumns,
+                      [&](const CServerRow& row) { rows.emplace_back(row.Int64(0), readRow(row)); },
+                      true)
+                : RunNativeSelect(statement.Written(), boundColumns,
+                                  [&](const CNativeRow& row)
+                                  { rows.emplace_back(row.Int64(0), readNative(row)); });
         AppendInIdOrder(rows, list);
         if (!ok)
             ++m_ReadFailures;
@@ -209,15 +231,21 @@ private:
     // The server's reason, with what a lost connection or a timeout means for the command.
     QString ServerFailure(const QString& reason, const QString& code) const;
     // Runs sql ($1, $2... for the values) as a prepared statement on the server, once per text
-    // and connection; written is its text for the statement log.
+    // and connection; written is its text for the statement log. binary asks for the rows in
+    // the server's binary format (a SELECT only: one whose column types CServerRow does not
+    // read is run again for its text).
     bool RunServer(const QString& sql, const std::vector<CSqlStatement::Value>& values,
                    const QString& written, int boundColumns,
-                   const std::function<void(const CServerRow&)>& perRow);
+                   const std::function<void(const CServerRow&)>& perRow, bool binary = false);
     // The same under the lock already held, without a message: false with the server's reason
     // and error code, or with *fits false when the result has fewer than boundColumns columns.
     bool RunServerUnlocked(const QString& sql, const std::vector<CSqlStatement::Value>& values,
                            const std::function<void(const CServerRow&)>& perRow, QString* reason,
-                           QString* code, int boundColumns = 0, bool* fits = nullptr);
+                           QString* code, int boundColumns = 0, bool* fits = nullptr,
+                           bool binary = false);
+    // ExecuteBoundRows on the server: as many rows a statement as its parameters allow.
+    bool RunServerRows(const char* sql, int columns, std::span<const BoundValue> values,
+                       const std::function<QString(qsizetype)>& rowText);
     bool TakeWriteLock();
     static bool CreateOnServer(const QString& url, const QStringList& schema, QString* error);
     static bool CreateFile(const QString& path, const QStringList& schema, QString* error);
@@ -248,6 +276,8 @@ private:
     QMutex m_Lock;
     std::vector<std::pair<const char*, sqlite3_stmt*>> m_Prepared;
     QHash<QString, QByteArray> m_ServerPrepared; // statement text -> its name on the server
+    // The many-row forms of bound inserts (their one-row text and row count), made once.
+    std::map<std::pair<const char*, qsizetype>, QString> m_ServerRowsTexts;
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
     bool m_Writing = false; // the outermost transaction is a writing one

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <charconv>
 #include <memory>
 
 #include <libpq-fe.h>
@@ -25,7 +26,12 @@ QByteArray ServerText(const CSqlStatement::Value& value)
     if (const qint64* number = std::get_if<qint64>(&value))
         return QByteArray::number(*number);
     if (const double* real = std::get_if<double>(&value))
-        return QByteArray::number(*real, 'g', 17); // reads back bit for bit
+    {
+        // The shortest text that reads back bit for bit.
+        char text[32];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, *real);
+        return QByteArray(text, qsizetype(written.ptr - text));
+    }
     if (const QString* text = std::get_if<QString>(&value))
         return text->toUtf8();
     return {}; // null: sent as no value at all
@@ -82,13 +88,14 @@ pg_conn* CDatabaseConnection::ServerHandle() const
 bool CDatabaseConnection::RunServer(const QString& sql,
                                     const std::vector<CSqlStatement::Value>& values,
                                     const QString& written, int boundColumns,
-                                    const std::function<void(const CServerRow&)>& perRow)
+                                    const std::function<void(const CServerRow&)>& perRow,
+                                    bool binary)
 {
     QMutexLocker locker(&m_Lock);
     Trace(written);
     QString reason, code;
     bool fits = true;
-    if (!RunServerUnlocked(sql, values, perRow, &reason, &code, boundColumns, &fits))
+    if (!RunServerUnlocked(sql, values, perRow, &reason, &code, boundColumns, &fits, binary))
     {
         locker.unlock();
         if (fits)
@@ -102,7 +109,7 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
                                             const std::vector<CSqlStatement::Value>& values,
                                             const std::function<void(const CServerRow&)>& perRow,
                                             QString* reason, QString* code, int boundColumns,
-                                            bool* fits)
+                                            bool* fits, bool binary)
 {
     ReconnectIfLost();
     pg_conn* connection = ServerHandle();
@@ -150,9 +157,16 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
         pointers.push_back(
             std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().constData());
     }
-    const Result result(PQexecPrepared(connection, name.constData(), int(pointers.size()),
-                                       pointers.data(), nullptr, nullptr, 0),
-                        &PQclear);
+    const auto run = [&](int format)
+    {
+        return Result(PQexecPrepared(connection, name.constData(), int(pointers.size()),
+                                     pointers.data(), nullptr, nullptr, format),
+                      &PQclear);
+    };
+    Result result = run(binary ? 1 : 0);
+    if (binary && result && PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
+        !CServerRow::Decodable(result.get()))
+        result = run(0);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         return failed(result.get());
@@ -165,6 +179,44 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     }
     for (int row = 0; row < rows; ++row)
         perRow(CServerRow(result.get(), row));
+    return true;
+}
+
+bool CDatabaseConnection::RunServerRows(const char* sql, int columns,
+                                        std::span<const BoundValue> values,
+                                        const std::function<QString(qsizetype)>& rowText)
+{
+    // Whole statements of RowsPerStatement rows, the rest in halving sizes: the session
+    // prepares a handful of texts however many rows a copy writes, and a plan is made once per
+    // text, not per row.
+    constexpr qsizetype RowsPerStatement = 1024;
+    const qsizetype rows = qsizetype(values.size()) / columns;
+    QMutexLocker locker(&m_Lock);
+    const bool tracing = Tracing();
+    for (qsizetype first = 0; first < rows;)
+    {
+        qsizetype count = RowsPerStatement;
+        while (count > rows - first)
+            count /= 2;
+        QString& text = m_ServerRowsTexts[{sql, count}];
+        if (text.isEmpty())
+            text = m_Dialect->BoundRowsText(sql, columns, int(count));
+        if (tracing)
+            for (qsizetype row = first; row < first + count; ++row)
+                Trace(rowText(row));
+        const std::vector<CSqlStatement::Value> bound(values.begin() + first * columns,
+                                                      values.begin() + (first + count) * columns);
+        QString reason, code;
+        if (text.isEmpty() || !RunServerUnlocked(
+                                  text, bound, [](const CServerRow&) {}, &reason, &code))
+        {
+            locker.unlock();
+            ShowEngineError(
+                text.isEmpty() ? QStringLiteral("The statement takes no rows.") : reason, code);
+            return false;
+        }
+        first += count;
+    }
     return true;
 }
 

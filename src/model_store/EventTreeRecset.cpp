@@ -2,6 +2,7 @@
 
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeInfoRs.h"
+#include "model_store/RowsWithIds.h"
 #include "model_store/SqlText.h"
 #include "model_store/SystemRecset.h"
 
@@ -30,6 +31,19 @@ QString CEventTreeRecset::InsertText(const CEventTree& e)
            N(e.Event_ParentAction) + ")";
 }
 
+std::array<CDatabaseConnection::BoundValue, CEventTreeRecset::InsertColumns>
+CEventTreeRecset::InsertValues(const CEventTree& e)
+{
+    return {qint64(e.Sys_ID),       qint64(e.Haz_ID),
+            e.Event_Title,          e.Event_Name,
+            e.Event_YesProbability, qint64(e.Event_ParentID),
+            e.Event_Analyst,        e.Event_Approvedby,
+            e.Event_FunctionDesc,   qint64(e.Event_Type),
+            e.Accident_Number,
+            double(e.Fatility), // single precision, as the record keeps it
+            qint64(e.Exposed),      qint64(e.Event_ParentAction)};
+}
+
 bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
 {
     static constexpr char Sql[] =
@@ -37,17 +51,19 @@ bool CEventTreeRecset::Insert(const CEventTree& e, int* newId)
         "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
         "Accident_Number, Fatility, Exposed, Event_ParentAction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
         "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
-    const std::array<CDatabaseConnection::BoundValue, 14> values{
-        qint64(e.Sys_ID),       qint64(e.Haz_ID),
-        e.Event_Title,          e.Event_Name,
-        e.Event_YesProbability, qint64(e.Event_ParentID),
-        e.Event_Analyst,        e.Event_Approvedby,
-        e.Event_FunctionDesc,   qint64(e.Event_Type),
-        e.Accident_Number,
-        double(e.Fatility), // single precision, as the record keeps it
-        qint64(e.Exposed),      qint64(e.Event_ParentAction)};
     return m_Connection.ExecuteBound(
-        Sql, values, NumbersFinite(e), [&e] { return InsertText(e); }, newId, "Event_ID");
+        Sql, InsertValues(e), NumbersFinite(e), [&e] { return InsertText(e); }, newId, "Event_ID");
+}
+
+bool CEventTreeRecset::InsertWithIds(const CEventTreeList& rows)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO Event (Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
+        "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
+        "Accident_Number, Fatility, Exposed, Event_ParentAction, Event_ID) VALUES (?1, ?2, ?3, "
+        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+    return InsertRowsWithIds(m_Connection, Sql, rows, &InsertValues, &CEventTree::Event_ID,
+                             &NumbersFinite, &InsertText);
 }
 
 bool CEventTreeRecset::Update(const CEventTree& e, int eventId)

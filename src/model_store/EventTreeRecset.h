@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model_store/EventTree.h"
+#include "model_store/SqlStatement.h"
 
 #include <QString>
 
+#include <array>
+
 class CDatabaseConnection;
-class CSqlStatement;
 
 // Runs the statements of table Event (the nodes of the hazards' event trees).
 class CEventTreeRecset
@@ -14,6 +16,9 @@ public:
     explicit CEventTreeRecset(CDatabaseConnection& connection) : m_Connection(connection) {}
 
     bool Insert(const CEventTree& event, int* newId);
+    // Inserts the rows in their order, each with the Event_ID it carries (CDatabaseConnection::
+    // NextIds), in as few statements as the engine allows.
+    bool InsertWithIds(const CEventTreeList& rows);
     bool Update(const CEventTree& event, int eventId);
     bool Rename(const CEventTree& node, const QString& newName, int hazId, const QString& newTitle);
     bool MarkDeleted(int eventId);
@@ -39,6 +44,9 @@ public:
 private:
     // The insert as a statement text (the statement log shows it).
     static QString InsertText(const CEventTree& event);
+    // The values of an insert, Sys_ID to Event_ParentAction.
+    static constexpr int InsertColumns = 14;
+    static std::array<CSqlStatement::Value, InsertColumns> InsertValues(const CEventTree& event);
     static bool NumbersFinite(const CEventTree& event);
     // Runs m_Statement, a whole-tree read, appending the nodes.
     bool SelectNodes(CEventTreeNodeList& list, const CSqlStatement& statement);

@@ -2,6 +2,7 @@
 
 #include "model_store/DatabaseConnection.h"
 #include "model_store/HazardInfoRs.h"
+#include "model_store/RowsWithIds.h"
 #include "model_store/SqlText.h"
 #include "model_store/SystemRecset.h"
 
@@ -29,6 +30,24 @@ QString CHazardRecset::InsertText(const CHazard& h)
            N(h.IsProbFromDatabase ? 1 : 0) + ")";
 }
 
+std::array<CSqlStatement::Value, CHazardRecset::InsertColumns>
+CHazardRecset::InsertValues(const CHazard& h)
+{
+    return {qint64(h.System_ID),
+            h.Haz_Title,
+            h.Haz_Name,
+            h.Haz_Analyst,
+            h.Haz_Approvedby,
+            h.Haz_Duration,
+            0.0,
+            h.Haz_Mitigation,
+            h.Haz_Notes,
+            h.Haz_Validation,
+            h.Haz_Rate,
+            h.Tolerable_HR,
+            qint64(h.IsProbFromDatabase ? 1 : 0)};
+}
+
 bool CHazardRecset::Insert(const CHazard& h, int* newId)
 {
     static constexpr char Sql[] =
@@ -36,22 +55,19 @@ bool CHazardRecset::Insert(const CHazard& h, int* newId)
         "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
         "Tolerable_HR, IsProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
         "?12, ?13)";
-    const std::array<CDatabaseConnection::BoundValue, 13> values{
-        qint64(h.System_ID),
-        h.Haz_Title,
-        h.Haz_Name,
-        h.Haz_Analyst,
-        h.Haz_Approvedby,
-        h.Haz_Duration,
-        0.0,
-        h.Haz_Mitigation,
-        h.Haz_Notes,
-        h.Haz_Validation,
-        h.Haz_Rate,
-        h.Tolerable_HR,
-        qint64(h.IsProbFromDatabase ? 1 : 0)};
     return m_Connection.ExecuteBound(
-        Sql, values, NumbersFinite(h), [&h] { return InsertText(h); }, newId, "Haz_ID");
+        Sql, InsertValues(h), NumbersFinite(h), [&h] { return InsertText(h); }, newId, "Haz_ID");
+}
+
+bool CHazardRecset::InsertWithIds(const CHazardList& rows)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
+        "Haz_Duration, Haz_ExposureTime, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
+        "Tolerable_HR, IsProbFromDatabase, Haz_ID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+        "?10, ?11, ?12, ?13, ?14)";
+    return InsertRowsWithIds(m_Connection, Sql, rows, &InsertValues, &CHazard::Haz_ID,
+                             &NumbersFinite, &InsertText);
 }
 
 bool CHazardRecset::Update(const CHazard& h, int hazId)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model_store/Hazard.h"
+#include "model_store/SqlStatement.h"
 
 #include <QString>
 
+#include <array>
+
 class CDatabaseConnection;
-class CSqlStatement;
 
 // Runs the statements of table Hazard, and the Event delete of the hazard cascade.
 class CHazardRecset
@@ -14,6 +16,9 @@ public:
     explicit CHazardRecset(CDatabaseConnection& connection) : m_Connection(connection) {}
 
     bool Insert(const CHazard& hazard, int* newId);
+    // Inserts the rows in their order, each with the Haz_ID it carries (CDatabaseConnection::
+    // NextIds), in as few statements as the engine allows.
+    bool InsertWithIds(const CHazardList& rows);
     bool Update(const CHazard& hazard, int hazId);
     bool MarkDeleted(int hazId);
     bool Recover(int hazId);
@@ -31,6 +36,9 @@ public:
 private:
     // The insert as a statement text (the statement log shows it).
     static QString InsertText(const CHazard& hazard);
+    // The values of an insert, System_ID to IsProbFromDatabase.
+    static constexpr int InsertColumns = 13;
+    static std::array<CSqlStatement::Value, InsertColumns> InsertValues(const CHazard& hazard);
     static bool NumbersFinite(const CHazard& hazard);
     bool Select(CHazardList& list, const CSqlStatement& statement);
 

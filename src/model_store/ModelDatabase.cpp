@@ -178,6 +178,47 @@ bool CModelDatabase::AddSystem(const CSystem& system, int* newId)
     return CSystemRecset(*m_Connection).Insert(system, newId);
 }
 
+bool CModelDatabase::NextIds(Table table, int count, QList<int>& ids)
+{
+    switch (table)
+    {
+    case Table::System:
+        return m_Connection->NextIds(QStringLiteral("System"), QStringLiteral("Sys_ID"), count,
+                                     ids);
+    case Table::Hazard:
+        return m_Connection->NextIds(QStringLiteral("Hazard"), QStringLiteral("Haz_ID"), count,
+                                     ids);
+    case Table::Event:
+        return m_Connection->NextIds(QStringLiteral("Event"), QStringLiteral("Event_ID"), count,
+                                     ids);
+    }
+    return false;
+}
+
+bool CModelDatabase::AddSystems(const CSystemList& rows)
+{
+    for (const CSystem& system : rows)
+        if (!Storable({&system.Sys_Name, &system.Sys_Title}))
+            return false;
+    return CSystemRecset(*m_Connection).InsertWithIds(rows);
+}
+
+bool CModelDatabase::AddHazards(const CHazardList& rows)
+{
+    for (const CHazard& hazard : rows)
+        if (!Storable({&hazard.Haz_Name, &hazard.Haz_Title}))
+            return false;
+    return CHazardRecset(*m_Connection).InsertWithIds(rows);
+}
+
+bool CModelDatabase::AddEvents(const CEventTreeList& rows)
+{
+    for (const CEventTree& event : rows)
+        if (!Storable({&event.Event_Name, &event.Event_Title}))
+            return false;
+    return CEventTreeRecset(*m_Connection).InsertWithIds(rows);
+}
+
 bool CModelDatabase::UpdateSystem(const CSystem& system, int sysId)
 {
     if (!Storable({&system.Sys_Name, &system.Sys_Title}))

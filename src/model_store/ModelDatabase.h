@@ -131,6 +131,21 @@ public:
     bool GetHazardsOfSystemAndParts(CHazardList& list, int sysId);
     bool GetEventTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
+    // Rows written in bulk (a copy): the identifiers the table's counter gives to its next
+    // count rows, ascending, then the rows, each carrying its own identifier, written in their
+    // order in as few statements as the engine allows, so that they get exactly what inserts
+    // one by one would have given them. Within one writing transaction.
+    enum class Table
+    {
+        System,
+        Hazard,
+        Event
+    };
+    bool NextIds(Table table, int count, QList<int>& ids);
+    bool AddSystems(const CSystemList& rows);
+    bool AddHazards(const CHazardList& rows);
+    bool AddEvents(const CEventTreeList& rows);
+
     // How many selections have failed so far (see CReadFailureWatch), and the open file.
     int ReadFailures() const;
     QString Path() const;

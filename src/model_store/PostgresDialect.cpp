@@ -245,6 +245,52 @@ QList<CSqlStatement> CPostgresDialect::MoveCounter(const QString& table, const Q
                 .Sql(")")};
 }
 
+CSqlStatement CPostgresDialect::NextIds(const QString& table, const QString& idColumn,
+                                        int count) const
+{
+    // The writers' lock keeps other writers from taking numbers in between, so these are the
+    // numbers count inserts would take one by one (identity columns count up by one). A role
+    // that may move the counter (UPDATE on it, as `quillon grant` gives writers) takes the next
+    // number and moves the counter past the rest in one step: a nextval a row costs about as
+    // much as the rows' insert. Other roles take one nextval a row.
+    return CSqlStatement("WITH c AS (SELECT pg_get_serial_sequence(")
+        .Text(table.toLower())
+        .Sql(", ")
+        .Text(idColumn.toLower())
+        .Sql(")::regclass AS counter), m AS (SELECT counter, has_sequence_privilege(counter, "
+             "'UPDATE') AS moves FROM c), r AS (SELECT setval(counter, nextval(counter) + ")
+        .Int(count)
+        .Sql(" - 1) AS last FROM m WHERE moves) SELECT generate_series(last - ")
+        .Int(count)
+        .Sql(" + 1, last) FROM r UNION ALL SELECT nextval(counter) FROM m, generate_series(1, ")
+        .Int(count)
+        .Sql(") WHERE NOT moves");
+}
+
+QString CPostgresDialect::BoundRowsText(const char* sql, int columns, int rows) const
+{
+    QString text = QString::fromUtf8(sql);
+    const qsizetype values = text.lastIndexOf(QLatin1String("VALUES"), -1, Qt::CaseInsensitive);
+    if (values < 0 || columns < 1 || rows < 1)
+        return {};
+    text.truncate(values);
+    text += QLatin1String("VALUES ");
+    text.reserve(text.size() + qsizetype(rows) * columns * 8);
+    int number = 0;
+    for (int row = 0; row < rows; ++row)
+    {
+        text += QLatin1String(row == 0 ? "(" : ", (");
+        for (int column = 0; column < columns; ++column)
+        {
+            if (column > 0)
+                text += QLatin1String(", ");
+            text += u'$' + QString::number(++number);
+        }
+        text += u')';
+    }
+    return text;
+}
+
 CSqlStatement CPostgresDialect::ChangeNotice() const
 {
     // The rows this transaction wrote carry its id; their top systems are found up the parents.
@@ -284,13 +330,14 @@ QStringList CPostgresDialect::GrantStatements(const QString& schema, const QStri
         statements
             << QStringLiteral("GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
                    .arg(s, r)
-            << QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, r);
+            << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                   .arg(s, r);
     else
-        statements
-            << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN "
-                              "SCHEMA %1 FROM %2")
-                   .arg(s, r)
-            << QStringLiteral("REVOKE USAGE ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(s, r);
+        statements << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN "
+                                     "SCHEMA %1 FROM %2")
+                          .arg(s, r)
+                   << QStringLiteral("REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %1 FROM %2")
+                          .arg(s, r);
     return statements;
 }
 

@@ -4,12 +4,18 @@
 
 struct pg_result;
 
-// The current row of a result from the database server (PostgreSQL's text format), for the
-// record bindings. Numbers come as the server writes them, which reads back every bit.
+// The current row of a result from the database server, for the record bindings: in
+// PostgreSQL's text format (numbers as the server writes them, which reads back every bit), or
+// in its binary format (the bulk reads: no number is written out and read back at all), for the
+// column types Decodable names.
 class CServerRow
 {
 public:
     CServerRow(const pg_result* result, int row) : m_Result(result), m_Row(row) {}
+
+    // Whether every column of a binary result has a type these rows read (integers, floating
+    // point numbers, booleans, texts); a result in text format always has.
+    static bool Decodable(const pg_result* result);
 
     int Columns() const;
     // Columns are 0-based, as QSqlQuery::value counts them.
@@ -22,6 +28,17 @@ public:
 
 private:
     const char* Raw(int column) const; // null for a null value
+    // Whether a column comes in binary format and holds no text.
+    bool BinaryNumeric(int column) const;
+    // Such a column's value (valid false for a type or length these rows do not read).
+    struct Number
+    {
+        double value = 0;
+        qint64 whole = 0; // for integers and booleans
+        bool integral = true;
+        bool valid = false;
+    };
+    Number BinaryNumber(int column, const char* raw) const;
 
     const pg_result* m_Result;
     int m_Row;

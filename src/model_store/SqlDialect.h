@@ -66,6 +66,16 @@ public:
     virtual QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
                                              qint64 value) const = 0;
 
+    // count rows, the first column the identifiers the table's counter gives next, one for each
+    // row a writer is about to insert with its identifier written out (so that rows may refer
+    // to each other before they are written): the ones count inserts in a row would take.
+    virtual CSqlStatement NextIds(const QString& table, const QString& idColumn,
+                                  int count) const = 0;
+    // A bound insert of one row (sql ends in VALUES (?1, ... ?columns)) as one statement for
+    // rows rows, its placeholders as BoundText writes them; empty where the engine is best
+    // given one row at a time (no round trip to save).
+    virtual QString BoundRowsText(const char* sql, int columns, int rows) const = 0;
+
     // Run last in a writing transaction of the model store: announces, once it commits, the
     // session and the names of the top systems it touched (see CStoreWatch); empty where the
     // engine cannot announce.

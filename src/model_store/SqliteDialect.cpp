@@ -181,6 +181,24 @@ QList<CSqlStatement> CSqliteDialect::MoveCounter(const QString& table, const QSt
                 .Sql(")")};
 }
 
+CSqlStatement CSqliteDialect::NextIds(const QString& table, const QString& idColumn,
+                                      int count) const
+{
+    // AUTOINCREMENT: above the highest identifier the table ever gave and the highest it holds.
+    return CSqlStatement(
+               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ")
+        .Int(count)
+        .Sql(") SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ")
+        .Text(table)
+        .Sql("), 0), coalesce((SELECT max(" + idColumn + ") FROM " + table + "), 0)) + i FROM k")
+        .Sql(count < 1 ? QStringLiteral(" WHERE 0") : QString());
+}
+
+QString CSqliteDialect::BoundRowsText(const char*, int, int) const
+{
+    return {};
+}
+
 CSqlStatement CSqliteDialect::ChangeNotice() const
 {
     return {};

@@ -24,6 +24,8 @@ public:
     CSqlStatement CounterValue(const QString& table, const QString& idColumn) const override;
     QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
                                      qint64 value) const override;
+    CSqlStatement NextIds(const QString& table, const QString& idColumn, int count) const override;
+    QString BoundRowsText(const char* sql, int columns, int rows) const override;
     CSqlStatement ChangeNotice() const override;
     QStringList GrantStatements(const QString& schema, const QString& role,
                                 bool mayWrite) const override;

@@ -1,6 +1,7 @@
 #include "model_store/SystemRecset.h"
 
 #include "model_store/DatabaseConnection.h"
+#include "model_store/RowsWithIds.h"
 #include "model_store/SqlText.h"
 #include "model_store/SystemInfoRs.h"
 
@@ -36,6 +37,13 @@ std::vector<CDatabaseConnection::BoundValue> BoundFields(const CSystem& s)
 }
 } // namespace
 
+std::vector<CDatabaseConnection::BoundValue> CSystemRecset::InsertValues(const CSystem& s)
+{
+    std::vector<CDatabaseConnection::BoundValue> values = BoundFields(s);
+    values.insert(values.end(), {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0)});
+    return values;
+}
+
 QString CSystemRecset::InsertText(const CSystem& s)
 {
     return QStringLiteral("INSERT INTO System ( Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, "
@@ -55,10 +63,21 @@ bool CSystemRecset::Insert(const CSystem& s, int* newId)
         "Sys_Units, Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, Sys_RefDoc, Sys_Date, "
         "Parent_ID, Type, Version, ProbFromDatabase) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
         "?10, ?11, ?12, ?13, ?14, ?15)";
-    std::vector<CDatabaseConnection::BoundValue> values = BoundFields(s);
-    values.insert(values.end(), {qint64(s.Version), qint64(s.ProbFromDatabase ? 1 : 0)});
     return m_Connection.ExecuteBound(
-        Sql, values, std::isfinite(s.Sys_TIR), [&s] { return InsertText(s); }, newId, "Sys_ID");
+        Sql, InsertValues(s), std::isfinite(s.Sys_TIR), [&s] { return InsertText(s); }, newId,
+        "Sys_ID");
+}
+
+bool CSystemRecset::InsertWithIds(const CSystemList& rows)
+{
+    static constexpr char Sql[] =
+        "INSERT INTO System (Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, Sys_TIR, "
+        "Sys_Units, Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, Sys_RefDoc, Sys_Date, "
+        "Parent_ID, Type, Version, ProbFromDatabase, Sys_ID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+        "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+    return InsertRowsWithIds(
+        m_Connection, Sql, rows, &InsertValues, &CSystem::Sys_ID,
+        [](const CSystem& s) { return std::isfinite(s.Sys_TIR); }, &InsertText);
 }
 
 bool CSystemRecset::Update(const CSystem& s, int sysId)

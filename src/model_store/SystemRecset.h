@@ -14,6 +14,9 @@ public:
     explicit CSystemRecset(CDatabaseConnection& connection) : m_Connection(connection) {}
 
     bool Insert(const CSystem& system, int* newId);
+    // Inserts the rows in their order, each with the Sys_ID it carries (CDatabaseConnection::
+    // NextIds), in as few statements as the engine allows.
+    bool InsertWithIds(const CSystemList& rows);
     bool Update(const CSystem& system, int sysId);
     bool Rename(const QString& oldName, const QString& newName);
     bool SetVersion(int sysId, int oldVersion, int newVersion);
@@ -42,6 +45,8 @@ private:
     bool Select(CSystemList& list, const CSqlStatement& statement);
     // The statement text of an insert, for the statement log.
     static QString InsertText(const CSystem& system);
+    // The values of an insert, Sys_Title to ProbFromDatabase.
+    static std::vector<CSqlStatement::Value> InsertValues(const CSystem& system);
 
     CDatabaseConnection& m_Connection;
     QString m_Statement;

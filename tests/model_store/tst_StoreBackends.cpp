@@ -50,6 +50,9 @@ private slots:
     void initRefusesADatabaseInUse();
     void writersQueueAcrossConnections_data() { Rows(); }
     void writersQueueAcrossConnections();
+    void versionCopyWritesInBulk_data() { Rows(); }
+    void versionCopyWritesInBulk();
+    void copyByARoleThatMayNotMoveTheCounters();
     void connectionLostDuringAVersionCopy();
     void otherClientsLearnOfAChange();
 
@@ -419,6 +422,156 @@ void TestStoreBackends::writersQueueAcrossConnections()
     QVERIFY(other.AddSystem(s, &second));
     QVERIFY(other.CommitTransaction());
     QVERIFY(second > first);
+}
+
+void TestStoreBackends::versionCopyWritesInBulk()
+{
+    // A copy writes table by table, many rows a statement on a server (more event rows here
+    // than one statement takes, and a rest that is no whole statement). It must give its rows
+    // the identifiers inserts one by one would have given (ascending from the counters in the
+    // order written, parents before children), every text and number as it was, and leave the
+    // counters above it; a failure in the middle of a statement keeps nothing.
+    BACKEND_DATABASES(db);
+    CModelDatabase& m = db.Model();
+    CRecordingPrompter prompter;
+    const int sys = db.AddSystem("Brake");
+    const QString odd = QStringLiteral("It's \"quoted\" \\ $1 \u00fcber");
+    const int small = db.AddHazard(sys, odd, 1.0 / 3.0, 0.1 + 0.2);
+    // The No branch's accident made before the Yes branch's event.
+    const int e1 = db.AddEvent(small, "Driver brakes", 0, ParentAction::Root, 0, 0.3);
+    db.AddEvent(small, odd, e1, ParentAction::No, EventType::Accident, 1.0, 2.0, 1000.5f);
+    const int e2 = db.AddEvent(small, "Track clear", e1, ParentAction::Yes, 0, 0.8);
+    db.AddEvent(small, "Hard stop", e2, ParentAction::Yes, EventType::Accident, 1.0, 4.0, 10.0f);
+    const int fn = db.AddSystem("Fn", 0, 2, sys);
+    const int big = db.AddHazard(fn, "Big");
+    // A full binary tree, node i below node (i - 1) / 2.
+    constexpr int BigNodes = 1500;
+    QList<int> bigIds;
+    for (int i = 0; i < BigNodes; ++i)
+        bigIds << db.AddEvent(big, QStringLiteral("N%1").arg(i), i == 0 ? 0 : bigIds[(i - 1) / 2],
+                              i == 0 ? ParentAction::Root
+                                     : (i % 2 ? ParentAction::Yes : ParentAction::No),
+                              0, 1.0 / (i + 3));
+    // Nothing was removed: the counters' last values are the last rows made.
+    const int lastSystem = fn;
+    const int lastHazard = big;
+    const int lastEvent = bigIds.back();
+
+    CVersionCopy copy(db.Model());
+    CVersionCopy::Result result;
+    QVERIFY(copy.SaveAsNewVersion(sys, result));
+    QVERIFY2(prompter.Messages().isEmpty(), qPrintable(prompter.Messages().join(u'\n')));
+    // The copy's rows in the order written: the system, its hazard, the function, its hazard.
+    const CCopiedItem& top = result.Copy;
+    QCOMPARE(top.Children.size(), 2);
+    const CCopiedItem& smallCopy = top.Children[0];
+    const CCopiedItem& fnCopy = top.Children[1];
+    QCOMPARE(fnCopy.Children.size(), 1);
+    QCOMPARE((QList<int>{top.Id, fnCopy.Id}), (QList<int>{lastSystem + 1, lastSystem + 2}));
+    QCOMPARE((QList<int>{smallCopy.Id, fnCopy.Children[0].Id}),
+             (QList<int>{lastHazard + 1, lastHazard + 2}));
+    QCOMPARE(smallCopy.Label, odd);
+
+    // Each copied node next to its original, in the order written: identifiers ascending from
+    // the counter without a gap, the copy's own parents, every value to the bit.
+    int next = lastEvent;
+    const std::pair<int, int> copiedHazards[] = {{small, smallCopy.Id},
+                                                 {big, fnCopy.Children[0].Id}};
+    for (const auto& [from, to] : copiedHazards)
+    {
+        CEventTreeNodeList original, copied;
+        QVERIFY(m.GetEventTreeOfHazard(original, from));
+        QVERIFY(m.GetEventTreeOfHazard(copied, to));
+        QCOMPARE(copied.size(), original.size());
+        QHash<int, int> copyOf;
+        copyOf.insert(0, 0);
+        for (qsizetype i = 0; i < copied.size(); ++i)
+        {
+            const CEventTree& o = original[i].event;
+            const CEventTree& c = copied[i].event;
+            QCOMPARE(c.Event_ID, ++next);
+            copyOf.insert(o.Event_ID, c.Event_ID);
+            QCOMPARE(c.Haz_ID, to);
+            QCOMPARE(c.Sys_ID, top.Id);
+            QCOMPARE(c.Event_ParentID, copyOf.value(o.Event_ParentID, -1));
+            QCOMPARE(c.Event_ParentAction, o.Event_ParentAction);
+            QCOMPARE(c.Event_Name, o.Event_Name);
+            QCOMPARE(c.Event_Type, o.Event_Type);
+            QVERIFY(SameBits(c.Event_YesProbability, o.Event_YesProbability));
+            QVERIFY(SameBits(c.Accident_Number, o.Accident_Number));
+            QVERIFY(SameBits(c.Fatility, o.Fatility));
+        }
+    }
+    QCOMPARE(next, lastEvent + 4 + BigNodes);
+    CHazardList hazard;
+    QVERIFY(m.GetHazard(hazard, smallCopy.Id));
+    QCOMPARE(hazard.first().Haz_Name, odd);
+    QVERIFY(SameBits(hazard.first().Haz_Rate, 1.0 / 3.0));
+    QVERIFY(SameBits(hazard.first().Haz_Duration, 0.1 + 0.2));
+    // The counters go on above the copy.
+    QCOMPARE(db.AddEvent(small, "Later", e2, ParentAction::No), next + 1);
+    QCOMPARE(db.AddHazard(sys, "Later"), lastHazard + 3);
+    QCOMPARE(db.AddSystem("Later"), lastSystem + 3);
+
+    // A row refused half-way through the second statement of events: nothing of that copy.
+    if (db.Server())
+        QVERIFY(db.Server()->Exec(
+            {"CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF "
+             "NEW.event_name = 'N1200' THEN RAISE EXCEPTION 'no'; END IF; RETURN NEW; END$$",
+             "CREATE TRIGGER refuse BEFORE INSERT ON event FOR EACH ROW EXECUTE FUNCTION "
+             "refuse()"}));
+    else
+        QVERIFY(Raw(db, "CREATE TRIGGER refuse BEFORE INSERT ON Event WHEN NEW.Event_Name = "
+                        "'N1200' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CSystemList before;
+    QVERIFY(m.GetSystemByName(before, "Brake", 0));
+    CVersionCopy again(db.Model());
+    QVERIFY(!again.SaveAsNewVersion(result.Copy.Id, result));
+    QCOMPARE(prompter.Messages().size(), 1);
+    QVERIFY(prompter.Messages().front().startsWith(CDatabaseConnection::FailureText));
+    CSystemList after;
+    QVERIFY(m.GetSystemByName(after, "Brake", 0));
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        QCOMPARE(after[i].Version, before[i].Version);
+}
+
+void TestStoreBackends::copyByARoleThatMayNotMoveTheCounters()
+{
+    // An analyst given the rights before counters could be moved (USAGE on them only) still
+    // copies, one nextval a row, and the copy gets the same identifiers.
+    if (!CTestServer::Available())
+        QSKIP("no test server (run through ctest, which starts one)");
+    CTestDatabases db(CTestBackend::Postgres);
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("Brake");
+    const int haz = db.AddHazard(sys, "H");
+    const int root = db.AddEvent(haz, "Root", 0, ParentAction::Root);
+    const int acc = db.AddEvent(haz, "Acc", root, ParentAction::Yes, EventType::Accident);
+    const QString role = QStringLiteral("older_%1").arg(db.Server()->Name());
+    QVERIFY(db.Server()->Exec(
+        {"CREATE ROLE " + role + " LOGIN", "GRANT USAGE ON SCHEMA public TO " + role,
+         "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + role,
+         "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO " + role}));
+    {
+        CRecordingPrompter prompter;
+        CModelDatabase store;
+        QVERIFY(store.Open(db.ServerUrl(role)));
+        QVERIFY(!store.IsReadOnly());
+        CVersionCopy copy(store);
+        CVersionCopy::Result result;
+        QVERIFY2(copy.SaveAsNewVersion(sys, result), qPrintable(prompter.Messages().join(u'\n')));
+        QCOMPARE(result.Copy.Id, sys + 1);
+        QCOMPARE(result.Copy.Children.size(), 1);
+        QCOMPARE(result.Copy.Children[0].Id, haz + 1);
+        CEventTreeNodeList nodes;
+        QVERIFY(store.GetEventTreeOfHazard(nodes, haz + 1));
+        QCOMPARE(nodes.size(), 2);
+        QCOMPARE(nodes[0].event.Event_ID, acc + 1);
+        QCOMPARE(nodes[1].event.Event_ID, acc + 2);
+        QCOMPARE(nodes[1].event.Event_ParentID, acc + 1);
+    }
+    QVERIFY(db.Server()->Exec({"DROP OWNED BY " + role, "DROP ROLE " + role}));
 }
 
 void TestStoreBackends::connectionLostDuringAVersionCopy()
