@@ -34,13 +34,6 @@ private:
     }
 };
 
-#define BACKEND_DATABASES(db)                                                                      \
-    CTestBackend backend{};                                                                        \
-    if (!CTestDatabases::FetchBackend(backend))                                                    \
-        return;                                                                                    \
-    CTestDatabases db(backend);                                                                    \
-    QVERIFY(db.IsValid())
-
 namespace
 {
 // What the other client does between this client's read and its write.

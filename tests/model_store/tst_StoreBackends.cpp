@@ -72,13 +72,6 @@ static bool Raw(CTestDatabases& db, const QString& sql)
     return RawExec(CDataPaths::ModelDatabasePath(), sql);
 }
 
-#define BACKEND_DATABASES(db)                                                                      \
-    CTestBackend backend{};                                                                        \
-    if (!CTestDatabases::FetchBackend(backend))                                                    \
-        return;                                                                                    \
-    CTestDatabases db(backend);                                                                    \
-    QVERIFY(db.IsValid())
-
 void TestStoreBackends::valuesReadBackAsStored()
 {
     BACKEND_DATABASES(db);

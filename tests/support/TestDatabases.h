@@ -80,3 +80,11 @@ private:
     CApplicationState m_State;
     bool m_Valid = false;
 };
+
+// Opens the stores of the running data row's backend as db (see AddBackendRows), or skips.
+#define BACKEND_DATABASES(db)                                                                      \
+    CTestBackend backend{};                                                                        \
+    if (!CTestDatabases::FetchBackend(backend))                                                    \
+        return;                                                                                    \
+    CTestDatabases db(backend);                                                                    \
+    QVERIFY(db.IsValid())
