@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 const QStringList ResultColumns = {"System Name", "Version", "Hazard Number", "Hazard Name(Hj)",
@@ -33,14 +37,9 @@ bool NeedsEscape(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\';
 }
 
-void AppendField(QString& out, const QString& value)
+QString Escaped(QStringView value)
 {
-    // Most fields hold nothing to escape: they go in whole.
-    if (std::none_of(value.begin(), value.end(), NeedsEscape))
-    {
-        out += value;
-        return;
-    }
+    QString out;
     for (const QChar c : value)
     {
         switch (c.unicode())
@@ -64,12 +63,52 @@ void AppendField(QString& out, const QString& value)
                 out += c;
         }
     }
+    return out;
+}
+
+// Below 0x20, 0x7F and above, and the backslash: control characters, non-ASCII and the escape.
+bool IsOther(char16_t c)
+{
+    return unsigned(c) - 0x20u >= 0x5Fu || c == u'\\';
+}
+
+// Writes the field's characters as bytes, as many as it has characters, and tells whether any
+// of them is other than plain ASCII with nothing to escape (then the bytes are not its text).
+// Eight characters at a time where the processor has SSE2.
+bool CopyPlain(QStringView value, char* to)
+{
+    const char16_t* from = value.utf16();
+    const qsizetype size = value.size();
+    qsizetype i = 0;
+    bool other = false;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i tilde = _mm_set1_epi16(0x7E);
+    const __m128i backslash = _mm_set1_epi16(0x5C);
+    __m128i others = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8)
+    {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Signed comparisons: characters from 0x8000 up count as negative, so below 0x20.
+        others = _mm_or_si128(others, _mm_cmplt_epi16(c, space));
+        others = _mm_or_si128(others, _mm_cmpgt_epi16(c, tilde));
+        others = _mm_or_si128(others, _mm_cmpeq_epi16(c, backslash));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(c, c));
+    }
+    other = _mm_movemask_epi8(others) != 0;
+#endif
+    for (; i < size; ++i)
+    {
+        other |= IsOther(from[i]);
+        to[i] = char(from[i]);
+    }
+    return other;
 }
 
 // The column headings are not escaped: they are the program's own.
-QString Line(const QStringList& cells)
+QByteArray Line(const QStringList& cells)
 {
-    return cells.join(u'\t') + u'\n';
+    return (cells.join(u'\t') + u'\n').toUtf8();
 }
 
 QJsonArray JsonRows(const QStringList& columns, const QList<QStringList>& rows)
@@ -93,22 +132,41 @@ void CResultPrinter::ClearResults()
     m_CollectiveRisks = {};
 }
 
-void CResultPrinter::Add(Section& section, std::initializer_list<QString> cells)
+void CResultPrinter::Add(Section& section, std::initializer_list<QStringView> cells)
 {
     if (m_Format == Format::Json)
     {
-        section.rows.append(QStringList(cells));
+        QStringList row;
+        for (const QStringView cell : cells)
+            row.append(cell.toString());
+        section.rows.append(row);
         return;
     }
-    bool first = true;
-    for (const QString& cell : cells)
+    // The row's bytes are written in place; a row with a field to escape or to encode is
+    // written again field by field.
+    QByteArray& out = section.lines;
+    const qsizetype start = out.size();
+    qsizetype length = qsizetype(cells.size()); // the tabs and the line's end
+    for (const QStringView cell : cells)
+        length += cell.size();
+    if (out.capacity() < start + length)
+        out.reserve(std::max(start + length, 2 * out.capacity()));
+    out.resize(start + length);
+    char* to = out.data() + start;
+    bool other = false;
+    for (const QStringView cell : cells)
     {
-        if (!first)
-            section.lines += u'\t';
-        AppendField(section.lines, cell);
-        first = false;
+        other |= CopyPlain(cell, to);
+        to += cell.size();
+        *to++ = '\t';
     }
-    section.lines += u'\n';
+    to[-1] = '\n';
+    if (!other)
+        return;
+    out.truncate(start);
+    for (const QStringView cell : cells)
+        out += Escaped(cell).toUtf8() + '\t';
+    out.back() = '\n';
 }
 
 void CResultPrinter::AddResultRow(const ResultRow& row)
@@ -129,17 +187,17 @@ void CResultPrinter::AddCollectiveRiskRow(const ResultRow& row)
                             row.CostText, row.RiskText});
 }
 
-QStringList CResultPrinter::Parts() const
+QByteArrayList CResultPrinter::Parts() const
 {
     if (m_Format == Format::Json)
-        return {Json()};
-    const auto heading = [](const QString& title, const QStringList& columns)
-    { return u'[' + title + QStringLiteral("]\n") + Line(columns); };
-    return {heading(QStringLiteral("Result"), ResultColumns),
+        return {Json().toUtf8()};
+    const auto heading = [](const char* title, const QStringList& columns)
+    { return QByteArray("[") + title + "]\n" + Line(columns); };
+    return {heading("Result", ResultColumns),
             m_Results.lines,
-            heading(QStringLiteral("Accident Rates"), AccidentRateColumns),
+            heading("Accident Rates", AccidentRateColumns),
             m_AccidentRates.lines,
-            heading(QStringLiteral("Collective Risks"), CollectiveRiskColumns),
+            heading("Collective Risks", CollectiveRiskColumns),
             m_CollectiveRisks.lines};
 }
 

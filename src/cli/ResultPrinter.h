@@ -2,6 +2,7 @@
 
 #include "risk_analysis/ResultSink.h"
 
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 
@@ -30,19 +31,18 @@ public:
     void AddAccidentRateRow(const ResultRow& row) override;
     void AddCollectiveRiskRow(const ResultRow& row) override;
 
-    // The output in the printer's format, in parts to be written one after the other (a large
-    // run's output is never copied into one text).
-    QStringList Parts() const;
-    QString Text() const { return Parts().join(QString()); }
+    // The output in the printer's format, in UTF-8, in parts to be written one after the other
+    // (a large run's output is never copied into one text).
+    QByteArrayList Parts() const;
     QString Json() const;
 
 private:
     struct Section
     {
         QList<QStringList> rows; // for JSON
-        QString lines;           // for the text
+        QByteArray lines;        // for the text, in UTF-8
     };
-    void Add(Section& section, std::initializer_list<QString> cells);
+    void Add(Section& section, std::initializer_list<QStringView> cells);
 
     const CApplicationState& m_State;
     Format m_Format;

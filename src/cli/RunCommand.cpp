@@ -10,9 +10,8 @@
 
 namespace
 {
-void Print(const QString& text)
+void Print(const QByteArray& bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
@@ -47,7 +46,7 @@ int Run(const QStringList& args)
     run.OnRun();
     if (run.ReadFailed())
         return CCliCommand::StoreFailed;
-    for (const QString& part : printer.Parts())
+    for (const QByteArray& part : printer.Parts())
         Print(part);
     return 0;
 }

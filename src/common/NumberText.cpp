@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 namespace
 {
-// "%e" with six fractional digits, split into the mantissa text and the exponent as a number.
-// to_chars writes what printf writes, without looking at the process locale.
-bool SplitE(double value, char* mantissa, size_t size, int& exponent)
+// "%e" with six fractional digits, the way printf writes it, into [-]d.dddddd and the exponent.
+// The slow way: to_chars with a precision.
+bool SplitEWithPrecision(double value, char* mantissa, size_t size, int& exponent)
 {
-    if (!std::isfinite(value))
-        return false;
     char text[64];
     const auto [end, ec] =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
@@ -31,6 +30,69 @@ bool SplitE(double value, char* mantissa, size_t size, int& exponent)
     return true;
 }
 
+// The quick way for numbers from 1e-15 to 1e15, the sizes of everything the lists show: the
+// number scaled by an exact power of ten to seven digits before the point, with one rounding
+// (off by 1e-9 at most), then rounded to a whole number. Near a tie it tells nothing (false).
+bool SplitEScaled(double value, char* mantissa, int& exponent)
+{
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-15 && magnitude < 1e15))
+        return false;
+    int e10 = int(std::floor(std::log10(magnitude)));
+    const auto scale = [&]
+    {
+        const int k = 6 - e10; // -9 .. 21
+        return k >= 0 ? magnitude * Powers[k] : magnitude / Powers[-k];
+    };
+    double scaled = scale();
+    // log10 may be one off next to a power of ten.
+    if (scaled < 1e6)
+    {
+        --e10;
+        scaled = scale();
+    }
+    else if (scaled >= 1e7)
+    {
+        ++e10;
+        scaled = scale();
+    }
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    auto digits = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits == 10000000)
+    {
+        digits = 1000000;
+        ++e10;
+    }
+    char text[8];
+    std::to_chars(text, text + 8, digits);
+    char* out = mantissa;
+    if (value < 0)
+        *out++ = '-';
+    *out++ = text[0];
+    *out++ = '.';
+    std::memcpy(out, text + 1, 6);
+    out[6] = 0;
+    exponent = e10;
+    return true;
+}
+
+// "%e" with six fractional digits, split into the mantissa text and the exponent as a number,
+// without looking at the process locale.
+bool SplitE(double value, char* mantissa, size_t size, int& exponent)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (size >= 10 && SplitEScaled(value, mantissa, exponent))
+        return true;
+    return SplitEWithPrecision(value, mantissa, size, exponent);
+}
+
 // Sign and at least two digits: -05, +12, +00, -100.
 char* WriteExponent(char* out, int exponent)
 {
@@ -41,6 +103,44 @@ char* WriteExponent(char* out, int exponent)
     return std::to_chars(out, out + 8, magnitude).ptr;
 }
 
+// The six-decimal mantissa text rounded to three decimals, as the number it reads as would be
+// written with "%.3f": the last three digits decide, but for a tie (500), where the number's
+// binary value does.
+char* RoundToThreeDecimals(const char* mantissa, char* out)
+{
+    const size_t length = std::strlen(mantissa);
+    const char* point = std::find(mantissa, mantissa + length, '.');
+    if (size_t(point - mantissa) + 7 != length || std::strcmp(point + 4, "500") == 0)
+    {
+        double m = 0;
+        std::from_chars(mantissa, mantissa + length, m);
+        return std::to_chars(out, out + 40, m, std::chars_format::fixed, 3).ptr;
+    }
+    const size_t kept = size_t(point - mantissa) + 4;
+    std::memcpy(out, mantissa, kept);
+    if (std::strcmp(point + 4, "500") > 0)
+    {
+        // Carry from the last kept digit up, past the point; 9.9996 becomes 10.000.
+        const size_t first = mantissa[0] == '-' ? 1 : 0;
+        for (size_t i = kept; i-- > first;)
+        {
+            if (out[i] == '.')
+                continue;
+            if (out[i] != '9')
+            {
+                ++out[i];
+                return out + kept;
+            }
+            out[i] = '0';
+        }
+        // Every digit carried: a 1 goes before them, after the sign.
+        std::memmove(out + first + 1, out + first, kept - first);
+        out[first] = '1';
+        return out + kept + 1;
+    }
+    return out + kept;
+}
+
 QString ExponentText(int exponent)
 {
     char text[16];
@@ -48,21 +148,28 @@ QString ExponentText(int exponent)
 }
 } // namespace
 
-QString FormatScientific(double value)
+CScientificText::CScientificText(double value)
 {
     char mantissa[32];
     int exponent = 0;
     if (!SplitE(value, mantissa, sizeof mantissa, exponent))
-        return QString::number(value);
-    // Read back and rounded again to three decimals, so 9.999600 becomes 10.000 and the
-    // exponent stays.
-    double m = 0;
-    std::from_chars(mantissa, mantissa + std::strlen(mantissa), m);
-    char text[64];
-    char* end = std::to_chars(text, text + 40, m, std::chars_format::fixed, 3).ptr;
+    {
+        // inf, -inf or nan, as QString::number writes them.
+        const QByteArray text = QString::number(value).toLatin1();
+        m_Size = std::min<qsizetype>(text.size(), qsizetype(sizeof m_Text));
+        std::memcpy(m_Text, text.constData(), size_t(m_Size));
+        return;
+    }
+    // Rounded again to three decimals, so 9.999600 becomes 10.000 and the exponent stays.
+    char* end = RoundToThreeDecimals(mantissa, m_Text);
     *end++ = 'e';
     end = WriteExponent(end, exponent);
-    return QString::fromLatin1(text, end - text);
+    m_Size = end - m_Text;
+}
+
+QString FormatScientific(double value)
+{
+    return CScientificText(value).View();
 }
 
 void SplitScientific(double value, QString& mantissa, QString& exponent)
@@ -191,6 +298,15 @@ QString FormatFixed(double value, int decimals)
     if (!std::isfinite(value))
         return QString::number(value);
     char text[400];
+    // Whole numbers (most costs) as whole numbers with zeros after the point: the same text.
+    if (value == std::floor(value) && std::fabs(value) < 1e15 && !std::signbit(value) &&
+        decimals > 0 && decimals < 300)
+    {
+        char* end = std::to_chars(text, text + 32, std::int64_t(value)).ptr;
+        *end++ = '.';
+        std::fill_n(end, decimals, '0');
+        return QString::fromLatin1(text, end + decimals - text);
+    }
     const auto [end, ec] =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (ec != std::errc())

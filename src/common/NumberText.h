@@ -8,6 +8,18 @@
 // Three-decimal mantissa, "e", signed exponent of at least two digits: 1.235e-04, 2.500e+04.
 QString FormatScientific(double value);
 
+// The same text in a buffer of its own, for the run's bulk of rows: no allocation.
+class CScientificText
+{
+public:
+    explicit CScientificText(double value);
+    QLatin1String View() const { return QLatin1String(m_Text, m_Size); }
+
+private:
+    char m_Text[48];
+    qsizetype m_Size = 0;
+};
+
 // The pair as a form shows a stored number: six-decimal mantissa and signed exponent of at least
 // two digits: 0.000123456 gives 1.234560 and -04.
 void SplitScientific(double value, QString& mantissa, QString& exponent);

@@ -149,17 +149,19 @@ public:
         if (!server && !HasNativeHandle())
             return Select(statement, boundColumns, list, readRow);
         std::vector<std::pair<qint64, Record>> rows;
-        // On a server in its binary format: no number is written out as text and read back.
+        // On a server in its binary format (no number is written out as text and read back),
+        // each row into its own place, on every core.
         const bool ok =
-            server
-                ? RunServer(
-                      statement.Placeholders(), statement.Values(), statement.Written(),
-                      boundColumns,
-                      [&](const CServerRow& row) { rows.emplace_back(row.Int64(0), readRow(row)); },
-                      true)
-                : RunNativeSelect(statement.Written(), boundColumns,
-                                  [&](const CNativeRow& row)
-                                  { rows.emplace_back(row.Int64(0), readNative(row)); });
+            server ? RunServer(
+                         statement.Placeholders(), statement.Values(), statement.Written(),
+                         boundColumns,
+                         [&](const CServerRow& row) {
+                             rows[size_t(row.Index())] = {row.Int64(0), readRow(row)};
+                         },
+                         true, [&](int count) { rows.resize(size_t(count)); })
+                   : RunNativeSelect(statement.Written(), boundColumns,
+                                     [&](const CNativeRow& row)
+                                     { rows.emplace_back(row.Int64(0), readNative(row)); });
         AppendInIdOrder(rows, list);
         if (!ok)
             ++m_ReadFailures;
@@ -233,16 +235,19 @@ private:
     // Runs sql ($1, $2... for the values) as a prepared statement on the server, once per text
     // and connection; written is its text for the statement log. binary asks for the rows in
     // the server's binary format (a SELECT only: one whose column types CServerRow does not
-    // read is run again for its text).
+    // read is run again for its text). With sized, which learns the number of rows first,
+    // perRow may run for several rows at once on different threads (a large result is read on
+    // every core): it must write each row's own place only.
     bool RunServer(const QString& sql, const std::vector<CSqlStatement::Value>& values,
                    const QString& written, int boundColumns,
-                   const std::function<void(const CServerRow&)>& perRow, bool binary = false);
+                   const std::function<void(const CServerRow&)>& perRow, bool binary = false,
+                   const std::function<void(int)>& sized = nullptr);
     // The same under the lock already held, without a message: false with the server's reason
     // and error code, or with *fits false when the result has fewer than boundColumns columns.
     bool RunServerUnlocked(const QString& sql, const std::vector<CSqlStatement::Value>& values,
                            const std::function<void(const CServerRow&)>& perRow, QString* reason,
                            QString* code, int boundColumns = 0, bool* fits = nullptr,
-                           bool binary = false);
+                           bool binary = false, const std::function<void(int)>& sized = nullptr);
     // ExecuteBoundRows on the server: as many rows a statement as its parameters allow.
     bool RunServerRows(const char* sql, int columns, std::span<const BoundValue> values,
                        const std::function<QString(qsizetype)>& rowText);

@@ -19,6 +19,8 @@
 
 #include <libpq-fe.h>
 
+#include <thread>
+
 namespace
 {
 QByteArray ServerText(const CSqlStatement::Value& value)
@@ -89,13 +91,13 @@ bool CDatabaseConnection::RunServer(const QString& sql,
                                     const std::vector<CSqlStatement::Value>& values,
                                     const QString& written, int boundColumns,
                                     const std::function<void(const CServerRow&)>& perRow,
-                                    bool binary)
+                                    bool binary, const std::function<void(int)>& sized)
 {
     QMutexLocker locker(&m_Lock);
     Trace(written);
     QString reason, code;
     bool fits = true;
-    if (!RunServerUnlocked(sql, values, perRow, &reason, &code, boundColumns, &fits, binary))
+    if (!RunServerUnlocked(sql, values, perRow, &reason, &code, boundColumns, &fits, binary, sized))
     {
         locker.unlock();
         if (fits)
@@ -109,7 +111,8 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
                                             const std::vector<CSqlStatement::Value>& values,
                                             const std::function<void(const CServerRow&)>& perRow,
                                             QString* reason, QString* code, int boundColumns,
-                                            bool* fits, bool binary)
+                                            bool* fits, bool binary,
+                                            const std::function<void(int)>& sized)
 {
     ReconnectIfLost();
     pg_conn* connection = ServerHandle();
@@ -165,7 +168,7 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     };
     Result result = run(binary ? 1 : 0);
     if (binary && result && PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
-        !CServerRow::Decodable(result.get()))
+        !CServerRow::CColumns(result.get()).Decodable())
         result = run(0);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -177,8 +180,28 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
             *fits = false;
         return false; // the binding does not fit this result
     }
-    for (int row = 0; row < rows; ++row)
-        perRow(CServerRow(result.get(), row));
+    const CServerRow::CColumns columns(result.get());
+    const auto readRows = [&](int first, int end)
+    {
+        for (int row = first; row < end; ++row)
+            perRow(CServerRow(result.get(), columns, row));
+    };
+    if (!sized)
+    {
+        readRows(0, rows);
+        return true;
+    }
+    // A result is read-only once it has come: a large one is read in two halves at once.
+    sized(rows);
+    constexpr int RowsWorthAThread = 4096;
+    if (rows < RowsWorthAThread || std::thread::hardware_concurrency() < 2)
+    {
+        readRows(0, rows);
+        return true;
+    }
+    std::thread second(readRows, rows / 2, rows);
+    readRows(0, rows / 2);
+    second.join();
     return true;
 }
 

@@ -228,8 +228,14 @@ bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int
 {
     return SelectNodes(
         list, CSystemRecset::LivePartsTable(sysId)
-                  .Sql(QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard "
-                                      "ON Event.Haz_ID = Hazard.Haz_ID WHERE "
+                  // The walks read no title, analyst, approver or function description: NULL
+                  // leaves them empty, and the bulk of text is never sent or read.
+                  .Sql(QStringLiteral("SELECT Event.Event_ID, Event.Sys_ID, Event.Haz_ID, NULL, "
+                                      "Event.Event_Name, Event.Event_YesProbability, "
+                                      "Event.Event_ParentID, NULL, NULL, NULL, Event.Event_Type, "
+                                      "Event.Accident_Number, Event.Fatility, Event.Exposed, "
+                                      "Event.Event_ParentAction, Event.DeleteFlag FROM Event "
+                                      "INNER JOIN Hazard ON Event.Haz_ID = Hazard.Haz_ID WHERE "
                                       "Hazard.DeleteFlag = 0 AND (Hazard.System_ID = "))
                   .Int(sysId)
                   .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))")));

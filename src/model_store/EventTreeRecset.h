@@ -38,7 +38,8 @@ public:
     bool SelectTree(CEventTreeNodeList& list, int hazId);
     // The nodes of every live hazard of one System row.
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
-    // The same for the row and its live parts (CSystemRecset::SelectLiveParts).
+    // The same for the row and its live parts (CSystemRecset::SelectLiveParts), as the walks
+    // read them: without the nodes' titles, analysts, approvers and function descriptions.
     bool SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
 private:

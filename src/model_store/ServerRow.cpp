@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -31,54 +32,69 @@ bool IsTextType(Oid type)
     return type == TextOid || type == VarcharOid || type == NameOid || type == BpcharOid;
 }
 
-// A big-endian unsigned integer of the given size.
+// A big-endian unsigned integer of 1, 2, 4 or 8 bytes.
 std::uint64_t BigEndian(const char* raw, int size)
 {
-    std::uint64_t value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | std::uint8_t(raw[i]);
-    return value;
+    const auto take = [raw](auto value)
+    {
+        std::memcpy(&value, raw, sizeof value);
+        return value;
+    };
+    switch (size)
+    {
+    case 1:
+        return std::uint8_t(raw[0]);
+    case 2:
+        return __builtin_bswap16(take(std::uint16_t()));
+    case 4:
+        return __builtin_bswap32(take(std::uint32_t()));
+    default:
+        return __builtin_bswap64(take(std::uint64_t()));
+    }
 }
 } // namespace
 
-bool CServerRow::Decodable(const pg_result* result)
+CServerRow::CColumns::CColumns(const pg_result* result)
 {
-    for (int column = 0; column < PQnfields(result); ++column)
+    const int count = PQnfields(result);
+    m_Kinds.reserve(size_t(count));
+    for (int column = 0; column < count; ++column)
     {
-        if (PQfformat(result, column) == 0)
-            continue;
-        switch (PQftype(result, column))
-        {
-        case BoolOid:
-        case Int2Oid:
-        case Int4Oid:
-        case Int8Oid:
-        case Float4Oid:
-        case Float8Oid:
-            break;
-        default:
-            if (!IsTextType(PQftype(result, column)))
-                return false;
-        }
+        const Oid type = PQftype(result, column);
+        Kind kind = Kind::Unknown;
+        if (PQfformat(result, column) == 0 || IsTextType(type))
+            kind = Kind::Text;
+        else if (type == BoolOid)
+            kind = Kind::Bool;
+        else if (type == Int2Oid)
+            kind = Kind::Int2;
+        else if (type == Int4Oid)
+            kind = Kind::Int4;
+        else if (type == Int8Oid)
+            kind = Kind::Int8;
+        else if (type == Float4Oid)
+            kind = Kind::Float4;
+        else if (type == Float8Oid)
+            kind = Kind::Float8;
+        m_Kinds.push_back(kind);
     }
-    return true;
+}
+
+bool CServerRow::CColumns::Decodable() const
+{
+    return std::find(m_Kinds.begin(), m_Kinds.end(), Kind::Unknown) == m_Kinds.end();
 }
 
 int CServerRow::Columns() const
 {
-    return PQnfields(m_Result);
+    return m_Columns.Count();
 }
 
 const char* CServerRow::Raw(int column) const
 {
-    if (column >= PQnfields(m_Result) || PQgetisnull(m_Result, m_Row, column))
+    if (column >= m_Columns.Count() || PQgetisnull(m_Result, m_Row, column))
         return nullptr;
     return PQgetvalue(m_Result, m_Row, column);
-}
-
-bool CServerRow::BinaryNumeric(int column) const
-{
-    return PQfformat(m_Result, column) == 1 && !IsTextType(PQftype(m_Result, column));
 }
 
 CServerRow::Number CServerRow::BinaryNumber(int column, const char* raw) const
@@ -94,24 +110,24 @@ CServerRow::Number CServerRow::BinaryNumber(int column, const char* raw) const
         n.valid = true;
         return n;
     };
-    switch (PQftype(m_Result, column))
+    switch (m_Columns.Of(column))
     {
-    case BoolOid:
+    case CColumns::Kind::Bool:
         n = whole(1, std::uint8_t());
         n.whole = n.whole != 0;
         n.value = double(n.whole);
         return n;
-    case Int2Oid:
+    case CColumns::Kind::Int2:
         return whole(2, std::int16_t());
-    case Int4Oid:
+    case CColumns::Kind::Int4:
         return whole(4, std::int32_t());
-    case Int8Oid:
+    case CColumns::Kind::Int8:
         return whole(8, std::int64_t());
-    case Float4Oid:
+    case CColumns::Kind::Float4:
         if (length == 4)
             n = {std::bit_cast<float>(std::uint32_t(BigEndian(raw, 4))), 0, false, true};
         return n;
-    case Float8Oid:
+    case CColumns::Kind::Float8:
         if (length == 8)
             n = {std::bit_cast<double>(BigEndian(raw, 8)), 0, false, true};
         return n;

@@ -281,7 +281,7 @@ void CSystemRun::RunHazardsOf(int sysId)
             QStringLiteral("H") + hazardNumber + QStringLiteral(" = ") + hazard.Haz_Name;
         const QString versionText = QString::number(m_RunVersion);
         const QString rateText = QLatin1String("HR") % hazardNumber % QLatin1String(" = ") %
-                                 FormatScientific(hazard.Haz_Rate) % perUnits;
+                                 CScientificText(hazard.Haz_Rate).View() % perUnits;
         const QString limitText = m_AsplText % costPerUnits;
 
         const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
@@ -293,6 +293,7 @@ void CSystemRun::RunHazardsOf(int sysId)
         CEventTreeList accidents;
         walk.GetAccidents(accidents, hazard.Haz_ID);
         QList<ResultRow> rows;
+        rows.reserve(accidents.size());
         for (const CEventTree& accident : accidents)
         {
             if (walk.HasDeletedAncestor(accident.Event_ID))
@@ -322,13 +323,15 @@ void CSystemRun::RunHazardsOf(int sysId)
             row.HazardLabel = hazardLabel;
             row.RateText = rateText;
             row.AccidentLabel = QLatin1String("A") % jk % is % accident.Event_Name;
-            row.ProbabilityText = QLatin1String("C") % jk % is % FormatScientific(probability);
+            row.ProbabilityText =
+                QLatin1String("C") % jk % is % CScientificText(probability).View();
             row.CostText = QLatin1String("S") % jk % is %
                            FormatFixed(double(accident.Fatility), 2) % u' ' % costUnits;
-            row.RiskText = QLatin1String("CR") % jk % is % FormatScientific(risk) % costPerUnits;
+            row.RiskText =
+                QLatin1String("CR") % jk % is % CScientificText(risk).View() % costPerUnits;
             row.LimitText = limitText;
             row.AccidentRateText =
-                QLatin1String("AR") % jk % is % FormatScientific(accidentRate) % perUnits;
+                QLatin1String("AR") % jk % is % CScientificText(accidentRate).View() % perUnits;
             row.VersionText = versionText;
             row.AccidentRate = accidentRate;
             rows.append(std::move(row));

@@ -147,7 +147,7 @@ private slots:
     }
 
     // Names stay on one line and in their column: tab, line breaks, backslash and other control
-    // characters are written escaped.
+    // characters are written escaped; other characters are written in UTF-8.
     void controlCharactersEscaped()
     {
         QTemporaryDir dir;
@@ -160,6 +160,8 @@ private slots:
             const int h = b.Hazard(sys, "Two\nlines \\ back", 1e-6, 1);
             const int e = b.Event(sys, h, 0, ParentAction::Root, "E", 0.5);
             QVERIFY(b.Accident(sys, h, e, ParentAction::No, "Bell", 1, 1.0f));
+            QVERIFY(b.Accident(sys, h, e, ParentAction::Yes,
+                               QStringLiteral("Br\u00fccke \U0001F686"), 1, 1.0f));
         }
         // Names no form or import takes, as another program may have written them.
         const QString path = dir.filePath("Data/Quillon.mdb");
@@ -172,7 +174,9 @@ private slots:
         QVERIFY2(run.out.contains("\nTab\\there\t1\t1\tH1 = Two\\nlines \\\\ back\\r\t"),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains("\tA11 = Bell\\x07\t"), qPrintable(run.out));
-        QCOMPARE(run.out.count('\n'), 9); // three headings, three column rows, three rows
+        QVERIFY2(run.out.contains(QStringLiteral(" = Br\u00fccke \U0001F686\t")),
+                 qPrintable(run.out));
+        QCOMPARE(run.out.count('\n'), 11); // three headings and column rows, five rows
     }
 
     // Numbers other programs may have stored: each is named with its hazard and accident, and

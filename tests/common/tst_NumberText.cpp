@@ -2,7 +2,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
+#include <cmath>
 
 class TestNumberText : public QObject
 {
@@ -27,12 +30,66 @@ private slots:
         QTest::newRow("three-digit exponent") << 1e-100 << "1.000e-100";
         QTest::newRow("largest") << 1e308 << "1.000e+308";
         QTest::newRow("one") << 1.0 << "1.000e+00";
+        QTest::newRow("above a tie rounds up") << 1.234501 << "1.235e+00";
+        QTest::newRow("below a tie rounds down") << 1.234499 << "1.234e+00";
+        // 1.0625 and 1.1875 are exact binary numbers: a tie goes to the even digit.
+        QTest::newRow("exact tie, even below") << 1.0625 << "1.062e+00";
+        QTest::newRow("exact tie, even above") << 1.1875 << "1.188e+00";
+        QTest::newRow("decimal tie, binary above") << 2.0005 << "2.001e+00";
+        QTest::newRow("negative carry") << -9.99951 << "-10.000e+00";
+        QTest::newRow("carry into the units") << 1.9996 << "2.000e+00";
+        QTest::newRow("carry of the seventh digit") << 9.99999951 << "1.000e+01";
+        QTest::newRow("infinity") << qInf() << "inf";
+        QTest::newRow("not a number") << qQNaN() << "nan";
     }
     void formatScientific()
     {
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(FormatScientific(value), expected);
+    }
+
+    // The text is the six-decimal mantissa rounded again to three decimals: over values of every
+    // size, and mantissas near each rounding edge.
+    void formatScientificRoundsTheSixDecimalMantissa()
+    {
+        QRandomGenerator random(7);
+        for (int i = 0; i < 200000; ++i)
+        {
+            double value =
+                std::ldexp(random.generateDouble() + 0.5,
+                           i % 4 ? random.bounded(-55, 55) : random.bounded(-1000, 1000));
+            if (i % 2)
+            {
+                // d.ddd4995 .. d.ddd5005: the last three mantissa digits 499, 500 or 501.
+                const double edge = (std::floor(random.bounded(9000.0)) + 1000.5) / 1000.0;
+                value = (edge + (random.bounded(3) - 1) * 1e-6) *
+                        std::pow(10.0, random.bounded(-20, 20));
+            }
+            if (i % 3 == 2)
+            {
+                // Eight or nine digits ending in 5 or 95: ties and near ties of the sixth decimal.
+                const QString text = QStringLiteral("%1.%2%3e%4")
+                                         .arg(random.bounded(1, 10))
+                                         .arg(random.bounded(1000000), 6, 10, QLatin1Char('0'))
+                                         .arg(i % 4 ? QStringLiteral("5") : QStringLiteral("95"))
+                                         .arg(random.bounded(-300, 300));
+                value = text.toDouble();
+            }
+            if (i % 5 == 0)
+                value = -value;
+            char six[64];
+            char* end = std::to_chars(six, six + 64, value, std::chars_format::scientific, 6).ptr;
+            const char* e = std::find(six, end, 'e');
+            double mantissa = 0;
+            std::from_chars(six, e, mantissa);
+            char three[64];
+            char* threeEnd =
+                std::to_chars(three, three + 64, mantissa, std::chars_format::fixed, 3).ptr;
+            const QString expected =
+                QString::fromLatin1(three, threeEnd - three) + QString::fromLatin1(e, end - e);
+            QCOMPARE(FormatScientific(value), expected);
+        }
     }
 
     void splitScientific_data()
@@ -129,6 +186,11 @@ private slots:
         QTest::newRow("float cost as stored") << double(1234.565f) << 2 << "1234.56";
         QTest::newRow("rounds") << 0.125 << 2 << "0.12"; // exact tie: to even, as printf
         QTest::newRow("negative") << -2.5 << 1 << "-2.5";
+        QTest::newRow("zero") << 0.0 << 2 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << 2 << "-0.00";
+        QTest::newRow("negative whole") << -3.0 << 2 << "-3.00";
+        QTest::newRow("no decimals") << 7.0 << 0 << "7";
+        QTest::newRow("beyond 1e15") << 1e20 << 2 << "100000000000000000000.00";
     }
     void formatFixed()
     {

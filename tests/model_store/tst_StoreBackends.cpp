@@ -225,6 +225,10 @@ void TestStoreBackends::wholeSystemReads()
     QCOMPARE(nodes[0].event.Event_ID, root);
     QCOMPARE(nodes[1].event.Event_ID, acc);
     QCOMPARE(nodes[1].DeleteFlag, true);
+    QCOMPARE(nodes[1].event.Event_Name, QStringLiteral("Acc"));
+    QCOMPARE(nodes[1].event.Haz_ID, h2);
+    QCOMPARE(nodes[1].event.Event_ParentID, root);
+    QCOMPARE(nodes[1].event.Event_Type, int(EventType::Accident));
 
     CEventTreeList children;
     QVERIFY(m.GetChildEvents(children, h2, root, ParentAction::Yes));
