@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace
 {
@@ -54,18 +53,6 @@ bool Psql(const QString& psql, const QString& url, const QString& sql, const QSt
     return t >= 0;
 }
 
-double Best(const std::function<double()>& once, int rounds)
-{
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i)
-    {
-        const double t = once();
-        if (t < 0)
-            return -1;
-        best = std::min(best, t);
-    }
-    return best;
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -146,16 +133,19 @@ int main(int argc, char* argv[])
     const QStringList fileRun = {QStringLiteral("--data"), files.path(), QStringLiteral("run"),
                                  kName};
     const QString floor = QStringLiteral("COPY (SELECT * FROM event) TO STDOUT");
-    const double run = Best([&] { return TimeProcess(quillon, serverRun, out); }, 5);
-    const double copyOut = Best(
-        [&]
-        {
-            double ms = -1;
-            Psql(psql, url, floor, out, &ms);
-            return ms;
-        },
-        5);
-    const double sqlite = Best([&] { return TimeProcess(quillon, fileRun, out); }, 5);
+    // The three in turn, round after round, so that a machine busy for a while slows them
+    // alike; the best of each.
+    double run = 1e300, copyOut = 1e300, sqlite = 1e300;
+    for (int round = 0; round < 7 && run >= 0 && copyOut >= 0 && sqlite >= 0; ++round)
+    {
+        double ms = -1;
+        const double t = TimeProcess(quillon, serverRun, out);
+        run = t < 0 ? -1 : std::min(run, t);
+        Psql(psql, url, floor, out, &ms);
+        copyOut = ms < 0 ? -1 : std::min(copyOut, ms);
+        const double f = TimeProcess(quillon, fileRun, out);
+        sqlite = f < 0 ? -1 : std::min(sqlite, f);
+    }
     std::printf("(a) whole process, quillon --database URL run > file: %8.1f ms\n", run);
     std::printf("(b) whole process, psql %s > file: %8.1f ms\n", qPrintable(floor), copyOut);
     std::printf("(c) whole process, quillon run on the SQLite file > file: %8.1f ms\n", sqlite);

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // The commands, each defined in its own file as g_<Name>Command. Add a command with one line.
 #define QUILLON_CLI_COMMANDS(X)                                                                    \
     X(Init)                                                                                        \
@@ -78,6 +82,12 @@ const CCliCommand* CommandOf(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // A command builds its lists once and ends: freed memory is kept for the next lists rather
+    // than handed back to the system and faulted in again page by page.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     // The report draws its pictures with fonts, which needs the GUI application; the program
     // never shows a window, so it runs the same with or without a display. The other commands
     // start without it.

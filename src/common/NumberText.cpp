@@ -298,14 +298,35 @@ QString FormatFixed(double value, int decimals)
     if (!std::isfinite(value))
         return QString::number(value);
     char text[400];
-    // Whole numbers (most costs) as whole numbers with zeros after the point: the same text.
-    if (value == std::floor(value) && std::fabs(value) < 1e15 && !std::signbit(value) &&
-        decimals > 0 && decimals < 300)
+    // The quick way for the sizes the lists show (below 1e9 once scaled): the number scaled by
+    // an exact power of ten, with one rounding (off by 1e-7 at most), rounded to a whole number;
+    // near a tie the slow way decides.
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals >= 0 && decimals <= 6)
     {
-        char* end = std::to_chars(text, text + 32, std::int64_t(value)).ptr;
-        *end++ = '.';
-        std::fill_n(end, decimals, '0');
-        return QString::fromLatin1(text, end + decimals - text);
+        const double scaled = std::fabs(value) * Powers[decimals];
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (scaled < 1e9 && std::fabs(fraction - 0.5) > 1e-6)
+        {
+            const auto rounded = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            const auto unit = std::int64_t(Powers[decimals]);
+            char* end = text;
+            if (std::signbit(value))
+                *end++ = '-';
+            end = std::to_chars(end, text + 32, rounded / unit).ptr;
+            if (decimals > 0)
+            {
+                *end++ = '.';
+                char digits[8];
+                const char* digitsEnd = std::to_chars(digits, digits + 8, rounded % unit).ptr;
+                const auto length = int(digitsEnd - digits);
+                std::fill_n(end, decimals - length, '0');
+                std::memcpy(end + decimals - length, digits, size_t(length));
+                end += decimals;
+            }
+            return QString::fromLatin1(text, end - text);
+        }
     }
     const auto [end, ec] =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);

@@ -1,11 +1,13 @@
 #include "risk_analysis/SystemRun.h"
 
 #include "common/NumberText.h"
+#include "common/ParallelFor.h"
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
+#include "risk_analysis/ResultRow.h"
 #include "risk_analysis/ResultSink.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
 #include "risk_analysis/StoredNumberCheck.h"
@@ -14,6 +16,7 @@
 #include <QScopeGuard>
 #include <QStringBuilder>
 
+#include <charconv>
 #include <vector>
 
 namespace
@@ -50,6 +53,31 @@ private:
     bool m_Open;
 };
 } // namespace
+
+// A counted accident's figures, before its texts are written.
+struct CSystemRun::AccidentOutcome
+{
+    int k = 0;
+    QString name;
+    double cost = 0.0;
+    double probability = 0.0;
+    double accidentRate = 0.0;
+    double risk = 0.0;
+};
+
+// A hazard as the run worked it out: the texts its rows share, its findings, its accidents
+// and, once written, their rows.
+struct CSystemRun::HazardOutcome
+{
+    CHazard hazard;
+    QString hazardNumber, hazardLabel, versionText, rateText, limitText;
+    QString costUnits, perUnits, costPerUnits;
+    QStringList messages; // shown once the hazard's tree has been read in full
+    bool faulty = false;
+    double totalRisk = 0.0;
+    std::vector<AccidentOutcome> accidents;
+    QList<ResultRow> rows;
+};
 
 CSystemRun::CSystemRun(CApplicationState& state, CResultSink* sink) : m_State(state), m_Sink(sink)
 {
@@ -256,15 +284,26 @@ void CSystemRun::RunHazardsOf(int sysId)
             hazardIds.append(hazard.Haz_ID);
         walk.Prepare(sysId, hazardIds);
     }
+    // Each hazard is worked out first (the walk may read the store, so one at a time), its rows'
+    // texts are then written for all of them at once on every core, and what they show goes out
+    // in the run's order. A read failure part-way still shows the hazards finished before it.
+    std::vector<HazardOutcome> outcomes;
+    outcomes.reserve(size_t(hazards.size()));
+    const auto showOutcomes = [&]
+    {
+        WriteRows(outcomes);
+        // The limit enters the comparison as its number text reads (three-decimal mantissa).
+        const double limit = m_AsplText.toDouble();
+        for (const HazardOutcome& outcome : outcomes)
+            Show(outcome, limit);
+    };
     for (const CHazard& hazard : hazards)
     {
         if (Stopped())
-            return;
+            return showOutcomes();
         ++m_HazardIndex;
         m_AccidentIndex = 0;
         m_TolerableRateText.clear();
-        double totalRisk = 0.0;
-        const int j = m_HazardIndex;
 
         if (!m_UnitsRead)
         {
@@ -272,124 +311,150 @@ void CSystemRun::RunHazardsOf(int sysId)
             m_CostUnits.clear();
             m_State.GetSystemUnits(m_State.m_OpenSystemId, m_Units, m_CostUnits);
         }
-        const QString& units = m_Units;
-        const QString& costUnits = m_CostUnits;
-        const QString perUnits = QStringLiteral(" Per ") + units;
-        const QString costPerUnits = u' ' + costUnits + u'/' + units;
-        const QString hazardNumber = QString::number(j);
-        const QString hazardLabel =
-            QStringLiteral("H") + hazardNumber + QStringLiteral(" = ") + hazard.Haz_Name;
-        const QString versionText = QString::number(m_RunVersion);
-        const QString rateText = QLatin1String("HR") % hazardNumber % QLatin1String(" = ") %
-                                 CScientificText(hazard.Haz_Rate).View() % perUnits;
-        const QString limitText = m_AsplText % costPerUnits;
+        HazardOutcome outcome;
+        outcome.hazard = hazard;
+        outcome.costUnits = m_CostUnits;
+        outcome.perUnits = QStringLiteral(" Per ") + m_Units;
+        outcome.costPerUnits = u' ' + m_CostUnits + u'/' + m_Units;
+        outcome.hazardNumber = QString::number(m_HazardIndex);
+        outcome.hazardLabel =
+            QStringLiteral("H") + outcome.hazardNumber + QStringLiteral(" = ") + hazard.Haz_Name;
+        outcome.versionText = QString::number(m_RunVersion);
+        outcome.rateText = QLatin1String("HR") % outcome.hazardNumber % QLatin1String(" = ") %
+                           CScientificText(hazard.Haz_Rate).View() % outcome.perUnits;
+        outcome.limitText = m_AsplText % outcome.costPerUnits;
 
         const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
-        bool faulty = !hazardFaults.isEmpty();
-        QStringList messages; // shown once the hazard's tree has been read in full
-        if (faulty)
-            messages.append(CStoredNumberCheck::Message(hazardLabel, hazardFaults));
+        outcome.faulty = !hazardFaults.isEmpty();
+        if (outcome.faulty)
+            outcome.messages.append(CStoredNumberCheck::Message(outcome.hazardLabel, hazardFaults));
 
         CEventTreeList accidents;
         walk.GetAccidents(accidents, hazard.Haz_ID);
-        QList<ResultRow> rows;
-        rows.reserve(accidents.size());
+        outcome.accidents.reserve(size_t(accidents.size()));
         for (const CEventTree& accident : accidents)
         {
             if (walk.HasDeletedAncestor(accident.Event_ID))
                 continue;
-            const int k = ++m_AccidentIndex;
-            const double probability = walk.AccidentProbability(hazard, accident);
-            const double accidentRate = CStoredNumberCheck::Product(
-                {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number, probability});
-            const double risk = CStoredNumberCheck::Product({hazard.Haz_Rate, hazard.Haz_Duration,
-                                                             accident.Accident_Number, probability,
-                                                             double(accident.Fatility)});
-            const QString jk = hazardNumber % QString::number(k);
-            const QLatin1String is(" = ");
-            QStringList faults = CStoredNumberCheck::AccidentFaults(accident, probability);
-            if (faults.isEmpty() && !faulty)
-                faults = CStoredNumberCheck::ProductFaults(accidentRate, risk);
+            AccidentOutcome counted;
+            counted.k = ++m_AccidentIndex;
+            counted.name = accident.Event_Name;
+            counted.cost = double(accident.Fatility);
+            counted.probability = walk.AccidentProbability(hazard, accident);
+            counted.accidentRate =
+                CStoredNumberCheck::Product({hazard.Haz_Rate, hazard.Haz_Duration,
+                                             accident.Accident_Number, counted.probability});
+            counted.risk = CStoredNumberCheck::Product(
+                {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number,
+                 counted.probability, double(accident.Fatility)});
+            QStringList faults = CStoredNumberCheck::AccidentFaults(accident, counted.probability);
+            if (faults.isEmpty() && !outcome.faulty)
+                faults = CStoredNumberCheck::ProductFaults(counted.accidentRate, counted.risk);
             if (!faults.isEmpty())
             {
-                faulty = true;
-                messages.append(CStoredNumberCheck::Message(
-                    hazardLabel % QLatin1String(", accident A") % jk % is % accident.Event_Name,
+                outcome.faulty = true;
+                outcome.messages.append(CStoredNumberCheck::Message(
+                    outcome.hazardLabel % QLatin1String(", accident A") % outcome.hazardNumber %
+                        QString::number(counted.k) % QLatin1String(" = ") % accident.Event_Name,
                     faults));
             }
-
-            ResultRow row;
-            row.HazardNumber = hazardNumber;
-            row.HazardLabel = hazardLabel;
-            row.RateText = rateText;
-            row.AccidentLabel = QLatin1String("A") % jk % is % accident.Event_Name;
-            row.ProbabilityText =
-                QLatin1String("C") % jk % is % CScientificText(probability).View();
-            row.CostText = QLatin1String("S") % jk % is %
-                           FormatFixed(double(accident.Fatility), 2) % u' ' % costUnits;
-            row.RiskText =
-                QLatin1String("CR") % jk % is % CScientificText(risk).View() % costPerUnits;
-            row.LimitText = limitText;
-            row.AccidentRateText =
-                QLatin1String("AR") % jk % is % CScientificText(accidentRate).View() % perUnits;
-            row.VersionText = versionText;
-            row.AccidentRate = accidentRate;
-            rows.append(std::move(row));
-            totalRisk = totalRisk + risk;
+            outcome.totalRisk = outcome.totalRisk + counted.risk;
+            outcome.accidents.push_back(std::move(counted));
         }
         // A tree read in part gives no rows and no messages: the run stops instead.
         if (Stopped())
-            return;
-        if (!faulty && !CStoredNumberCheck::TotalFaults(totalRisk).isEmpty())
+            return showOutcomes();
+        if (!outcome.faulty && !CStoredNumberCheck::TotalFaults(outcome.totalRisk).isEmpty())
         {
-            faulty = true;
-            messages.append(CStoredNumberCheck::Message(
-                hazardLabel, CStoredNumberCheck::TotalFaults(totalRisk)));
+            outcome.faulty = true;
+            outcome.messages.append(CStoredNumberCheck::Message(
+                outcome.hazardLabel, CStoredNumberCheck::TotalFaults(outcome.totalRisk)));
         }
-        for (const QString& message : messages)
-            CPrompter::Message(message);
-        if (m_Sink)
-        {
-            for (const ResultRow& row : rows)
-            {
-                m_Sink->AddAccidentRateRow(row);
-                m_Sink->AddCollectiveRiskRow(row);
-            }
-        }
+        outcomes.push_back(std::move(outcome));
+    }
+    showOutcomes();
+}
 
-        ResultRow hazardRow;
-        hazardRow.HazardNumber = hazardNumber;
-        hazardRow.HazardLabel = hazardLabel;
-        hazardRow.LimitText = limitText;
-        hazardRow.TotalRiskText = FormatScientific(totalRisk) + costPerUnits;
-        hazardRow.VersionText = versionText;
+void CSystemRun::WriteRows(std::vector<HazardOutcome>& outcomes)
+{
+    // Texts only: pure work on the figures, spread over the processors a few hazards at a time.
+    ParallelFor(int(outcomes.size()), ThreadCount(), nullptr, 8,
+                [&](int, int h)
+                {
+                    HazardOutcome& outcome = outcomes[size_t(h)];
+                    outcome.rows.reserve(qsizetype(outcome.accidents.size()));
+                    const QLatin1String is(" = ");
+                    for (const AccidentOutcome& accident : outcome.accidents)
+                    {
+                        char k[16];
+                        const char* kEnd = std::to_chars(k, k + sizeof k, accident.k).ptr;
+                        const QLatin1String jk(k, kEnd - k);
+                        ResultRow row;
+                        row.HazardNumber = outcome.hazardNumber;
+                        row.HazardLabel = outcome.hazardLabel;
+                        row.RateText = outcome.rateText;
+                        row.AccidentLabel =
+                            QLatin1String("A") % outcome.hazardNumber % jk % is % accident.name;
+                        row.ProbabilityText = QLatin1String("C") % outcome.hazardNumber % jk % is %
+                                              CScientificText(accident.probability).View();
+                        row.CostText = QLatin1String("S") % outcome.hazardNumber % jk % is %
+                                       FormatFixed(accident.cost, 2) % u' ' % outcome.costUnits;
+                        row.RiskText = QLatin1String("CR") % outcome.hazardNumber % jk % is %
+                                       CScientificText(accident.risk).View() % outcome.costPerUnits;
+                        row.LimitText = outcome.limitText;
+                        row.AccidentRateText = QLatin1String("AR") % outcome.hazardNumber % jk %
+                                               is % CScientificText(accident.accidentRate).View() %
+                                               outcome.perUnits;
+                        row.VersionText = outcome.versionText;
+                        row.AccidentRate = accident.accidentRate;
+                        outcome.rows.append(std::move(row));
+                    }
+                });
+}
 
-        // The limit enters the comparison as its number text reads (three-decimal mantissa).
-        const double limit = m_AsplText.toDouble();
-        if (!faulty && limit >= totalRisk)
+void CSystemRun::Show(const HazardOutcome& outcome, double limit)
+{
+    for (const QString& message : outcome.messages)
+        CPrompter::Message(message);
+    if (m_Sink)
+    {
+        for (const ResultRow& row : outcome.rows)
         {
-            m_TolerableRateText = FormatScientific(hazard.Haz_Rate);
-            Summary summary;
-            summary.ValueA = hazard.Haz_Rate;
-            summary.HazardId = hazard.Haz_ID;
-            m_SummaryList.append(summary);
+            m_Sink->AddAccidentRateRow(row);
+            m_Sink->AddCollectiveRiskRow(row);
         }
-        else
-        {
-            m_TolerableRateText = QStringLiteral("Initial Hazard Rate Not Acceptable");
-        }
+    }
 
-        if (m_AccidentIndex == 0)
-        {
-            CPrompter::Message(QStringLiteral("No associated accident found in the event tree for "
-                                              "the selected hazard -  ") +
-                               hazard.Haz_Name);
-            CPrompter::Status(QStringLiteral("No accident found in the event tree......."));
-            m_State.m_Session.SetResultsValid(false);
-        }
-        else if (m_Sink)
-        {
-            m_Sink->AddResultRow(hazardRow);
-        }
+    ResultRow hazardRow;
+    hazardRow.HazardNumber = outcome.hazardNumber;
+    hazardRow.HazardLabel = outcome.hazardLabel;
+    hazardRow.LimitText = outcome.limitText;
+    hazardRow.TotalRiskText = FormatScientific(outcome.totalRisk) + outcome.costPerUnits;
+    hazardRow.VersionText = outcome.versionText;
+
+    if (!outcome.faulty && limit >= outcome.totalRisk)
+    {
+        m_TolerableRateText = FormatScientific(outcome.hazard.Haz_Rate);
+        Summary summary;
+        summary.ValueA = outcome.hazard.Haz_Rate;
+        summary.HazardId = outcome.hazard.Haz_ID;
+        m_SummaryList.append(summary);
+    }
+    else
+    {
+        m_TolerableRateText = QStringLiteral("Initial Hazard Rate Not Acceptable");
+    }
+
+    if (outcome.accidents.empty())
+    {
+        CPrompter::Message(QStringLiteral("No associated accident found in the event tree for "
+                                          "the selected hazard -  ") +
+                           outcome.hazard.Haz_Name);
+        CPrompter::Status(QStringLiteral("No accident found in the event tree......."));
+        m_State.m_Session.SetResultsValid(false);
+    }
+    else if (m_Sink)
+    {
+        m_Sink->AddResultRow(hazardRow);
     }
 }

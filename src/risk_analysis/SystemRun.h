@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CApplicationState;
 class CResultSink;
@@ -71,6 +72,13 @@ public:
     int m_RunVersion = 0;
 
 private:
+    // A hazard as the run worked it out, before anything is shown.
+    struct AccidentOutcome;
+    struct HazardOutcome;
+    static void WriteRows(std::vector<HazardOutcome>& outcomes);
+    // Shows a hazard's messages and rows and adds its verdict against limit to the summary.
+    void Show(const HazardOutcome& outcome, double limit);
+
     // Whether a read has failed since the run started (checked before anything is concluded).
     bool Stopped() const;
     void StopForReadFailure();

@@ -1,5 +1,6 @@
 #include "risk_analysis/UncertaintyAnalysis.h"
 
+#include "common/ParallelFor.h"
 #include "model_store/DrawMath.h"
 
 #include <algorithm>
@@ -95,43 +96,6 @@ double UnitOf(const StreamKeys& keys, quint64 sample, quint64 sampleBits, quint6
 {
     const double u = ToUnit(Mix(keys.stream ^ sampleBits));
     return sampleCount == 0 ? u : Stratified(keys, sample, u, sampleCount);
-}
-
-// Runs work(thread, i) for i in 0..count-1 on the given number of threads (numbered from 0),
-// handing out chunks in turn. Which thread takes which chunk does not matter to the results:
-// each i writes its own place.
-void ParallelFor(int count, int threads, const std::atomic<bool>* cancel,
-                 const std::function<void(int, int)>& work)
-{
-    constexpr int Chunk = 16;
-    std::atomic<int> next{0};
-    const auto run = [&](int thread)
-    {
-        for (;;)
-        {
-            if (cancel && cancel->load(std::memory_order_relaxed))
-                return;
-            const int start = next.fetch_add(Chunk);
-            if (start >= count)
-                return;
-            const int end = std::min(count, start + Chunk);
-            for (int i = start; i < end; ++i)
-                work(thread, i);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(run, t);
-    run(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-}
-
-int ThreadCount(int asked)
-{
-    if (asked > 0)
-        return asked;
-    return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 // A sampling thread's own input values, a block of samples side by side and overwritten block
@@ -276,7 +240,7 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     std::vector<Workspace> workspaces(size_t(threads),
                                       {pointLanes, std::vector<double>(hazardCount * Lanes)});
     const int blocks = (n + Lanes - 1) / Lanes;
-    ParallelFor(blocks, threads, options.cancel,
+    ParallelFor(blocks, threads, options.cancel, 16,
                 [&](int thread, int block)
                 {
                     Workspace& workspace = workspaces[size_t(thread)];
@@ -337,7 +301,7 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     const double pointTotal = model.Total(points.data(), pointRisks.data());
     result.total = Describe(result.totals, pointTotal, model.Aspl());
     result.hazards.resize(hazardCount);
-    ParallelFor(int(hazardCount), threads, nullptr,
+    ParallelFor(int(hazardCount), threads, nullptr, 16,
                 [&](int, int h)
                 {
                     const auto first = risks.cbegin() + qsizetype(h) * n;

@@ -191,6 +191,9 @@ private slots:
         QTest::newRow("negative whole") << -3.0 << 2 << "-3.00";
         QTest::newRow("no decimals") << 7.0 << 0 << "7";
         QTest::newRow("beyond 1e15") << 1e20 << 2 << "100000000000000000000.00";
+        QTest::newRow("small negative") << -0.001 << 2 << "-0.00";
+        QTest::newRow("leading zeros of the decimals") << 3.04 << 2 << "3.04";
+        QTest::newRow("carry into the whole") << 9.996 << 2 << "10.00";
     }
     void formatFixed()
     {
@@ -200,6 +203,27 @@ private slots:
         QCOMPARE(FormatFixed(value, decimals), expected);
     }
 
+    // Every text is printf's: costs as stored (single precision), ties and near ties.
+    void formatFixedAsPrintf()
+    {
+        QRandomGenerator random(11);
+        for (int i = 0; i < 200000; ++i)
+        {
+            const int decimals = random.bounded(0, 7);
+            double value = double(float(random.bounded(1e7)));
+            if (i % 3 == 1)
+                value = (std::floor(random.bounded(1e6)) + 0.5) / std::pow(10.0, decimals);
+            if (i % 3 == 2)
+                value = random.generateDouble() * std::pow(10.0, random.bounded(-8, 12));
+            if (i % 4 == 0)
+                value = -value;
+            char expected[400];
+            char* end = std::to_chars(expected, expected + sizeof expected, value,
+                                      std::chars_format::fixed, decimals)
+                            .ptr;
+            QCOMPARE(FormatFixed(value, decimals), QString::fromLatin1(expected, end - expected));
+        }
+    }
     void roundTripOfStoredValue()
     {
         QString m, e;
