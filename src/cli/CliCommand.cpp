@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-bool CCliCommand::OpenDatabases(CApplicationState& state)
+bool CCliCommand::OpenDatabases(CApplicationState& state, bool libraries)
 {
-    if (state.OpenDatabases())
+    if (libraries ? state.OpenDatabases() : state.OpenModelDatabase())
         return true;
     CPrompter::Message(QStringLiteral("Unable to initialize the database"));
     return false;

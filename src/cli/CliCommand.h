@@ -21,9 +21,10 @@ struct CCliCommand
     // database cannot be opened or read in full: no result, no verdict, no document.
     static constexpr int StoreFailed = 2;
 
-    // Opens both databases of the data folder; on failure shows the store's messages and
-    // "Unable to initialize the database", and returns false (exit status 1 is the caller's).
-    static bool OpenDatabases(CApplicationState& state);
+    // Opens both databases of the data folder (or the model database alone, without
+    // libraries); on failure shows the store's messages and "Unable to initialize the
+    // database", and returns false (exit status 1 is the caller's).
+    static bool OpenDatabases(CApplicationState& state, bool libraries = true);
     // Shows "usage: quillon [--data DIR] " and the usage text as an error; returns 2.
     static int UsageError(const char* usage);
     // Writes one line of the command's output to stdout.

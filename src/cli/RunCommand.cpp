@@ -38,7 +38,8 @@ int Run(const QStringList& args)
         return Usage();
 
     CApplicationState state;
-    if (const int status = OpenSystemForReading(state, parsed))
+    // A run reads no library.
+    if (const int status = OpenSystemForReading(state, parsed, false))
         return status;
     CResultPrinter printer(state, format == QLatin1String("json") ? CResultPrinter::Format::Json
                                                                   : CResultPrinter::Format::Text);

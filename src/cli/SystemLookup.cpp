@@ -62,9 +62,9 @@ bool ParseSystemArgs(const QStringList& args, const QStringList& valueOptions, C
     return !out.name.isEmpty();
 }
 
-int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args)
+int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args, bool libraries)
 {
-    if (!CCliCommand::OpenDatabases(state))
+    if (!CCliCommand::OpenDatabases(state, libraries))
         return CCliCommand::StoreFailed;
     const CReadFailureWatch watch(*state.m_pModelStore);
     const int status = OpenSystemVersion(state, args.name, args.version);

@@ -23,7 +23,8 @@ struct CSystemArgs
 bool ParseSystemArgs(const QStringList& args, const QStringList& valueOptions, CSystemArgs& out);
 
 // For the commands that read a whole system version and conclude from it (run, report, check):
-// opens both databases and the system version. 0 when it is open; 2 when there is no such live
-// system version, or when a database cannot be opened or read (the damaged store's message
-// shown), so that no result is given from a store that failed.
-int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args);
+// opens both databases (the model database alone without libraries) and the system version.
+// 0 when it is open; 2 when there is no such live system version, or when a database cannot
+// be opened or read (the damaged store's message shown), so that no result is given from a
+// store that failed.
+int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args, bool libraries = true);

@@ -14,7 +14,12 @@ CApplicationState::~CApplicationState() = default;
 bool CApplicationState::OpenDatabases()
 {
     // The history database is not opened when the model database failed.
-    if (!m_pModelStore->Open() || !m_pHistoryStore->Open())
+    return OpenModelDatabase() && m_pHistoryStore->Open();
+}
+
+bool CApplicationState::OpenModelDatabase()
+{
+    if (!m_pModelStore->Open())
         return false;
     // Nothing that writes is offered on a store this process may not write.
     m_Session.SetReadOnly(m_pModelStore->IsReadOnly());

@@ -24,6 +24,8 @@ public:
     // Opens the model database, then the history database, showing the store's messages on
     // failure. The caller shows "Unable to initialize the database" when this returns false.
     bool OpenDatabases();
+    // The same for the model database alone, for work that never reads the libraries.
+    bool OpenModelDatabase();
 
     // Sets units and costUnits to the Sys_Units and Sys_FatalityUnits of the System row;
     // leaves them unchanged when there is no such row.

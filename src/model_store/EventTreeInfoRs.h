@@ -18,4 +18,12 @@ public:
     // The same from a row of the database server.
     static CEventTree Read(const CServerRow& row);
     static CEventTreeNode ReadNode(const CServerRow& row);
+
+    // A node as the walks read it, from the columns OutlineColumns names in their order: no
+    // Sys_ID, title, analyst, approver, function description or Exposed (those stay empty).
+    static const char* const OutlineColumns;
+    static constexpr int OutlineColumnCount = 10;
+    static CEventTreeNode ReadOutlineNode(const QSqlQuery& query);
+    static CEventTreeNode ReadOutlineNode(const CNativeRow& row);
+    static CEventTreeNode ReadOutlineNode(const CServerRow& row);
 };

@@ -226,19 +226,20 @@ bool CEventTreeRecset::SelectTreesOfSystem(CEventTreeNodeList& list, int sysId)
 
 bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
 {
-    return SelectNodes(
-        list, CSystemRecset::LivePartsTable(sysId)
-                  // The walks read no title, analyst, approver or function description: NULL
-                  // leaves them empty, and the bulk of text is never sent or read.
-                  .Sql(QStringLiteral("SELECT Event.Event_ID, Event.Sys_ID, Event.Haz_ID, NULL, "
-                                      "Event.Event_Name, Event.Event_YesProbability, "
-                                      "Event.Event_ParentID, NULL, NULL, NULL, Event.Event_Type, "
-                                      "Event.Accident_Number, Event.Fatility, Event.Exposed, "
-                                      "Event.Event_ParentAction, Event.DeleteFlag FROM Event "
-                                      "INNER JOIN Hazard ON Event.Haz_ID = Hazard.Haz_ID WHERE "
-                                      "Hazard.DeleteFlag = 0 AND (Hazard.System_ID = "))
-                  .Int(sysId)
-                  .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))")));
+    // The walks read no title, analyst, approver or function description: the bulk of text is
+    // never sent or read.
+    const CSqlStatement statement =
+        CSystemRecset::LivePartsTable(sysId)
+            .Sql(QStringLiteral("SELECT ") + QLatin1String(CEventTreeInfoRs::OutlineColumns) +
+                 QStringLiteral(" FROM Event INNER JOIN Hazard ON Event.Haz_ID = Hazard.Haz_ID "
+                                "WHERE Hazard.DeleteFlag = 0 AND (Hazard.System_ID = "))
+            .Int(sysId)
+            .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))"));
+    using NativeReader = CEventTreeNode (*)(const CNativeRow&);
+    return m_Connection.Select(
+        statement, CEventTreeInfoRs::OutlineColumnCount, list,
+        [](const auto& row) { return CEventTreeInfoRs::ReadOutlineNode(row); },
+        NativeReader(&CEventTreeInfoRs::ReadOutlineNode));
 }
 
 bool CEventTreeRecset::SelectTree(CEventTreeNodeList& list, int hazId)

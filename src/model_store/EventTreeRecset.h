@@ -39,7 +39,7 @@ public:
     // The nodes of every live hazard of one System row.
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
     // The same for the row and its live parts (CSystemRecset::SelectLiveParts), as the walks
-    // read them: without the nodes' titles, analysts, approvers and function descriptions.
+    // read them (CEventTreeInfoRs::ReadOutlineNode).
     bool SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
 private:

@@ -126,8 +126,8 @@ public:
     // A system version at once, for the walks that visit all of it: the live subsystems and
     // functions below a System row at any depth (reached through live parents; each with its
     // Sys_ID, Sys_Name, Parent_ID, Type and Version only), the live hazards of the row and of
-    // those parts, and every node of those hazards' trees (without the texts no walk reads:
-    // Event_Title, Event_Analyst, Event_Approvedby and Event_FunctionDesc stay empty).
+    // those parts, and every node of those hazards' trees (as the walks read them: Sys_ID,
+    // Event_Title, Event_Analyst, Event_Approvedby, Event_FunctionDesc and Exposed stay empty).
     bool GetLivePartsOutline(CSystemList& list, int sysId);
     bool GetHazardsOfSystemAndParts(CHazardList& list, int sysId);
     bool GetEventTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);

@@ -120,6 +120,7 @@ void CSystemRun::RunSystem()
             m_TreeWalk.reset();
             m_LoadedWalk = nullptr;
             m_Contents.reset();
+            m_Pending.clear();
             m_Watch.reset();
             m_UnitsRead = false;
         });
@@ -163,6 +164,7 @@ void CSystemRun::RunSystem()
         m_UnitsRead = m_State.m_OpenSystemId == system.Sys_ID;
         RunHazardsOf(system.Sys_ID);
         RunChildrenOf(system.Sys_ID);
+        ShowOutcomes(m_Pending);
         if (Stopped())
         {
             StopForReadFailure();
@@ -285,17 +287,16 @@ void CSystemRun::RunHazardsOf(int sysId)
         walk.Prepare(sysId, hazardIds);
     }
     // Each hazard is worked out first (the walk may read the store, so one at a time), its rows'
-    // texts are then written for all of them at once on every core, and what they show goes out
-    // in the run's order. A read failure part-way still shows the hazards finished before it.
-    std::vector<HazardOutcome> outcomes;
-    outcomes.reserve(size_t(hazards.size()));
+    // texts are then written for many hazards at once on every core, and what they show goes
+    // out in the run's order: at the end of the run when it holds the whole system version (no
+    // other message comes in between), else at the end of this System row. A read failure
+    // part-way still shows the hazards finished before it.
+    std::vector<HazardOutcome> own;
+    std::vector<HazardOutcome>& outcomes = m_Contents ? m_Pending : own;
     const auto showOutcomes = [&]
     {
-        WriteRows(outcomes);
-        // The limit enters the comparison as its number text reads (three-decimal mantissa).
-        const double limit = m_AsplText.toDouble();
-        for (const HazardOutcome& outcome : outcomes)
-            Show(outcome, limit);
+        if (!m_Contents)
+            ShowOutcomes(own);
     };
     for (const CHazard& hazard : hazards)
     {
@@ -373,6 +374,16 @@ void CSystemRun::RunHazardsOf(int sysId)
         outcomes.push_back(std::move(outcome));
     }
     showOutcomes();
+}
+
+void CSystemRun::ShowOutcomes(std::vector<HazardOutcome>& outcomes)
+{
+    WriteRows(outcomes);
+    // The limit enters the comparison as its number text reads (three-decimal mantissa).
+    const double limit = m_AsplText.toDouble();
+    for (const HazardOutcome& outcome : outcomes)
+        Show(outcome, limit);
+    outcomes.clear();
 }
 
 void CSystemRun::WriteRows(std::vector<HazardOutcome>& outcomes)

@@ -75,6 +75,8 @@ private:
     // A hazard as the run worked it out, before anything is shown.
     struct AccidentOutcome;
     struct HazardOutcome;
+    // Writes the outcomes' rows, shows them in order and forgets them.
+    void ShowOutcomes(std::vector<HazardOutcome>& outcomes);
     static void WriteRows(std::vector<HazardOutcome>& outcomes);
     // Shows a hazard's messages and rows and adds its verdict against limit to the summary.
     void Show(const HazardOutcome& outcome, double limit);
@@ -92,6 +94,8 @@ private:
     // The system version read at once, during a run with the loaded walk; without it (the
     // reference walk) parts and hazards are read with a query per System row.
     std::unique_ptr<CSystemContents> m_Contents;
+    // With m_Contents: the hazards worked out and not yet shown.
+    std::vector<HazardOutcome> m_Pending;
     std::unique_ptr<CReadFailureWatch> m_Watch; // alive during a run
     bool m_ReadFailed = false;
     // The open system's units, read once per run: nothing changes them while it runs.
