@@ -124,9 +124,15 @@ int main(int argc, char* argv[])
     std::printf("(b) one sample (draws + evaluation), 1 thread: %8.3f ms\n", perSample);
     std::printf("(b)/(a) = %.2f   goal <= 1.5\n", perSample / evaluation);
 
-    // (c) and (d): N and 2N samples on every core.
-    const double n = Analyse(model, samples, 0);
-    const double twice = Analyse(model, 2 * samples, 0);
+    // (c) and (d): N and 2N samples on every core, in turn, the best of two rounds each, so
+    // that a busy spell of the machine slows both alike.
+    double n = 1e300;
+    double twice = 1e300;
+    for (int round = 0; round < 2; ++round)
+    {
+        n = std::min(n, Analyse(model, samples, 0));
+        twice = std::min(twice, Analyse(model, 2 * samples, 0));
+    }
     std::printf("(c) %d samples, all cores:                %10.1f ms\n", samples, n);
     std::printf("(d) %d samples, all cores:                %10.1f ms\n", 2 * samples, twice);
     std::printf("(d)/(c) = %.2f   goal <= 2\n", twice / n);
