@@ -3,6 +3,7 @@
 // messages, and the grants and identifier counters of an administrator's commands.
 #include "model_store/DatabaseConnection.h"
 
+#include "common/ParallelFor.h"
 #include "common/Prompter.h"
 #include "model_store/RecordBinding.h"
 #include "model_store/SqlDialect.h"
@@ -18,8 +19,6 @@
 #include <memory>
 
 #include <libpq-fe.h>
-
-#include <thread>
 
 namespace
 {
@@ -194,14 +193,11 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     // A result is read-only once it has come: a large one is read in two halves at once.
     sized(rows);
     constexpr int RowsWorthAThread = 4096;
-    if (rows < RowsWorthAThread || std::thread::hardware_concurrency() < 2)
-    {
-        readRows(0, rows);
-        return true;
-    }
-    std::thread second(readRows, rows / 2, rows);
-    readRows(0, rows / 2);
-    second.join();
+    const int halves = rows < RowsWorthAThread ? 1 : 2;
+    const int middle = rows / halves;
+    ParallelFor(halves, ThreadCount(), nullptr, 1,
+                [&](int, int half)
+                { readRows(half == 0 ? 0 : middle, half == 0 ? middle : rows); });
     return true;
 }
 
