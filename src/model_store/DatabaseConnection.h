@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model_store/NativeRow.h"
+#include "model_store/ServerCopyIn.h"
 #include "model_store/ServerRow.h"
 #include "model_store/SqlStatement.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <variant>
@@ -248,9 +250,20 @@ private:
                            const std::function<void(const CServerRow&)>& perRow, QString* reason,
                            QString* code, int boundColumns = 0, bool* fits = nullptr,
                            bool binary = false, const std::function<void(int)>& sized = nullptr);
-    // ExecuteBoundRows on the server: as many rows a statement as its parameters allow.
+    // ExecuteBoundRows on the server: the rows streamed by a binary COPY where their values fit
+    // its columns' types, otherwise in bound inserts of many rows each (RunServerInserts).
     bool RunServerRows(const char* sql, int columns, std::span<const BoundValue> values,
                        const std::function<QString(qsizetype)>& rowText);
+    bool RunServerInserts(const char* sql, int columns, std::span<const BoundValue> values,
+                          QString* reason, QString* code);
+    // The COPY of sql's columns, worked out once per statement: null where the engine has none,
+    // or with *reason set when the server could not say the columns' types.
+    struct CServerCopy
+    {
+        QByteArray text;
+        CServerCopyIn rows;
+    };
+    const CServerCopy* ServerCopy(const char* sql, int columns, QString* reason, QString* code);
     bool TakeWriteLock();
     static bool CreateOnServer(const QString& url, const QStringList& schema, QString* error);
     static bool CreateFile(const QString& path, const QStringList& schema, QString* error);
@@ -283,6 +296,7 @@ private:
     QHash<QString, QByteArray> m_ServerPrepared; // statement text -> its name on the server
     // The many-row forms of bound inserts (their one-row text and row count), made once.
     std::map<std::pair<const char*, qsizetype>, QString> m_ServerRowsTexts;
+    std::map<const char*, std::optional<CServerCopy>> m_ServerCopies;
     int m_TransactionDepth = 0;
     bool m_RollbackOnly = false;
     bool m_Writing = false; // the outermost transaction is a writing one

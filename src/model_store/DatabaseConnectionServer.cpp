@@ -6,6 +6,8 @@
 #include "common/ParallelFor.h"
 #include "common/Prompter.h"
 #include "model_store/RecordBinding.h"
+#include "model_store/ServerCopyIn.h"
+#include "model_store/ServerFailure.h"
 #include "model_store/SqlDialect.h"
 
 #include <QMutexLocker>
@@ -123,14 +125,7 @@ bool CDatabaseConnection::RunServerUnlocked(const QString& sql,
     using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
     const auto failed = [&](const PGresult* result)
     {
-        // The server's own words, without libpq's "ERROR:" in front.
-        const char* primary =
-            result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        *reason = QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
-        if (reason->isEmpty())
-            *reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
-        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        *code = state ? QString::fromLatin1(state) : QString();
+        TakeServerFailure(connection, result, reason, code);
         if (PQstatus(connection) != CONNECTION_OK)
             m_ServerPrepared.clear(); // the server forgot them with the session
         return false;
@@ -205,13 +200,68 @@ bool CDatabaseConnection::RunServerRows(const char* sql, int columns,
                                         std::span<const BoundValue> values,
                                         const std::function<QString(qsizetype)>& rowText)
 {
+    const qsizetype rows = qsizetype(values.size()) / columns;
+    QMutexLocker locker(&m_Lock);
+    if (Tracing())
+        for (qsizetype row = 0; row < rows; ++row)
+            Trace(rowText(row));
+    QString reason, code;
+    const CServerCopy* copy = ServerCopy(sql, columns, &reason, &code);
+    const bool ok = !reason.isEmpty() ? false
+                    : copy && copy->rows.Fits(values)
+                        ? copy->rows.Run(ServerHandle(), copy->text, values, &reason, &code)
+                        : RunServerInserts(sql, columns, values, &reason, &code);
+    if (ok)
+        return true;
+    if (PQstatus(ServerHandle()) != CONNECTION_OK)
+        m_ServerPrepared.clear(); // the server forgot them with the session
+    locker.unlock();
+    ShowEngineError(reason, code);
+    return false;
+}
+
+const CDatabaseConnection::CServerCopy*
+CDatabaseConnection::ServerCopy(const char* sql, int columns, QString* reason, QString* code)
+{
+    if (const auto known = m_ServerCopies.find(sql); known != m_ServerCopies.end())
+        return known->second ? &*known->second : nullptr;
+    const QString copyText = m_Dialect->CopyInText(sql);
+    const QString oneRow = m_Dialect->BoundRowsText(sql, columns, 1);
+    if (copyText.isEmpty() || oneRow.isEmpty())
+    {
+        m_ServerCopies[sql] = std::nullopt;
+        return nullptr;
+    }
+    // The columns' types, as the server works them out for the one-row insert.
+    ReconnectIfLost();
+    pg_conn* connection = ServerHandle();
+    using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+    const Result prepared(PQprepare(connection, "", oneRow.toUtf8().constData(), 0, nullptr),
+                          &PQclear);
+    const Result described(PQresultStatus(prepared.get()) == PGRES_COMMAND_OK
+                               ? PQdescribePrepared(connection, "")
+                               : nullptr,
+                           &PQclear);
+    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+    {
+        TakeServerFailure(connection, described ? described.get() : prepared.get(), reason, code);
+        return nullptr;
+    }
+    std::vector<unsigned> types;
+    for (int i = 0; i < PQnparams(described.get()); ++i)
+        types.push_back(PQparamtype(described.get(), i));
+    return &*(m_ServerCopies[sql] = CServerCopy{copyText.toUtf8(), CServerCopyIn(types)});
+}
+
+bool CDatabaseConnection::RunServerInserts(const char* sql, int columns,
+                                           std::span<const BoundValue> values, QString* reason,
+                                           QString* code)
+{
     // Whole statements of RowsPerStatement rows, the rest in halving sizes: the session
     // prepares a handful of texts however many rows a copy writes, and a plan is made once per
     // text, not per row.
     constexpr qsizetype RowsPerStatement = 1024;
     const qsizetype rows = qsizetype(values.size()) / columns;
-    QMutexLocker locker(&m_Lock);
-    const bool tracing = Tracing();
     for (qsizetype first = 0; first < rows;)
     {
         qsizetype count = RowsPerStatement;
@@ -220,20 +270,16 @@ bool CDatabaseConnection::RunServerRows(const char* sql, int columns,
         QString& text = m_ServerRowsTexts[{sql, count}];
         if (text.isEmpty())
             text = m_Dialect->BoundRowsText(sql, columns, int(count));
-        if (tracing)
-            for (qsizetype row = first; row < first + count; ++row)
-                Trace(rowText(row));
-        const std::vector<CSqlStatement::Value> bound(values.begin() + first * columns,
-                                                      values.begin() + (first + count) * columns);
-        QString reason, code;
-        if (text.isEmpty() || !RunServerUnlocked(
-                                  text, bound, [](const CServerRow&) {}, &reason, &code))
+        if (text.isEmpty())
         {
-            locker.unlock();
-            ShowEngineError(
-                text.isEmpty() ? QStringLiteral("The statement takes no rows.") : reason, code);
+            *reason = QStringLiteral("The statement takes no rows.");
             return false;
         }
+        const std::vector<CSqlStatement::Value> bound(values.begin() + first * columns,
+                                                      values.begin() + (first + count) * columns);
+        if (!RunServerUnlocked(
+                text, bound, [](const CServerRow&) {}, reason, code))
+            return false;
         first += count;
     }
     return true;

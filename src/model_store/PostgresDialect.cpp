@@ -291,6 +291,18 @@ QString CPostgresDialect::BoundRowsText(const char* sql, int columns, int rows) 
     return text;
 }
 
+QString CPostgresDialect::CopyInText(const char* sql) const
+{
+    // INSERT INTO Table (columns) VALUES (...) -> COPY Table (columns) FROM STDIN ...
+    const QString text = QString::fromUtf8(sql);
+    static const QLatin1String Insert("INSERT INTO ");
+    const qsizetype values = text.lastIndexOf(QLatin1String("VALUES"), -1, Qt::CaseInsensitive);
+    if (!text.startsWith(Insert, Qt::CaseInsensitive) || values < 0)
+        return {};
+    return QStringLiteral("COPY ") + text.mid(Insert.size(), values - Insert.size()).trimmed() +
+           QStringLiteral(" FROM STDIN (FORMAT binary)");
+}
+
 CSqlStatement CPostgresDialect::ChangeNotice() const
 {
     // The rows this transaction wrote carry its id; their top systems are found up the parents.

@@ -75,6 +75,9 @@ public:
     // rows rows, its placeholders as BoundText writes them; empty where the engine is best
     // given one row at a time (no round trip to save).
     virtual QString BoundRowsText(const char* sql, int columns, int rows) const = 0;
+    // The same insert's columns filled by a stream of rows in the engine's binary copy format
+    // (CServerCopyIn); empty where the engine has none.
+    virtual QString CopyInText(const char* sql) const = 0;
 
     // Run last in a writing transaction of the model store: announces, once it commits, the
     // session and the names of the top systems it touched (see CStoreWatch); empty where the

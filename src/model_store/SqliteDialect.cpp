@@ -199,6 +199,11 @@ QString CSqliteDialect::BoundRowsText(const char*, int, int) const
     return {};
 }
 
+QString CSqliteDialect::CopyInText(const char*) const
+{
+    return {};
+}
+
 CSqlStatement CSqliteDialect::ChangeNotice() const
 {
     return {};

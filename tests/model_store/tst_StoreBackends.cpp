@@ -6,6 +6,7 @@
 #include "common/DataPaths.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/DatabaseConnection.h"
+#include "model_store/ServerCopyIn.h"
 #include "model_store/StoreWatch.h"
 
 #include <QSqlDatabase>
@@ -52,6 +53,8 @@ private slots:
     void writersQueueAcrossConnections();
     void versionCopyWritesInBulk_data() { Rows(); }
     void versionCopyWritesInBulk();
+    void bulkCopyTakesOnlyValuesThatFitTheirColumns_data();
+    void bulkCopyTakesOnlyValuesThatFitTheirColumns();
     void copyByARoleThatMayNotMoveTheCounters();
     void connectionLostDuringAVersionCopy();
     void otherClientsLearnOfAChange();
@@ -432,13 +435,15 @@ void TestStoreBackends::versionCopyWritesInBulk()
     CModelDatabase& m = db.Model();
     CRecordingPrompter prompter;
     const int sys = db.AddSystem("Brake");
-    const QString odd = QStringLiteral("It's \"quoted\" \\ $1 \u00fcber");
+    // Quotes, a backslash, a placeholder, a tab and a line feed, two and four bytes of UTF-8.
+    const QString odd = QStringLiteral("It's \"quoted\" \\ $1\t\u00fcber\nthe \U0001F686");
     const int small = db.AddHazard(sys, odd, 1.0 / 3.0, 0.1 + 0.2);
     // The No branch's accident made before the Yes branch's event.
     const int e1 = db.AddEvent(small, "Driver brakes", 0, ParentAction::Root, 0, 0.3);
     db.AddEvent(small, odd, e1, ParentAction::No, EventType::Accident, 1.0, 2.0, 1000.5f);
-    const int e2 = db.AddEvent(small, "Track clear", e1, ParentAction::Yes, 0, 0.8);
-    db.AddEvent(small, "Hard stop", e2, ParentAction::Yes, EventType::Accident, 1.0, 4.0, 10.0f);
+    // The smallest subnormal number and a negative zero keep their bits too.
+    const int e2 = db.AddEvent(small, "Track clear", e1, ParentAction::Yes, 0, 4.9e-324);
+    db.AddEvent(small, "Hard stop", e2, ParentAction::Yes, EventType::Accident, 1.0, -0.0, 10.0f);
     const int fn = db.AddSystem("Fn", 0, 2, sys);
     const int big = db.AddHazard(fn, "Big");
     // A full binary tree, node i below node (i - 1) / 2.
@@ -531,6 +536,46 @@ void TestStoreBackends::versionCopyWritesInBulk()
     QCOMPARE(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
         QCOMPARE(after[i].Version, before[i].Version);
+}
+
+void TestStoreBackends::bulkCopyTakesOnlyValuesThatFitTheirColumns_data()
+{
+    // Rows of a server's bulk copy are streamed in the columns' own binary forms; a value that
+    // does not fit its column's type sends the rows through bound inserts instead, where the
+    // server converts or refuses it as for one row.
+    QTest::addColumn<std::vector<unsigned>>("types");
+    QTest::addColumn<std::vector<CSqlStatement::Value>>("values");
+    QTest::addColumn<bool>("fits");
+    constexpr unsigned Int2 = 21, Int4 = 23, Int8 = 20, Text = 25, Float4 = 700, Float8 = 701,
+                       Date = 1082;
+    using V = std::vector<CSqlStatement::Value>;
+    const QString text = QStringLiteral("t");
+    QTest::newRow("every kind in its column, two rows")
+        << std::vector<unsigned>{Int4, Text, Float8, Float4, Int8}
+        << V{qint64(7),        text, 0.5,       0.25, qint64(1) << 40, std::monostate(), QString(),
+             std::monostate(), 1.0,  qint64(-1)}
+        << true;
+    QTest::newRow("integer in a real column")
+        << std::vector<unsigned>{Float8} << V{qint64(3)} << true;
+    QTest::newRow("int4 limits") << std::vector<unsigned>{Int4, Int4}
+                                 << V{qint64(INT32_MIN), qint64(INT32_MAX)} << true;
+    QTest::newRow("above int4") << std::vector<unsigned>{Int4} << V{qint64(INT32_MAX) + 1} << false;
+    QTest::newRow("below int2") << std::vector<unsigned>{Int2} << V{qint64(INT16_MIN) - 1} << false;
+    QTest::newRow("real in an integer column") << std::vector<unsigned>{Int4} << V{1.5} << false;
+    QTest::newRow("text in a number column") << std::vector<unsigned>{Float8} << V{text} << false;
+    QTest::newRow("number in a text column")
+        << std::vector<unsigned>{Text} << V{qint64(1)} << false;
+    QTest::newRow("a column type not written here")
+        << std::vector<unsigned>{Date} << V{text} << false;
+    QTest::newRow("rows cut short") << std::vector<unsigned>{Int4, Int4} << V{qint64(1)} << false;
+}
+
+void TestStoreBackends::bulkCopyTakesOnlyValuesThatFitTheirColumns()
+{
+    QFETCH(std::vector<unsigned>, types);
+    QFETCH(std::vector<CSqlStatement::Value>, values);
+    QFETCH(bool, fits);
+    QCOMPARE(CServerCopyIn(types).Fits(values), fits);
 }
 
 void TestStoreBackends::copyByARoleThatMayNotMoveTheCounters()
