@@ -4,7 +4,7 @@
 //      (COPY (SELECT ...) TO STDOUT), and against `quillon run` of the same model in a file;
 //  (b) saving that system as a new version on the server (renumbering and copying its live
 //      rows, one transaction) against psql copying the same Hazard and Event rows with
-//      INSERT ... SELECT in one transaction.
+//      INSERT ... SELECT in one transaction; in turn, the best of three rounds.
 // The server is a throwaway cluster (scripts/pg-cluster.sh) unless QUILLON_BENCH_DATABASE
 // names the URI of an empty database to use.
 //
@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -153,15 +154,6 @@ int main(int argc, char* argv[])
     std::printf("(a)/(c) = %.2f   goal <= 3\n", run / sqlite);
 
     // The version copy on the server, against INSERT ... SELECT of the same rows.
-    CTimes copy;
-    {
-        CModelDatabase store;
-        if (!store.Open(url))
-            return 1;
-        CVersionCopy versions(store);
-        CVersionCopy::Result result;
-        copy = TimeInProcess([&] { return versions.SaveAsNewVersion(model.systemId, result); });
-    }
     const QString parts = QStringLiteral("WITH RECURSIVE part(id) AS (SELECT %1 UNION SELECT "
                                          "s.sys_id FROM system s JOIN part ON "
                                          "s.parent_id = part.id) ")
@@ -180,12 +172,43 @@ int main(int argc, char* argv[])
         "INSERT INTO event (" + eventColumns + ") SELECT " + eventColumns +
         " FROM event WHERE haz_id IN (SELECT haz_id FROM hazard WHERE system_id IN (SELECT id "
         "FROM part)); COMMIT;";
-    double floorCopy = -1;
-    Psql(psql, url, insertSelect, QStringLiteral("/dev/null"), &floorCopy);
+    // The two in turn, best of three rounds. The floor copies into the original hazards; its
+    // rows are removed again (untimed) so that every round copies the same rows.
+    CModelDatabase store;
+    if (!store.Open(url))
+        return 1;
+    CVersionCopy versions(store);
+    const QString removeFloorRows = QStringLiteral(
+        "DELETE FROM event WHERE event_id > %1; DELETE FROM hazard WHERE haz_id > %2");
+    double copy = 1e300, floorCopy = 1e300;
+    for (int round = 0; round < 3 && copy >= 0 && floorCopy >= 0; ++round)
+    {
+        CVersionCopy::Result result;
+        const CTimes t =
+            TimeInProcess([&] { return versions.SaveAsNewVersion(model.systemId, result); });
+        copy = t.wall <= 0 ? -1 : std::min(copy, t.wall);
+        double ms = -1;
+        QStringList last;
+        if (Psql(psql, url,
+                 QStringLiteral("COPY (SELECT (SELECT max(event_id) FROM event) || '|' || "
+                                "(SELECT max(haz_id) FROM hazard)) TO STDOUT"),
+                 out))
+        {
+            QFile file(out);
+            if (file.open(QIODevice::ReadOnly))
+                last = QString::fromUtf8(file.readAll()).split(u'|');
+        }
+        if (last.size() == 2 && Psql(psql, url, insertSelect, QStringLiteral("/dev/null"), &ms) &&
+            Psql(psql, url, removeFloorRows.arg(last[0].trimmed(), last[1].trimmed()),
+                 QStringLiteral("/dev/null")))
+            floorCopy = std::min(floorCopy, ms);
+        else
+            floorCopy = -1;
+    }
     std::printf("(d) SaveAsNewVersion on the server, %d event rows: %8.1f ms\n", model.eventRows,
-                copy.wall);
+                copy);
     std::printf("(e) psql INSERT ... SELECT of the same rows, one transaction: %8.1f ms\n",
                 floorCopy);
-    std::printf("(d)/(e) = %.2f   goal <= 3\n", copy.wall / floorCopy);
+    std::printf("(d)/(e) = %.2f   goal <= 3\n", copy / floorCopy);
     return 0;
 }
