@@ -41,14 +41,19 @@ bool SplitEScaled(double value, char* mantissa, int& exponent)
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-15 && magnitude < 1e15))
         return false;
-    int e10 = int(std::floor(std::log10(magnitude)));
+    // floor(log10(magnitude)) or one less, from the binary exponent (magnitude is normal here):
+    // 78913 / 2^18 is log10(2) to 6 digits, and the shift floors negative products too.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int e2 = int((bits >> 52) & 0x7ff) - 1023;
+    int e10 = (e2 * 78913) >> 18;
     const auto scale = [&]
     {
         const int k = 6 - e10; // -9 .. 21
         return k >= 0 ? magnitude * Powers[k] : magnitude / Powers[-k];
     };
     double scaled = scale();
-    // log10 may be one off next to a power of ten.
+    // The estimate may be one off.
     if (scaled < 1e6)
     {
         --e10;
@@ -69,7 +74,7 @@ bool SplitEScaled(double value, char* mantissa, int& exponent)
         digits = 1000000;
         ++e10;
     }
-    char text[8];
+    char text[8] = {}; // seven digits
     std::to_chars(text, text + 8, digits);
     char* out = mantissa;
     if (value < 0)

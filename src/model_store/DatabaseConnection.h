@@ -221,11 +221,20 @@ private:
     static void AppendInIdOrder(std::vector<std::pair<qint64, Record>>& rows, QList<Record>& list)
     {
         const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (!std::is_sorted(rows.begin(), rows.end(), byId))
-            std::stable_sort(rows.begin(), rows.end(), byId);
         list.reserve(list.size() + qsizetype(rows.size()));
-        for (auto& row : rows)
-            list.append(std::move(row.second));
+        if (std::is_sorted(rows.begin(), rows.end(), byId))
+        {
+            for (auto& row : rows)
+                list.append(std::move(row.second));
+            return;
+        }
+        // The keys are sorted, not the records: each record is moved once.
+        std::vector<std::pair<qint64, std::size_t>> order(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            order[i] = {rows[i].first, i};
+        std::sort(order.begin(), order.end()); // equal ids keep their order (by index)
+        for (const auto& [id, i] : order)
+            list.append(std::move(rows[i].second));
     }
     bool RunSelect(const QString& statement, int boundColumns,
                    const std::function<void(const QSqlQuery&)>& perRow);

@@ -10,6 +10,8 @@ public:
     CEventTree() = default;
     CEventTree(const CEventTree&) = default;
     CEventTree& operator=(const CEventTree&) = default;
+    CEventTree(CEventTree&&) = default;
+    CEventTree& operator=(CEventTree&&) = default;
     virtual ~CEventTree() = default;
 
     int Event_ID = 0;

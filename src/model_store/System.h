@@ -10,6 +10,8 @@ public:
     CSystem() = default;
     CSystem(const CSystem&) = default;
     CSystem& operator=(const CSystem&) = default;
+    CSystem(CSystem&&) = default;
+    CSystem& operator=(CSystem&&) = default;
     virtual ~CSystem() = default;
 
     int Sys_ID = 0;

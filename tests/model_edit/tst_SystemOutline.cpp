@@ -13,8 +13,7 @@ QStringList Shape(const QList<CSystemOutline::CItem>& outline)
 {
     QStringList shape;
     for (const CSystemOutline::CItem& item : outline)
-        shape << (item.Parent < 0 ? item.Label
-                                  : item.Label + u'<' + outline.at(item.Parent).Label);
+        shape << (item.Parent < 0 ? item.Label : item.Label + u'<' + outline.at(item.Parent).Label);
     return shape;
 }
 } // namespace
@@ -50,7 +49,8 @@ private slots:
         CTestDatabases db;
         CRecordingPrompter prompter;
         const CModel m = Build(db);
-        const auto outline = CSystemOutline::Build(db.Model(), m.versions, {"children failed"});
+        const auto outline = CSystemOutline::Build(
+            db.Model(), m.versions, {"children failed", CPrompter::Icon::Information, QString()});
         QCOMPARE(Shape(outline), QStringList({"Brake (Version = 1)", "H1<Brake (Version = 1)",
                                               "S1<Brake (Version = 1)", "H2<S1", "F1<S1", "H3<F1",
                                               "S2<Brake (Version = 1)"}));
@@ -74,7 +74,8 @@ private slots:
         QVERIFY(db.Model().CommitTransaction());
         CSystemList versions;
         QVERIFY(db.Model().GetSystem(versions, sys));
-        const auto outline = CSystemOutline::Build(db.Model(), versions, {"failed"});
+        const auto outline = CSystemOutline::Build(
+            db.Model(), versions, {"failed", CPrompter::Icon::Information, QString()});
         QCOMPARE(outline.size(), Depth + 1);
         QCOMPARE(outline.last().Label, QString("S%1").arg(Depth - 1));
         QCOMPARE(outline.last().Parent, Depth - 1);
@@ -111,7 +112,8 @@ private slots:
         QCOMPARE(Shape(outline), shape);
         // The store says why first; the outline's own text follows.
         QStringList said = prompter.Messages();
-        said.removeIf([](const QString& text) { return text != "Unable to retrieve Hazard details."; });
+        said.removeIf([](const QString& text)
+                      { return text != "Unable to retrieve Hazard details."; });
         QCOMPARE(said, messages);
     }
 };

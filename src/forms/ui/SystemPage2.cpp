@@ -135,7 +135,8 @@ void CSystemPage2::Rebuild()
         return;
     }
     CSystemTreeItems::AddOutline(
-        m_Tree, CSystemOutline::Build(*m_App.m_pModelStore, rows, {RetrieveFailed}));
+        m_Tree, CSystemOutline::Build(*m_App.m_pModelStore, rows,
+                                      {RetrieveFailed, CPrompter::Icon::Information, QString()}));
     m_Tree->expandAll();
 }
 
