@@ -1,12 +1,14 @@
 #include "cli/ResultPrinter.h"
 
 #include "model_edit/ApplicationState.h"
+#include "risk_analysis/AccidentRows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -105,6 +107,42 @@ bool CopyPlain(QStringView value, char* to)
     return other;
 }
 
+// A field's text, escaped, in UTF-8 at the end of out: straight where it is plain ASCII.
+void AppendField(QByteArray& out, QStringView value)
+{
+    const qsizetype start = out.size();
+    if (out.capacity() < start + value.size())
+        out.reserve(std::max(start + value.size(), 2 * out.capacity()));
+    out.resize(start + value.size());
+    if (!CopyPlain(value, out.data() + start))
+        return;
+    out.truncate(start);
+    out += Escaped(value).toUtf8();
+}
+
+void AppendField(QByteArray& out, QLatin1StringView value)
+{
+    const bool plain = std::none_of(value.begin(), value.end(),
+                                    [](char c) { return IsOther(char16_t(uchar(c))); });
+    if (plain)
+        out.append(value.data(), value.size());
+    else
+        AppendField(out, QString(value));
+}
+
+void AppendField(QByteArray& out, CAccidentRows::Pieces pieces)
+{
+    for (const QAnyStringView piece : pieces)
+        piece.visit(
+            [&out](auto view)
+            {
+                if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+                    AppendField(out, QString::fromUtf8(view.data(), view.size()));
+                else
+                    AppendField(out, view);
+            });
+}
+
 // The column headings are not escaped: they are the program's own.
 QByteArray Line(const QStringList& cells)
 {
@@ -142,31 +180,66 @@ void CResultPrinter::Add(Section& section, std::initializer_list<QStringView> ce
         section.rows.append(row);
         return;
     }
-    // The row's bytes are written in place; a row with a field to escape or to encode is
-    // written again field by field.
     QByteArray& out = section.lines;
-    const qsizetype start = out.size();
-    qsizetype length = qsizetype(cells.size()); // the tabs and the line's end
-    for (const QStringView cell : cells)
-        length += cell.size();
-    if (out.capacity() < start + length)
-        out.reserve(std::max(start + length, 2 * out.capacity()));
-    out.resize(start + length);
-    char* to = out.data() + start;
-    bool other = false;
     for (const QStringView cell : cells)
     {
-        other |= CopyPlain(cell, to);
-        to += cell.size();
-        *to++ = '\t';
+        AppendField(out, cell);
+        out += '\t';
     }
-    to[-1] = '\n';
-    if (!other)
-        return;
-    out.truncate(start);
-    for (const QStringView cell : cells)
-        out += Escaped(cell).toUtf8() + '\t';
     out.back() = '\n';
+}
+
+// A hazard's lines of the Accident Rates and the Collective Risks lists.
+class CResultPrinter::CLines : public CPreparedRows
+{
+public:
+    QByteArray accidentRates, collectiveRisks;
+};
+
+std::unique_ptr<CPreparedRows> CResultPrinter::PrepareAccidentRows(const CAccidentRows& rows) const
+{
+    if (m_Format == Format::Json)
+        return CResultSink::PrepareAccidentRows(rows);
+    // The fields every line of the hazard starts with, then each accident's own.
+    QByteArray lead;
+    for (const QString* field :
+         {&rows.versionText, &rows.hazardNumber, &rows.hazardLabel, &rows.rateText})
+    {
+        AppendField(lead, *field);
+        lead += '\t';
+    }
+    auto lines = std::make_unique<CLines>();
+    const qsizetype perLine = lead.size() + 64;
+    lines->accidentRates.reserve(qsizetype(rows.accidents.size()) * (perLine + 32));
+    lines->collectiveRisks.reserve(qsizetype(rows.accidents.size()) * perLine);
+    using Field = CAccidentRows::Field;
+    for (const CAccidentRows::Accident& accident : rows.accidents)
+    {
+        lines->accidentRates += lead;
+        lines->collectiveRisks += lead;
+        rows.Write(accident,
+                   [&lines](Field field, CAccidentRows::Pieces pieces)
+                   {
+                       const bool rates = field == Field::AccidentLabel ||
+                                          field == Field::ProbabilityText ||
+                                          field == Field::AccidentRateText;
+                       QByteArray& out = rates ? lines->accidentRates : lines->collectiveRisks;
+                       AppendField(out, pieces);
+                       const bool last =
+                           field == Field::AccidentRateText || field == Field::RiskText;
+                       out += last ? '\n' : '\t';
+                   });
+    }
+    return lines;
+}
+
+void CResultPrinter::AddAccidentRows(const CPreparedRows& rows)
+{
+    if (m_Format == Format::Json)
+        return CResultSink::AddAccidentRows(rows);
+    const auto& lines = static_cast<const CLines&>(rows);
+    m_AccidentRates.lines += lines.accidentRates;
+    m_CollectiveRisks.lines += lines.collectiveRisks;
 }
 
 void CResultPrinter::AddResultRow(const ResultRow& row)

@@ -30,6 +30,9 @@ public:
     void AddResultRow(const ResultRow& row) override;
     void AddAccidentRateRow(const ResultRow& row) override;
     void AddCollectiveRiskRow(const ResultRow& row) override;
+    // For the text, a hazard's lines of both lists written straight from its figures.
+    std::unique_ptr<CPreparedRows> PrepareAccidentRows(const CAccidentRows& rows) const override;
+    void AddAccidentRows(const CPreparedRows& rows) override;
 
     // The output in the printer's format, in UTF-8, in parts to be written one after the other
     // (a large run's output is never copied into one text).
@@ -43,6 +46,7 @@ private:
         QByteArray lines;        // for the text, in UTF-8
     };
     void Add(Section& section, std::initializer_list<QStringView> cells);
+    class CLines;
 
     const CApplicationState& m_State;
     Format m_Format;

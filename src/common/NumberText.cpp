@@ -300,14 +300,28 @@ qint64 ReadIntegerPrefix(const QString& text)
 
 QString FormatFixed(double value, int decimals)
 {
+    if (decimals < 0 || decimals > CFixedText::MaxDecimals)
+        return QString::number(value, 'f', decimals);
+    return CFixedText(value, decimals).View();
+}
+
+CFixedText::CFixedText(double value, int decimals)
+{
     if (!std::isfinite(value))
-        return QString::number(value);
-    char text[400];
+    {
+        // inf, -inf or nan, as QString::number writes them.
+        const QByteArray text = QString::number(value).toLatin1();
+        m_Size = std::min<qsizetype>(text.size(), qsizetype(sizeof m_Text));
+        std::memcpy(m_Text, text.constData(), size_t(m_Size));
+        return;
+    }
+    decimals = std::clamp(decimals, 0, MaxDecimals);
+    char* const text = m_Text;
     // The quick way for the sizes the lists show (below 1e9 once scaled): the number scaled by
     // an exact power of ten, with one rounding (off by 1e-7 at most), rounded to a whole number;
     // near a tie the slow way decides.
     static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    if (decimals >= 0 && decimals <= 6)
+    if (decimals <= 6)
     {
         const double scaled = std::fabs(value) * Powers[decimals];
         const double whole = std::floor(scaled);
@@ -330,12 +344,11 @@ QString FormatFixed(double value, int decimals)
                 std::memcpy(end + decimals - length, digits, size_t(length));
                 end += decimals;
             }
-            return QString::fromLatin1(text, end - text);
+            m_Size = end - text;
+            return;
         }
     }
     const auto [end, ec] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
-        return QString::number(value, 'f', decimals);
-    return QString::fromLatin1(text, end - text);
+        std::to_chars(text, text + sizeof m_Text, value, std::chars_format::fixed, decimals);
+    m_Size = ec == std::errc() ? end - text : 0;
 }

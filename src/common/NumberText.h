@@ -48,3 +48,17 @@ qint64 ReadIntegerPrefix(const QString& text);
 
 // "%.Nf" of value, as printf writes it, with "." whatever the process locale.
 QString FormatFixed(double value, int decimals);
+
+// The same text in a buffer of its own, for the run's bulk of rows: no allocation. Up to
+// MaxDecimals decimals (more are taken as MaxDecimals).
+class CFixedText
+{
+public:
+    static constexpr int MaxDecimals = 40;
+    CFixedText(double value, int decimals);
+    QLatin1String View() const { return QLatin1String(m_Text, m_Size); }
+
+private:
+    char m_Text[400]; // the largest double has 309 digits before the point
+    qsizetype m_Size = 0;
+};

@@ -6,6 +6,7 @@
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
+#include "risk_analysis/AccidentRows.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/ResultRow.h"
 #include "risk_analysis/ResultSink.h"
@@ -16,7 +17,6 @@
 #include <QScopeGuard>
 #include <QStringBuilder>
 
-#include <charconv>
 #include <vector>
 
 namespace
@@ -54,29 +54,16 @@ private:
 };
 } // namespace
 
-// A counted accident's figures, before its texts are written.
-struct CSystemRun::AccidentOutcome
-{
-    int k = 0;
-    QString name;
-    double cost = 0.0;
-    double probability = 0.0;
-    double accidentRate = 0.0;
-    double risk = 0.0;
-};
-
-// A hazard as the run worked it out: the texts its rows share, its findings, its accidents
-// and, once written, their rows.
+// A hazard as the run worked it out: its findings, its accidents' rows and, once prepared,
+// the sink's form of them.
 struct CSystemRun::HazardOutcome
 {
     CHazard hazard;
-    QString hazardNumber, hazardLabel, versionText, rateText, limitText;
-    QString costUnits, perUnits, costPerUnits;
+    CAccidentRows rows;
     QStringList messages; // shown once the hazard's tree has been read in full
     bool faulty = false;
     double totalRisk = 0.0;
-    std::vector<AccidentOutcome> accidents;
-    QList<ResultRow> rows;
+    std::unique_ptr<CPreparedRows> prepared;
 };
 
 CSystemRun::CSystemRun(CApplicationState& state, CResultSink* sink) : m_State(state), m_Sink(sink)
@@ -314,30 +301,31 @@ void CSystemRun::RunHazardsOf(int sysId)
         }
         HazardOutcome outcome;
         outcome.hazard = hazard;
-        outcome.costUnits = m_CostUnits;
-        outcome.perUnits = QStringLiteral(" Per ") + m_Units;
-        outcome.costPerUnits = u' ' + m_CostUnits + u'/' + m_Units;
-        outcome.hazardNumber = QString::number(m_HazardIndex);
-        outcome.hazardLabel =
-            QStringLiteral("H") + outcome.hazardNumber + QStringLiteral(" = ") + hazard.Haz_Name;
-        outcome.versionText = QString::number(m_RunVersion);
-        outcome.rateText = QLatin1String("HR") % outcome.hazardNumber % QLatin1String(" = ") %
-                           CScientificText(hazard.Haz_Rate).View() % outcome.perUnits;
-        outcome.limitText = m_AsplText % outcome.costPerUnits;
+        CAccidentRows& rows = outcome.rows;
+        rows.costUnits = m_CostUnits;
+        rows.perUnits = QStringLiteral(" Per ") + m_Units;
+        rows.costPerUnits = u' ' + m_CostUnits + u'/' + m_Units;
+        rows.hazardNumber = QString::number(m_HazardIndex);
+        rows.hazardLabel =
+            QStringLiteral("H") + rows.hazardNumber + QStringLiteral(" = ") + hazard.Haz_Name;
+        rows.versionText = QString::number(m_RunVersion);
+        rows.rateText = QLatin1String("HR") % rows.hazardNumber % QLatin1String(" = ") %
+                        CScientificText(hazard.Haz_Rate).View() % rows.perUnits;
+        rows.limitText = m_AsplText % rows.costPerUnits;
 
         const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
         outcome.faulty = !hazardFaults.isEmpty();
         if (outcome.faulty)
-            outcome.messages.append(CStoredNumberCheck::Message(outcome.hazardLabel, hazardFaults));
+            outcome.messages.append(CStoredNumberCheck::Message(rows.hazardLabel, hazardFaults));
 
         CEventTreeList accidents;
         walk.GetAccidents(accidents, hazard.Haz_ID);
-        outcome.accidents.reserve(size_t(accidents.size()));
+        rows.accidents.reserve(size_t(accidents.size()));
         for (const CEventTree& accident : accidents)
         {
             if (walk.HasDeletedAncestor(accident.Event_ID))
                 continue;
-            AccidentOutcome counted;
+            CAccidentRows::Accident counted;
             counted.k = ++m_AccidentIndex;
             counted.name = accident.Event_Name;
             counted.cost = double(accident.Fatility);
@@ -355,12 +343,12 @@ void CSystemRun::RunHazardsOf(int sysId)
             {
                 outcome.faulty = true;
                 outcome.messages.append(CStoredNumberCheck::Message(
-                    outcome.hazardLabel % QLatin1String(", accident A") % outcome.hazardNumber %
+                    rows.hazardLabel % QLatin1String(", accident A") % rows.hazardNumber %
                         QString::number(counted.k) % QLatin1String(" = ") % accident.Event_Name,
                     faults));
             }
             outcome.totalRisk = outcome.totalRisk + counted.risk;
-            outcome.accidents.push_back(std::move(counted));
+            rows.accidents.push_back(std::move(counted));
         }
         // A tree read in part gives no rows and no messages: the run stops instead.
         if (Stopped())
@@ -369,7 +357,7 @@ void CSystemRun::RunHazardsOf(int sysId)
         {
             outcome.faulty = true;
             outcome.messages.append(CStoredNumberCheck::Message(
-                outcome.hazardLabel, CStoredNumberCheck::TotalFaults(outcome.totalRisk)));
+                rows.hazardLabel, CStoredNumberCheck::TotalFaults(outcome.totalRisk)));
         }
         outcomes.push_back(std::move(outcome));
     }
@@ -386,40 +374,16 @@ void CSystemRun::ShowOutcomes(std::vector<HazardOutcome>& outcomes)
     outcomes.clear();
 }
 
-void CSystemRun::WriteRows(std::vector<HazardOutcome>& outcomes)
+void CSystemRun::WriteRows(std::vector<HazardOutcome>& outcomes) const
 {
-    // Texts only: pure work on the figures, spread over the processors a few hazards at a time.
+    if (!m_Sink)
+        return;
+    // Pure work on the figures, spread over the processors a few hazards at a time.
     ParallelFor(int(outcomes.size()), ThreadCount(), nullptr, 8,
                 [&](int, int h)
                 {
                     HazardOutcome& outcome = outcomes[size_t(h)];
-                    outcome.rows.reserve(qsizetype(outcome.accidents.size()));
-                    const QLatin1String is(" = ");
-                    for (const AccidentOutcome& accident : outcome.accidents)
-                    {
-                        char k[16];
-                        const char* kEnd = std::to_chars(k, k + sizeof k, accident.k).ptr;
-                        const QLatin1String jk(k, kEnd - k);
-                        ResultRow row;
-                        row.HazardNumber = outcome.hazardNumber;
-                        row.HazardLabel = outcome.hazardLabel;
-                        row.RateText = outcome.rateText;
-                        row.AccidentLabel =
-                            QLatin1String("A") % outcome.hazardNumber % jk % is % accident.name;
-                        row.ProbabilityText = QLatin1String("C") % outcome.hazardNumber % jk % is %
-                                              CScientificText(accident.probability).View();
-                        row.CostText = QLatin1String("S") % outcome.hazardNumber % jk % is %
-                                       FormatFixed(accident.cost, 2) % u' ' % outcome.costUnits;
-                        row.RiskText = QLatin1String("CR") % outcome.hazardNumber % jk % is %
-                                       CScientificText(accident.risk).View() % outcome.costPerUnits;
-                        row.LimitText = outcome.limitText;
-                        row.AccidentRateText = QLatin1String("AR") % outcome.hazardNumber % jk %
-                                               is % CScientificText(accident.accidentRate).View() %
-                                               outcome.perUnits;
-                        row.VersionText = outcome.versionText;
-                        row.AccidentRate = accident.accidentRate;
-                        outcome.rows.append(std::move(row));
-                    }
+                    outcome.prepared = m_Sink->PrepareAccidentRows(outcome.rows);
                 });
 }
 
@@ -427,21 +391,16 @@ void CSystemRun::Show(const HazardOutcome& outcome, double limit)
 {
     for (const QString& message : outcome.messages)
         CPrompter::Message(message);
-    if (m_Sink)
-    {
-        for (const ResultRow& row : outcome.rows)
-        {
-            m_Sink->AddAccidentRateRow(row);
-            m_Sink->AddCollectiveRiskRow(row);
-        }
-    }
+    if (m_Sink && outcome.prepared)
+        m_Sink->AddAccidentRows(*outcome.prepared);
 
+    const CAccidentRows& rows = outcome.rows;
     ResultRow hazardRow;
-    hazardRow.HazardNumber = outcome.hazardNumber;
-    hazardRow.HazardLabel = outcome.hazardLabel;
-    hazardRow.LimitText = outcome.limitText;
-    hazardRow.TotalRiskText = FormatScientific(outcome.totalRisk) + outcome.costPerUnits;
-    hazardRow.VersionText = outcome.versionText;
+    hazardRow.HazardNumber = rows.hazardNumber;
+    hazardRow.HazardLabel = rows.hazardLabel;
+    hazardRow.LimitText = rows.limitText;
+    hazardRow.TotalRiskText = FormatScientific(outcome.totalRisk) + rows.costPerUnits;
+    hazardRow.VersionText = rows.versionText;
 
     if (!outcome.faulty && limit >= outcome.totalRisk)
     {
@@ -456,7 +415,7 @@ void CSystemRun::Show(const HazardOutcome& outcome, double limit)
         m_TolerableRateText = QStringLiteral("Initial Hazard Rate Not Acceptable");
     }
 
-    if (outcome.accidents.empty())
+    if (rows.accidents.empty())
     {
         CPrompter::Message(QStringLiteral("No associated accident found in the event tree for "
                                           "the selected hazard -  ") +

@@ -73,11 +73,11 @@ public:
 
 private:
     // A hazard as the run worked it out, before anything is shown.
-    struct AccidentOutcome;
     struct HazardOutcome;
     // Writes the outcomes' rows, shows them in order and forgets them.
     void ShowOutcomes(std::vector<HazardOutcome>& outcomes);
-    static void WriteRows(std::vector<HazardOutcome>& outcomes);
+    // Has the sink prepare the outcomes' accident rows, on every core.
+    void WriteRows(std::vector<HazardOutcome>& outcomes) const;
     // Shows a hazard's messages and rows and adds its verdict against limit to the summary.
     void Show(const HazardOutcome& outcome, double limit);
 

@@ -101,10 +101,10 @@ CDistributionDlg::CDistributionDlg(CUncertainty::Field field, const QString& cap
 
 std::optional<CDistribution::Kind> CDistributionDlg::SelectedKind() const
 {
-    const int data = m_Kind->currentData().toInt();
-    if (data < 0)
+    const int kind = m_Kind->currentData().toInt();
+    if (kind < 0)
         return std::nullopt;
-    return CDistribution::Kind(data);
+    return CDistribution::Kind(kind);
 }
 
 QStringList CDistributionDlg::Texts() const
