@@ -458,6 +458,14 @@ bool CDatabaseConnection::ExecuteBoundRows(const char* sql, int columns,
     return true;
 }
 
+bool CDatabaseConnection::RefreshAfterBulkLoad()
+{
+    for (const QString& statement : m_Dialect->AfterBulkLoad())
+        if (!Execute(CSqlStatement(statement)))
+            return false;
+    return true;
+}
+
 bool CDatabaseConnection::NextIds(const QString& table, const QString& idColumn, int count,
                                   QList<int>& ids)
 {

@@ -112,6 +112,9 @@ public:
     // transaction then rolls back what went before.
     bool ExecuteBoundRows(const char* sql, int columns, std::span<const BoundValue> values,
                           bool numbersFinite, const std::function<QString(qsizetype)>& rowText);
+    // After a bulk load (CSqlDialect::AfterBulkLoad), outside a transaction. False after the
+    // message.
+    bool RefreshAfterBulkLoad();
     // The identifiers the table's counter gives to the next count rows inserted, ascending
     // (CSqlDialect::NextIds); to be used within the same writing transaction.
     bool NextIds(const QString& table, const QString& idColumn, int count, QList<int>& ids);

@@ -303,6 +303,13 @@ QString CPostgresDialect::CopyInText(const char* sql) const
            QStringLiteral(" FROM STDIN (FORMAT binary)");
 }
 
+QStringList CPostgresDialect::AfterBulkLoad() const
+{
+    // The counts and spreads the planner goes by; a fresh table has none until autovacuum
+    // comes round.
+    return {QStringLiteral("ANALYZE")};
+}
+
 CSqlStatement CPostgresDialect::ChangeNotice() const
 {
     // The rows this transaction wrote carry its id; their top systems are found up the parents.

@@ -79,6 +79,10 @@ public:
     // (CServerCopyIn); empty where the engine has none.
     virtual QString CopyInText(const char* sql) const = 0;
 
+    // Run after many rows were loaded at once (a migration), so that the engine plans the next
+    // reads for the tables as they now are; empty where it needs nothing.
+    virtual QStringList AfterBulkLoad() const = 0;
+
     // Run last in a writing transaction of the model store: announces, once it commits, the
     // session and the names of the top systems it touched (see CStoreWatch); empty where the
     // engine cannot announce.

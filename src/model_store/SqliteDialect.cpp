@@ -204,6 +204,11 @@ QString CSqliteDialect::CopyInText(const char*) const
     return {};
 }
 
+QStringList CSqliteDialect::AfterBulkLoad() const
+{
+    return {};
+}
+
 CSqlStatement CSqliteDialect::ChangeNotice() const
 {
     return {};

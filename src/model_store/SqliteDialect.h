@@ -27,6 +27,7 @@ public:
     CSqlStatement NextIds(const QString& table, const QString& idColumn, int count) const override;
     QString BoundRowsText(const char* sql, int columns, int rows) const override;
     QString CopyInText(const char* sql) const override;
+    QStringList AfterBulkLoad() const override;
     CSqlStatement ChangeNotice() const override;
     QStringList GrantStatements(const QString& schema, const QString& role,
                                 bool mayWrite) const override;

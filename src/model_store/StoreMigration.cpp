@@ -268,6 +268,8 @@ bool CStoreMigration::Migrate(const Place& from, const Place& to, qint64* copied
     }
     for (CDatabaseConnection* c : source.All())
         c->CommitTransaction();
+    for (CDatabaseConnection* c : target.All())
+        ok = ok && c->RefreshAfterBulkLoad();
     if (ok && copied)
         *copied = total;
     return ok;

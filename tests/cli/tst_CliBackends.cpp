@@ -208,6 +208,14 @@ void TestCliBackends::migrateBothWays()
     const CProgramRun there = Quillon(
         serverFolder.path(), {}, {"migrate", "--from", m_FileDir.path(), "--to", server.Url()});
     QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+    // The server plans its next reads for the tables as loaded (a table never analysed counts
+    // -1 rows).
+    QString error;
+    QVERIFY2(server.Exec({"DO $$BEGIN IF (SELECT reltuples FROM pg_class WHERE oid = "
+                          "'event'::regclass) < 1 THEN RAISE EXCEPTION 'not analysed'; END IF; "
+                          "END$$"},
+                         &error),
+             qPrintable(error));
     const CProgramRun home =
         Quillon(back.path(), {}, {"migrate", "--from", server.Url(), "--to", back.path()});
     QVERIFY2(home.exitCode == 0, qPrintable(home.err));
