@@ -1,6 +1,7 @@
 #include "model_store/ServerCopyIn.h"
 
 #include "model_store/ServerFailure.h"
+#include "model_store/ServerTypes.h"
 
 #include <QStringEncoder>
 #include <QtEndian>
@@ -13,18 +14,7 @@
 
 namespace
 {
-// The server's ids of the column types written here (pg_type).
-enum TypeId : unsigned
-{
-    Int8 = 20,
-    Int2 = 21,
-    Int4 = 23,
-    Text = 25,
-    Float4 = 700,
-    Float8 = 701,
-    Bpchar = 1042,
-    Varchar = 1043,
-};
+using namespace ServerType;
 
 bool IsInteger(unsigned type)
 {
@@ -34,11 +24,6 @@ bool IsInteger(unsigned type)
 bool IsReal(unsigned type)
 {
     return type == Float4 || type == Float8;
-}
-
-bool IsText(unsigned type)
-{
-    return type == Text || type == Varchar || type == Bpchar;
 }
 
 template <class Number> void Put(QByteArray& out, Number value)

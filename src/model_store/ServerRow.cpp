@@ -1,5 +1,7 @@
 #include "model_store/ServerRow.h"
 
+#include "model_store/ServerTypes.h"
+
 #include <QByteArray>
 
 #include <libpq-fe.h>
@@ -12,26 +14,6 @@
 
 namespace
 {
-// The server's type identifiers (pg_type.oid) of the columns read in binary format.
-enum : Oid
-{
-    BoolOid = 16,
-    NameOid = 19,
-    Int8Oid = 20,
-    Int2Oid = 21,
-    Int4Oid = 23,
-    TextOid = 25,
-    Float4Oid = 700,
-    Float8Oid = 701,
-    BpcharOid = 1042,
-    VarcharOid = 1043,
-};
-
-bool IsTextType(Oid type)
-{
-    return type == TextOid || type == VarcharOid || type == NameOid || type == BpcharOid;
-}
-
 // A big-endian unsigned integer of 1, 2, 4 or 8 bytes.
 std::uint64_t BigEndian(const char* raw, int size)
 {
@@ -62,19 +44,19 @@ CServerRow::CColumns::CColumns(const pg_result* result)
     {
         const Oid type = PQftype(result, column);
         Kind kind = Kind::Unknown;
-        if (PQfformat(result, column) == 0 || IsTextType(type))
+        if (PQfformat(result, column) == 0 || ServerType::IsText(type))
             kind = Kind::Text;
-        else if (type == BoolOid)
+        else if (type == ServerType::Bool)
             kind = Kind::Bool;
-        else if (type == Int2Oid)
+        else if (type == ServerType::Int2)
             kind = Kind::Int2;
-        else if (type == Int4Oid)
+        else if (type == ServerType::Int4)
             kind = Kind::Int4;
-        else if (type == Int8Oid)
+        else if (type == ServerType::Int8)
             kind = Kind::Int8;
-        else if (type == Float4Oid)
+        else if (type == ServerType::Float4)
             kind = Kind::Float4;
-        else if (type == Float8Oid)
+        else if (type == ServerType::Float8)
             kind = Kind::Float8;
         m_Kinds.push_back(kind);
     }
