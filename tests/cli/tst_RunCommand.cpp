@@ -248,6 +248,26 @@ private slots:
     }
 
     // A store that cannot be opened is told apart from a check that lists something (1).
+    // The run reads no library, so a damaged libraries file does not stop it; the report, which
+    // reads them, still says so.
+    void runWithoutTheLibraries()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Data")));
+        for (const char* file : {"Data/Quillon.mdb", "Data/QuillonHistory.mdb"})
+            QVERIFY(QFile::copy(m_Dir.filePath(file), dir.filePath(file)));
+        const QString expected = Quillon({"run", "Line A"}, dir.path()).out;
+        QVERIFY(expected.contains("H1 = Brake failure"));
+        QFile history(dir.filePath("Data/QuillonHistory.mdb"));
+        QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        history.write(QByteArray(4096, 'x'));
+        history.close();
+        const CProgramRun run = Quillon({"run", "Line A"}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expected);
+        QCOMPARE(Quillon({"report", "Line A"}, dir.path()).exitCode, 2);
+    }
+
     void missingDatabase_data()
     {
         QTest::addColumn<QString>("command");
