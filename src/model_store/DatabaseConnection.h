@@ -187,6 +187,10 @@ public:
     // (SQLite's data_version), so a window can tell whether to read its tree again. 0 on a
     // server, which announces changes itself, or when it cannot be read.
     qint64 FileChangeCount();
+    // On a file: the rows this connection has inserted, changed or deleted since it opened
+    // (SQLite's total_changes), so a window can tell its own writes from another program's.
+    // 0 on a server.
+    qint64 OwnChangeCount();
 
     // Nesting-safe: only the outermost Begin/Commit pair reaches the engine. A rollback at any
     // depth makes the outermost commit roll back instead (and return false). A write transaction

@@ -76,6 +76,11 @@ qint64 CModelDatabase::FileChangeCount()
     return m_Connection->FileChangeCount();
 }
 
+qint64 CModelDatabase::OwnChangeCount()
+{
+    return m_Connection->OwnChangeCount();
+}
+
 qint64 CModelDatabase::SessionId() const
 {
     return m_Connection->SessionId();
@@ -287,6 +292,12 @@ bool CModelDatabase::GetChildSystems(CSystemList& list, int parentId)
 bool CModelDatabase::GetAllChildSystems(CSystemList& list, int parentId)
 {
     return CSystemRecset(*m_Connection).SelectAllChildren(list, parentId);
+}
+
+bool CModelDatabase::GetTopSystems(CSystemList& live, CSystemList& deleted)
+{
+    CSystemRecset systems(*m_Connection);
+    return systems.SelectTopSystems(live, false) && systems.SelectTopSystems(deleted, true);
 }
 
 bool CModelDatabase::GetDeletedSystemsByName(CSystemList& list, int type, const QString& name)

@@ -42,6 +42,9 @@ public:
     // On a file: changes whenever another program commits a change to it; 0 on a server (see
     // CDatabaseConnection::FileChangeCount).
     qint64 FileChangeCount();
+    // On a file: how many rows this connection has written since it opened (whether committed
+    // or not); 0 on a server.
+    qint64 OwnChangeCount();
     // Gives a role of the database server the right to edit the models and libraries
     // (analyst) or only to read, run and report them (reviewer); the server enforces it.
     bool GrantRole(const QString& role, bool mayWrite);
@@ -86,6 +89,8 @@ public:
     bool GetAllChildSystems(CSystemList& list, int parentId);
     bool GetDeletedSystemsByName(CSystemList& list, int type, const QString& name);
     bool GetDeletedSystem(CSystemList& list, int sysId);
+    // Every system version, the live ones and those in the Recover window.
+    bool GetTopSystems(CSystemList& live, CSystemList& deleted);
 
     // Hazards
     bool AddHazard(const CHazard& hazard, int* newId = nullptr);

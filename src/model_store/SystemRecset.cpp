@@ -229,6 +229,12 @@ bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QStri
                             .Sql(" AND DeleteFlag = 1"));
 }
 
+bool CSystemRecset::SelectTopSystems(CSystemList& list, bool deleted)
+{
+    return Select(list, CSqlStatement("SELECT * FROM System WHERE Type = 0 AND DeleteFlag ")
+                            .Sql(deleted ? QStringLiteral("<> 0") : QStringLiteral("= 0")));
+}
+
 bool CSystemRecset::SelectDeleted(CSystemList& list, int sysId)
 {
     return Select(

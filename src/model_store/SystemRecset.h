@@ -40,6 +40,8 @@ public:
     static CSqlStatement LivePartsTable(int sysId);
     bool SelectDeletedByName(CSystemList& list, int type, const QString& name);
     bool SelectDeleted(CSystemList& list, int sysId);
+    // Every system version (Type 0), live or in the Recover window (deleted true).
+    bool SelectTopSystems(CSystemList& list, bool deleted);
 
 private:
     bool Select(CSystemList& list, const CSqlStatement& statement);

@@ -62,20 +62,45 @@ void CModelsFollower::LookForOtherProgramsChanges()
 {
     if (!m_App.m_pModelStore || !m_App.m_pModelStore->IsOpen())
         return;
-    const qint64 changes = m_App.m_pModelStore->FileChangeCount();
+    CModelDatabase& store = *m_App.m_pModelStore;
+    const qint64 changes = store.FileChangeCount();
     const bool changed = m_FileChanges >= 0 && changes != m_FileChanges;
     m_FileChanges = changes;
+    // Whether this window wrote since the versions were last read: then a difference may be
+    // its own.
+    const bool ownWrites = m_OwnChanges < 0 || store.OwnChangeCount() != m_OwnChanges;
     if (!changed)
+    {
+        if (ownWrites)
+            LookAtTopSystems();
         return;
+    }
+    const CTopSystemsSeen before = m_Seen;
+    LookAtTopSystems();
+    const QString systems = ownWrites ? QString() : m_Seen.ChangedSince(before);
     ShowStoredModels();
-    CPrompter::Status(QStringLiteral("Another program changed the models in the data folder; the "
-                                     "system tree shows them now......."));
+    CPrompter::Status(
+        systems.isEmpty()
+            ? QStringLiteral("Another program changed the models in the data folder; the system "
+                             "tree shows them now.......")
+            : QStringLiteral("Another program changed %1 in the data folder; the system tree "
+                             "shows it now.......")
+                  .arg(systems));
+}
+
+void CModelsFollower::LookAtTopSystems()
+{
+    CModelDatabase& store = *m_App.m_pModelStore;
+    m_OwnChanges = m_Seen.Read(store) ? store.OwnChangeCount() : -1;
 }
 
 void CModelsFollower::WatchStore()
 {
     m_Watch.reset();
     m_FileChanges = m_App.m_pModelStore ? m_App.m_pModelStore->FileChangeCount() : -1;
+    m_OwnChanges = -1;
+    if (m_FileChanges > 0)
+        LookAtTopSystems(); // a file (a server's count is 0)
     auto watch = std::make_unique<CStoreWatch>();
     if (!watch->Start(CDataPaths::DatabaseServer()))
         return;
