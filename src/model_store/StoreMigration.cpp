@@ -243,11 +243,19 @@ bool CStoreMigration::Migrate(const Place& from, const Place& to, qint64* copied
         const char* insert = inserts.back().constData();
         qint64 highest = 0;
         for (const Row& row : rows)
-        {
-            if (!t.ExecuteBound(insert, row, true, [insert] { return QString::fromUtf8(insert); }))
-                return false;
             if (const qint64* rowId = std::get_if<qint64>(&row.front()))
                 highest = std::max(highest, *rowId);
+        // In pieces of rows: a server takes each piece as one stream, a file a row at a time.
+        constexpr qsizetype Piece = 8192;
+        std::vector<CSqlStatement::Value> values;
+        for (qsizetype first = 0; first < rows.size(); first += Piece)
+        {
+            values.clear();
+            for (qsizetype i = first; i < std::min(rows.size(), first + Piece); ++i)
+                values.insert(values.end(), rows[i].begin(), rows[i].end());
+            if (!t.ExecuteBoundRows(insert, int(columns.size()), values, true,
+                                    [insert](qsizetype) { return QString::fromUtf8(insert); }))
+                return false;
         }
         qint64 counter = 0;
         if (!s.CounterValue(table.name, id, counter) ||
