@@ -207,10 +207,11 @@ bool CDatabaseConnection::RunServerRows(const char* sql, int columns,
             Trace(rowText(row));
     QString reason, code;
     const CServerCopy* copy = ServerCopy(sql, columns, &reason, &code);
-    const bool ok = !reason.isEmpty() ? false
-                    : copy && copy->rows.Fits(values)
-                        ? copy->rows.Run(ServerHandle(), copy->text, values, &reason, &code)
-                        : RunServerInserts(sql, columns, values, &reason, &code);
+    bool ok = false;
+    if (copy && copy->rows.Fits(values))
+        ok = copy->rows.Run(ServerHandle(), copy->text, values, &reason, &code);
+    else if (reason.isEmpty()) // no copy for these rows, and nothing failed on the way
+        ok = RunServerInserts(sql, columns, values, &reason, &code);
     if (ok)
         return true;
     if (PQstatus(ServerHandle()) != CONNECTION_OK)

@@ -273,17 +273,15 @@ void CSystemRun::RunHazardsOf(int sysId)
             hazardIds.append(hazard.Haz_ID);
         walk.Prepare(sysId, hazardIds);
     }
-    // Each hazard is worked out first (the walk may read the store, so one at a time), its rows'
-    // texts are then written for many hazards at once on every core, and what they show goes
-    // out in the run's order: at the end of the run when it holds the whole system version (no
+    // Each hazard is worked out first (the walk may read the store, so one at a time), the
+    // sink then prepares many hazards' rows at once on every core, and what they show goes out
+    // in the run's order: at the end of the run when it holds the whole system version (no
     // other message comes in between), else at the end of this System row. A read failure
     // part-way still shows the hazards finished before it.
-    std::vector<HazardOutcome> own;
-    std::vector<HazardOutcome>& outcomes = m_Contents ? m_Pending : own;
-    const auto showOutcomes = [&]
+    const auto showOutcomes = [this]
     {
         if (!m_Contents)
-            ShowOutcomes(own);
+            ShowOutcomes(m_Pending);
     };
     for (const CHazard& hazard : hazards)
     {
@@ -359,14 +357,14 @@ void CSystemRun::RunHazardsOf(int sysId)
             outcome.messages.append(CStoredNumberCheck::Message(
                 rows.hazardLabel, CStoredNumberCheck::TotalFaults(outcome.totalRisk)));
         }
-        outcomes.push_back(std::move(outcome));
+        m_Pending.push_back(std::move(outcome));
     }
     showOutcomes();
 }
 
 void CSystemRun::ShowOutcomes(std::vector<HazardOutcome>& outcomes)
 {
-    WriteRows(outcomes);
+    PrepareRows(outcomes);
     // The limit enters the comparison as its number text reads (three-decimal mantissa).
     const double limit = m_AsplText.toDouble();
     for (const HazardOutcome& outcome : outcomes)
@@ -374,7 +372,7 @@ void CSystemRun::ShowOutcomes(std::vector<HazardOutcome>& outcomes)
     outcomes.clear();
 }
 
-void CSystemRun::WriteRows(std::vector<HazardOutcome>& outcomes) const
+void CSystemRun::PrepareRows(std::vector<HazardOutcome>& outcomes) const
 {
     if (!m_Sink)
         return;

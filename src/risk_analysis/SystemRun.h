@@ -74,10 +74,10 @@ public:
 private:
     // A hazard as the run worked it out, before anything is shown.
     struct HazardOutcome;
-    // Writes the outcomes' rows, shows them in order and forgets them.
+    // Has the outcomes' rows prepared, shows them in order and forgets them.
     void ShowOutcomes(std::vector<HazardOutcome>& outcomes);
     // Has the sink prepare the outcomes' accident rows, on every core.
-    void WriteRows(std::vector<HazardOutcome>& outcomes) const;
+    void PrepareRows(std::vector<HazardOutcome>& outcomes) const;
     // Shows a hazard's messages and rows and adds its verdict against limit to the summary.
     void Show(const HazardOutcome& outcome, double limit);
 
@@ -94,7 +94,8 @@ private:
     // The system version read at once, during a run with the loaded walk; without it (the
     // reference walk) parts and hazards are read with a query per System row.
     std::unique_ptr<CSystemContents> m_Contents;
-    // With m_Contents: the hazards worked out and not yet shown.
+    // The hazards worked out and not yet shown: until the end of the run with m_Contents, else
+    // until the end of each System row.
     std::vector<HazardOutcome> m_Pending;
     std::unique_ptr<CReadFailureWatch> m_Watch; // alive during a run
     bool m_ReadFailed = false;
