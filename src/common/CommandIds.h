@@ -35,6 +35,9 @@ constexpr int ExportSystem = 33101;
 constexpr int ImportSystem = 33102;
 constexpr int ConnectDatabase = 33103;
 constexpr int CompareVersions = 33120;
+constexpr int Undo = 33130;
+constexpr int Redo = 33131;
+constexpr int UndoHistory = 33132;
 // The event tree editor's context menu and the diagram's.
 constexpr int AddEventNode = 32826;
 constexpr int AddAccidentNode = 32825;

@@ -90,3 +90,12 @@ void CSessionState::SetEditorKind(int kind)
     m_EditorKind = kind;
     emit Changed();
 }
+
+void CSessionState::SetUndoTexts(const QString& undo, const QString& redo)
+{
+    if (m_UndoText == undo && m_RedoText == redo)
+        return;
+    m_UndoText = undo;
+    m_RedoText = redo;
+    emit Changed();
+}

@@ -86,6 +86,11 @@ public:
     QString NewVersionLabel() const { return m_NewVersionLabel; }
     void SetVersionLabels(const QString& oldLabel, const QString& newLabel);
 
+    // What Edit > Undo and Redo would undo and redo ("Edit Hazard H3"); empty when nothing.
+    const QString& UndoText() const { return m_UndoText; }
+    const QString& RedoText() const { return m_RedoText; }
+    void SetUndoTexts(const QString& undo, const QString& redo);
+
 signals:
     void Changed();
 
@@ -107,4 +112,6 @@ private:
     bool m_SavedToNewVersion = false;
     QString m_OldVersionLabel;
     QString m_NewVersionLabel;
+    QString m_UndoText;
+    QString m_RedoText;
 };

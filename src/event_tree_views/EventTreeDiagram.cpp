@@ -151,8 +151,12 @@ bool CEventTreeDiagram::IsEmpty() const
 
 void CEventTreeDiagram::BuildDiagram()
 {
+    BuildDiagram(m_State.m_CurrentHazardId, m_State.m_CurrentHazardName);
+}
+
+void CEventTreeDiagram::BuildDiagram(int hazardId, const QString& rootLabel)
+{
     Clear();
-    const int hazardId = m_State.m_CurrentHazardId;
     CModelDatabase* store = m_State.m_pModelStore.get();
     if (hazardId == 0 || !store)
         return;
@@ -175,7 +179,8 @@ void CEventTreeDiagram::BuildDiagram()
 
     m_HazardId = hazardId;
     m_Root = std::make_unique<Node>();
-    m_Root->Label = m_State.m_CurrentHazardName;
+    m_RootLabel = rootLabel;
+    m_Root->Label = rootLabel;
     Fill(*m_Root, 0, 0, 1);
 
     // D: one more than the deepest level of an event with a stored child, at least 2.

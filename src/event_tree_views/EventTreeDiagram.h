@@ -53,11 +53,14 @@ public:
     // m_CurrentHazardName as the root's label) and computes D and the sum. A hazard taking its
     // probabilities from the database, or none, leaves the diagram empty.
     void BuildDiagram();
+    // The same for a given hazard, its root labelled rootLabel.
+    void BuildDiagram(int hazardId, const QString& rootLabel);
     // Empties the diagram.
     void Clear();
 
     bool IsEmpty() const;
     int HazardId() const { return m_HazardId; }
+    const QString& RootLabel() const { return m_RootLabel; }
     int Depth() const { return m_Depth; } // D
     double Sum() const { return m_Sum; }  // the accidents' path probabilities
     // The hidden tree's labels in tree order, one per item (for tests and the view's tooltips).
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<Tree> m_Tree;
     std::unique_ptr<Node> m_Root;
     int m_HazardId = 0;
+    QString m_RootLabel;
     int m_Depth = 0;
     double m_Sum = 0.0;
     const bool* m_ResultsValid = nullptr;

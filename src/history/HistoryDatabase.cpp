@@ -4,34 +4,14 @@
 #include "history/AccidentMasterRecset.h"
 #include "history/EventHistoryRecset.h"
 #include "model_store/DatabaseConnection.h"
+#include "model_store/SchemaLadder.h"
 
 #include <QStringList>
 
-namespace
-{
-// Column order is part of the file format: the record bindings read by ordinal.
-const QStringList& Schema()
-{
-    static const QStringList schema = {
-        QStringLiteral("CREATE TABLE Event_History (Event_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "Event_Name VARCHAR(199), Event_Description TEXT, Event_Probability REAL)"),
-        QStringLiteral("CREATE TABLE Accident_Master (Accident_ID INTEGER PRIMARY KEY "
-                       "AUTOINCREMENT, Accident_Name VARCHAR(199), Description TEXT)"),
-        QStringLiteral("CREATE TABLE Accident_History (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "Accident_ID INTEGER, Fatality_1 INTEGER, Fatality_2 INTEGER, "
-                       "Fatality_3 INTEGER, Other_Fatality INTEGER, Person_Exposed INTEGER, "
-                       "Weight_1 REAL, Weight_2 REAL, Weight_3 REAL, OtherFatalityWeight REAL, "
-                       "Name VARCHAR(199))"),
-        QStringLiteral(
-            "CREATE INDEX Accident_History_Accident_ID ON Accident_History (Accident_ID)"),
-    };
-    return schema;
-}
-} // namespace
-
 CHistoryDatabase::CHistoryDatabase()
-    : m_Connection(std::make_unique<CDatabaseConnection>(
-          QStringLiteral("Unable to connect to the database"), CDatabaseConnection::HistoryStoreKey))
+    : m_Connection(
+          std::make_unique<CDatabaseConnection>(QStringLiteral("Unable to connect to the database"),
+                                                CDatabaseConnection::HistoryStoreKey))
 {
 }
 
@@ -54,12 +34,12 @@ void CHistoryDatabase::Close()
 
 bool CHistoryDatabase::Create(const QString& path, QString* error)
 {
-    return CDatabaseConnection::CreateDatabase(path, Schema(), error);
+    return CDatabaseConnection::CreateDatabase(path, SchemaStatements(), error);
 }
 
 QStringList CHistoryDatabase::SchemaStatements()
 {
-    return Schema();
+    return CSchemaLadder::Steps(CSchemaLadder::Store::Libraries);
 }
 
 bool CHistoryDatabase::BeginTransaction()

@@ -1,11 +1,12 @@
 #include "model_edit/ApplicationState.h"
 
 #include "history/HistoryDatabase.h"
+#include "model_edit/ModelUndo.h"
 #include "model_store/ModelDatabase.h"
 
 CApplicationState::CApplicationState()
     : m_pModelStore(std::make_unique<CModelDatabase>()),
-      m_pHistoryStore(std::make_unique<CHistoryDatabase>())
+      m_pHistoryStore(std::make_unique<CHistoryDatabase>()), m_Undo(std::make_unique<CModelUndo>())
 {
 }
 
@@ -19,11 +20,18 @@ bool CApplicationState::OpenDatabases()
 
 bool CApplicationState::OpenModelDatabase()
 {
+    Undo().Clear();
     if (!m_pModelStore->Open())
         return false;
     // Nothing that writes is offered on a store this process may not write.
     m_Session.SetReadOnly(m_pModelStore->IsReadOnly());
     return true;
+}
+
+CModelUndo& CApplicationState::Undo()
+{
+    m_Undo->SetStore(m_pModelStore.get());
+    return *m_Undo;
 }
 
 void CApplicationState::GetSystemUnits(int sysId, QString& units, QString& costUnits)

@@ -9,6 +9,7 @@
 
 class CModelDatabase;
 class CHistoryDatabase;
+class CModelUndo;
 
 // The state every part of the program shares: both databases and the open system. The GUI's
 // application object derives from it and adds the views; the command-line program and tests
@@ -48,4 +49,11 @@ public:
     // Reads the open system's tree and lists again, after a form found that someone else had
     // changed the models; the window installs it.
     std::function<void()> m_ShowStoredModels;
+
+    // The history of the model edits made through the commands, on the model store. It is
+    // cleared when the store is opened again and when another system is opened.
+    CModelUndo& Undo();
+
+private:
+    std::unique_ptr<CModelUndo> m_Undo;
 };

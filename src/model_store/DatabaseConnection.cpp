@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 #include "common/TextLine.h"
 #include "model_store/RecordBinding.h"
+#include "model_store/SchemaLadder.h"
 #include "model_store/SqlDialect.h"
 
 #include <QDir>
@@ -94,7 +95,10 @@ bool CDatabaseConnection::Open(const QString& location)
     {
         m_Path = location;
         InstallBusyHandler();
-        return true;
+        if (TakeSchema())
+            return true;
+        Close();
+        return false;
     }
     const bool server = CSqlDialect::IsServerAddress(location);
     const QString place = m_Dialect->PlaceName(location);
@@ -159,6 +163,7 @@ void CDatabaseConnection::Close()
     m_TransactionDepth = 0;
     m_RollbackOnly = false;
     m_ReadOnly = false;
+    m_SchemaVersion = 0;
     m_Db.close();
     m_Db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_ConnectionName);
@@ -205,12 +210,9 @@ bool CDatabaseConnection::CreateOnServer(const QString& url, const QStringList& 
                 tables.append(query.value(0).toString());
             if (ok && tables.isEmpty())
             {
-                QStringList statements = dialect->Schema(schema);
-                statements << QStringLiteral(
-                                  "CREATE TABLE Quillon_Schema (Version integer NOT NULL)")
-                           << QStringLiteral("INSERT INTO Quillon_Schema (Version) VALUES (%1)")
-                                  .arg(SchemaVersion);
-                ok = RunInTransaction(db, query, statements);
+                ok = RunInTransaction(
+                    db, query,
+                    dialect->Schema(schema + CSchemaLadder::Record(CSchemaLadder::Current)));
             }
             if (!ok)
                 reason = query.lastError().text();
@@ -267,8 +269,9 @@ bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& sch
         if (db.open())
         {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                 RunInTransaction(db, query, schema);
+            ok =
+                query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                RunInTransaction(db, query, schema + CSchemaLadder::Record(CSchemaLadder::Current));
             if (!ok)
                 reason = query.lastError().text();
             query.finish();
@@ -296,8 +299,22 @@ bool CDatabaseConnection::RefuseWrite()
     return true;
 }
 
+bool CDatabaseConnection::WrapsLoneWrite() const
+{
+    return m_TransactionDepth == 0 && m_LoneWrite && !m_InLoneWrite;
+}
+
+bool CDatabaseConnection::RunLoneWrite(const std::function<bool()>& write)
+{
+    m_InLoneWrite = true;
+    const auto done = qScopeGuard([this] { m_InLoneWrite = false; });
+    return m_LoneWrite(write);
+}
+
 bool CDatabaseConnection::Execute(const CSqlStatement& statement, int* newId, const char* idColumn)
 {
+    if (WrapsLoneWrite())
+        return RunLoneWrite([&] { return Execute(statement, newId, idColumn); });
     if (RefuseWrite())
         return false;
     if (IsServer())
@@ -367,6 +384,10 @@ bool CDatabaseConnection::ExecuteBound(const char* sql, std::span<const BoundVal
                                        const std::function<QString()>& statementText, int* newId,
                                        const char* idColumn)
 {
+    if (WrapsLoneWrite())
+        return RunLoneWrite(
+            [&]
+            { return ExecuteBound(sql, values, numbersFinite, statementText, newId, idColumn); });
     if (RefuseWrite())
         return false;
     if (!numbersFinite)
@@ -434,6 +455,9 @@ bool CDatabaseConnection::ExecuteBoundRows(const char* sql, int columns,
                                            std::span<const BoundValue> values, bool numbersFinite,
                                            const std::function<QString(qsizetype)>& rowText)
 {
+    if (WrapsLoneWrite())
+        return RunLoneWrite(
+            [&] { return ExecuteBoundRows(sql, columns, values, numbersFinite, rowText); });
     if (columns < 1 || values.size() % std::size_t(columns) != 0)
     {
         ShowError(QStringLiteral("The rows to be stored do not match their statement."));

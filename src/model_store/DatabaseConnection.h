@@ -81,8 +81,9 @@ public:
     // table of the schema's version; refuses a database that holds any table, naming them.
     // Nothing is shown: the reason goes to *error.
     static bool CreateDatabase(const QString& location, const QStringList& schema, QString* error);
-    // The version of the schema that CreateDatabase makes on a server.
-    static constexpr int SchemaVersion = 1;
+    // The schema version the database records (CSchemaLadder), read at Open; older ones are
+    // brought up to the program's there, or read as they are when they may not be written.
+    int SchemaVersion() const { return m_SchemaVersion; }
 
     // Runs a statement that changes data. On failure shows the error message and returns false.
     // newId receives the row id the statement inserted (its counter column idColumn).
@@ -200,6 +201,12 @@ public:
     bool BeginReadTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    // How many Begins are open (0: no transaction).
+    int TransactionDepth() const { return m_TransactionDepth; }
+    // A write outside any transaction is handed to this (null: run as it is), which runs it
+    // inside one of its own: so whoever follows the transactions sees every write.
+    using LoneWrite = std::function<bool(const std::function<bool()>& write)>;
+    void SetLoneWrite(LoneWrite wrap) { m_LoneWrite = std::move(wrap); }
 
     // Shows the store's message, with the reason (SQLite's, or what is wrong with the file) on
     // the next line: ErrorText for a uniqueness violation, FailureText for everything else.
@@ -281,6 +288,15 @@ private:
     };
     const CServerCopy* ServerCopy(const char* sql, int columns, QString* reason, QString* code);
     bool TakeWriteLock();
+    bool WrapsLoneWrite() const;
+    bool RunLoneWrite(const std::function<bool()>& write);
+    // After Open: reads the schema version of a store of the program's two and upgrades an
+    // older one (DatabaseConnectionSchema.cpp). False after the message.
+    bool TakeSchema();
+    bool RecordedSchemaVersion(int& version);
+    bool UpgradeSchema(int from);
+    bool StandInTables(int from);
+    bool KeepCopyOfFile(int version, QString& copy);
     static bool CreateOnServer(const QString& url, const QStringList& schema, QString* error);
     static bool CreateFile(const QString& path, const QStringList& schema, QString* error);
     // Runs the statements in one transaction of db (logged); false at the first that fails,
@@ -304,6 +320,9 @@ private:
     QString m_ConnectFailureText;
     QString m_ConnectionName;
     int m_StoreKey;
+    int m_SchemaVersion = 0;
+    LoneWrite m_LoneWrite;
+    bool m_InLoneWrite = false;
     std::unique_ptr<CSqlDialect> m_Dialect;
     QString m_Path;
     QSqlDatabase m_Db;

@@ -5,7 +5,9 @@
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeRecset.h"
 #include "model_store/HazardRecset.h"
+#include "model_store/ModelWriteWatch.h"
 #include "model_store/PostgresDialect.h"
+#include "model_store/SchemaLadder.h"
 #include "model_store/SystemRecset.h"
 #include "model_store/UncertaintyRecset.h"
 
@@ -14,47 +16,6 @@
 
 #include <initializer_list>
 #include <type_traits>
-
-namespace
-{
-// Column order is part of the file format: the record bindings read by ordinal. The counters
-// never reuse an identifier (AUTOINCREMENT), as pictures are named after Haz_ID.
-const QStringList& Schema()
-{
-    static const QStringList schema = {
-        QStringLiteral("CREATE TABLE System (Sys_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "Sys_Title VARCHAR(199), Sys_Name VARCHAR(199), Sys_Analyst VARCHAR(199), "
-                       "Sys_Approvedby VARCHAR(199), Sys_TIR DOUBLE, Sys_Units VARCHAR(199), "
-                       "Sys_FatalityUnits VARCHAR(199), Sys_FunctionDesc TEXT, Sys_Notes TEXT, "
-                       "Sys_RefDoc TEXT, Sys_Date DATETIME, Parent_ID INTEGER, Type INTEGER, "
-                       "Version INTEGER, DeleteFlag INTEGER DEFAULT 0, ProbFromDatabase INTEGER)"),
-        QStringLiteral(
-            "CREATE TABLE Hazard (Haz_ID INTEGER PRIMARY KEY AUTOINCREMENT, System_ID INTEGER, "
-            "Haz_Title VARCHAR(199), Haz_Name VARCHAR(199), Haz_Analyst VARCHAR(199), "
-            "Haz_Approvedby VARCHAR(199), Haz_Duration DOUBLE, Haz_ExposureTime DOUBLE, "
-            "Haz_Mitigation TEXT, Haz_Notes TEXT, Haz_Validation TEXT, Haz_Rate DOUBLE, "
-            "Tolerable_HR DOUBLE, DeleteFlag INTEGER DEFAULT 0, IsProbFromDatabase INTEGER)"),
-        QStringLiteral(
-            "CREATE TABLE Event (Event_ID INTEGER PRIMARY KEY AUTOINCREMENT, Sys_ID INTEGER, "
-            "Haz_ID INTEGER, Event_Title VARCHAR(199), Event_Name VARCHAR(199), "
-            "Event_YesProbability DOUBLE, Event_ParentID INTEGER, Event_Analyst VARCHAR(199), "
-            "Event_Approvedby VARCHAR(199), Event_FunctionDesc TEXT, Event_Type INTEGER, "
-            "Accident_Number DOUBLE, Fatility DOUBLE, Exposed INTEGER, "
-            "Event_ParentAction INTEGER, DeleteFlag INTEGER DEFAULT 0)"),
-        QStringLiteral("CREATE INDEX Event_Haz_ID ON Event (Haz_ID)"),
-        QStringLiteral("CREATE INDEX Event_Event_ParentID ON Event (Event_ParentID)"),
-        QStringLiteral("CREATE INDEX Hazard_System_ID ON Hazard (System_ID)"),
-        QStringLiteral("CREATE INDEX System_Parent_ID ON System (Parent_ID)"),
-        QStringLiteral("CREATE INDEX System_Sys_Name ON System (Sys_Name)"),
-    };
-    return schema;
-}
-
-QStringList SchemaWithUncertainty()
-{
-    return Schema() + CUncertaintyRecset::Schema();
-}
-} // namespace
 
 CModelDatabase::CModelDatabase()
     : m_Connection(std::make_unique<CDatabaseConnection>(
@@ -98,12 +59,12 @@ void CModelDatabase::Close()
 
 bool CModelDatabase::Create(const QString& path, QString* error)
 {
-    return CDatabaseConnection::CreateDatabase(path, SchemaWithUncertainty(), error);
+    return CDatabaseConnection::CreateDatabase(path, SchemaStatements(), error);
 }
 
 QStringList CModelDatabase::SchemaStatements()
 {
-    return SchemaWithUncertainty();
+    return CSchemaLadder::Steps(CSchemaLadder::Store::Models);
 }
 
 QString CModelDatabase::ServerName(const QString& url)
@@ -131,13 +92,50 @@ bool CModelDatabase::IsServer() const
     return m_Connection->IsServer();
 }
 
+void CModelDatabase::SetWriteWatch(CModelWriteWatch* watch)
+{
+    m_WriteWatch = watch;
+    if (!watch)
+    {
+        m_Connection->SetLoneWrite(nullptr);
+        return;
+    }
+    m_Connection->SetLoneWrite(
+        [this](const std::function<bool()>& write)
+        {
+            if (!m_WriteWatch || !m_WriteWatch->Watching())
+                return write();
+            if (!BeginTransaction())
+                return false;
+            if (!write())
+            {
+                RollbackTransaction();
+                return false;
+            }
+            return CommitTransaction();
+        });
+}
+
 bool CModelDatabase::BeginTransaction()
 {
-    return m_Connection->BeginTransaction();
+    const bool outermost = m_Connection->TransactionDepth() == 0;
+    if (!m_Connection->BeginTransaction())
+        return false;
+    if (!outermost)
+        return true;
+    m_Writing = true;
+    if (m_WriteWatch && !m_WriteWatch->Begun())
+    {
+        RollbackTransaction();
+        return false;
+    }
+    return true;
 }
 
 bool CModelDatabase::BeginReadTransaction()
 {
+    if (m_Connection->TransactionDepth() == 0)
+        m_Writing = false;
     return m_Connection->BeginReadTransaction();
 }
 
@@ -148,12 +146,32 @@ bool CModelDatabase::IsReadOnly() const
 
 bool CModelDatabase::CommitTransaction()
 {
-    return m_Connection->CommitTransaction();
+    const bool outermost = m_Writing && m_Connection->TransactionDepth() == 1;
+    if (outermost && m_WriteWatch && !m_WriteWatch->Committing())
+    {
+        RollbackTransaction();
+        return false;
+    }
+    const bool committed = m_Connection->CommitTransaction();
+    if (outermost)
+    {
+        m_Writing = false;
+        if (m_WriteWatch)
+            m_WriteWatch->Ended(committed);
+    }
+    return committed;
 }
 
 void CModelDatabase::RollbackTransaction()
 {
+    const bool outermost = m_Writing && m_Connection->TransactionDepth() == 1;
     m_Connection->RollbackTransaction();
+    if (outermost)
+    {
+        m_Writing = false;
+        if (m_WriteWatch)
+            m_WriteWatch->Ended(false);
+    }
 }
 
 namespace

@@ -3,14 +3,17 @@
 #include "model_store/EventTree.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
+#include "model_store/TableLayout.h"
 #include "model_store/Uncertainty.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CDatabaseConnection;
+class CModelWriteWatch;
 
 // The one way into the model database (Data/Quillon.mdb). Every operation runs its statement
 // under the database's lock and returns false after the store's error message has been shown.
@@ -61,6 +64,17 @@ public:
     bool BeginReadTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    // Follows every writing transaction from inside it (null: none).
+    void SetWriteWatch(CModelWriteWatch* watch);
+
+    // Whole rows of a model table as its layout reads them, for the rows an edit changed: those
+    // that meet a condition (what follows WHERE), in identifier order; removed by identifier;
+    // written back with their identifiers. Writes within one writing transaction.
+    bool SelectWholeRows(const CTableLayout& table,
+                         const std::function<void(CSqlStatement&)>& condition,
+                         QList<CTableLayout::Row>& rows);
+    bool DeleteWholeRows(const CTableLayout& table, const QList<qint64>& ids);
+    bool InsertWholeRows(const CTableLayout& table, const QList<CTableLayout::Row>& rows);
 
     // The three tables whose rows the analyst edits, for questions asked of any of them.
     enum class RowTable
@@ -156,8 +170,7 @@ public:
     int ReadFailures() const;
     QString Path() const;
 
-    // Distributions of input values. Their table is made on the first write: a database
-    // without it reads as having no distributions. A distribution with a fault is refused with
+    // Distributions of input values. A distribution with a fault is refused with
     // a message naming its field.
     bool SetUncertainty(const CUncertainty& row);
     bool RemoveUncertainty(int itemId, CUncertainty::Field field);
@@ -172,4 +185,7 @@ public:
 
 private:
     std::unique_ptr<CDatabaseConnection> m_Connection;
+    CModelWriteWatch* m_WriteWatch = nullptr;
+    // The outermost transaction open is a writing one.
+    bool m_Writing = false;
 };

@@ -3,8 +3,8 @@
 #include "common/Prompter.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/RecordBinding.h"
+#include "model_store/TableLayout.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <list>
@@ -13,105 +13,9 @@
 
 namespace
 {
-enum class Kind
-{
-    Integer,
-    Number,
-    Text
-};
-
-struct Column
-{
-    QString name;
-    Kind kind = Kind::Text;
-};
-
-// A table as its CREATE TABLE statement makes it; the first column is its counter.
-struct Table
-{
-    QString name;
-    QString create;
-    QList<Column> columns;
-    bool history = false;
-
-    QString ColumnList() const
-    {
-        QStringList names;
-        for (const Column& c : columns)
-            names << c.name;
-        return names.join(QStringLiteral(", "));
-    }
-};
-
-QList<Table> TablesOf(const QStringList& schema, bool history)
-{
-    static const QRegularExpression create(
-        QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+) \\((.*)\\)$"));
-    QList<Table> tables;
-    for (const QString& statement : schema)
-    {
-        const QRegularExpressionMatch match = create.match(statement);
-        if (!match.hasMatch())
-            continue;
-        Table table{match.captured(1), statement, {}, history};
-        for (const QString& definition : match.captured(2).split(u','))
-        {
-            const QStringList words = definition.trimmed().split(u' ');
-            const QString type = words.value(1).toUpper();
-            const Kind kind = type == QLatin1String("INTEGER") ? Kind::Integer
-                              : type == QLatin1String("DOUBLE") || type == QLatin1String("REAL")
-                                  ? Kind::Number
-                                  : Kind::Text;
-            table.columns.append({words.value(0), kind});
-        }
-        tables.append(table);
-    }
-    return tables;
-}
-
-using Row = std::vector<CSqlStatement::Value>;
-
-template <class SourceRow> Row ReadRow(const SourceRow& source, const QList<Column>& columns)
-{
-    Row row;
-    row.reserve(size_t(columns.size()));
-    for (int ordinal = 1; ordinal <= columns.size(); ++ordinal)
-    {
-        if (CRecordBinding::IsNull(source, ordinal))
-        {
-            row.emplace_back(std::monostate{});
-            continue;
-        }
-        switch (columns[ordinal - 1].kind)
-        {
-        case Kind::Integer:
-        {
-            double number = 0.0; // an integer column of SQLite may hold any number
-            CRecordBinding::Take(source, ordinal, number);
-            if (number == double(qint64(number)))
-                row.emplace_back(qint64(number));
-            else
-                row.emplace_back(number);
-            break;
-        }
-        case Kind::Number:
-        {
-            double number = 0.0;
-            CRecordBinding::Take(source, ordinal, number);
-            row.emplace_back(number);
-            break;
-        }
-        case Kind::Text:
-        {
-            QString text;
-            CRecordBinding::Take(source, ordinal, text);
-            row.emplace_back(text);
-            break;
-        }
-        }
-    }
-    return row;
-}
+using Table = CTableLayout;
+using Row = CTableLayout::Row;
+using Column = CTableLayout::Column;
 
 // The connections of one side: one per store, or one for both when they share a database.
 class CSide
@@ -168,7 +72,7 @@ bool RowCount(CDatabaseConnection& connection, const QString& table, qint64& cou
 
 bool CStoreMigration::Migrate(const Place& from, const Place& to, qint64* copied)
 {
-    const QList<Table> tables = TablesOf(m_ModelSchema, false) + TablesOf(m_HistorySchema, true);
+    const QList<Table> tables = Table::Of(m_ModelSchema, false) + Table::Of(m_HistorySchema, true);
     // The statement texts outlive the connections, which keep them prepared.
     std::list<QByteArray> inserts;
     CSide source;
@@ -225,21 +129,15 @@ bool CStoreMigration::Migrate(const Place& from, const Place& to, qint64* copied
             return false;
         if (!exists)
             continue; // a file from before the table: it has no rows
-        const QString id = table.columns.front().name;
+        const QString id = table.IdColumn();
         QList<Row> rows;
         const QList<Column>& columns = table.columns;
         if (!s.Select(CSqlStatement(QStringLiteral("SELECT ") + table.ColumnList() + " FROM " +
                                     table.name + " ORDER BY " + id),
                       int(columns.size()), rows,
-                      [&columns](const auto& row) { return ReadRow(row, columns); }))
+                      [&table](const auto& row) { return table.Read(row); }))
             return false;
-        QStringList placeholders;
-        for (int i = 1; i <= columns.size(); ++i)
-            placeholders << u'?' + QString::number(i);
-        inserts.push_back(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table.name, table.ColumnList(), placeholders.join(QStringLiteral(", ")))
-                .toUtf8());
+        inserts.push_back(table.InsertText());
         const char* insert = inserts.back().constData();
         qint64 highest = 0;
         for (const Row& row : rows)

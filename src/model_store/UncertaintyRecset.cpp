@@ -11,7 +11,6 @@ using namespace SqlValue;
 
 namespace
 {
-const QString Table = QStringLiteral("Uncertainty");
 
 // A row as stored, before its names are understood.
 struct StoredRow
@@ -42,16 +41,6 @@ QString Number(double value)
 }
 } // namespace
 
-QStringList CUncertaintyRecset::Schema()
-{
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Uncertainty (Unc_ID INTEGER PRIMARY KEY "
-                       "AUTOINCREMENT, Item_ID INTEGER, Unc_Field VARCHAR(40), "
-                       "Unc_Distribution VARCHAR(40), Unc_Param1 DOUBLE, Unc_Param2 DOUBLE, "
-                       "Unc_Param3 DOUBLE)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS Uncertainty_Item_ID ON Uncertainty (Item_ID)")};
-}
-
 QString CUncertaintyRecset::FieldsIn(bool hazard)
 {
     QStringList names;
@@ -73,11 +62,6 @@ bool CUncertaintyRecset::Set(const CUncertainty& row)
         CPrompter::Message(fault, CPrompter::Icon::Error);
         return false;
     }
-    bool exists = false;
-    if (!m_Connection.TableExists(Table, exists))
-        return false;
-    if (!exists && !m_Connection.ExecuteSchema(Schema()))
-        return false;
     if (!Remove(row.Item_ID, row.Unc_Field))
         return false;
     const CDistribution& d = row.Distribution;
@@ -117,11 +101,6 @@ bool CUncertaintyRecset::RemoveOfHazard(int hazId)
 
 bool CUncertaintyRecset::Delete(const Where& where)
 {
-    bool exists = false;
-    if (!m_Connection.TableExists(Table, exists))
-        return false;
-    if (!exists)
-        return true;
     CSqlStatement statement("DELETE FROM Uncertainty WHERE ");
     where(statement);
     return m_Connection.Execute(statement);
@@ -160,11 +139,6 @@ bool CUncertaintyRecset::SelectOfHazard(CUncertaintyList& list, int hazId)
 
 bool CUncertaintyRecset::Select(CUncertaintyList& list, const Where& where)
 {
-    bool exists = false;
-    if (!m_Connection.TableExists(Table, exists))
-        return false;
-    if (!exists)
-        return true;
     QList<StoredRow> rows;
     CSqlStatement statement("SELECT * FROM Uncertainty WHERE ");
     where(statement);

@@ -9,15 +9,11 @@
 class CDatabaseConnection;
 class CSqlStatement;
 
-// Runs the statements of table Uncertainty. The table is made on the first write, so a
-// database from before distributions opens, reads as having none, and runs unchanged.
+// Runs the statements of table Uncertainty.
 class CUncertaintyRecset
 {
 public:
     explicit CUncertaintyRecset(CDatabaseConnection& connection) : m_Connection(connection) {}
-
-    // The table's statements, for a new database.
-    static QStringList Schema();
 
     // Replaces the item's distribution of that field.
     bool Set(const CUncertainty& row);

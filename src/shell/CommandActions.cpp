@@ -24,6 +24,12 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
     Make(ConnectDatabase, QStringLiteral("Connect to &Database..."),
          QStringLiteral("Open the models of another data folder or of a database server"));
     Make(CloseSystem, QStringLiteral("&Close"));
+    Make(Undo, QStringLiteral("&Undo"), QStringLiteral("Undoes the last change of the model"),
+         QStringLiteral("Undo"));
+    Make(Redo, QStringLiteral("&Redo"), QStringLiteral("Makes the last undone change again"),
+         QStringLiteral("Redo"));
+    Make(UndoHistory, QStringLiteral("Undo &History..."),
+         QStringLiteral("Lists the changes of the open system that can be undone and redone"));
     Make(Exit, QStringLiteral("&Exit"));
     Make(EventHistory, QStringLiteral("Event Histor&y..."));
     Make(AccidentHistory, QStringLiteral("Accide&nt History..."));
@@ -62,7 +68,10 @@ CCommandActions::CCommandActions(QMainWindow* window) : m_Window(window)
     m_Actions[Delete]->setShortcut(QKeySequence(Qt::Key_Delete));
     m_Actions[Copy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     m_Actions[Paste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    for (int id : {Run, Delete, Copy, Paste})
+    m_Actions[Undo]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_Actions[Redo]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (int id : {Run, Delete, Copy, Paste, Undo, Redo})
         m_Window->addAction(m_Actions[id]); // keys work whether or not a menu shows them
 }
 
@@ -101,6 +110,7 @@ void CCommandActions::BuildMenus()
     };
     add(QStringLiteral("&File"), {AddNewSystem, OpenSystem, 0, ExportSystem, ImportSystem, 0,
                                   ConnectDatabase, 0, CloseSystem, Exit});
+    add(QStringLiteral("&Edit"), {Undo, Redo, 0, UndoHistory});
     add(QStringLiteral("&View History"), {EventHistory, AccidentHistory});
     add(QStringLiteral("&Recover"),
         {RecoverSystem, RecoverSubsystemOrFunction, RecoverHazard, RecoverEvent});
@@ -117,7 +127,8 @@ QToolBar* CCommandActions::BuildToolBar()
     toolBar->setIconSize(QSize(32, 32));
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const int ids[] = {AddNewSystem, OpenSystem, 0, AddHazard, AddSubsystem, AddFunction, 0,
-                       Edit,         Delete,     0, Run,       Report,       Help};
+                       Edit,         Delete,     0, Undo,      Redo,         0,           Run,
+                       Report,       Help};
     for (int id : ids)
     {
         if (id == 0)

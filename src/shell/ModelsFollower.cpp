@@ -2,6 +2,7 @@
 
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
+#include "model_edit/ModelUndo.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/StoreWatch.h"
 #include "shell/LeftView.h"
@@ -16,6 +17,11 @@ CModelsFollower::CModelsFollower(CQuillonToolSetApp& app, QObject* parent)
 {
     m_App.m_pModelsFollower = this;
     m_App.m_ShowStoredModels = [this] { ShowStoredModels(); };
+    // What changed the models, this window's undo or another program, is told by the model
+    // events; the tree and the lists follow them here.
+    CModelEvents& events = m_App.Undo().Events();
+    connect(&events, &CModelEvents::Reloaded, this, [this] { ShowStoredModels(); });
+    connect(&events, &CModelEvents::Settled, this, [this] { ShowStoredModels(); });
     // Back from another program: a data folder's file may have been changed meanwhile.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state)
@@ -78,7 +84,7 @@ void CModelsFollower::LookForOtherProgramsChanges()
     const CTopSystemsSeen before = m_Seen;
     LookAtTopSystems();
     const QString systems = ownWrites ? QString() : m_Seen.ChangedSince(before);
-    ShowStoredModels();
+    m_App.Undo().Events().AnnounceReload();
     CPrompter::Status(
         systems.isEmpty()
             ? QStringLiteral("Another program changed the models in the data folder; the system "
@@ -114,7 +120,7 @@ void CModelsFollower::OnOtherClientsChange(qint64 session, const QString& system
 {
     if (!m_App.m_pModelStore || session == m_App.m_pModelStore->SessionId())
         return; // this window's own change
-    ShowStoredModels();
+    m_App.Undo().Events().AnnounceReload();
     CPrompter::Status(
         systems.isEmpty()
             ? QStringLiteral("Another analyst changed the models on the server.......")

@@ -398,14 +398,15 @@ private slots:
         QVERIFY(stored.isEmpty());
     }
 
-    // A file from before distributions has no Uncertainty table: it opens, reads as having no
-    // distributions, runs and analyses without a message, and gets the table on the first write.
+    // A file from before distributions (and schema versions) has no Uncertainty table: it is
+    // given the table as it opens, reads as having no distributions, runs and analyses.
     void fileWithoutTheTableOpensAndRuns()
     {
         CTestDatabases db;
         const QString path = db.Root() + QStringLiteral("/Data/Quillon.mdb");
         db.State().m_pModelStore->Close();
         QVERIFY(CTestDatabases::RawExec(path, QStringLiteral("DROP TABLE Uncertainty")));
+        QVERIFY(CTestDatabases::RawExec(path, QStringLiteral("DROP TABLE Quillon_Schema")));
         QVERIFY(db.Model().Open(path));
         CRecordingPrompter prompter;
         CModelBuilder b(db.Model());

@@ -49,11 +49,12 @@ private slots:
         // Another view has the focus: the tree's commands are not offered.
         QTest::newRow("hazard, results active")
             << true << "Overspeed" << true << false << false << "000000000111110";
-        // Nothing that writes is offered; reading, running and reporting are.
+        // Nothing that writes is offered, nor a form whose Save could not write; reading, running
+        // and reporting are.
         QTest::newRow("version, read-only")
-            << true << "Brake (Version = 1)" << false << true << true << "000101011100011";
+            << true << "Brake (Version = 1)" << false << true << true << "000001011100011";
         QTest::newRow("function, copied, read-only")
-            << true << "Enforce" << true << true << true << "000101011100011";
+            << true << "Enforce" << true << true << true << "000001011100011";
     }
     void actionsFollowTheSessionState()
     {

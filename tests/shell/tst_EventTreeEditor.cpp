@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("nothing") << "" << false << "0000";
         // Nothing that writes: an item can still be opened.
         QTest::newRow("branch, read-only") << "Yes (0.5)" << true << "0000";
-        QTest::newRow("accident, read-only") << "Fire (prob=0.5)" << true << "0010";
+        QTest::newRow("accident, read-only") << "Fire (prob=0.5)" << true << "0000";
     }
     void theContextMenuFollowsTheSelectedKind()
     {

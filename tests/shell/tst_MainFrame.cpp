@@ -68,15 +68,17 @@ private slots:
                                              "",
                                              "&Close",
                                              "&Exit"};
-        QTest::newRow("history") << 1 << "&View History"
+        QTest::newRow("edit") << 1 << "&Edit"
+                              << QStringList{"&Undo", "&Redo", "", "Undo &History..."};
+        QTest::newRow("history") << 2 << "&View History"
                                  << QStringList{"Event Histor&y...", "Accide&nt History..."};
-        QTest::newRow("recover") << 2 << "&Recover"
+        QTest::newRow("recover") << 3 << "&Recover"
                                  << QStringList{"&System...", "SubSystem or& Function...",
                                                 "Ha&zard...", "&Event or Accident..."};
-        QTest::newRow("report") << 3 << "R&eport"
+        QTest::newRow("report") << 4 << "R&eport"
                                 << QStringList{"Risk A&ssessment Report", "&Check Model...",
                                                "&Uncertainty Analysis...", "Compare &with..."};
-        QTest::newRow("help") << 4 << "&Help"
+        QTest::newRow("help") << 5 << "&Help"
                               << QStringList{"&Toravin Model Vozezur Help  F1",
                                              "Contents ...........", "Index ..........",
                                              "A&bout Toravin Model Vozezur..."};
@@ -89,7 +91,7 @@ private slots:
         CShellFixture f;
         QVERIFY(f.ready);
         const QList<QAction*> menus = f.frame.menuBar()->actions();
-        QCOMPARE(menus.size(), 5);
+        QCOMPARE(menus.size(), 6);
         QCOMPARE(menus[index]->text(), title);
         QStringList texts;
         for (QAction* a : menus[index]->menu()->actions())
@@ -117,17 +119,23 @@ private slots:
             }
         }
         QCOMPARE(ids, (QList<int>{AddNewSystem, OpenSystem, 0, AddHazard, AddSubsystem, AddFunction,
-                                  0, Edit, Delete, 0, Run, Report, Help}));
+                                  0, Edit, Delete, 0, Undo, Redo, 0, Run, Report, Help}));
         QCOMPARE(tips, (QStringList{" Add New System", "Open system List", " Add Hazard",
-                                    " Add Subsystem", " Add Function", " Edit", " Delete", "Run",
-                                    " Risk Assessment Report", "Help"}));
-        QCOMPARE(statusTexts, (QStringList{"Add New system", "Open System", "Add Hazard Details",
-                                           "Add Subsystem", "Add Function", "Edit ", "Delete",
-                                           "Run system", "Risk Assessment Report", "Help"}));
+                                    " Add Subsystem", " Add Function", " Edit", " Delete", "Undo",
+                                    "Redo", "Run", " Risk Assessment Report", "Help"}));
+        QCOMPARE(statusTexts,
+                 (QStringList{"Add New system", "Open System", "Add Hazard Details",
+                              "Add Subsystem", "Add Function", "Edit ", "Delete",
+                              "Undoes the last change of the model",
+                              "Makes the last undone change again", "Run system",
+                              "Risk Assessment Report", "Help"}));
         QCOMPARE(f.frame.Action(Run)->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(f.frame.Action(Delete)->shortcut(), QKeySequence(Qt::Key_Delete));
         QCOMPARE(f.frame.Action(Copy)->shortcut(), QKeySequence("Ctrl+C"));
         QCOMPARE(f.frame.Action(Paste)->shortcut(), QKeySequence("Ctrl+P"));
+        QCOMPARE(f.frame.Action(Undo)->shortcut(), QKeySequence("Ctrl+Z"));
+        QCOMPARE(f.frame.Action(Redo)->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
         for (int id : f.frame.Actions().Ids())
             QCOMPARE(f.frame.Action(id)->data().toInt(), id);
     }

@@ -177,6 +177,35 @@ void DrawToolbar(QPainter& p, int id, const QRectF& r)
         p.restore();
         break;
     }
+    case CommandId::Undo:
+    case CommandId::Redo:
+    {
+        // A curved arrow turning back (undo) or on (redo).
+        p.save();
+        if (id == CommandId::Redo)
+        {
+            p.translate(r.center().x() * 2, 0);
+            p.scale(-1, 1);
+        }
+        const QColor blue(40, 90, 170);
+        p.setPen(QPen(blue, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath arc;
+        arc.moveTo(r.left() + 8, r.top() + 12);
+        arc.cubicTo(r.right() + 2, r.top() + 4, r.right() + 2, r.bottom() - 2, r.left() + 12,
+                    r.bottom() - 4);
+        p.drawPath(arc);
+        QPainterPath head;
+        head.moveTo(r.left() + 1, r.top() + 12);
+        head.lineTo(r.left() + 11, r.top() + 5);
+        head.lineTo(r.left() + 11, r.top() + 19);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawPath(head);
+        p.restore();
+        break;
+    }
     case CommandId::Delete:
         p.setPen(QPen(Brick, 6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(r.topLeft() + QPointF(6, 6), r.bottomRight() - QPointF(6, 6));

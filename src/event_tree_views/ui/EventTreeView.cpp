@@ -8,6 +8,7 @@
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ModelUndo.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -53,6 +54,11 @@ CEventTreeView::CEventTreeView(CApplicationState& app, QWidget* parent)
     }
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("View Event Tree"));
+    // The drawing follows the model: an undo, a redo or another program's change may have
+    // changed the tree drawn.
+    CModelEvents& events = app.Undo().Events();
+    connect(&events, &CModelEvents::Settled, this, &CEventTreeView::FollowModel);
+    connect(&events, &CModelEvents::Reloaded, this, &CEventTreeView::FollowModel);
     QScrollBar* vertical = verticalScrollBar();
     connect(vertical, &QScrollBar::actionTriggered, this,
             [vertical](int action)
@@ -78,6 +84,19 @@ void CEventTreeView::BuildDiagram()
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     RepaintDiagram();
+}
+
+void CEventTreeView::FollowModel()
+{
+    const int shown = m_Diagram->HazardId();
+    if (shown == 0)
+        return;
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    m_Diagram->BuildDiagram(shown, m_Diagram->RootLabel());
+    ++m_Generation;
+    RepaintDiagram();
+    horizontalScrollBar()->setValue(scrolled.x());
+    verticalScrollBar()->setValue(scrolled.y());
 }
 
 void CEventTreeView::ClearDiagram()

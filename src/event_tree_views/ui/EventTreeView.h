@@ -23,6 +23,8 @@ public:
     // Lays out the diagram of m_CurrentHazardId, back at the top left.
     void BuildDiagram();
     void ClearDiagram();
+    // Draws the hazard shown again from the store, where it is scrolled to.
+    void FollowModel();
     // Repaints, with the scroll range taken again: the safe ends a run adds widen the diagram.
     void RepaintDiagram();
     int BuiltHazardId() const;

@@ -11,6 +11,7 @@
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/AccidentFigures.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ModelUndo.h"
 #include "model_edit/ReadStamp.h"
 #include "model_edit/StandardEvents.h"
 
@@ -231,7 +232,13 @@ void CHazardAccidentInfo::OnSave()
         return;
     CAccidentFigures store(*m_App->m_pModelStore);
     // Figures someone else saved after this page read them are never overwritten.
-    if (!store.Save(hazId, figures, edits, hazId == m_HazardId ? &m_AsRead : nullptr))
+    bool saved = false;
+    m_App->Undo().Record(
+        QStringLiteral("Edit Accident Info of %1").arg(m_App->m_CurrentHazardName),
+        CRowScope::Hazard(hazId),
+        [&]
+        { saved = store.Save(hazId, figures, edits, hazId == m_HazardId ? &m_AsRead : nullptr); });
+    if (!saved)
     {
         if (store.Stale())
         {
@@ -248,9 +255,9 @@ void CHazardAccidentInfo::OnSave()
         return;
     }
     m_AsRead = store.Read(hazId);
-    const QString saved = QStringLiteral("Accident Details Saved Successfully .............");
-    CPrompter::Message(saved);
-    CPrompter::Status(saved);
+    const QString done = QStringLiteral("Accident Details Saved Successfully .............");
+    CPrompter::Message(done);
+    CPrompter::Status(done);
 }
 
 QString CHazardAccidentInfo::OnContextHelp()

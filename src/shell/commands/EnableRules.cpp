@@ -83,3 +83,13 @@ CEnableRules::Rule CEnableRules::EditorCommand(int commandId)
 {
     return [commandId](const CSessionState& s) { return EditorAllows(s.EditorKind(), commandId); };
 }
+
+bool CEnableRules::CanUndo(const CSessionState& s)
+{
+    return !s.UndoText().isEmpty();
+}
+
+bool CEnableRules::CanRedo(const CSessionState& s)
+{
+    return !s.RedoText().isEmpty();
+}

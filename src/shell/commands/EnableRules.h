@@ -34,6 +34,9 @@ public:
     // hazard or a branch, Add Accident below a branch, Edit and Delete on an event or accident.
     static bool EditorAllows(int editorKind, int commandId);
     static Rule EditorCommand(int commandId);
+    // Edit > Undo and Redo: a step to undo or redo.
+    static bool CanUndo(const CSessionState& s);
+    static bool CanRedo(const CSessionState& s);
     // A command that writes to the store: offered as its rule says, never on a read-only store.
     static Rule Writes(Rule rule = {});
 };

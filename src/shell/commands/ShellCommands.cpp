@@ -4,6 +4,7 @@
 #include "common/HelpLauncher.h"
 #include "common/HelpTopics.h"
 #include "common/Prompter.h"
+#include "model_edit/ModelUndo.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandRegistry.h"
 #include "shell/HazardFormSide.h"
@@ -36,6 +37,7 @@
 #include "shell/commands/RunCommand.h"
 #include "shell/commands/SaveAsNewVersionCommand.h"
 #include "shell/commands/UncertaintyAnalysisCommand.h"
+#include "shell/commands/UndoCommands.h"
 
 #include "event_tree_views/ui/DrawEventTreeView.h"
 
@@ -84,25 +86,44 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     r.Add(AccidentHistory,
           [&app, &frame] { CHistoryLibraryCommands::ShowAccidentHistory(app, &frame); });
     // Recover
-    r.Add(
-        RecoverSystem, [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::System); },
-        R::Writes(R::SystemOpen));
-    r.Add(
-        RecoverSubsystemOrFunction,
-        [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::SubsystemOrFunction); },
-        R::Writes(R::SystemOpen));
-    r.Add(
-        RecoverHazard, [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::Hazard); },
-        R::Writes(R::SystemOpen));
-    r.Add(
-        RecoverEvent, [&app, &frame] { CRecoverCommands::Execute(app, frame, Kind::Event); },
-        R::Writes(R::SystemOpen));
+    // Each command that writes the model is kept as one step of the open system's history.
+    const auto openSystem = [&app] { return CUndoCommands::OpenSystem(app); };
+    const auto recorded =
+        [&app](const QString& text, CUndoCommands::Scope scope, std::function<void()> handler)
+    {
+        return CUndoCommands::Recorded(
+            app, [text] { return text; }, std::move(scope), std::move(handler));
+    };
+    const auto recover = [&](int id, const QString& text, Kind::Kind kind)
+    {
+        r.Add(id,
+              recorded(text, openSystem,
+                       [&app, &frame, kind] { CRecoverCommands::Execute(app, frame, kind); }),
+              R::Writes(R::SystemOpen));
+    };
+    recover(RecoverSystem, QStringLiteral("Recover System"), Kind::System);
+    recover(RecoverSubsystemOrFunction, QStringLiteral("Recover Subsystem or Function"),
+            Kind::SubsystemOrFunction);
+    recover(RecoverHazard, QStringLiteral("Recover Hazard"), Kind::Hazard);
+    recover(RecoverEvent, QStringLiteral("Recover Event or Accident"), Kind::Event);
+    // A form's save into a new version reaches every version of the system.
     app.m_SaveAsNewVersion = [&app, &tree]
-    { return CSaveAsNewVersionCommand(app, tree).Execute(); };
+    {
+        app.Undo().Widen(CUndoCommands::OpenSystem(app));
+        return CSaveAsNewVersionCommand(app, tree).Execute();
+    };
+    CUndoCommands::Install(app, frame);
     new CModelsFollower(app, &frame);
     new CHazardFormSide(app, &frame);
-    tree.SetRecoverSystemHandler([&app, &frame]
-                                 { return CRecoverCommands::RecoverDeletedSystem(app, frame); });
+    tree.SetRecoverSystemHandler(
+        [&app, &frame]
+        {
+            bool recovered = false;
+            app.Undo().Record(QStringLiteral("Recover System"), CUndoCommands::OpenSystem(app),
+                              [&]
+                              { recovered = CRecoverCommands::RecoverDeletedSystem(app, frame); });
+            return recovered;
+        });
     // Report
     r.Add(
         Report, [&app, &frame] { CReportCommand(app, frame).Execute(); }, R::CanReport);
@@ -130,31 +151,54 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         Run, [&app, &frame] { CRunCommand(app, frame.SystemRun()).Execute(); }, R::CanRun);
     r.Add(
         ShowEventTree, [&tree] { tree.ShowEventTree(); }, R::TreeActive);
-    r.Add(
-        AddHazard, [&app, &tree] { CAddHazardCommand(app, tree).Execute(); },
-        R::Writes(R::CanAddHazard));
-    r.Add(
-        AddSubsystem, [&app, &tree] { CAddSubsystemCommand(app, tree).Execute(); },
-        R::Writes(R::CanAddSubsystem));
-    r.Add(
-        AddFunction, [&app, &tree] { CAddFunctionCommand(app, tree).Execute(); },
-        R::Writes(R::CanAddFunction));
-    r.Add(
-        Edit, [&app, &tree] { CEditCommand(app, tree).Execute(); }, R::ItemSelected);
-    r.Add(
-        Delete, [&app, &tree] { CDeleteItemCommand(app, tree).Execute(); },
-        R::Writes(R::ItemSelected));
+    const auto below = [&app] { return CUndoCommands::BelowSelected(app); };
+    const auto selected = [&app] { return CUndoCommands::SelectedItem(app); };
+    const auto currentHazard = [&app] { return CUndoCommands::CurrentHazard(app); };
+    const auto named = [&app](const QString& verb)
+    { return [&app, verb] { return verb + u' ' + CUndoCommands::SelectedLabel(app); }; };
+    r.Add(AddHazard,
+          recorded(QStringLiteral("Add Hazard"), below,
+                   [&app, &tree] { CAddHazardCommand(app, tree).Execute(); }),
+          R::Writes(R::CanAddHazard));
+    r.Add(AddSubsystem,
+          recorded(QStringLiteral("Add Subsystem"), below,
+                   [&app, &tree] { CAddSubsystemCommand(app, tree).Execute(); }),
+          R::Writes(R::CanAddSubsystem));
+    r.Add(AddFunction,
+          recorded(QStringLiteral("Add Function"), below,
+                   [&app, &tree] { CAddFunctionCommand(app, tree).Execute(); }),
+          R::Writes(R::CanAddFunction));
+    // A form opens only where its Save can write.
+    r.Add(Edit,
+          CUndoCommands::Recorded(app, named(QStringLiteral("Edit")), selected,
+                                  [&app, &tree] { CEditCommand(app, tree).Execute(); }),
+          R::Writes(R::ItemSelected));
+    r.Add(Delete,
+          CUndoCommands::Recorded(app, named(QStringLiteral("Delete")), openSystem,
+                                  [&app, &tree] { CDeleteItemCommand(app, tree).Execute(); }),
+          R::Writes(R::ItemSelected));
     r.Add(
         Copy, [&tree] { CCopyItemCommand(tree).Execute(); }, R::ItemSelected);
-    r.Add(
-        Paste, [&app, &tree] { CPasteItemCommand(app, tree).Execute(); }, R::Writes(R::CanPaste));
+    r.Add(Paste,
+          CUndoCommands::Recorded(app, named(QStringLiteral("Paste into")), openSystem,
+                                  [&app, &tree] { CPasteItemCommand(app, tree).Execute(); }),
+          R::Writes(R::CanPaste));
 
     // The event tree editor's context menu
-    r.Add(AddEventNode, EditorCommand<CAddEventCommand>(app),
-          R::Writes(R::EditorCommand(AddEventNode)));
-    r.Add(AddAccidentNode, EditorCommand<CAddAccidentCommand>(app),
+    r.Add(
+        AddEventNode,
+        recorded(QStringLiteral("Add Event"), currentHazard, EditorCommand<CAddEventCommand>(app)),
+        R::Writes(R::EditorCommand(AddEventNode)));
+    r.Add(AddAccidentNode,
+          recorded(QStringLiteral("Add Accident"), currentHazard,
+                   EditorCommand<CAddAccidentCommand>(app)),
           R::Writes(R::EditorCommand(AddAccidentNode)));
-    r.Add(EditNode, EditorCommand<CEditNodeCommand>(app), R::EditorCommand(EditNode));
-    r.Add(DeleteNode, EditorCommand<CDeleteNodeCommand>(app),
+    r.Add(EditNode,
+          recorded(QStringLiteral("Edit Event Tree Node"), currentHazard,
+                   EditorCommand<CEditNodeCommand>(app)),
+          R::Writes(R::EditorCommand(EditNode)));
+    r.Add(DeleteNode,
+          recorded(QStringLiteral("Delete Event Tree Node"), currentHazard,
+                   EditorCommand<CDeleteNodeCommand>(app)),
           R::Writes(R::EditorCommand(DeleteNode)));
 }

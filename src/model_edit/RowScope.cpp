@@ -1,0 +1,159 @@
+#include "model_edit/RowScope.h"
+
+#include "model_store/SqlStatement.h"
+#include "model_store/Uncertainty.h"
+
+namespace
+{
+void IdList(CSqlStatement& s, const QList<int>& ids)
+{
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        s.Sql(i == 0 ? QString() : QStringLiteral(",")).Int(ids[i]);
+}
+
+QString HazardFields()
+{
+    QStringList names;
+    for (int i = 0; i < CUncertainty::FieldCount; ++i)
+        if (CUncertainty::IsHazardField(CUncertainty::Field(i)))
+            names << u'\'' + CUncertainty::FieldName(CUncertainty::Field(i)) + u'\'';
+    return QStringLiteral("Unc_Field IN (") + names.join(u',') + u')';
+}
+} // namespace
+
+CRowScope CRowScope::SystemRow(int sysId)
+{
+    CRowScope scope;
+    scope.m_SystemRows << sysId;
+    return scope;
+}
+
+CRowScope CRowScope::Part(int sysId)
+{
+    CRowScope scope;
+    scope.m_Parts << sysId;
+    return scope;
+}
+
+CRowScope CRowScope::Hazard(int hazId)
+{
+    CRowScope scope;
+    scope.m_Hazards << hazId;
+    return scope;
+}
+
+CRowScope CRowScope::Versions(const QString& systemName)
+{
+    CRowScope scope;
+    scope.m_Versions << systemName;
+    return scope;
+}
+
+CRowScope& CRowScope::Add(const CRowScope& other)
+{
+    m_SystemRows += other.m_SystemRows;
+    m_Parts += other.m_Parts;
+    m_Hazards += other.m_Hazards;
+    m_Versions += other.m_Versions;
+    return *this;
+}
+
+bool CRowScope::IsEmpty() const
+{
+    return m_SystemRows.isEmpty() && m_Parts.isEmpty() && m_Hazards.isEmpty() &&
+           m_Versions.isEmpty();
+}
+
+const QStringList& CRowScope::Tables()
+{
+    static const QStringList tables{QStringLiteral("System"), QStringLiteral("Hazard"),
+                                    QStringLiteral("Event"), QStringLiteral("Uncertainty")};
+    return tables;
+}
+
+// Sys_ID IN (...): the scope's System rows. A version's rows are reached through Parent_ID
+// with UNION, which ends on a cycle of parents that another program may have written.
+void CRowScope::Systems(CSqlStatement& s) const
+{
+    s.Sql("Sys_ID IN (");
+    bool first = true;
+    const auto next = [&]
+    {
+        if (!first)
+            s.Sql(" UNION ");
+        first = false;
+    };
+    if (!m_SystemRows.isEmpty() || !m_Parts.isEmpty())
+    {
+        next();
+        s.Sql("SELECT Sys_ID FROM System WHERE Sys_ID IN (");
+        IdList(s, m_SystemRows + m_Parts);
+        s.Sql(")");
+    }
+    if (!m_Parts.isEmpty())
+    {
+        next();
+        s.Sql("SELECT Sys_ID FROM System WHERE Parent_ID IN (");
+        IdList(s, m_Parts);
+        s.Sql(")");
+    }
+    if (!m_Versions.isEmpty())
+    {
+        next();
+        s.Sql("SELECT id FROM (WITH RECURSIVE below(id) AS (SELECT Sys_ID FROM System WHERE "
+              "Parent_ID = 0 AND Sys_Name IN (");
+        for (qsizetype i = 0; i < m_Versions.size(); ++i)
+            s.Sql(i == 0 ? QString() : QStringLiteral(",")).Text(m_Versions[i]);
+        s.Sql(") UNION SELECT System.Sys_ID FROM System JOIN below ON System.Parent_ID = "
+              "below.id AND System.Parent_ID <> 0) SELECT id FROM below) AS versions");
+    }
+    if (first)
+        s.Sql("SELECT 0 WHERE 1 = 0");
+    s.Sql(")");
+}
+
+// Haz_ID IN (...): the scope's hazards.
+void CRowScope::Hazards(CSqlStatement& s) const
+{
+    s.Sql("Haz_ID IN (SELECT Haz_ID FROM Hazard WHERE Haz_ID IN (");
+    IdList(s, m_Hazards.isEmpty() ? QList<int>{0} : m_Hazards);
+    s.Sql(")");
+    if (!m_Parts.isEmpty())
+    {
+        s.Sql(" OR System_ID IN (");
+        IdList(s, m_Parts);
+        s.Sql(")");
+    }
+    if (!m_Versions.isEmpty())
+    {
+        s.Sql(" OR System_ID IN (SELECT Sys_ID FROM System WHERE ");
+        CRowScope versions;
+        versions.m_Versions = m_Versions;
+        versions.Systems(s);
+        s.Sql(")");
+    }
+    s.Sql(")");
+}
+
+void CRowScope::Condition(const QString& table, CSqlStatement& s) const
+{
+    if (table == QLatin1String("System"))
+    {
+        Systems(s);
+    }
+    else if (table == QLatin1String("Hazard") || table == QLatin1String("Event"))
+    {
+        Hazards(s);
+    }
+    else
+    {
+        // A distribution belongs to a hazard by its Haz_ID or to a node by its Event_ID,
+        // which its field tells.
+        static const QString hazardFields = HazardFields();
+        s.Sql("(" + hazardFields + " AND Item_ID IN (SELECT Haz_ID FROM Hazard WHERE ");
+        Hazards(s);
+        s.Sql(")) OR (NOT " + hazardFields + " AND Item_ID IN (SELECT Event_ID FROM Event WHERE ");
+        Hazards(s);
+        s.Sql("))");
+    }
+}

@@ -1,0 +1,98 @@
+#include "model_store/SchemaLadder.h"
+
+#include <array>
+
+namespace
+{
+struct Step
+{
+    QStringList models;
+    QStringList libraries;
+};
+
+// Step n takes a database from version n - 1 to n. A step never changes once released: a new
+// table or column is a new step.
+const std::array<Step, CSchemaLadder::Current>& Ladder()
+{
+    static const std::array<Step, CSchemaLadder::Current> ladder = {{
+        // 1: the models and the libraries of reference events and accidents. The counters
+        // never reuse an identifier (AUTOINCREMENT), as pictures are named after Haz_ID.
+        {{
+             QStringLiteral(
+                 "CREATE TABLE System (Sys_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "Sys_Title VARCHAR(199), Sys_Name VARCHAR(199), Sys_Analyst VARCHAR(199), "
+                 "Sys_Approvedby VARCHAR(199), Sys_TIR DOUBLE, Sys_Units VARCHAR(199), "
+                 "Sys_FatalityUnits VARCHAR(199), Sys_FunctionDesc TEXT, Sys_Notes TEXT, "
+                 "Sys_RefDoc TEXT, Sys_Date DATETIME, Parent_ID INTEGER, Type INTEGER, "
+                 "Version INTEGER, DeleteFlag INTEGER DEFAULT 0, ProbFromDatabase INTEGER)"),
+             QStringLiteral(
+                 "CREATE TABLE Hazard (Haz_ID INTEGER PRIMARY KEY AUTOINCREMENT, System_ID "
+                 "INTEGER, Haz_Title VARCHAR(199), Haz_Name VARCHAR(199), Haz_Analyst "
+                 "VARCHAR(199), Haz_Approvedby VARCHAR(199), Haz_Duration DOUBLE, "
+                 "Haz_ExposureTime DOUBLE, Haz_Mitigation TEXT, Haz_Notes TEXT, Haz_Validation "
+                 "TEXT, Haz_Rate DOUBLE, Tolerable_HR DOUBLE, DeleteFlag INTEGER DEFAULT 0, "
+                 "IsProbFromDatabase INTEGER)"),
+             QStringLiteral(
+                 "CREATE TABLE Event (Event_ID INTEGER PRIMARY KEY AUTOINCREMENT, Sys_ID INTEGER, "
+                 "Haz_ID INTEGER, Event_Title VARCHAR(199), Event_Name VARCHAR(199), "
+                 "Event_YesProbability DOUBLE, Event_ParentID INTEGER, Event_Analyst "
+                 "VARCHAR(199), Event_Approvedby VARCHAR(199), Event_FunctionDesc TEXT, "
+                 "Event_Type INTEGER, Accident_Number DOUBLE, Fatility DOUBLE, Exposed INTEGER, "
+                 "Event_ParentAction INTEGER, DeleteFlag INTEGER DEFAULT 0)"),
+             QStringLiteral("CREATE INDEX Event_Haz_ID ON Event (Haz_ID)"),
+             QStringLiteral("CREATE INDEX Event_Event_ParentID ON Event (Event_ParentID)"),
+             QStringLiteral("CREATE INDEX Hazard_System_ID ON Hazard (System_ID)"),
+             QStringLiteral("CREATE INDEX System_Parent_ID ON System (Parent_ID)"),
+             QStringLiteral("CREATE INDEX System_Sys_Name ON System (Sys_Name)"),
+         },
+         {
+             QStringLiteral(
+                 "CREATE TABLE Event_History (Event_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "Event_Name VARCHAR(199), Event_Description TEXT, Event_Probability REAL)"),
+             QStringLiteral("CREATE TABLE Accident_Master (Accident_ID INTEGER PRIMARY KEY "
+                            "AUTOINCREMENT, Accident_Name VARCHAR(199), Description TEXT)"),
+             QStringLiteral(
+                 "CREATE TABLE Accident_History (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "Accident_ID INTEGER, Fatality_1 INTEGER, Fatality_2 INTEGER, "
+                 "Fatality_3 INTEGER, Other_Fatality INTEGER, Person_Exposed INTEGER, "
+                 "Weight_1 REAL, Weight_2 REAL, Weight_3 REAL, OtherFatalityWeight REAL, "
+                 "Name VARCHAR(199))"),
+             QStringLiteral(
+                 "CREATE INDEX Accident_History_Accident_ID ON Accident_History (Accident_ID)"),
+         }},
+        // 2: distributions of the numbers. Files of the releases before versions may have the
+        // table already (it was made on the first distribution saved), servers always have it.
+        {{
+             QStringLiteral("CREATE TABLE IF NOT EXISTS Uncertainty (Unc_ID INTEGER PRIMARY KEY "
+                            "AUTOINCREMENT, Item_ID INTEGER, Unc_Field VARCHAR(40), "
+                            "Unc_Distribution VARCHAR(40), Unc_Param1 DOUBLE, Unc_Param2 DOUBLE, "
+                            "Unc_Param3 DOUBLE)"),
+             QStringLiteral(
+                 "CREATE INDEX IF NOT EXISTS Uncertainty_Item_ID ON Uncertainty (Item_ID)"),
+         },
+         {}},
+    }};
+    return ladder;
+}
+} // namespace
+
+QStringList CSchemaLadder::Steps(Store store, int from)
+{
+    QStringList statements;
+    for (int version = from + 1; version <= Current; ++version)
+    {
+        const Step& step = Ladder()[size_t(version - 1)];
+        if (store != Store::Libraries)
+            statements += step.models;
+        if (store != Store::Models)
+            statements += step.libraries;
+    }
+    return statements;
+}
+
+QStringList CSchemaLadder::Record(int version)
+{
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS Quillon_Schema (Version INTEGER NOT NULL)"),
+            QStringLiteral("DELETE FROM Quillon_Schema"),
+            QStringLiteral("INSERT INTO Quillon_Schema (Version) VALUES (%1)").arg(version)};
+}

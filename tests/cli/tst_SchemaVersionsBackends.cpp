@@ -1,0 +1,221 @@
+#include "QuillonProcess.h"
+#include "TestDatabases.h"
+#include "TestServer.h"
+
+#include "model_store/SchemaLadder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+// The schema version a store records: a store of the releases before versions (no version
+// table, with or without the distributions' table) is brought up to the program's schema as it
+// is opened, a file keeping a copy as it was, and runs to the same characters; one written by a
+// newer program is refused and left as it was.
+class TestSchemaVersionsBackends : public QObject
+{
+    Q_OBJECT
+
+    static inline const QString kDemo =
+        QStringLiteral("Onboard Braking and Train Separation Protection");
+
+    struct CPlace
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<CServerDatabase> server;
+
+        QString ModelFile() const { return dir.filePath(QStringLiteral("Data/Quillon.mdb")); }
+        QString HistoryFile() const
+        {
+            return dir.filePath(QStringLiteral("Data/QuillonHistory.mdb"));
+        }
+        CProgramRun Quillon(const QStringList& args, const QStringList& wrapper = {}) const
+        {
+            CQuillonProcess::COptions options;
+            options.wrapper = wrapper;
+            options.environment = CQuillonProcess::Headless();
+            options.environment.remove(QStringLiteral("QUILLON_DATABASE"));
+            QStringList all{"--data", dir.path()};
+            if (server)
+                all << "--database" << server->Url();
+            return CQuillonProcess::Run(all + args, options);
+        }
+        // Runs statements on every database of the place behind the program's back.
+        bool Exec(const QStringList& statements, bool history = true) const
+        {
+            if (server)
+                return server->Exec(statements);
+            for (const QString& statement : statements)
+                if (!CTestDatabases::RawExec(ModelFile(), statement) ||
+                    (history && !CTestDatabases::RawExec(HistoryFile(), statement)))
+                    return false;
+            return true;
+        }
+    };
+
+    static std::unique_ptr<CPlace> DemoPlace(CTestBackend backend)
+    {
+        auto place = std::make_unique<CPlace>();
+        if (backend == CTestBackend::Postgres)
+            place->server = std::make_unique<CServerDatabase>();
+        const CProgramRun demo = place->Quillon({"demo"});
+        if (demo.exitCode != 0)
+            qWarning() << demo.err;
+        return demo.exitCode == 0 ? std::move(place) : nullptr;
+    }
+
+    static QByteArray Digest(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void olderStoreIsUpgraded_data()
+    {
+        CTestDatabases::AddBackendColumn();
+        QTest::addColumn<bool>("withoutDistributions");
+        for (const bool without : {false, true})
+        {
+            const char* what = without ? "no Uncertainty table" : "with Uncertainty table";
+            QTest::newRow(qPrintable(QStringLiteral("sqlite, %1").arg(what)))
+                << int(CTestBackend::Sqlite) << without;
+            QTest::newRow(qPrintable(QStringLiteral("postgresql, %1").arg(what)))
+                << int(CTestBackend::Postgres) << without;
+        }
+    }
+
+    void olderStoreIsUpgraded()
+    {
+        CTestBackend backend{};
+        if (!CTestDatabases::FetchBackend(backend))
+            return;
+        QFETCH(bool, withoutDistributions);
+        const auto place = DemoPlace(backend);
+        QVERIFY(place);
+        const CProgramRun before = place->Quillon({"run", kDemo});
+        QCOMPARE(before.exitCode, 0);
+        QVERIFY(!before.err.contains(QLatin1String("schema version")));
+
+        // As the releases before versions left it.
+        QVERIFY(place->Exec({"DROP TABLE Quillon_Schema"}));
+        if (withoutDistributions)
+            QVERIFY(place->Exec({"DROP TABLE Uncertainty"}, false));
+
+        const CProgramRun upgraded = place->Quillon({"run", kDemo});
+        QCOMPARE(upgraded.exitCode, 0);
+        QCOMPARE(upgraded.rawOut, before.rawOut);
+        QVERIFY2(upgraded.err.contains(QStringLiteral("(schema version 1) and has been brought up "
+                                                      "to schema version %1")
+                                           .arg(CSchemaLadder::Current)),
+                 qPrintable(upgraded.err));
+        if (!place->server)
+            QVERIFY(upgraded.err.contains(place->ModelFile() + ".bak-1"));
+        // The libraries are opened by check (run reads none): the history file's turn.
+        const CProgramRun check = place->Quillon({"check", kDemo});
+        QVERIFY2(check.exitCode == 0 || check.exitCode == 1, qPrintable(check.err)); // 1: findings
+        if (!place->server)
+        {
+            QVERIFY2(check.err.contains(place->HistoryFile() + ".bak-1"), qPrintable(check.err));
+            QVERIFY(!check.err.contains(place->ModelFile()));
+            QVERIFY(QFileInfo::exists(place->ModelFile() + ".bak-1"));
+            QVERIFY(QFileInfo::exists(place->HistoryFile() + ".bak-1"));
+        }
+        // Once is enough: the next command finds the program's schema and says nothing.
+        const CProgramRun again = place->Quillon({"uncertainty", kDemo, "--samples", "200"});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QVERIFY(!again.err.contains(QLatin1String("schema version")));
+        if (!place->server)
+            QVERIFY(!QFileInfo::exists(place->ModelFile() + ".bak-1-2"));
+    }
+
+    void newerStoreIsRefused_data()
+    {
+        CTestDatabases::AddBackendColumn();
+        CTestDatabases::AddBackendRows();
+    }
+
+    void newerStoreIsRefused()
+    {
+        CTestBackend backend{};
+        if (!CTestDatabases::FetchBackend(backend))
+            return;
+        const auto place = DemoPlace(backend);
+        QVERIFY(place);
+        const int newer = CSchemaLadder::Current + 5;
+        QVERIFY(place->Exec({QStringLiteral("UPDATE Quillon_Schema SET Version = %1").arg(newer)}));
+        const QByteArray model = Digest(place->ModelFile());
+
+        for (const QStringList& args : {QStringList{"run", kDemo}, QStringList{"systems"}})
+        {
+            const CProgramRun refused = place->Quillon(args);
+            QVERIFY(refused.exitCode != 0);
+            QVERIFY2(refused.err.contains(QStringLiteral("newer release of the program (schema "
+                                                         "version %1). This program knows schema "
+                                                         "versions up to %2")
+                                              .arg(newer)
+                                              .arg(CSchemaLadder::Current)),
+                     qPrintable(refused.err));
+            QVERIFY(refused.out.isEmpty());
+        }
+        if (!place->server)
+        {
+            QCOMPARE(Digest(place->ModelFile()), model);
+            QVERIFY(!QFileInfo::exists(place->ModelFile() + QStringLiteral(".bak-%1").arg(newer)));
+        }
+    }
+
+    // A folder this user may only read keeps its older schema and is read as it is. Run as
+    // an unprivileged user, as root may write anywhere.
+    void olderReadOnlyFolderIsReadAsItIs()
+    {
+        QStringList wrapper;
+        if (::geteuid() == 0)
+        {
+            const QString setpriv = QStandardPaths::findExecutable("setpriv");
+            if (setpriv.isEmpty())
+                QSKIP("setpriv is needed to drop root's rights");
+            wrapper = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        }
+        const auto place = DemoPlace(CTestBackend::Sqlite);
+        QVERIFY(place);
+        const CProgramRun before = place->Quillon({"run", kDemo});
+        QCOMPARE(before.exitCode, 0);
+        QVERIFY(place->Exec({"DROP TABLE Quillon_Schema", "DROP TABLE Uncertainty"}, false));
+        const QString root = place->dir.path();
+        for (const QString& file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
+                                    "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
+            QFile::remove(QDir(root).filePath(file));
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+        const QStringList folders{root, root + "/Data", root + "/EventTree"};
+        for (const QString& path : folders)
+            QVERIFY(QFile::setPermissions(path, readOnly));
+        for (const QString& file : {place->ModelFile(), place->HistoryFile()})
+            QVERIFY(QFile::setPermissions(file,
+                                          QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup));
+        const auto restore = qScopeGuard(
+            [&]
+            {
+                for (const QString& path : folders)
+                    QFile::setPermissions(path, readOnly | QFile::WriteOwner);
+            });
+        const QByteArray model = Digest(place->ModelFile());
+        const CProgramRun run = place->Quillon({"run", kDemo}, wrapper);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.rawOut, before.rawOut);
+        QCOMPARE(Digest(place->ModelFile()), model);
+        QVERIFY(!QFileInfo::exists(place->ModelFile() + ".bak-1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemaVersionsBackends)
+#include "tst_SchemaVersionsBackends.moc"
