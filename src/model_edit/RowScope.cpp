@@ -1,6 +1,8 @@
 #include "model_edit/RowScope.h"
 
+#include "model_store/ModelDatabase.h"
 #include "model_store/SqlStatement.h"
+#include "model_store/TableLayout.h"
 #include "model_store/Uncertainty.h"
 
 namespace
@@ -49,8 +51,32 @@ CRowScope CRowScope::Versions(const QString& systemName)
     return scope;
 }
 
+CRowScope CRowScope::NewRows(CModelDatabase& store)
+{
+    CRowScope scope;
+    for (const QString& name : Tables())
+    {
+        const CTableLayout& table = CTableLayout::ModelTable(name);
+        QList<CTableLayout::Row> rows;
+        if (!store.SelectWholeRows(
+                table,
+                [&](CSqlStatement& s) {
+                    s.Sql(table.IdColumn() + " = (SELECT max(" + table.IdColumn() + ") FROM " +
+                          name + ")");
+                },
+                rows))
+            return {};
+        const qint64* highest =
+            rows.isEmpty() ? nullptr : std::get_if<qint64>(&rows.front().front());
+        scope.m_Above << (highest ? *highest : 0);
+    }
+    return scope;
+}
+
 CRowScope& CRowScope::Add(const CRowScope& other)
 {
+    if (!other.m_Above.isEmpty())
+        m_Above = other.m_Above;
     m_SystemRows += other.m_SystemRows;
     m_Parts += other.m_Parts;
     m_Hazards += other.m_Hazards;
@@ -61,7 +87,7 @@ CRowScope& CRowScope::Add(const CRowScope& other)
 bool CRowScope::IsEmpty() const
 {
     return m_SystemRows.isEmpty() && m_Parts.isEmpty() && m_Hazards.isEmpty() &&
-           m_Versions.isEmpty();
+           m_Versions.isEmpty() && m_Above.isEmpty();
 }
 
 const QStringList& CRowScope::Tables()
@@ -136,6 +162,21 @@ void CRowScope::Hazards(CSqlStatement& s) const
 }
 
 void CRowScope::Condition(const QString& table, CSqlStatement& s) const
+{
+    const qsizetype index = Tables().indexOf(table);
+    if (index >= 0 && index < m_Above.size())
+    {
+        s.Sql("(" + CTableLayout::ModelTable(table).IdColumn() + " > ")
+            .Int(m_Above[index])
+            .Sql(" OR ");
+        KnownRows(table, s);
+        s.Sql(")");
+        return;
+    }
+    KnownRows(table, s);
+}
+
+void CRowScope::KnownRows(const QString& table, CSqlStatement& s) const
 {
     if (table == QLatin1String("System"))
     {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class CModelDatabase;
 class CSqlStatement;
 
 // Which rows of the model an edit may change, as conditions on each model table that hold for
@@ -23,6 +24,10 @@ public:
     // below them at any depth.
     static CRowScope Versions(const QString& systemName);
 
+    // Every row made after the identifiers the tables' rows have now (a new system, an
+    // imported version): read from the store; an empty scope when it cannot be read.
+    static CRowScope NewRows(CModelDatabase& store);
+
     CRowScope& Add(const CRowScope& other);
     bool IsEmpty() const;
 
@@ -32,6 +37,8 @@ public:
     void Condition(const QString& table, CSqlStatement& statement) const;
 
 private:
+    // The condition on the rows named, without the new rows.
+    void KnownRows(const QString& table, CSqlStatement& statement) const;
     void Systems(CSqlStatement& s) const;
     void Hazards(CSqlStatement& s) const;
 
@@ -39,4 +46,6 @@ private:
     QList<int> m_Parts;
     QList<int> m_Hazards;
     QStringList m_Versions;
+    // Per table of Tables(), rows above this identifier are in scope (none: -1).
+    QList<qint64> m_Above;
 };

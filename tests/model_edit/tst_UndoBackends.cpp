@@ -320,8 +320,8 @@ class TestUndoBackends : public QObject
                 return record("Edit", CRowScope::SystemRow(s.Sys_ID),
                               [&] { return store.UpdateSystem(s, s.Sys_ID); });
             }
-            case 11: // import a model file as a new version
-                return record("Import", CRowScope::Versions(QStringLiteral("Brake")),
+            case 11: // import a model file as a new version: new rows only
+                return record("Import", CRowScope::NewRows(store),
                               [&]
                               {
                                   return CModelExchange::Import(store, importFile).status ==

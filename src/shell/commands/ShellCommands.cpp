@@ -5,6 +5,7 @@
 #include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "model_edit/ModelUndo.h"
+#include "model_store/ModelDatabase.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandRegistry.h"
 #include "shell/HazardFormSide.h"
@@ -71,13 +72,21 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     using Kind = CRecoverListKind;
 
     // File
-    r.Add(
-        AddNewSystem, [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); }, R::Writes());
+    // What a new system or an imported version makes is new rows only.
+    const auto newRows = [&app] { return CRowScope::NewRows(*app.m_pModelStore); };
+    r.Add(AddNewSystem,
+          CUndoCommands::Recorded(
+              app, [] { return QStringLiteral("Add New System"); }, newRows,
+              [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); }),
+          R::Writes());
     r.Add(OpenSystem, [&app, &frame] { OpenSystemFromList(app, frame); });
     r.Add(ExportSystem, [&app, &frame] { CExportSystemCommand(app, &frame).Execute(); });
     r.Add(ConnectDatabase, [&app, &frame] { CConnectDatabaseCommand(app, frame).Execute(); });
-    r.Add(
-        ImportSystem, [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); }, R::Writes());
+    r.Add(ImportSystem,
+          CUndoCommands::Recorded(
+              app, [] { return QStringLiteral("Import System"); }, newRows,
+              [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); }),
+          R::Writes());
     r.Add(
         CloseSystem, [&frame] { frame.OnClose(); }, R::SystemOpen);
     r.Add(Exit, [&frame] { frame.close(); });
