@@ -60,8 +60,16 @@ void CModelsFollower::RefreshWhenNoFormIsOpen()
         return;
     }
     m_RefreshQueued = false;
-    if (m_App.m_pSystemTree && m_App.m_OpenSystemId != 0)
-        m_App.m_pSystemTree->RebuildTree();
+    CLeftView* tree = m_App.m_pSystemTree;
+    if (!tree || m_App.m_OpenSystemId == 0)
+        return;
+    // The item the analyst was on stays selected when it is still there, its views read again.
+    const QTreeWidgetItem* current = tree->currentItem();
+    const int kind = current ? CLeftView::KindOf(current) : -1;
+    const int value = current ? CLeftView::ValueOf(current) : 0;
+    tree->RebuildTree();
+    if (QTreeWidgetItem* again = current ? tree->FindItem(kind, value) : nullptr)
+        tree->setCurrentItem(again);
 }
 
 void CModelsFollower::LookForOtherProgramsChanges()
