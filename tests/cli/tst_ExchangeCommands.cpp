@@ -199,13 +199,8 @@ private slots:
     void readOnlyFolderReadsButRefusesWrites()
     {
         QStringList wrapper;
-        if (::geteuid() == 0)
-        {
-            const QString setpriv = QStandardPaths::findExecutable("setpriv");
-            if (setpriv.isEmpty())
-                QSKIP("setpriv is needed to drop root's rights");
-            wrapper = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
-        }
+        if (!CQuillonProcess::Unprivileged(wrapper))
+            QSKIP("setpriv is needed to drop root's rights");
         QTemporaryDir dir;
         QVERIFY(QFile::setPermissions(
             dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |

@@ -178,22 +178,17 @@ private slots:
     void olderReadOnlyFolderIsReadAsItIs()
     {
         QStringList wrapper;
-        if (::geteuid() == 0)
-        {
-            const QString setpriv = QStandardPaths::findExecutable("setpriv");
-            if (setpriv.isEmpty())
-                QSKIP("setpriv is needed to drop root's rights");
-            wrapper = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
-        }
+        if (!CQuillonProcess::Unprivileged(wrapper))
+            QSKIP("setpriv is needed to drop root's rights");
         const auto place = DemoPlace(CTestBackend::Sqlite);
         QVERIFY(place);
         const CProgramRun before = place->Quillon({"run", kDemo});
         QCOMPARE(before.exitCode, 0);
         QVERIFY(place->Exec({"DROP TABLE Quillon_Schema", "DROP TABLE Uncertainty"}, false));
         const QString root = place->dir.path();
-        for (const QString& file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
+        for (const char* file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
                                     "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
-            QFile::remove(QDir(root).filePath(file));
+            QFile::remove(QDir(root).filePath(QString::fromUtf8(file)));
         const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                               QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
         const QStringList folders{root, root + "/Data", root + "/EventTree"};

@@ -1,6 +1,9 @@
 #include "QuillonProcess.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 void CQuillonProcess::Start(QProcess& process, const QStringList& args, const COptions& options)
 {
@@ -43,4 +46,17 @@ QProcessEnvironment CQuillonProcess::Headless()
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     return environment;
+}
+
+bool CQuillonProcess::Unprivileged(QStringList& wrapper)
+{
+    wrapper.clear();
+    if (::geteuid() != 0)
+        return true;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        return false;
+    wrapper = {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+               QStringLiteral("--clear-groups")};
+    return true;
 }

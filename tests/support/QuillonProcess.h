@@ -39,4 +39,8 @@ public:
     static CProgramRun Finish(QProcess& process, const COptions& options);
     // The environment of a server: no display and no chosen Qt platform.
     static QProcessEnvironment Headless();
+    // A wrapper (COptions::wrapper) that runs the program as an unprivileged user when this
+    // process is root, who may write anywhere; empty when not root. False when root's rights
+    // cannot be dropped here (no setpriv).
+    static bool Unprivileged(QStringList& wrapper);
 };
