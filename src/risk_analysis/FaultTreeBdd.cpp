@@ -1,0 +1,106 @@
+#include "FaultTreeBdd.h"
+
+#include "FaultTreeModel.h"
+
+namespace
+{
+constexpr CBdd::Edge NotYet = UINT32_MAX;
+}
+
+CFaultTreeBdd::CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes)
+    : m_Bdd(maxNodes)
+{
+    using Type = CFaultTreeGate::Input::Type;
+    std::vector<CBdd::Edge> gateEdge(model.Gates.size(), NotYet);
+    std::vector<CBdd::Edge> eventEdge(model.BasicEvents.size(), NotYet);
+    // Depth first on an explicit stack: a gate's edge is made once all its inputs have theirs.
+    std::vector<std::pair<int, size_t>> stack{{topGate, 0}};
+    std::vector<CBdd::Edge> inputs;
+    while (!stack.empty())
+    {
+        auto& [gate, next] = stack.back();
+        const CFaultTreeGate& g = model.Gates[gate];
+        if (next < g.Inputs.size())
+        {
+            const CFaultTreeGate::Input input = g.Inputs[next++];
+            if (input.Of == Type::Gate && gateEdge[input.Index] == NotYet)
+                stack.emplace_back(input.Index, 0);
+            else if (input.Of == Type::BasicEvent && eventEdge[input.Index] == NotYet)
+            {
+                eventEdge[input.Index] =
+                    m_Bdd.Variable(static_cast<uint32_t>(m_LevelEvents.size()));
+                m_LevelEvents.push_back(input.Index);
+                m_LevelProbabilities.push_back(model.BasicEvents[input.Index].Probability());
+            }
+            continue;
+        }
+        inputs.clear();
+        for (const CFaultTreeGate::Input& input : g.Inputs)
+        {
+            if (input.Of == Type::Gate)
+                inputs.push_back(gateEdge[input.Index]);
+            else if (input.Of == Type::BasicEvent)
+                inputs.push_back(eventEdge[input.Index]);
+            else
+                inputs.push_back(model.HouseEvents[input.Index].State ? CBdd::One : CBdd::Zero);
+        }
+        gateEdge[gate] = Combine(g, inputs);
+        stack.pop_back();
+    }
+    m_Root = gateEdge[topGate];
+}
+
+CBdd::Edge CFaultTreeBdd::Combine(const CFaultTreeGate& gate, const std::vector<CBdd::Edge>& inputs)
+{
+    using Kind = CFaultTreeGate::Kind;
+    CBdd::Edge result = CBdd::One;
+    switch (gate.Connective)
+    {
+    case Kind::And:
+    case Kind::Nand:
+        for (const CBdd::Edge e : inputs)
+            result = m_Bdd.And(result, e);
+        return gate.Connective == Kind::And ? result : CBdd::Not(result);
+    case Kind::Or:
+    case Kind::Nor:
+        result = CBdd::Zero;
+        for (const CBdd::Edge e : inputs)
+            result = m_Bdd.Or(result, e);
+        return gate.Connective == Kind::Or ? result : CBdd::Not(result);
+    case Kind::Xor:
+        result = CBdd::Zero;
+        for (const CBdd::Edge e : inputs)
+            result = m_Bdd.Xor(result, e);
+        return result;
+    case Kind::Not:
+        return CBdd::Not(inputs[0]);
+    case Kind::Null:
+        return inputs[0];
+    case Kind::Iff:
+        return CBdd::Not(m_Bdd.Xor(inputs[0], inputs[1]));
+    case Kind::Imply:
+        return m_Bdd.Or(CBdd::Not(inputs[0]), inputs[1]);
+    case Kind::AtLeast:
+        return Count(inputs, gate.Min, -1);
+    case Kind::Cardinality:
+        return Count(inputs, gate.Min, gate.Max);
+    }
+    return result;
+}
+
+CBdd::Edge CFaultTreeBdd::Count(const std::vector<CBdd::Edge>& inputs, int least, int most)
+{
+    // atLeast[j]: at least j of the inputs so far are true.
+    const int n = static_cast<int>(inputs.size());
+    const int top = most >= 0 ? most + 1 : least;
+    if (top > n)
+        return least > n ? CBdd::Zero : Count(inputs, least, -1);
+    std::vector<CBdd::Edge> atLeast(top + 1, CBdd::Zero);
+    atLeast[0] = CBdd::One;
+    for (const CBdd::Edge e : inputs)
+        for (int j = top; j >= 1; --j)
+            atLeast[j] = m_Bdd.Or(atLeast[j], m_Bdd.And(atLeast[j - 1], e));
+    if (most < 0)
+        return atLeast[least];
+    return m_Bdd.And(atLeast[least], CBdd::Not(atLeast[top]));
+}

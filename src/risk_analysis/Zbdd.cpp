@@ -1,0 +1,105 @@
+#include "Zbdd.h"
+
+namespace
+{
+enum : uint32_t
+{
+    OpWithout,
+    OpMinimal // plus the order limit times two
+};
+constexpr size_t MaxComputedEntries = size_t(1) << 23;
+} // namespace
+
+CZbdd::CZbdd(size_t maxNodes) : m_Nodes(2, maxNodes), m_Computed(MaxComputedEntries) {}
+
+CZbdd::Node CZbdd::Make(uint32_t level, Node high, Node low)
+{
+    if (high == Empty)
+        return low;
+    const Node node = m_Nodes.Find(level, high, low);
+    m_Computed.Fit(m_Nodes.Size());
+    return node;
+}
+
+CZbdd::Node CZbdd::MinimalSets(const CBdd& bdd, CBdd::Edge f, int orderLimit)
+{
+    return Minimal(bdd, f, static_cast<uint32_t>(orderLimit < 0 ? 0 : orderLimit));
+}
+
+// A minimal set without f's top variable x is one of f's low cofactor; one with x is x added to a
+// minimal set of the high cofactor that holds no true set of the low one.
+CZbdd::Node CZbdd::Minimal(const CBdd& bdd, CBdd::Edge f, uint32_t limit)
+{
+    if (f == CBdd::One)
+        return Base;
+    if (f == CBdd::Zero || Full())
+        return Empty;
+    const uint32_t op = OpMinimal + 2 * limit;
+    Node result;
+    if (m_Computed.Find(op, f, 0, result))
+        return result;
+    const uint32_t level = bdd.Level(f);
+    const Node low = Minimal(bdd, bdd.Low(f), limit);
+    Node high = Empty;
+    if (limit > 0)
+        high = Without(Minimal(bdd, bdd.High(f), limit - 1), low);
+    result = Make(level, high, low);
+    m_Computed.Put(op, f, 0, result);
+    return result;
+}
+
+CZbdd::Node CZbdd::Without(Node f, Node g)
+{
+    if (f == Empty || g == Base)
+        return Empty;
+    if (g == Empty || f == g || Full())
+        return f == g ? Empty : f;
+    Node result;
+    if (m_Computed.Find(OpWithout, f, g, result))
+        return result;
+    const uint32_t lf = Level(f);
+    const uint32_t lg = Level(g);
+    if (lf < lg)
+        result = Make(lf, Without(High(f), g), Without(Low(f), g));
+    else if (lf > lg)
+        result = Without(f, Low(g)); // sets with g's top level are in no set of f
+    else
+        result = Make(lf, Without(Without(High(f), Low(g)), High(g)), Without(Low(f), Low(g)));
+    m_Computed.Put(OpWithout, f, g, result);
+    return result;
+}
+
+void CZbdd::ForEachSet(Node f, const std::vector<double>& levelProbability, double cutOff,
+                       const std::function<bool(const std::vector<uint32_t>&, double)>& visit) const
+{
+    // Depth first on an explicit stack; the set grows along the high edges.
+    struct Step
+    {
+        Node node;
+        size_t depth; // the set's size on entering
+        double probability;
+    };
+    std::vector<uint32_t> set;
+    std::vector<Step> stack{{f, 0, 1.0}};
+    while (!stack.empty())
+    {
+        Step step = stack.back();
+        stack.pop_back();
+        set.resize(step.depth);
+        while (step.node > Base)
+        {
+            const uint32_t level = Level(step.node);
+            stack.push_back({Low(step.node), set.size(), step.probability});
+            step.probability *= levelProbability[level];
+            set.push_back(level);
+            step.node = High(step.node);
+            if (step.probability < cutOff)
+            {
+                step.node = Empty;
+                break;
+            }
+        }
+        if (step.node == Base && step.probability >= cutOff && !visit(set, step.probability))
+            return;
+    }
+}
