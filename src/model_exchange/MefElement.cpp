@@ -39,7 +39,7 @@ std::unique_ptr<CMefElement> CMefElement::Parse(const QByteArray& xml, const QSt
             element->Line = reader.lineNumber();
             for (const QXmlStreamAttribute& attribute : reader.attributes())
                 element->Attributes.insert(attribute.name().toString(),
-                                           attribute.value().toString());
+                                           attribute.value().toString().trimmed());
             CMefElement* raw = element.get();
             if (open.empty())
                 root = std::move(element);

@@ -41,51 +41,112 @@ void AddImportance(const CFaultTreeBdd& tree, CFaultTreeResult& result)
     }
 }
 
+// Past this many cut sets they are no longer visited one by one: count, order and rare-event sum
+// come from the diagram, the min-cut upper bound from a series.
+constexpr uint64_t MaxVisited = 20'000'000;
+
+// log(prod (1 - p)) over the sets = -sum over k of (sum of p^k) / k.
+double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p)
+{
+    if (zbdd.LargestProducts(sets, p)[sets] >= 1.0)
+        return 1.0;
+    std::vector<double> power = p;
+    double logNone = 0.0;
+    for (int k = 1; k <= 5000; ++k)
+    {
+        const double term = zbdd.Sum(sets, power) / k;
+        logNone -= term;
+        if (term <= 1e-17 * -logNone)
+            break;
+        for (size_t level = 0; level < p.size(); ++level)
+            power[level] *= p[level];
+    }
+    return -std::expm1(logNone);
+}
+
+void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p,
+                  double cutOff, CFaultTreeResult& result)
+{
+    if (cutOff <= 0.0)
+    {
+        result.CutSetCount = zbdd.Count(sets);
+        result.MaxOrder = zbdd.MaxOrder(sets);
+        result.RareEvent = zbdd.Sum(sets, p);
+        if (result.CutSetCount > MaxVisited)
+        {
+            result.Mcub = McubBySeries(zbdd, sets, p);
+            return;
+        }
+    }
+    result.CutSetCount = 0;
+    result.RareEvent = 0.0;
+    double logNone = 0.0; // log of the product of (1 - p) over the cut sets
+    zbdd.ForEachSet(sets, p, [cutOff] { return cutOff; },
+                    [&](const std::vector<uint32_t>& levels, double probability)
+                    {
+                        ++result.CutSetCount;
+                        result.MaxOrder = std::max(result.MaxOrder, static_cast<int>(levels.size()));
+                        result.RareEvent += probability;
+                        logNone += std::log1p(-probability);
+                        return true;
+                    });
+    result.Mcub = -std::expm1(logNone);
+}
+
+// The most probable cut sets: a search that passes over every part of the diagram holding no
+// set more probable than the least of those found so far.
+std::vector<CCutSet> MostProbable(const CZbdd& zbdd, CZbdd::Node sets, const CFaultTreeBdd& tree,
+                                  double cutOff, size_t count)
+{
+    std::vector<CCutSet> listed;
+    if (count == 0)
+        return listed;
+    auto moreProbable = [](const CCutSet& a, const CCutSet& b)
+    { return a.Probability > b.Probability; };
+    // A heap whose least probable set is on top; once full, only more probable sets count (ties
+    // would make the search visit every set of equal probability).
+    auto floor = [&]
+    {
+        return listed.size() < count ? cutOff
+                                     : std::nextafter(listed.front().Probability, HUGE_VAL);
+    };
+    zbdd.ForEachSet(sets, tree.LevelProbabilities(), floor,
+                    [&](const std::vector<uint32_t>& levels, double probability)
+                    {
+                        if (listed.size() == count && probability <= listed.front().Probability)
+                            return true;
+                        CCutSet set;
+                        set.Probability = probability;
+                        for (const uint32_t level : levels)
+                            set.Events.push_back(tree.LevelEvents()[level]);
+                        std::sort(set.Events.begin(), set.Events.end());
+                        if (listed.size() == count)
+                        {
+                            std::pop_heap(listed.begin(), listed.end(), moreProbable);
+                            listed.pop_back();
+                        }
+                        listed.push_back(std::move(set));
+                        std::push_heap(listed.begin(), listed.end(), moreProbable);
+                        return true;
+                    });
+    std::sort_heap(listed.begin(), listed.end(), moreProbable);
+    return listed;
+}
+
 void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
                 CFaultTreeResult& result)
 {
     CZbdd zbdd(options.MaxNodes);
-    const CZbdd::Node sets = zbdd.MinimalSets(tree.Diagram(), tree.Root(), options.OrderLimit);
+    const CZbdd::Node sets = zbdd.MinimalSets(tree.Diagram(), tree.Root(), options.OrderLimit,
+                         static_cast<uint32_t>(tree.LevelEvents().size()));
     result.ZbddNodes = zbdd.NodeCount();
     if (zbdd.Full())
     {
         result = TooLarge(options.MaxNodes);
         return;
     }
-    const std::vector<double>& p = tree.LevelProbabilities();
-    auto lessProbable = [](const CCutSet& a, const CCutSet& b)
-    { return a.Probability > b.Probability; };
-    // The most probable cut sets kept as a heap whose least probable is on top.
-    std::vector<CCutSet>& listed = result.CutSets;
-    double logNone = 0.0; // log of the product of (1 - p) over the cut sets
-    zbdd.ForEachSet(
-        sets, p, options.CutOff,
-        [&](const std::vector<uint32_t>& levels, double probability)
-        {
-            ++result.CutSetCount;
-            result.MaxOrder = std::max(result.MaxOrder, static_cast<int>(levels.size()));
-            result.RareEvent += probability;
-            logNone += std::log1p(-probability);
-            if (options.ListedCutSets == 0)
-                return true;
-            if (listed.size() == options.ListedCutSets && probability <= listed.front().Probability)
-                return true;
-            CCutSet set;
-            set.Probability = probability;
-            for (const uint32_t level : levels)
-                set.Events.push_back(tree.LevelEvents()[level]);
-            std::sort(set.Events.begin(), set.Events.end());
-            if (listed.size() == options.ListedCutSets)
-            {
-                std::pop_heap(listed.begin(), listed.end(), lessProbable);
-                listed.pop_back();
-            }
-            listed.push_back(std::move(set));
-            std::push_heap(listed.begin(), listed.end(), lessProbable);
-            return true;
-        });
-    result.Mcub = -std::expm1(logNone);
-    std::sort_heap(listed.begin(), listed.end(), lessProbable);
+    CountCutSets(zbdd, sets, tree.LevelProbabilities(), options.CutOff, result);
+    result.CutSets = MostProbable(zbdd, sets, tree, options.CutOff, options.ListedCutSets);
 }
 } // namespace
 
