@@ -58,7 +58,10 @@ private:
         const CFaultTreeGate& gate = m_Model.Gates[index];
         m_Xml.writeStartElement(QStringLiteral("define-gate"));
         m_Xml.writeAttribute(QStringLiteral("name"), m_Names[index]);
-        m_Xml.writeStartElement(CFaultTreeGate::KindName(gate.Connective));
+        // A gate that passes its one input on is written as that input, as peers read it.
+        const bool null = gate.Connective == CFaultTreeGate::Kind::Null;
+        if (!null)
+            m_Xml.writeStartElement(CFaultTreeGate::KindName(gate.Connective));
         if (gate.Connective == CFaultTreeGate::Kind::AtLeast ||
             gate.Connective == CFaultTreeGate::Kind::Cardinality)
             m_Xml.writeAttribute(QStringLiteral("min"), QString::number(gate.Min));
@@ -82,7 +85,8 @@ private:
                 break;
             }
         }
-        m_Xml.writeEndElement();
+        if (!null)
+            m_Xml.writeEndElement();
         m_Xml.writeEndElement();
     }
 

@@ -189,35 +189,36 @@ private slots:
     {
         QTest::addColumn<uint>("seed");
         QTest::addColumn<int>("events");
-        QTest::addColumn<bool>("negations");
+        QTest::addColumn<CRandomFaultTree::Gates>("gates");
         QTest::addColumn<int>("orderLimit");
         QTest::addColumn<double>("cutOff");
-        for (const bool negations : {false, true})
+        const auto Coherent = CRandomFaultTree::Gates::Coherent;
+        const auto All = CRandomFaultTree::Gates::AllConnectives;
+        for (const auto gates : {Coherent, All})
             for (const int events : {3, 6, 10, 14, 20})
                 for (uint seed = 1; seed <= (events == 20 ? 2u : 6u); ++seed)
-                    QTest::addRow("%s, %d events, seed %u", negations ? "negations" : "coherent",
+                    QTest::addRow("%s, %d events, seed %u", gates == All ? "negations" : "coherent",
                                   events, seed)
-                        << seed << events << negations << 20 << 0.0;
+                        << seed << events << gates << 20 << 0.0;
         // The limits leave out what the enumeration leaves out.
-        for (const bool negations : {false, true})
+        for (const auto gates : {Coherent, All})
             for (uint seed = 11; seed <= 14; ++seed)
             {
-                QTest::addRow("%s, order limit 2, seed %u",
-                              negations ? "negations" : "coherent", seed)
-                    << seed << 12 << negations << 2 << 0.0;
-                QTest::addRow("%s, cut-off 1e-3, seed %u", negations ? "negations" : "coherent",
-                              seed)
-                    << seed << 12 << negations << 20 << 1e-3;
+                const char* kind = gates == All ? "negations" : "coherent";
+                QTest::addRow("%s, order limit 2, seed %u", kind, seed)
+                    << seed << 12 << gates << 2 << 0.0;
+                QTest::addRow("%s, cut-off 1e-3, seed %u", kind, seed)
+                    << seed << 12 << gates << 20 << 1e-3;
             }
     }
     void againstEnumeration()
     {
         QFETCH(uint, seed);
         QFETCH(int, events);
-        QFETCH(bool, negations);
+        QFETCH(CRandomFaultTree::Gates, gates);
         QFETCH(int, orderLimit);
         QFETCH(double, cutOff);
-        const CFaultTreeModel model = CRandomFaultTree::Make(seed, events, negations);
+        const CFaultTreeModel model = CRandomFaultTree::Make(seed, events, gates);
         QVERIFY2(model.Fault().isEmpty(), qPrintable(model.Fault()));
         CFaultTreeOptions options;
         options.OrderLimit = orderLimit;
@@ -275,7 +276,7 @@ private slots:
     // Every basic event under the top has its importance, once.
     void importanceCoversTheTree()
     {
-        const CFaultTreeModel model = CRandomFaultTree::Make(5, 12, false);
+        const CFaultTreeModel model = CRandomFaultTree::Make(5, 12, CRandomFaultTree::Gates::Coherent);
         const CFaultTreeResult result = CFaultTreeAnalysis::RunTree(model, 0);
         std::set<int> events;
         for (const CEventImportance& importance : result.Importance)

@@ -12,7 +12,10 @@ using Kind = CFaultTreeGate::Kind;
 class CGenerator
 {
 public:
-    CGenerator(uint32_t seed, bool negations) : m_Random(seed), m_Negations(negations) {}
+    CGenerator(uint32_t seed, CRandomFaultTree::Gates gates)
+        : m_Random(seed), m_Gates(gates), m_Negations(gates != CRandomFaultTree::Gates::Coherent)
+    {
+    }
 
     CFaultTreeModel Make(int events)
     {
@@ -65,10 +68,19 @@ private:
     Kind RandomKind()
     {
         static const Kind coherent[] = {Kind::And, Kind::Or, Kind::Or, Kind::AtLeast};
-        static const Kind all[] = {Kind::And, Kind::Or,  Kind::AtLeast, Kind::Not,
-                                   Kind::Xor, Kind::Nand, Kind::Nor,    Kind::Iff,
-                                   Kind::Imply, Kind::Cardinality, Kind::Null, Kind::Or};
-        return m_Negations ? all[Uniform(0, 11)] : coherent[Uniform(0, 3)];
+        static const Kind all[] = {Kind::And,  Kind::Or,  Kind::AtLeast, Kind::Not,
+                                   Kind::Xor,  Kind::Nand, Kind::Nor,    Kind::Null,
+                                   Kind::Or,   Kind::Iff, Kind::Imply,  Kind::Cardinality};
+        if (m_Gates == CRandomFaultTree::Gates::Coherent)
+            return coherent[Uniform(0, 3)];
+        return all[Uniform(0, m_Gates == CRandomFaultTree::Gates::AllConnectives ? 11 : 8)];
+    }
+
+    // SCRAM 0.16 takes XOR of two inputs only.
+    bool Binary(Kind kind) const
+    {
+        return kind == Kind::Iff || kind == Kind::Imply ||
+               (kind == Kind::Xor && m_Gates == CRandomFaultTree::Gates::PeerNegations);
     }
 
     // Mostly inputs nothing uses yet, sometimes one that is used already (shared).
@@ -106,7 +118,7 @@ private:
         int inputs = Uniform(2, 4);
         if (gate.Connective == Kind::Not || gate.Connective == Kind::Null)
             inputs = 1;
-        else if (gate.Connective == Kind::Iff || gate.Connective == Kind::Imply)
+        else if (Binary(gate.Connective))
             inputs = 2;
         else if (gate.Connective == Kind::AtLeast || gate.Connective == Kind::Cardinality)
             inputs = Uniform(3, 5);
@@ -120,25 +132,25 @@ private:
         const int n = static_cast<int>(gate.Inputs.size());
         if (n < 2 && gate.Connective != Kind::Not && gate.Connective != Kind::Null)
             gate.Connective = Kind::Null;
+        // k-of-n with 1 < k < n; fewer inputs make it an AND.
+        if (gate.Connective == Kind::AtLeast && n < 3)
+            gate.Connective = n < 2 ? Kind::Null : Kind::And;
         if (gate.Connective == Kind::AtLeast)
-        {
-            if (n < 2)
-                gate.Connective = Kind::Null;
-            gate.Min = Uniform(2, std::max(2, n - 1));
-        }
+            gate.Min = Uniform(2, n - 1);
         if (gate.Connective == Kind::Cardinality)
         {
             gate.Min = Uniform(0, n);
             gate.Max = Uniform(gate.Min, n);
         }
-        if ((gate.Connective == Kind::Iff || gate.Connective == Kind::Imply) && n != 2)
-            gate.Connective = Kind::Xor;
+        if (Binary(gate.Connective) && n != 2)
+            gate.Connective = Kind::Or;
         if (gate.Connective == Kind::Null)
             gate.Inputs.resize(1);
         return gate;
     }
 
     std::mt19937 m_Random;
+    CRandomFaultTree::Gates m_Gates;
     bool m_Negations;
     std::vector<Input> m_Unused;
     std::vector<Input> m_Used;
@@ -146,7 +158,7 @@ private:
 };
 } // namespace
 
-CFaultTreeModel CRandomFaultTree::Make(uint32_t seed, int events, bool negations)
+CFaultTreeModel CRandomFaultTree::Make(uint32_t seed, int events, Gates gates)
 {
-    return CGenerator(seed, negations).Make(events);
+    return CGenerator(seed, gates).Make(events);
 }
