@@ -27,7 +27,8 @@ public:
     // "<NAME> in FILE, line N".
     QString Where() const;
 
-    // Attribute values are trimmed, as peers read them. Deeper nesting is refused: the readers give elements meaning by recursion.
+    // Attribute values are trimmed, as peers read them. Deeper nesting is refused: the readers give
+    // elements meaning by recursion.
     static constexpr int MaxDepth = 256;
     // The file's root element; null with error set for a file that is no well-formed XML or
     // nests too deep.

@@ -26,9 +26,8 @@ public:
           m_Names(model.Gates.size())
     {
         for (size_t g = 0; g < model.Gates.size(); ++g)
-            m_Names[g] = model.Gates[g].Name.isEmpty()
-                             ? QStringLiteral("formula-%1").arg(g)
-                             : model.Gates[g].Name;
+            m_Names[g] = model.Gates[g].Name.isEmpty() ? QStringLiteral("formula-%1").arg(g)
+                                                       : model.Gates[g].Name;
     }
 
     // The gates the tree reaches that no earlier tree wrote, depth first on an explicit stack.

@@ -64,8 +64,8 @@ double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<doubl
     return -std::expm1(logNone);
 }
 
-void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p,
-                  double cutOff, CFaultTreeResult& result)
+void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p, double cutOff,
+                  CFaultTreeResult& result)
 {
     if (cutOff <= 0.0)
     {
@@ -81,15 +81,16 @@ void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>
     result.CutSetCount = 0;
     result.RareEvent = 0.0;
     double logNone = 0.0; // log of the product of (1 - p) over the cut sets
-    zbdd.ForEachSet(sets, p, [cutOff] { return cutOff; },
-                    [&](const std::vector<uint32_t>& levels, double probability)
-                    {
-                        ++result.CutSetCount;
-                        result.MaxOrder = std::max(result.MaxOrder, static_cast<int>(levels.size()));
-                        result.RareEvent += probability;
-                        logNone += std::log1p(-probability);
-                        return true;
-                    });
+    zbdd.ForEachSet(
+        sets, p, [cutOff] { return cutOff; },
+        [&](const std::vector<uint32_t>& levels, double probability)
+        {
+            ++result.CutSetCount;
+            result.MaxOrder = std::max(result.MaxOrder, static_cast<int>(levels.size()));
+            result.RareEvent += probability;
+            logNone += std::log1p(-probability);
+            return true;
+        });
     result.Mcub = -std::expm1(logNone);
 }
 
@@ -105,8 +106,7 @@ std::vector<CCutSet> MostProbable(const CZbdd& zbdd, CZbdd::Node sets, const CFa
     { return a.Probability > b.Probability; };
     // A heap whose least probable set is on top; once full, only more probable sets count (ties
     // would make the search visit every set of equal probability).
-    auto floor = [&]
-    {
+    auto floor = [&] {
         return listed.size() < count ? cutOff
                                      : std::nextafter(listed.front().Probability, HUGE_VAL);
     };
@@ -138,7 +138,7 @@ void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
 {
     CZbdd zbdd(options.MaxNodes);
     const CZbdd::Node sets = zbdd.MinimalSets(tree.Diagram(), tree.Root(), options.OrderLimit,
-                         static_cast<uint32_t>(tree.LevelEvents().size()));
+                                              static_cast<uint32_t>(tree.LevelEvents().size()));
     result.ZbddNodes = zbdd.NodeCount();
     if (zbdd.Full())
     {

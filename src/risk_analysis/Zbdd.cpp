@@ -143,9 +143,9 @@ std::vector<double> CZbdd::LargestProducts(Node f, const std::vector<double>& le
     return value;
 }
 
-void CZbdd::ForEachSet(
-    Node f, const std::vector<double>& levelProbability, const std::function<double()>& floor,
-    const std::function<bool(const std::vector<uint32_t>&, double)>& visit) const
+void CZbdd::ForEachSet(Node f, const std::vector<double>& levelProbability,
+                       const std::function<double()>& floor,
+                       const std::function<bool(const std::vector<uint32_t>&, double)>& visit) const
 {
     const std::vector<double> largest = LargestProducts(f, levelProbability);
     // Depth first on an explicit stack; the set grows along the high edges.

@@ -30,18 +30,19 @@ QByteArray Document(const QString& inTree, const QString& topLevel = QString())
 bool Probability(const QString& expression, double missionTime, double& p, QString& error)
 {
     CMefModelReader reader(missionTime);
-    const QString parameters = QStringLiteral(
-        "<define-parameter name=\"Lambda\" unit=\"hours-1\"><float value=\"1e-4\"/>"
-        "</define-parameter><define-parameter name=\"Twice\"><mul><int value=\"2\"/>"
-        "<parameter name=\"Lambda\"/></mul></define-parameter>");
-    const bool ok = reader.ReadTexts(
-        {{QStringLiteral("e.xml"),
-          Document(parameters + QStringLiteral("<define-basic-event name=\"X\">%1"
-                                               "</define-basic-event>")
-                                    .arg(expression))}});
+    const QString parameters =
+        QStringLiteral("<define-parameter name=\"Lambda\" unit=\"hours-1\"><float value=\"1e-4\"/>"
+                       "</define-parameter><define-parameter name=\"Twice\"><mul><int value=\"2\"/>"
+                       "<parameter name=\"Lambda\"/></mul></define-parameter>");
+    const bool ok =
+        reader.ReadTexts({{QStringLiteral("e.xml"),
+                           Document(parameters + QStringLiteral("<define-basic-event name=\"X\">%1"
+                                                                "</define-basic-event>")
+                                                     .arg(expression))}});
     error = reader.Error();
     if (ok)
-        p = reader.Model().BasicEvents[reader.Model().BasicEventIndex(QStringLiteral("X"))]
+        p = reader.Model()
+                .BasicEvents[reader.Model().BasicEventIndex(QStringLiteral("X"))]
                 .Probability();
     return ok;
 }
@@ -84,8 +85,8 @@ private slots:
 </opsa-mef>
 )";
         CMefModelReader reader;
-        QVERIFY2(reader.ReadTexts({{QStringLiteral("tree.xml"), tree},
-                                   {QStringLiteral("data.xml"), data}}),
+        QVERIFY2(reader.ReadTexts(
+                     {{QStringLiteral("tree.xml"), tree}, {QStringLiteral("data.xml"), data}}),
                  qPrintable(reader.Error()));
         const CFaultTreeModel& model = reader.Model();
         QCOMPARE(model.Name, QStringLiteral("Brakes"));
@@ -102,7 +103,8 @@ private slots:
         QCOMPARE(atLeast.Connective, CFaultTreeGate::Kind::AtLeast);
         QCOMPARE(atLeast.Min, 2);
         QCOMPARE(atLeast.Inputs[2].Index, model.BasicEventIndex(QStringLiteral("C")));
-        const CFaultTreeGate& negated = model.Gates[model.Gates[top.Inputs[2].Index].Inputs[1].Index];
+        const CFaultTreeGate& negated =
+            model.Gates[model.Gates[top.Inputs[2].Index].Inputs[1].Index];
         QCOMPARE(negated.Connective, CFaultTreeGate::Kind::Not);
         QCOMPARE(negated.Inputs[0].Of, CFaultTreeGate::Input::Type::HouseEvent);
         QVERIFY(model.HouseEvents[negated.Inputs[0].Index].State);
@@ -195,34 +197,47 @@ private slots:
         QTest::addColumn<QString>("inTree");
         QTest::addColumn<QString>("topLevel");
         QTest::addColumn<QString>("where");
-        QTest::newRow("event tree")
-            << "" << "<define-event-tree name=\"E\"/>" << "<define-event-tree> in f.xml, line 7";
-        QTest::newRow("initiating event")
-            << "" << "<define-initiating-event name=\"I\"/>"
-            << "<define-initiating-event> in f.xml, line 7";
-        QTest::newRow("alignment") << "" << "<define-alignment name=\"M\"><define-phase name=\"P\" "
-                                            "time-fraction=\"1\"/></define-alignment>"
+        QTest::newRow("event tree") << ""
+                                    << "<define-event-tree name=\"E\"/>"
+                                    << "<define-event-tree> in f.xml, line 7";
+        QTest::newRow("initiating event") << ""
+                                          << "<define-initiating-event name=\"I\"/>"
+                                          << "<define-initiating-event> in f.xml, line 7";
+        QTest::newRow("alignment") << ""
+                                   << "<define-alignment name=\"M\"><define-phase name=\"P\" "
+                                      "time-fraction=\"1\"/></define-alignment>"
                                    << "<define-alignment> in f.xml, line 7";
-        QTest::newRow("substitution") << "" << "<define-substitution name=\"S\"/>"
+        QTest::newRow("substitution") << ""
+                                      << "<define-substitution name=\"S\"/>"
                                       << "<define-substitution> in f.xml, line 7";
-        QTest::newRow("rule") << "" << "<define-rule name=\"R\"/>" << "<define-rule> in f.xml, line 7";
+        QTest::newRow("rule") << ""
+                              << "<define-rule name=\"R\"/>"
+                              << "<define-rule> in f.xml, line 7";
         QTest::newRow("common-cause group")
-            << "<define-CCF-group name=\"G\" model=\"beta-factor\"/>" << ""
+            << "<define-CCF-group name=\"G\" model=\"beta-factor\"/>"
+            << ""
             << "<define-CCF-group> in f.xml, line 5";
-        QTest::newRow("gate in model data")
-            << "" << "<model-data><define-gate name=\"G\"><basic-event name=\"A\"/></define-gate></model-data>"
-            << "<define-gate> in f.xml, line 7";
+        QTest::newRow("gate in model data") << ""
+                                            << "<model-data><define-gate name=\"G\"><basic-event "
+                                               "name=\"A\"/></define-gate></model-data>"
+                                            << "<define-gate> in f.xml, line 7";
         QTest::newRow("formula of an expression")
-            << "<define-gate name=\"G\"><and><basic-event name=\"A\"/><float value=\"1\"/></and></define-gate>"
-            << "" << "<float> in f.xml, line 5";
+            << "<define-gate name=\"G\"><and><basic-event name=\"A\"/><float "
+               "value=\"1\"/></and></define-gate>"
+            << ""
+            << "<float> in f.xml, line 5";
         QTest::newRow("periodic test")
-            << "<define-basic-event name=\"X\"><periodic-test><float value=\"1\"/><float value=\"2\"/>"
+            << "<define-basic-event name=\"X\"><periodic-test><float value=\"1\"/><float "
+               "value=\"2\"/>"
                "<float value=\"3\"/><float value=\"4\"/></periodic-test></define-basic-event>"
-            << "" << "<periodic-test> in f.xml, line 5";
-        QTest::newRow("histogram")
-            << "<define-basic-event name=\"X\"><histogram><float value=\"0\"/></histogram></define-basic-event>"
-            << "" << "<histogram> in f.xml, line 5";
-        QTest::newRow("extern function") << "" << "<define-extern-function name=\"F\"/>"
+            << ""
+            << "<periodic-test> in f.xml, line 5";
+        QTest::newRow("histogram") << "<define-basic-event name=\"X\"><histogram><float "
+                                      "value=\"0\"/></histogram></define-basic-event>"
+                                   << ""
+                                   << "<histogram> in f.xml, line 5";
+        QTest::newRow("extern function") << ""
+                                         << "<define-extern-function name=\"F\"/>"
                                          << "<define-extern-function> in f.xml, line 7";
     }
     void refused()
@@ -241,18 +256,24 @@ private slots:
         QTest::addColumn<QString>("inTree");
         QTest::addColumn<QString>("message");
         QTest::newRow("undefined event")
-            << "<define-gate name=\"G\"><and><basic-event name=\"A\"/><event name=\"Z\"/></and></define-gate>"
+            << "<define-gate name=\"G\"><and><basic-event name=\"A\"/><event "
+               "name=\"Z\"/></and></define-gate>"
             << "<event> in f.xml, line 5 names Z, which is not defined.";
-        QTest::newRow("defined twice") << "<define-basic-event name=\"A\"><float value=\"0.5\"/></define-basic-event>"
-                                       << "<define-basic-event> in f.xml, line 8 defines A again, first defined in f.xml, line 5";
+        QTest::newRow("defined twice")
+            << "<define-basic-event name=\"A\"><float value=\"0.5\"/></define-basic-event>"
+            << "<define-basic-event> in f.xml, line 8 defines A again, first defined in f.xml, "
+               "line 5";
         QTest::newRow("gate and event of one name")
             << "<define-gate name=\"B\"><basic-event name=\"A\"/></define-gate>"
-            << "<define-basic-event> in f.xml, line 8 defines B again, first defined in f.xml, line 5";
+            << "<define-basic-event> in f.xml, line 8 defines B again, first defined in f.xml, "
+               "line 5";
         QTest::newRow("reference of the wrong type")
-            << "<define-gate name=\"G\"><and><gate name=\"A\"/><basic-event name=\"B\"/></and></define-gate>"
+            << "<define-gate name=\"G\"><and><gate name=\"A\"/><basic-event "
+               "name=\"B\"/></and></define-gate>"
             << "<gate> in f.xml, line 5 names A as a gate, but it is a basic event.";
-        QTest::newRow("no probability") << "<define-basic-event name=\"X\"/>"
-                                        << "<define-basic-event> in f.xml, line 5 has no probability.";
+        QTest::newRow("no probability")
+            << "<define-basic-event name=\"X\"/>"
+            << "<define-basic-event> in f.xml, line 5 has no probability.";
         QTest::newRow("probability above one")
             << "<define-basic-event name=\"X\"><float value=\"1.5\"/></define-basic-event>"
             << "the probability of X is 1.5, not one of 0..1";
@@ -265,17 +286,21 @@ private slots:
             << "<define-basic-event name=\"X\"><parameter name=\"P\"/></define-basic-event>"
             << "<parameter> in f.xml, line 5 names the parameter P, which is not defined.";
         QTest::newRow("two formulas")
-            << "<define-gate name=\"G\"><basic-event name=\"A\"/><basic-event name=\"B\"/></define-gate>"
+            << "<define-gate name=\"G\"><basic-event name=\"A\"/><basic-event "
+               "name=\"B\"/></define-gate>"
             << "<define-gate> in f.xml, line 5 has more than one formula.";
         QTest::newRow("atleast without min")
-            << "<define-gate name=\"G\"><atleast><basic-event name=\"A\"/><basic-event name=\"B\"/></atleast></define-gate>"
+            << "<define-gate name=\"G\"><atleast><basic-event name=\"A\"/><basic-event "
+               "name=\"B\"/></atleast></define-gate>"
             << "<atleast> in f.xml, line 5 needs a whole number as its min.";
-        QTest::newRow("not of two")
-            << "<define-gate name=\"G\"><not><basic-event name=\"A\"/><basic-event name=\"B\"/></not></define-gate>"
-            << "<not> in f.xml, line 5: <not> takes one input.";
+        QTest::newRow("not of two") << "<define-gate name=\"G\"><not><basic-event "
+                                       "name=\"A\"/><basic-event name=\"B\"/></not></define-gate>"
+                                    << "<not> in f.xml, line 5: <not> takes one input.";
         QTest::newRow("gates in a ring")
-            << "<define-gate name=\"G\"><and><gate name=\"H\"/><basic-event name=\"A\"/></and></define-gate>"
-               "<define-gate name=\"H\"><or><gate name=\"G\"/><basic-event name=\"B\"/></or></define-gate>"
+            << "<define-gate name=\"G\"><and><gate name=\"H\"/><basic-event "
+               "name=\"A\"/></and></define-gate>"
+               "<define-gate name=\"H\"><or><gate name=\"G\"/><basic-event "
+               "name=\"B\"/></or></define-gate>"
             << "is an input of itself";
         QTest::newRow("malformed") << "<define-gate name=\"G\">"
                                    << "f.xml, line 6: the file is not well-formed XML";
@@ -296,7 +321,8 @@ private slots:
     {
         CMefModelReader reader;
         QVERIFY(!reader.ReadTexts({{QStringLiteral("f.xml"), "<html/>"}}));
-        QCOMPARE(reader.Error(), QStringLiteral("f.xml is no Open-PSA MEF file: its root is <html>."));
+        QCOMPARE(reader.Error(),
+                 QStringLiteral("f.xml is no Open-PSA MEF file: its root is <html>."));
     }
 
     // Nesting is bounded before anything gives the elements meaning.
@@ -309,12 +335,13 @@ private slots:
         for (int i = 0; i < 300; ++i)
             formula += "</not>";
         CMefModelReader reader;
-        QVERIFY(!reader.ReadTexts(
-            {{QStringLiteral("f.xml"),
-              Document(QStringLiteral("<define-gate name=\"G\">%1</define-gate>")
-                           .arg(QString::fromLatin1(formula)))}}));
-        QVERIFY2(reader.Error().startsWith(QStringLiteral("f.xml, line 5: <not> is nested more than")),
-                 qPrintable(reader.Error()));
+        QVERIFY(
+            !reader.ReadTexts({{QStringLiteral("f.xml"),
+                                Document(QStringLiteral("<define-gate name=\"G\">%1</define-gate>")
+                                             .arg(QString::fromLatin1(formula)))}}));
+        QVERIFY2(
+            reader.Error().startsWith(QStringLiteral("f.xml, line 5: <not> is nested more than")),
+            qPrintable(reader.Error()));
     }
 
     // Private names belong to their tree: two trees may each have their own.

@@ -86,8 +86,9 @@ private slots:
         QTest::newRow("shared event in two ANDs")
             << R"(<or><and><basic-event name="A"/><basic-event name="B"/></and><and><basic-event name="A"/><basic-event name="C"/></and></or>)"
             << a * (b + c - b * c) << "A B;A C";
-        QTest::newRow("NOT") << R"(<and><basic-event name="A"/><not><basic-event name="B"/></not></and>)"
-                             << a * (1 - b) << "A";
+        QTest::newRow("NOT")
+            << R"(<and><basic-event name="A"/><not><basic-event name="B"/></not></and>)"
+            << a * (1 - b) << "A";
         QTest::newRow("A and not A")
             << R"(<and><basic-event name="A"/><not><basic-event name="A"/></not></and>)" << 0.0
             << "";
@@ -228,7 +229,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("cycle") << 0 << "is an input of itself";
         QTest::newRow("missing input") << 1 << "gate G1 has an input that does not exist";
-        QTest::newRow("arity") << 2 << "gate G1 (atleast) needs a minimum between 1 and its 2 inputs";
+        QTest::newRow("arity") << 2
+                               << "gate G1 (atleast) needs a minimum between 1 and its 2 inputs";
         QTest::newRow("probability") << 3 << "basic event A has the probability 1.5";
         QTest::newRow("no top") << 4 << "the top gate does not exist";
     }
@@ -257,7 +259,10 @@ private slots:
         model.AddGate(g0);
         model.AddGate(g1);
         if (fault >= 2)
-            model.AddGate({QStringLiteral("G2"), CFaultTreeGate::Kind::Null, 0, 0,
+            model.AddGate({QStringLiteral("G2"),
+                           CFaultTreeGate::Kind::Null,
+                           0,
+                           0,
                            {{Input::Type::BasicEvent, 0}}});
         const CFaultTreeResult result = CFaultTreeAnalysis::Run(model, fault == 4 ? 7 : 0);
         QCOMPARE(result.Outcome, CFaultTreeResult::Status::Fault);
@@ -280,17 +285,20 @@ private slots:
         // 2-of-3 over three 2-of-3 gates of their own events: 9 events.
         QString inner;
         for (const char* e : {"A", "B", "C"})
-            inner += QStringLiteral(
-                         R"(<atleast min="2"><basic-event name="%1"/><basic-event name="%1x"/><basic-event name="%1y"/></atleast>)")
-                         .arg(QLatin1String(e));
-        QString text = QStringLiteral(
-                           R"(<opsa-mef><define-fault-tree name="T"><define-gate name="Top"><atleast min="2">%1</atleast></define-gate></define-fault-tree><model-data>)")
-                           .arg(inner);
+            inner +=
+                QStringLiteral(
+                    R"(<atleast min="2"><basic-event name="%1"/><basic-event name="%1x"/><basic-event name="%1y"/></atleast>)")
+                    .arg(QLatin1String(e));
+        QString text =
+            QStringLiteral(
+                R"(<opsa-mef><define-fault-tree name="T"><define-gate name="Top"><atleast min="2">%1</atleast></define-gate></define-fault-tree><model-data>)")
+                .arg(inner);
         for (const char* e : {"A", "B", "C"})
             for (const char* suffix : {"", "x", "y"})
-                text += QStringLiteral(
-                            R"(<define-basic-event name="%1%2"><float value="0.1"/></define-basic-event>)")
-                            .arg(QLatin1String(e), QLatin1String(suffix));
+                text +=
+                    QStringLiteral(
+                        R"(<define-basic-event name="%1%2"><float value="0.1"/></define-basic-event>)")
+                        .arg(QLatin1String(e), QLatin1String(suffix));
         text += QStringLiteral("</model-data></opsa-mef>");
         CMefModelReader reader;
         QVERIFY2(reader.ReadTexts({{QStringLiteral("large.xml"), text.toUtf8()}}),

@@ -231,7 +231,8 @@ private slots:
         const CEnumeration reference(model, top);
         const double p = reference.Probability();
         QVERIFY2(std::abs(result.Probability - p) <= 1e-12,
-                 qPrintable(QStringLiteral("%1 against %2").arg(result.Probability, 0, 'g', 17)
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(result.Probability, 0, 'g', 17)
                                 .arg(p, 0, 'g', 17)));
 
         std::set<EventSet> expected;
@@ -276,7 +277,8 @@ private slots:
     // Every basic event under the top has its importance, once.
     void importanceCoversTheTree()
     {
-        const CFaultTreeModel model = CRandomFaultTree::Make(5, 12, CRandomFaultTree::Gates::Coherent);
+        const CFaultTreeModel model =
+            CRandomFaultTree::Make(5, 12, CRandomFaultTree::Gates::Coherent);
         const CFaultTreeResult result = CFaultTreeAnalysis::RunTree(model, 0);
         std::set<int> events;
         for (const CEventImportance& importance : result.Importance)

@@ -74,9 +74,11 @@ std::map<QString, CScramTop> RunScram(const QString& scram, const QStringList& f
             }
             else if (xml.name() == QLatin1String("product"))
                 set.clear();
-            else if (xml.name() == QLatin1String("basic-event") && a.hasAttribute(QLatin1String("MIF")))
+            else if (xml.name() == QLatin1String("basic-event") &&
+                     a.hasAttribute(QLatin1String("MIF")))
                 top->Events[a.value(QLatin1String("name")).toString()] = {
-                    a.value(QLatin1String("MIF")).toDouble(), a.value(QLatin1String("RAW")).toDouble(),
+                    a.value(QLatin1String("MIF")).toDouble(),
+                    a.value(QLatin1String("RAW")).toDouble(),
                     a.value(QLatin1String("RRW")).toDouble()};
             else if (xml.name() == QLatin1String("basic-event"))
                 set.insert(a.value(QLatin1String("name")).toString());
@@ -90,7 +92,8 @@ std::map<QString, CScramTop> RunScram(const QString& scram, const QStringList& f
 bool Agrees(double ours, double theirs, double relative = 2e-5)
 {
     if (std::isinf(ours) || std::isinf(theirs))
-        return std::isinf(ours) == std::isinf(theirs) || std::abs(ours) > 1e6 || std::abs(theirs) > 1e6;
+        return std::isinf(ours) == std::isinf(theirs) || std::abs(ours) > 1e6 ||
+               std::abs(theirs) > 1e6;
     return std::abs(ours - theirs) <= relative * std::abs(theirs) + 1e-12;
 }
 
@@ -177,8 +180,9 @@ private slots:
             if (!theirs.Events.count(name))
                 continue; // scram leaves out events the top does not depend on
             const CScramTop::Importance& peer = theirs.Events.at(name);
-            QVERIFY2(Agrees(importance.Birnbaum, peer.Birnbaum, 1e-4),
-                     qPrintable(name + QLatin1Char(' ') + Describe(importance.Birnbaum, peer.Birnbaum)));
+            QVERIFY2(
+                Agrees(importance.Birnbaum, peer.Birnbaum, 1e-4),
+                qPrintable(name + QLatin1Char(' ') + Describe(importance.Birnbaum, peer.Birnbaum)));
             QVERIFY2(Agrees(importance.Raw, peer.Raw, 1e-4),
                      qPrintable(name + QLatin1Char(' ') + Describe(importance.Raw, peer.Raw)));
             QVERIFY2(Agrees(importance.Rrw, peer.Rrw, 1e-4),
@@ -219,7 +223,8 @@ private slots:
             const CFaultTreeResult ours = CFaultTreeAnalysis::Run(reader.Model(), gate);
             QVERIFY2(ours.Done(), qPrintable(ours.Message));
             QVERIFY2(Agrees(ours.Probability, theirs.Probability),
-                     qPrintable(name + QLatin1Char(' ') + Describe(ours.Probability, theirs.Probability)));
+                     qPrintable(name + QLatin1Char(' ') +
+                                Describe(ours.Probability, theirs.Probability)));
             QCOMPARE(static_cast<qint64>(ours.CutSetCount), theirs.Products);
         }
     }

@@ -63,14 +63,17 @@ public:
     }
 
 private:
-    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
+    int Uniform(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(m_Random);
+    }
 
     Kind RandomKind()
     {
         static const Kind coherent[] = {Kind::And, Kind::Or, Kind::Or, Kind::AtLeast};
-        static const Kind all[] = {Kind::And,  Kind::Or,  Kind::AtLeast, Kind::Not,
-                                   Kind::Xor,  Kind::Nand, Kind::Nor,    Kind::Null,
-                                   Kind::Or,   Kind::Iff, Kind::Imply,  Kind::Cardinality};
+        static const Kind all[] = {Kind::And, Kind::Or,   Kind::AtLeast, Kind::Not,
+                                   Kind::Xor, Kind::Nand, Kind::Nor,     Kind::Null,
+                                   Kind::Or,  Kind::Iff,  Kind::Imply,   Kind::Cardinality};
         if (m_Gates == CRandomFaultTree::Gates::Coherent)
             return coherent[Uniform(0, 3)];
         return all[Uniform(0, m_Gates == CRandomFaultTree::Gates::AllConnectives ? 11 : 8)];
