@@ -50,20 +50,7 @@ CBdd::Edge CBdd::And(Edge a, Edge b)
         return b;
     if (a == Zero || b == Zero || a == Not(b) || Full())
         return Zero;
-    if (a > b)
-        std::swap(a, b);
-    Edge result;
-    if (m_Computed.Find(OpAnd, a, b, result))
-        return result;
-    const uint32_t level = std::min(Level(a), Level(b));
-    Edge ah, al, bh, bl;
-    Cofactors(a, level, ah, al);
-    Cofactors(b, level, bh, bl);
-    const Edge high = And(ah, bh);
-    const Edge low = And(al, bl);
-    result = Make(level, high, low);
-    m_Computed.Put(OpAnd, a, b, result);
-    return result;
+    return Apply(OpAnd, a, b);
 }
 
 CBdd::Edge CBdd::Xor(Edge a, Edge b)
@@ -80,21 +67,26 @@ CBdd::Edge CBdd::Xor(Edge a, Edge b)
         return Not(a) ^ complement;
     if (Full())
         return Zero;
+    return Apply(OpXor, a, b) ^ complement;
+}
+
+// Shannon's expansion on the top variable of both, the operands in one order for the table.
+CBdd::Edge CBdd::Apply(uint32_t op, Edge a, Edge b)
+{
     if (a > b)
         std::swap(a, b);
     Edge result;
-    if (!m_Computed.Find(OpXor, a, b, result))
-    {
-        const uint32_t level = std::min(Level(a), Level(b));
-        Edge ah, al, bh, bl;
-        Cofactors(a, level, ah, al);
-        Cofactors(b, level, bh, bl);
-        const Edge high = Xor(ah, bh);
-        const Edge low = Xor(al, bl);
-        result = Make(level, high, low);
-        m_Computed.Put(OpXor, a, b, result);
-    }
-    return result ^ complement;
+    if (m_Computed.Find(op, a, b, result))
+        return result;
+    const uint32_t level = std::min(Level(a), Level(b));
+    Edge ah, al, bh, bl;
+    Cofactors(a, level, ah, al);
+    Cofactors(b, level, bh, bl);
+    const Edge high = op == OpAnd ? And(ah, bh) : Xor(ah, bh);
+    const Edge low = op == OpAnd ? And(al, bl) : Xor(al, bl);
+    result = Make(level, high, low);
+    m_Computed.Put(op, a, b, result);
+    return result;
 }
 
 std::vector<uint32_t> CBdd::Reachable(Edge root) const

@@ -45,6 +45,7 @@ public:
 
 private:
     Edge Make(uint32_t level, Edge high, Edge low);
+    Edge Apply(uint32_t op, Edge a, Edge b);
     void Cofactors(Edge e, uint32_t level, Edge& high, Edge& low) const;
     // The probability of each reachable node's regular function, by node index.
     std::vector<double> NodeProbabilities(const std::vector<uint32_t>& nodes,
