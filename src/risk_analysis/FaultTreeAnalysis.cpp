@@ -44,6 +44,8 @@ void AddImportance(const CFaultTreeBdd& tree, CFaultTreeResult& result)
 // Past this many cut sets they are no longer visited one by one: count, order and rare-event sum
 // come from the diagram, the min-cut upper bound from a series.
 constexpr uint64_t MaxVisited = 20'000'000;
+// Listed cut sets are kept in memory, about 100 bytes each.
+constexpr uint64_t MaxListed = 10'000'000;
 
 // log(prod (1 - p)) over the sets = -sum over k of (sum of p^k) / k.
 double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p)
@@ -146,7 +148,17 @@ void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
         return;
     }
     CountCutSets(zbdd, sets, tree.LevelProbabilities(), options.CutOff, result);
-    result.CutSets = MostProbable(zbdd, sets, tree, options.CutOff, options.ListedCutSets);
+    const uint64_t listed = std::min<uint64_t>(options.ListedCutSets, result.CutSetCount);
+    if (listed > MaxListed)
+    {
+        result.Outcome = CFaultTreeResult::Status::TooLarge;
+        result.Message = QStringLiteral("The fault tree has %1 minimal cut sets, more than can be "
+                                        "listed (at most %2).")
+                             .arg(result.CutSetCount)
+                             .arg(MaxListed);
+        return;
+    }
+    result.CutSets = MostProbable(zbdd, sets, tree, options.CutOff, listed);
 }
 } // namespace
 

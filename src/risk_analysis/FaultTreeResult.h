@@ -15,8 +15,10 @@ public:
     enum class Status
     {
         Done,
-        TooLarge, // a diagram outgrew its node limit or the memory: nothing below holds
-        Fault     // the model is unsound (Message says where)
+        // A diagram outgrew its node limit or the memory (no figure holds), or more cut sets
+        // were to be listed than can be (the figures hold, the list is empty).
+        TooLarge,
+        Fault // the model is unsound (Message says where)
     };
     Status Outcome = Status::Done;
     QString Message;

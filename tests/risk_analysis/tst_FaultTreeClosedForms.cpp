@@ -317,6 +317,48 @@ private slots:
             QCOMPARE(result.CutSetCount, uint64_t(27));
     }
 
+    // 2^25 cut sets are counted and summed without being visited one by one, but not listed.
+    void tooManyToList()
+    {
+        QString ors;
+        QString events;
+        for (int pair = 0; pair < 25; ++pair)
+        {
+            ors += QStringLiteral(R"(<or><basic-event name="X%1"/><basic-event name="Y%1"/></or>)")
+                       .arg(pair);
+            events +=
+                QStringLiteral(
+                    R"(<define-basic-event name="X%1"><float value="0.5"/></define-basic-event>
+<define-basic-event name="Y%1"><float value="0.5"/></define-basic-event>)")
+                    .arg(pair);
+        }
+        const QString text =
+            QStringLiteral(
+                R"(<opsa-mef><define-fault-tree name="T"><define-gate name="Top"><and>%1</and></define-gate></define-fault-tree><model-data>%2</model-data></opsa-mef>)")
+                .arg(ors, events);
+        CMefModelReader reader;
+        QVERIFY2(reader.ReadTexts({{QStringLiteral("many.xml"), text.toUtf8()}}),
+                 qPrintable(reader.Error()));
+        CFaultTreeOptions options;
+        options.OrderLimit = 25;
+        const CFaultTreeResult counted = CFaultTreeAnalysis::RunTree(reader.Model(), 0, options);
+        QVERIFY(counted.Done());
+        QCOMPARE(counted.CutSetCount, uint64_t(1) << 25);
+        QCOMPARE(counted.MaxOrder, 25);
+        QVERIFY(std::abs(counted.Probability - std::pow(0.75, 25)) <= 1e-15);
+        // Each set has probability 2^-25: the sum is 1, the bound 1 - (1 - 2^-25)^(2^25).
+        QVERIFY(std::abs(counted.RareEvent - 1.0) <= 1e-12);
+        const double none = std::exp(std::pow(2.0, 25) * std::log1p(-std::pow(0.5, 25)));
+        QVERIFY(std::abs(counted.Mcub - (1 - none)) <= 1e-12);
+        QCOMPARE(counted.CutSets.size(), size_t(20));
+
+        const CFaultTreeResult all = Run(reader.Model(), options);
+        QCOMPARE(all.Outcome, CFaultTreeResult::Status::TooLarge);
+        QVERIFY2(all.Message.contains(QStringLiteral("33554432 minimal cut sets")),
+                 qPrintable(all.Message));
+        QVERIFY(all.CutSets.empty());
+    }
+
     // The cut sets' diagram keeps to its own limit: past it, it says so.
     void cutSetLimit()
     {

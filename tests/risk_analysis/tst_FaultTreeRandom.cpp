@@ -34,19 +34,30 @@ public:
         }
     }
 
-    // The probability of the top with each event's own probability, or with one event fixed.
-    double Probability(int fixed = -1, bool failed = false) const
+    // The probability of the top, and with each event failed and working: the sums over the
+    // states with the event failed (working), divided by its probability (of working).
+    void Probabilities(double& top, std::vector<double>& failed, std::vector<double>& working) const
     {
         std::vector<double> p;
         for (const CBasicEvent& event : m_Model.BasicEvents)
             p.push_back(event.Probability());
-        if (fixed >= 0)
-            p[fixed] = failed ? 1.0 : 0.0;
-        double sum = 0.0;
+        top = 0.0;
+        failed.assign(p.size(), 0.0);
+        working.assign(p.size(), 0.0);
         for (uint32_t s = 0; s < m_True.size(); ++s)
-            if (m_True[s])
-                sum += Weight(s, p);
-        return sum;
+        {
+            if (!m_True[s])
+                continue;
+            const double w = Weight(s, p);
+            top += w;
+            for (size_t i = 0; i < p.size(); ++i)
+                ((s >> i & 1u) ? failed : working)[i] += w;
+        }
+        for (size_t i = 0; i < p.size(); ++i)
+        {
+            failed[i] /= p[i];
+            working[i] /= 1.0 - p[i];
+        }
     }
 
     // The minimal sets of failed events that fail the top with all other events working.
@@ -229,7 +240,9 @@ private slots:
         QVERIFY2(result.Done(), qPrintable(result.Message));
 
         const CEnumeration reference(model, top);
-        const double p = reference.Probability();
+        double p = 0.0;
+        std::vector<double> failedTop, workingTop;
+        reference.Probabilities(p, failedTop, workingTop);
         QVERIFY2(std::abs(result.Probability - p) <= 1e-12,
                  qPrintable(QStringLiteral("%1 against %2")
                                 .arg(result.Probability, 0, 'g', 17)
@@ -260,8 +273,8 @@ private slots:
         // Each event's importance against its definition by enumeration.
         for (const CEventImportance& importance : result.Importance)
         {
-            const double failed = reference.Probability(importance.Event, true);
-            const double working = reference.Probability(importance.Event, false);
+            const double failed = failedTop[importance.Event];
+            const double working = workingTop[importance.Event];
             const QByteArray who = model.BasicEvents[importance.Event].Name.toUtf8();
             QVERIFY2(Close(importance.Birnbaum, failed - working, 1e-11), who);
             if (p > 1e-9)
