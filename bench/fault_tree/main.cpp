@@ -1,12 +1,12 @@
 // Times the fault tree quantification (reading the MEF files, the exact probability and the
-// minimal cut sets) on the Aralia benchmark trees against SCRAM's whole process
-// (`scram --bdd --probability 1`), and checks that both give the same probability and cut set
-// count. aralia-nus9601 is worked out for its probability alone, in a process of its own so that
-// its peak memory is its own; SCRAM gets a time limit there.
+// minimal cut sets) on the Aralia benchmark trees against SCRAM, both as whole processes: this
+// program runs itself on each model (`--one FOLDER`) and `scram --bdd --probability 1`, each
+// with the same time limit, and checks that both give the same probability and cut set count.
+// aralia-nus9601 is worked out for its probability alone (`--one FOLDER --probability-only`),
+// with its time and peak memory.
 //
 // bench_fault_tree [--timeout SECONDS] [--models FOLDER] [MODEL...]
 
-#include "../common/ProcessTimer.h"
 #include "model_exchange/MefModelReader.h"
 #include "risk_analysis/FaultTreeAnalysis.h"
 
@@ -32,6 +32,7 @@ struct Figures
     double Probability = 0.0;
     qint64 CutSets = 0;
 };
+using TopFigures = std::map<QString, Figures>;
 
 QStringList ModelFiles(const QString& folder)
 {
@@ -42,10 +43,75 @@ QStringList ModelFiles(const QString& folder)
     return files;
 }
 
-// Each top's figures from scram's report.
-std::map<QString, Figures> ScramFigures(const QString& report)
+// The child's part: reads the model, works out every top and prints "TOP P COUNT" lines, then
+// "peak KB"; 1 when it cannot.
+int One(const QString& folder, bool cutSets)
 {
-    std::map<QString, Figures> tops;
+    CMefModelReader reader;
+    if (!reader.Read(ModelFiles(folder)))
+    {
+        std::printf("error %s\n", qPrintable(reader.Error()));
+        return 1;
+    }
+    const CFaultTreeModel& model = reader.Model();
+    CFaultTreeOptions options;
+    options.CutSets = cutSets;
+    options.Importance = false;
+    options.ListedCutSets = 0;
+    for (const CFaultTree& tree : model.Trees)
+    {
+        const CFaultTreeResult result = CFaultTreeAnalysis::Run(model, tree.TopGate, options);
+        if (!result.Done())
+        {
+            std::printf("error %s\n", qPrintable(result.Message));
+            return 1;
+        }
+        std::printf("%s %.17g %llu\n", qPrintable(model.Gates[tree.TopGate].Name),
+                    result.Probability, static_cast<unsigned long long>(result.CutSetCount));
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak %ld\n", usage.ru_maxrss);
+    return 0;
+}
+
+// A whole process's wall time in ms and its output; false when it fails or outlasts the limit.
+bool Run(const QString& program, const QStringList& args, int timeoutMs, double& ms,
+         QByteArray& output)
+{
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, args);
+    const bool finished = process.waitForFinished(timeoutMs);
+    ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!finished)
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    output = process.readAllStandardOutput();
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+TopFigures OurFigures(const QByteArray& output, long& peakKb)
+{
+    TopFigures tops;
+    for (const QByteArray& line : output.split('\n'))
+    {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2 && fields[0] == "peak")
+            peakKb = fields[1].toLong();
+        else if (fields.size() == 3)
+            tops[QString::fromUtf8(fields[0])] = {fields[1].toDouble(), fields[2].toLongLong()};
+    }
+    return tops;
+}
+
+TopFigures ScramFigures(const QString& report)
+{
+    TopFigures tops;
     QFile file(report);
     if (!file.open(QIODevice::ReadOnly))
         return tops;
@@ -62,83 +128,42 @@ std::map<QString, Figures> ScramFigures(const QString& report)
     return tops;
 }
 
-// Reads the model and works out every top; false with the message printed.
-bool Quantify(const QStringList& files, bool cutSets, std::map<QString, Figures>& tops)
+// scram prints six significant digits.
+const char* SameProbability(const TopFigures& ours, const TopFigures& scram)
 {
-    CMefModelReader reader;
-    if (!reader.Read(files))
-    {
-        std::printf("  read failed: %s\n", qPrintable(reader.Error()));
-        return false;
-    }
-    const CFaultTreeModel& model = reader.Model();
-    CFaultTreeOptions options;
-    options.CutSets = cutSets;
-    options.Importance = false;
-    options.ListedCutSets = 0;
-    for (const CFaultTree& tree : model.Trees)
-    {
-        const CFaultTreeResult result = CFaultTreeAnalysis::Run(model, tree.TopGate, options);
-        if (!result.Done())
-        {
-            std::printf("  %s: %s\n", qPrintable(tree.Name), qPrintable(result.Message));
-            return false;
-        }
-        tops[model.Gates[tree.TopGate].Name] = {result.Probability,
-                                                static_cast<qint64>(result.CutSetCount)};
-    }
-    return true;
-}
-
-bool Same(double a, double b)
-{
-    return std::abs(a - b) <= 1e-5 * std::abs(b) + 1e-15;
-}
-
-// "yes", "NO", or "-" when scram gave nothing.
-void Compare(const std::map<QString, Figures>& ours, const std::map<QString, Figures>& scram,
-             const char*& probability, const char*& count)
-{
-    probability = count = scram.empty() ? "-" : "yes";
-    if (scram.empty())
-        return;
     for (const auto& [top, figures] : scram)
     {
         const auto it = ours.find(top);
-        if (it == ours.end() || !Same(it->second.Probability, figures.Probability))
-            probability = "NO";
-        if (it == ours.end() || it->second.CutSets != figures.CutSets)
-            count = "NO";
+        if (it == ours.end() || std::abs(it->second.Probability - figures.Probability) >
+                                    1e-5 * std::abs(figures.Probability) + 1e-15)
+            return "NO";
     }
+    return "yes";
 }
 
-long PeakKilobytes()
+const char* SameCount(const TopFigures& ours, const TopFigures& scram)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    for (const auto& [top, figures] : scram)
+    {
+        const auto it = ours.find(top);
+        if (it == ours.end() || it->second.CutSets != figures.CutSets)
+            return "NO";
+    }
+    return "yes";
 }
 
-// The child's part for aralia-nus9601: probability only; prints "P MS KB".
-int ProbabilityOnly(const QStringList& files)
+QString Millis(bool done, double ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    std::map<QString, Figures> tops;
-    if (!Quantify(files, false, tops) || tops.empty())
-        return 1;
-    std::printf("%.17g %.1f %ld\n", tops.begin()->second.Probability,
-                double(timer.nsecsElapsed()) / 1e6, PeakKilobytes());
-    return 0;
+    return done ? QString::number(ms, 'f', 1) : QStringLiteral(">") + QString::number(ms, 'f', 0);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--probability-only"))
-        return ProbabilityOnly(ModelFiles(args[1]));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() >= 2 && args[0] == QLatin1String("--one"))
+        return One(args[1], !args.contains(QStringLiteral("--probability-only")));
 
     int timeoutSeconds = 60;
     QString models = QFileInfo(QStringLiteral(__FILE__))
@@ -167,72 +192,57 @@ int main(int argc, char** argv)
         std::printf("scram is not installed: only our times are shown\n");
     QTemporaryDir work;
     const QString report = work.filePath(QStringLiteral("report.xml"));
+    const QString self = QCoreApplication::applicationFilePath();
+    const int timeoutMs = timeoutSeconds * 1000;
 
-    std::printf("%-18s %10s %10s %8s %6s %6s\n", "model", "ours ms", "scram ms", "ratio", "P",
-                "cuts");
-    const QString nus = QStringLiteral("aralia-nus9601");
+    std::printf("%-16s %10s %10s %8s %5s %5s %8s\n", "model", "ours ms", "scram ms", "ratio", "P",
+                "cuts", "peak MB");
     for (const QString& name : names)
     {
-        if (name == nus)
-            continue;
-        const QStringList files = ModelFiles(modelDir.filePath(name));
-        QElapsedTimer timer;
-        timer.start();
-        std::map<QString, Figures> ours;
-        const bool done = Quantify(files, true, ours);
-        const double oursMs = double(timer.nsecsElapsed()) / 1e6;
-        QFile::remove(report);
-        const double scramMs =
-            scram.isEmpty()
-                ? -1
-                : TimeProcess(scram,
-                              QStringList{QStringLiteral("--bdd"), QStringLiteral("--probability"),
-                                          QStringLiteral("1")}
-                                  << files << QStringLiteral("-o") << report,
-                              QProcess::nullDevice(), timeoutSeconds * 1000);
-        const auto theirs = scramMs < 0 ? std::map<QString, Figures>() : ScramFigures(report);
-        const char* sameProbability = "-";
-        const char* sameCount = "-";
-        if (done)
-            Compare(ours, theirs, sameProbability, sameCount);
-        char scramText[32];
-        std::snprintf(scramText, sizeof scramText, scramMs < 0 ? ">%.0f" : "%.1f",
-                      scramMs < 0 ? timeoutSeconds * 1000.0 : scramMs);
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, scramMs < 0 ? ">%.1f" : "%.1f",
-                      (scramMs < 0 ? timeoutSeconds * 1000.0 : scramMs) / oursMs);
-        std::printf("%-18s %10.1f %10s %8s %6s %6s%s\n", qPrintable(name), oursMs, scramText,
-                    done ? ratio : "-", sameProbability, sameCount, done ? "" : "  (not done)");
+        const QString folder = modelDir.filePath(name);
+        // aralia-nus9601: the probability alone.
+        const bool probabilityOnly = name == QLatin1String("aralia-nus9601");
+        double oursMs = 0.0;
+        QByteArray output;
+        QStringList oneArgs{QStringLiteral("--one"), folder};
+        if (probabilityOnly)
+            oneArgs << QStringLiteral("--probability-only");
+        const bool oursDone = Run(self, oneArgs, timeoutMs, oursMs, output);
+        long peakKb = 0;
+        const TopFigures ours = OurFigures(output, peakKb);
+
+        double scramMs = 0.0;
+        bool scramDone = false;
+        TopFigures theirs;
+        if (!scram.isEmpty())
+        {
+            QFile::remove(report);
+            QByteArray ignored;
+            QStringList scramArgs{QStringLiteral("--bdd"), QStringLiteral("--probability"),
+                                  QStringLiteral("1")};
+            scramArgs << ModelFiles(folder) << QStringLiteral("-o") << report;
+            scramDone = Run(scram, scramArgs, timeoutMs, scramMs, ignored);
+            if (scramDone)
+                theirs = ScramFigures(report);
+        }
+        const bool compared = oursDone && scramDone;
+        QString ratio = QStringLiteral("-");
+        if (scramDone || oursDone)
+            ratio =
+                (scramDone && oursDone ? QString() : QString::fromLatin1(scramDone ? "<" : ">")) +
+                QString::number(scramMs / oursMs, 'f', 1);
+        std::printf(
+            "%-16s %10s %10s %8s %5s %5s %8.0f%s\n",
+            qPrintable(name.mid(name.startsWith(QLatin1String("aralia-")) ? 7 : 0)),
+            qPrintable(Millis(oursDone, oursMs)),
+            qPrintable(scram.isEmpty() ? QStringLiteral("-") : Millis(scramDone, scramMs)),
+            qPrintable(ratio), compared ? SameProbability(ours, theirs) : "-",
+            compared && !probabilityOnly ? SameCount(ours, theirs) : "-", double(peakKb) / 1024,
+            oursDone ? "" : qPrintable(QStringLiteral("  ") + QString::fromUtf8(output.trimmed())));
+        if (probabilityOnly && oursDone && !ours.empty())
+            std::printf("  %s: probability %.10g (cut sets not worked out)\n", qPrintable(name),
+                        ours.begin()->second.Probability);
         std::fflush(stdout);
     }
-
-    if (!names.contains(nus) || !modelDir.exists(nus))
-        return 0;
-    // aralia-nus9601: the exact probability in a process of its own, then scram with a limit.
-    const QStringList files = ModelFiles(modelDir.filePath(nus));
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--probability-only"), modelDir.filePath(nus)});
-    child.waitForFinished(-1);
-    const QByteArray output = child.readAllStandardOutput().trimmed();
-    const QList<QByteArray> fields = output.split(' ');
-    if (child.exitCode() == 0 && fields.size() == 3)
-        std::printf("%s: probability %s in %s ms, peak %.0f MB\n", qPrintable(nus),
-                    fields[0].constData(), fields[1].constData(), fields[2].toDouble() / 1024);
-    else
-        std::printf("%s: not worked out\n%s\n", qPrintable(nus), output.constData());
-    if (scram.isEmpty())
-        return 0;
-    QFile::remove(report);
-    const double scramMs = TimeProcess(
-        scram,
-        QStringList{QStringLiteral("--bdd"), QStringLiteral("--probability"), QStringLiteral("1")}
-            << files << QStringLiteral("-o") << report,
-        QProcess::nullDevice(), timeoutSeconds * 1000);
-    if (scramMs < 0)
-        std::printf("%s: scram did not finish within %d s\n", qPrintable(nus), timeoutSeconds);
-    else
-        std::printf("%s: scram %.1f ms, probability %.6g\n", qPrintable(nus), scramMs,
-                    ScramFigures(report).begin()->second.Probability);
     return 0;
 }
