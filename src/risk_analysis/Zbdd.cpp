@@ -26,6 +26,9 @@ CZbdd::Node CZbdd::Make(uint32_t level, Node high, Node low)
 CZbdd::Node CZbdd::MinimalSets(const CBdd& bdd, CBdd::Edge f, int orderLimit, uint32_t levels)
 {
     m_Levels = levels;
+    // Each BDD node is met with several order limits: a table to match saves working them out
+    // again.
+    m_Computed.Fit(bdd.NodeCount() * 8);
     return Minimal(bdd, f, static_cast<uint32_t>(orderLimit < 0 ? 0 : orderLimit));
 }
 
