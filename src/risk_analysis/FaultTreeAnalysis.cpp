@@ -4,12 +4,18 @@
 #include "FaultTreeModel.h"
 #include "Zbdd.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace
 {
+// About 1.5 kB a level for the two frames of an operation, as a sanitized debug build takes.
+constexpr uint StackBytes = 64u << 20;
+
 CFaultTreeResult TooLarge(size_t maxNodes)
 {
     CFaultTreeResult result;
@@ -165,6 +171,20 @@ void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
 CFaultTreeResult CFaultTreeAnalysis::Run(const CFaultTreeModel& model, int topGate,
                                          const CFaultTreeOptions& options)
 {
+    // The diagrams' operations recurse once per level (up to CFaultTreeBdd::MaxLevels): they run
+    // on a thread of their own whose stack holds that depth in any build, sanitizers included.
+    CFaultTreeResult result;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { result = Quantify(model, topGate, options); }));
+    thread->setStackSize(StackBytes);
+    thread->start();
+    thread->wait();
+    return result;
+}
+
+CFaultTreeResult CFaultTreeAnalysis::Quantify(const CFaultTreeModel& model, int topGate,
+                                              const CFaultTreeOptions& options)
+{
     CFaultTreeResult result;
     QString fault = model.Fault();
     if (fault.isEmpty() && (topGate < 0 || topGate >= static_cast<int>(model.Gates.size())))
@@ -178,6 +198,15 @@ CFaultTreeResult CFaultTreeAnalysis::Run(const CFaultTreeModel& model, int topGa
     try
     {
         const CFaultTreeBdd tree(model, topGate, options.MaxNodes);
+        if (tree.TooManyLevels())
+        {
+            result.Outcome = CFaultTreeResult::Status::TooLarge;
+            result.Message = QStringLiteral("The fault tree is too large to quantify: it has %1 "
+                                            "basic events, more than %2.")
+                                 .arg(tree.LevelEvents().size())
+                                 .arg(CFaultTreeBdd::MaxLevels);
+            return result;
+        }
         result.BddNodes = tree.Diagram().NodeCount();
         if (tree.Diagram().Full())
             return TooLarge(options.MaxNodes);

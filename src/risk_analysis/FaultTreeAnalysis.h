@@ -17,4 +17,8 @@ public:
     // The top of the model's tree of that index.
     static CFaultTreeResult RunTree(const CFaultTreeModel& model, int tree,
                                     const CFaultTreeOptions& options = {});
+
+private:
+    static CFaultTreeResult Quantify(const CFaultTreeModel& model, int topGate,
+                                     const CFaultTreeOptions& options);
 };

@@ -2,6 +2,8 @@
 
 #include "FaultTreeModel.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr CBdd::Edge NotYet = UINT32_MAX;
@@ -10,9 +12,11 @@ constexpr CBdd::Edge NotYet = UINT32_MAX;
 CFaultTreeBdd::CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes)
     : m_Bdd(maxNodes)
 {
+    std::vector<CBdd::Edge> eventEdge = Order(model, topGate);
+    if (m_LevelEvents.size() > MaxLevels)
+        return;
     using Type = CFaultTreeGate::Input::Type;
     std::vector<CBdd::Edge> gateEdge(model.Gates.size(), NotYet);
-    std::vector<CBdd::Edge> eventEdge(model.BasicEvents.size(), NotYet);
     // Depth first on an explicit stack: a gate's edge is made once all its inputs have theirs.
     std::vector<std::pair<int, size_t>> stack{{topGate, 0}};
     std::vector<CBdd::Edge> inputs;
@@ -25,13 +29,6 @@ CFaultTreeBdd::CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t m
             const CFaultTreeGate::Input input = g.Inputs[next++];
             if (input.Of == Type::Gate && gateEdge[input.Index] == NotYet)
                 stack.emplace_back(input.Index, 0);
-            else if (input.Of == Type::BasicEvent && eventEdge[input.Index] == NotYet)
-            {
-                eventEdge[input.Index] =
-                    m_Bdd.Variable(static_cast<uint32_t>(m_LevelEvents.size()));
-                m_LevelEvents.push_back(input.Index);
-                m_LevelProbabilities.push_back(model.BasicEvents[input.Index].Probability());
-            }
             continue;
         }
         inputs.clear();
@@ -50,9 +47,55 @@ CFaultTreeBdd::CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t m
     m_Root = gateEdge[topGate];
 }
 
-CBdd::Edge CFaultTreeBdd::Combine(const CFaultTreeGate& gate, const std::vector<CBdd::Edge>& inputs)
+std::vector<CBdd::Edge> CFaultTreeBdd::Order(const CFaultTreeModel& model, int topGate)
+{
+    using Type = CFaultTreeGate::Input::Type;
+    std::vector<CBdd::Edge> eventEdge(model.BasicEvents.size(), NotYet);
+    std::vector<bool> seen(model.Gates.size(), false);
+    std::vector<std::pair<int, size_t>> stack{{topGate, 0}};
+    seen[topGate] = true;
+    while (!stack.empty())
+    {
+        auto& [gate, next] = stack.back();
+        const auto& inputs = model.Gates[gate].Inputs;
+        if (next == inputs.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        const CFaultTreeGate::Input input = inputs[next++];
+        if (input.Of == Type::Gate && !seen[input.Index])
+        {
+            seen[input.Index] = true;
+            stack.emplace_back(input.Index, 0);
+        }
+        else if (input.Of == Type::BasicEvent && eventEdge[input.Index] == NotYet)
+        {
+            eventEdge[input.Index] = 0;
+            m_LevelEvents.push_back(input.Index);
+        }
+    }
+    if (m_LevelEvents.size() > MaxLevels)
+        return eventEdge;
+    for (uint32_t level = 0; level < m_LevelEvents.size(); ++level)
+    {
+        const int event = m_LevelEvents[level];
+        eventEdge[event] = m_Bdd.Variable(level);
+        m_LevelProbabilities.push_back(model.BasicEvents[event].Probability());
+    }
+    return eventEdge;
+}
+
+CBdd::Edge CFaultTreeBdd::Combine(const CFaultTreeGate& gate, std::vector<CBdd::Edge> inputs)
 {
     using Kind = CFaultTreeGate::Kind;
+    // The deepest input first: an input whose variables lie above all of the result so far joins
+    // it in one node, so a gate over many events costs as many nodes, not their square.
+    if (gate.Connective != Kind::AtLeast && gate.Connective != Kind::Cardinality &&
+        gate.Connective != Kind::Imply)
+        std::stable_sort(inputs.begin(), inputs.end(),
+                         [this](CBdd::Edge a, CBdd::Edge b)
+                         { return m_Bdd.Level(a) > m_Bdd.Level(b); });
     CBdd::Edge result = CBdd::One;
     switch (gate.Connective)
     {

@@ -14,8 +14,14 @@ class CFaultTreeGate;
 class CFaultTreeBdd
 {
 public:
+    // The operations recurse once per level: more basic events than this are not taken, so that
+    // the stack CFaultTreeAnalysis gives them cannot overflow.
+    static constexpr size_t MaxLevels = 20000;
+
     // The model must be sound (CFaultTreeModel::Fault empty).
     CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes);
+    // More basic events than MaxLevels: no diagram was made.
+    bool TooManyLevels() const { return m_LevelEvents.size() > MaxLevels; }
 
     CBdd& Diagram() { return m_Bdd; }
     const CBdd& Diagram() const { return m_Bdd; }
@@ -25,7 +31,9 @@ public:
     const std::vector<double>& LevelProbabilities() const { return m_LevelProbabilities; }
 
 private:
-    CBdd::Edge Combine(const CFaultTreeGate& gate, const std::vector<CBdd::Edge>& inputs);
+    // The variables in the order a depth-first walk meets them; each event's edge by index.
+    std::vector<CBdd::Edge> Order(const CFaultTreeModel& model, int topGate);
+    CBdd::Edge Combine(const CFaultTreeGate& gate, std::vector<CBdd::Edge> inputs);
     // At least `least` of the inputs true, and, when most is not negative, at most `most`.
     CBdd::Edge Count(const std::vector<CBdd::Edge>& inputs, int least, int most);
 

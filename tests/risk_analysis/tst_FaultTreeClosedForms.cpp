@@ -1,5 +1,6 @@
 #include "model_exchange/MefModelReader.h"
 #include "risk_analysis/FaultTreeAnalysis.h"
+#include "risk_analysis/FaultTreeBdd.h"
 #include "risk_analysis/Zbdd.h"
 
 #include <QtTest>
@@ -357,6 +358,50 @@ private slots:
         QVERIFY2(all.Message.contains(QStringLiteral("33554432 minimal cut sets")),
                  qPrintable(all.Message));
         QVERIFY(all.CutSets.empty());
+    }
+
+    // The operations recurse once per level: a tree as deep as is taken is worked out, one event
+    // more is refused. The XOR and the OR of the same events meet on every level: the top fails
+    // with an odd number of failed events.
+    void deepTree_data()
+    {
+        QTest::addColumn<int>("events");
+        QTest::newRow("as many events as are taken") << int(CFaultTreeBdd::MaxLevels);
+        QTest::newRow("one more") << int(CFaultTreeBdd::MaxLevels) + 1;
+    }
+    void deepTree()
+    {
+        QFETCH(int, events);
+        using Input = CFaultTreeGate::Input;
+        CFaultTreeModel model;
+        CFaultTreeGate odd{QStringLiteral("Odd"), CFaultTreeGate::Kind::Xor, 0, 0, {}};
+        CFaultTreeGate any{QStringLiteral("Any"), CFaultTreeGate::Kind::Or, 0, 0, {}};
+        for (int e = 0; e < events; ++e)
+        {
+            const int index = model.AddBasicEvent({QStringLiteral("E%1").arg(e), QString(),
+                                                   CBasicEvent::Kind::Probability, 1e-3, 0.0});
+            odd.Inputs.push_back({Input::Type::BasicEvent, index});
+            any.Inputs.insert(any.Inputs.begin(), {Input::Type::BasicEvent, index});
+        }
+        const int top = model.AddGate(
+            {QStringLiteral("Top"),
+             CFaultTreeGate::Kind::And,
+             0,
+             0,
+             {{Input::Type::Gate, model.AddGate(odd)}, {Input::Type::Gate, model.AddGate(any)}}});
+        const CFaultTreeResult result = CFaultTreeAnalysis::Run(model, top);
+        if (events > int(CFaultTreeBdd::MaxLevels))
+        {
+            QCOMPARE(result.Outcome, CFaultTreeResult::Status::TooLarge);
+            QVERIFY2(result.Message.contains(QStringLiteral("20001 basic events")),
+                     qPrintable(result.Message));
+            return;
+        }
+        QVERIFY2(result.Done(), qPrintable(result.Message));
+        const double expected = (1 - std::pow(1 - 2e-3, events)) / 2;
+        QVERIFY(std::abs(result.Probability - expected) <= 1e-12 * expected);
+        QCOMPARE(result.CutSetCount, uint64_t(events));
+        QCOMPARE(result.MaxOrder, 1);
     }
 
     // The cut sets' diagram keeps to its own limit: past it, it says so.
