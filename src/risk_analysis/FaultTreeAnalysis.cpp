@@ -39,7 +39,11 @@ void AddImportance(const CFaultTreeBdd& tree, CFaultTreeResult& result)
         importance.Birnbaum = birnbaum[level];
         // The top's probability is linear in each event's.
         const double failed = top + (1.0 - p[level]) * birnbaum[level];
-        const double working = top - p[level] * birnbaum[level];
+        double working = top - p[level] * birnbaum[level];
+        // What is left of the difference of two near numbers is rounding: the top does not
+        // fail with the event working.
+        if (working <= 1e-12 * top)
+            working = 0.0;
         importance.FussellVesely = top > 0.0 ? (top - working) / top : 0.0;
         importance.Raw = top > 0.0 ? failed / top : 0.0;
         importance.Rrw = working > 0.0 ? top / working : HUGE_VAL;

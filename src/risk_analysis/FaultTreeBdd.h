@@ -8,9 +8,9 @@ class CFaultTreeModel;
 class CFaultTreeGate;
 
 // The BDD of one gate of a model. The basic events under it are the variables, ordered as a
-// depth-first walk from the gate meets them first, inputs in their given order: events under one
-// gate stay close, which keeps the diagram small for trees drawn the usual way. House events are
-// constants.
+// depth-first walk from the gate meets them first, each gate's inputs taken smallest first
+// (events, then gates by the number of events under them): events under one gate stay close,
+// which keeps the diagram small for trees drawn the usual way. House events are constants.
 class CFaultTreeBdd
 {
 public:

@@ -185,7 +185,9 @@ private slots:
                 qPrintable(name + QLatin1Char(' ') + Describe(importance.Birnbaum, peer.Birnbaum)));
             QVERIFY2(Agrees(importance.Raw, peer.Raw, 1e-4),
                      qPrintable(name + QLatin1Char(' ') + Describe(importance.Raw, peer.Raw)));
-            QVERIFY2(Agrees(importance.Rrw, peer.Rrw, 1e-4),
+            // scram writes 0 for an infinite RRW.
+            QVERIFY2(peer.Rrw == 0.0 ? std::isinf(importance.Rrw)
+                                     : Agrees(importance.Rrw, peer.Rrw, 1e-4),
                      qPrintable(name + QLatin1Char(' ') + Describe(importance.Rrw, peer.Rrw)));
         }
     }
