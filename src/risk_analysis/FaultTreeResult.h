@@ -30,7 +30,7 @@ public:
     int MaxOrder = 0;
     std::vector<CCutSet> CutSets; // the most probable, as many as the options list
     std::vector<CEventImportance>
-        Importance; // each basic event under the top, in order of first use
+        Importance; // each basic event under the top, in the BDD's variable order
 
     size_t BddNodes = 0;
     size_t ZbddNodes = 0;
