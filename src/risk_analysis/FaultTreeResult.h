@@ -29,8 +29,8 @@ public:
     uint64_t CutSetCount = 0;
     int MaxOrder = 0;
     std::vector<CCutSet> CutSets; // the most probable, as many as the options list
-    std::vector<CEventImportance>
-        Importance; // each basic event under the top, in the BDD's variable order
+    // Each basic event under the top, in the BDD's variable order.
+    std::vector<CEventImportance> Importance;
 
     size_t BddNodes = 0;
     size_t ZbddNodes = 0;
