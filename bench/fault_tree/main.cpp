@@ -75,7 +75,8 @@ int One(const QString& folder, bool cutSets)
     return 0;
 }
 
-// A whole process's wall time in ms and its output; false when it fails or outlasts the limit.
+// A whole process's wall time in ms and its output; false when it fails or outlasts the limit
+// (then ms is the limit).
 bool Run(const QString& program, const QStringList& args, int timeoutMs, double& ms,
          QByteArray& output)
 {
@@ -152,9 +153,13 @@ const char* SameCount(const TopFigures& ours, const TopFigures& scram)
     return "yes";
 }
 
-QString Millis(bool done, double ms)
+// The time, ">limit" when the process outlasted it, "failed" when it ended without figures.
+QString Millis(bool done, double ms, int timeoutMs)
 {
-    return done ? QString::number(ms, 'f', 1) : QStringLiteral(">") + QString::number(ms, 'f', 0);
+    if (done)
+        return QString::number(ms, 'f', 1);
+    return ms >= timeoutMs ? QStringLiteral(">") + QString::number(timeoutMs)
+                           : QStringLiteral("failed");
 }
 } // namespace
 
@@ -226,16 +231,21 @@ int main(int argc, char** argv)
                 theirs = ScramFigures(report);
         }
         const bool compared = oursDone && scramDone;
+        // One that outlasted the limit bounds the ratio; one that failed leaves none.
+        const bool oursOut = !oursDone && oursMs >= timeoutMs;
+        const bool scramOut = !scramDone && scramMs >= timeoutMs;
         QString ratio = QStringLiteral("-");
-        if (scramDone || oursDone)
-            ratio =
-                (scramDone && oursDone ? QString() : QString::fromLatin1(scramDone ? "<" : ">")) +
-                QString::number(scramMs / oursMs, 'f', 1);
+        if ((oursDone || oursOut) && (scramDone || scramOut) && !(oursOut && scramOut))
+            ratio = (oursOut    ? QStringLiteral("<")
+                     : scramOut ? QStringLiteral(">")
+                                : QString()) +
+                    QString::number(scramMs / oursMs, 'f', 1);
         std::printf(
             "%-16s %10s %10s %8s %5s %5s %8.0f%s\n",
             qPrintable(name.mid(name.startsWith(QLatin1String("aralia-")) ? 7 : 0)),
-            qPrintable(Millis(oursDone, oursMs)),
-            qPrintable(scram.isEmpty() ? QStringLiteral("-") : Millis(scramDone, scramMs)),
+            qPrintable(Millis(oursDone, oursMs, timeoutMs)),
+            qPrintable(scram.isEmpty() ? QStringLiteral("-")
+                                       : Millis(scramDone, scramMs, timeoutMs)),
             qPrintable(ratio), compared ? SameProbability(ours, theirs) : "-",
             compared && !probabilityOnly ? SameCount(ours, theirs) : "-", double(peakKb) / 1024,
             oursDone ? "" : qPrintable(QStringLiteral("  ") + QString::fromUtf8(output.trimmed())));
