@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -171,9 +170,7 @@ int main(int argc, char** argv)
         return One(args[1], !args.contains(QStringLiteral("--probability-only")));
 
     int timeoutSeconds = 60;
-    QString models = QFileInfo(QStringLiteral(__FILE__))
-                         .dir()
-                         .filePath(QStringLiteral("../../../shared/mef-benchmarks/models"));
+    QString models = QStringLiteral(QUILLON_SOURCE_DIR "/../shared/mef-benchmarks/models");
     QStringList names;
     for (int i = 0; i < args.size(); ++i)
     {
