@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class CMefElement;
+
+// The value of an MEF expression (a basic event's probability, a parameter): numbers, parameter
+// references, the mission time, arithmetic and the other operators of the standard that have one
+// value, the exponential, GLM and Weibull laws, and the deviates at their means. What it does not
+// know is refused with its element and place.
+class CMefExpression
+{
+public:
+    // The define-parameter a <parameter> element names, or null.
+    using ParameterLookup = std::function<const CMefElement*(const CMefElement& reference)>;
+
+    CMefExpression(double missionTime, ParameterLookup lookup);
+
+    // False with Error() set when the expression cannot be worked out.
+    bool Value(const CMefElement& expression, double& value);
+    const QString& Error() const { return m_Error; }
+
+    // The expression of a definition: its one child that is no label or attributes; null when
+    // there is none.
+    static const CMefElement* ExpressionOf(const CMefElement& definition);
+
+private:
+    bool Evaluate(const CMefElement& e, double& value);
+    bool Arguments(const CMefElement& e, std::vector<double>& values);
+    bool Parameter(const CMefElement& reference, double& value);
+    bool Apply(const CMefElement& e, const std::vector<double>& a, double& value);
+    bool Fail(const QString& text);
+
+    double m_MissionTime;
+    ParameterLookup m_Lookup;
+    QHash<const CMefElement*, double> m_Known;
+    QSet<const CMefElement*> m_Open; // parameters being worked out, to find a cycle
+    int m_Depth = 0;
+    QString m_Error;
+};

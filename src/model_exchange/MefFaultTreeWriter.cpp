@@ -1,0 +1,154 @@
+#include "MefFaultTreeWriter.h"
+
+#include "risk_analysis/FaultTreeModel.h"
+
+#include <QXmlStreamWriter>
+
+namespace
+{
+QString Number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// Constants of nested formulas are house events without a name.
+QString HouseName(const CFaultTreeModel& model, int index)
+{
+    const QString& name = model.HouseEvents[index].Name;
+    return name.isEmpty() ? QStringLiteral("constant-%1").arg(index) : name;
+}
+
+class CTreeWriter
+{
+public:
+    CTreeWriter(QXmlStreamWriter& xml, const CFaultTreeModel& model)
+        : m_Xml(xml), m_Model(model), m_Written(model.Gates.size(), false),
+          m_Names(model.Gates.size())
+    {
+        for (size_t g = 0; g < model.Gates.size(); ++g)
+            m_Names[g] = model.Gates[g].Name.isEmpty() ? QStringLiteral("formula-%1").arg(g)
+                                                       : model.Gates[g].Name;
+    }
+
+    // The gates the tree reaches that no earlier tree wrote, depth first on an explicit stack.
+    void Tree(const CFaultTree& tree)
+    {
+        m_Xml.writeStartElement(QStringLiteral("define-fault-tree"));
+        m_Xml.writeAttribute(QStringLiteral("name"), tree.Name);
+        std::vector<int> stack{tree.TopGate};
+        while (!stack.empty())
+        {
+            const int gate = stack.back();
+            stack.pop_back();
+            if (m_Written[gate])
+                continue;
+            m_Written[gate] = true;
+            Gate(gate);
+            for (const CFaultTreeGate::Input& input : m_Model.Gates[gate].Inputs)
+                if (input.Of == CFaultTreeGate::Input::Type::Gate && !m_Written[input.Index])
+                    stack.push_back(input.Index);
+        }
+        m_Xml.writeEndElement();
+    }
+
+private:
+    void Gate(int index)
+    {
+        const CFaultTreeGate& gate = m_Model.Gates[index];
+        m_Xml.writeStartElement(QStringLiteral("define-gate"));
+        m_Xml.writeAttribute(QStringLiteral("name"), m_Names[index]);
+        // A gate that passes its one input on is written as that input, as peers read it.
+        const bool null = gate.Connective == CFaultTreeGate::Kind::Null;
+        if (!null)
+            m_Xml.writeStartElement(CFaultTreeGate::KindName(gate.Connective));
+        if (gate.Connective == CFaultTreeGate::Kind::AtLeast ||
+            gate.Connective == CFaultTreeGate::Kind::Cardinality)
+            m_Xml.writeAttribute(QStringLiteral("min"), QString::number(gate.Min));
+        if (gate.Connective == CFaultTreeGate::Kind::Cardinality)
+            m_Xml.writeAttribute(QStringLiteral("max"), QString::number(gate.Max));
+        for (const CFaultTreeGate::Input& input : gate.Inputs)
+        {
+            switch (input.Of)
+            {
+            case CFaultTreeGate::Input::Type::Gate:
+                m_Xml.writeEmptyElement(QStringLiteral("gate"));
+                m_Xml.writeAttribute(QStringLiteral("name"), m_Names[input.Index]);
+                break;
+            case CFaultTreeGate::Input::Type::BasicEvent:
+                m_Xml.writeEmptyElement(QStringLiteral("basic-event"));
+                m_Xml.writeAttribute(QStringLiteral("name"), m_Model.BasicEvents[input.Index].Name);
+                break;
+            case CFaultTreeGate::Input::Type::HouseEvent:
+                m_Xml.writeEmptyElement(QStringLiteral("house-event"));
+                m_Xml.writeAttribute(QStringLiteral("name"), HouseName(m_Model, input.Index));
+                break;
+            }
+        }
+        if (!null)
+            m_Xml.writeEndElement();
+        m_Xml.writeEndElement();
+    }
+
+    QXmlStreamWriter& m_Xml;
+    const CFaultTreeModel& m_Model;
+    std::vector<bool> m_Written;
+    std::vector<QString> m_Names;
+};
+
+void Events(QXmlStreamWriter& xml, const CFaultTreeModel& model)
+{
+    xml.writeStartElement(QStringLiteral("model-data"));
+    for (const CBasicEvent& event : model.BasicEvents)
+    {
+        xml.writeStartElement(QStringLiteral("define-basic-event"));
+        xml.writeAttribute(QStringLiteral("name"), event.Name);
+        if (!event.Label.isEmpty())
+            xml.writeTextElement(QStringLiteral("label"), event.Label);
+        if (event.Quantity == CBasicEvent::Kind::Rate)
+        {
+            xml.writeStartElement(QStringLiteral("exponential"));
+            for (const double value : {event.Value, event.Exposure})
+            {
+                xml.writeEmptyElement(QStringLiteral("float"));
+                xml.writeAttribute(QStringLiteral("value"), Number(value));
+            }
+            xml.writeEndElement();
+        }
+        else
+        {
+            xml.writeEmptyElement(QStringLiteral("float"));
+            xml.writeAttribute(QStringLiteral("value"), Number(event.Value));
+        }
+        xml.writeEndElement();
+    }
+    for (size_t h = 0; h < model.HouseEvents.size(); ++h)
+    {
+        xml.writeStartElement(QStringLiteral("define-house-event"));
+        xml.writeAttribute(QStringLiteral("name"), HouseName(model, static_cast<int>(h)));
+        xml.writeEmptyElement(QStringLiteral("constant"));
+        xml.writeAttribute(QStringLiteral("value"), model.HouseEvents[h].State
+                                                        ? QStringLiteral("true")
+                                                        : QStringLiteral("false"));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+} // namespace
+
+QByteArray CMefFaultTreeWriter::Write(const CFaultTreeModel& model)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("opsa-mef"));
+    if (!model.Name.isEmpty())
+        xml.writeAttribute(QStringLiteral("name"), model.Name);
+    CTreeWriter trees(xml, model);
+    for (const CFaultTree& tree : model.Trees)
+        trees.Tree(tree);
+    Events(xml, model);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
