@@ -324,7 +324,7 @@ void CRiskReport::DrawPicture(const CHazard& hazard, int j)
     // The picture is drawn now, so the document never shows an older one. The document takes
     // it from memory: its file is for the picture editor, and a file that cannot be written
     // costs the report nothing.
-    m_Diagram.BuildDiagram();
+    m_Diagram.BuildDiagram(hazard.Haz_ID, hazard.Haz_Name);
     if (ReadStopped())
     {
         m_Picture = QImage(); // never a picture of part of a tree, nor its file
