@@ -21,7 +21,7 @@ int Check(const QStringList& args)
         return 2;
     }
     CApplicationState state;
-    if (const int status = OpenSystemForReading(state, parsed))
+    if (const int status = OpenSystemForReading(state, QStringLiteral("check"), parsed))
         return status;
     QStringList findings;
     if (!CModelCheck(*state.m_pModelStore).Check(state.m_OpenSystemId, &findings))

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class CApplicationState;
 
 // One command of the quillon program. Each command lives in its own file, which defines a
@@ -17,14 +19,23 @@ struct CCliCommand
     // start-up time the others should not pay.
     bool needsGui = false;
 
-    // The exit status of the commands that read a system version (run, report, check) when a
-    // database cannot be opened or read in full: no result, no verdict, no document.
+    // The exit status of every command when a database (a file or the server) cannot be opened
+    // or read in full: no result, no verdict, no document.
     static constexpr int StoreFailed = 2;
 
     // Opens both databases of the data folder (or the model database alone, without
     // libraries); on failure shows the store's messages and "Unable to initialize the
-    // database", and returns false (exit status 1 is the caller's).
+    // database", and returns false (the caller exits with StoreFailed).
     static bool OpenDatabases(CApplicationState& state, bool libraries = true);
+    // Makes the stores as init does (CDataFolder::Init, fill as there). On a server, which must
+    // be reached first, a connection that fails is a store that cannot be opened. Returns the
+    // exit status: 0, StoreFailed, or 1 when the stores are refused (they exist already).
+    static int InitStores(const std::function<bool()>& fill = {});
+    // Reads the value text of a whole-number option (--samples) into value when it is one from
+    // low to high; otherwise shows which option, the value given and the range it takes, and
+    // returns false.
+    static bool ReadWholeNumber(const QString& option, const QString& text, qint64 low, qint64 high,
+                                qint64& value);
     // Shows "usage: quillon [--data DIR] " and the usage text as an error; returns 2.
     static int UsageError(const char* usage);
     // Writes one line of the command's output to stdout.

@@ -4,7 +4,6 @@
 #include "common/Prompter.h"
 #include "history/HistoryDatabase.h"
 #include "model_edit/ApplicationState.h"
-#include "model_edit/DataFolder.h"
 #include "model_store/ModelDatabase.h"
 
 namespace
@@ -33,8 +32,8 @@ int Demo(const QStringList& args)
         }
         return true;
     };
-    if (!CDataFolder::Init(fill))
-        return 1;
+    if (const int status = CCliCommand::InitStores(fill))
+        return status;
     CPrompter::Status(QStringLiteral("Wrote the demonstration system \"%1\" (versions 1 and 2; "
                                      "version 3 in the Recover window)")
                           .arg(CDemoModel::SystemName));

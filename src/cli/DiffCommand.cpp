@@ -7,6 +7,7 @@
 #include "model_edit/VersionDiff.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace
 {
@@ -20,16 +21,21 @@ bool ParseVersion(const QMap<QString, QString>& options, const QString& key, int
 {
     if (!options.contains(key))
         return true;
-    bool ok = false;
-    version = options.value(key).toInt(&ok);
-    return ok && version >= 0;
+    qint64 value = 0;
+    if (!CCliCommand::ReadWholeNumber(key, options.value(key), 0, std::numeric_limits<int>::max(),
+                                      value))
+        return false;
+    version = int(value);
+    return true;
 }
 
 // The top System row of a live version (the highest without a number), or 0 with the
 // message shown.
 int SystemVersionId(CApplicationState& state, const QString& name, int version)
 {
-    return OpenSystemVersion(state, name, version) == 0 ? state.m_OpenSystemId : 0;
+    return LookUpSystemVersion(state, QStringLiteral("diff"), name, version) == 0
+               ? state.m_OpenSystemId
+               : 0;
 }
 
 // Compares two live versions of one system (--from and --to, each the highest live version

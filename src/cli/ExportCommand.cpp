@@ -4,6 +4,7 @@
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_exchange/ModelExchange.h"
+#include "model_store/ReadFailureWatch.h"
 
 #include <cstdio>
 
@@ -18,8 +19,8 @@ int Usage()
 
 // Writes a live system version (the highest without --version) as a JSON exchange file or as
 // its event trees in the Open-PSA Model Exchange Format, to FILE or stdout. 0 when written, 2
-// when there is no such live system version, 1 when a database cannot be opened or the file
-// cannot be written.
+// when there is no such live system version or a database cannot be opened or read in full, 1
+// when the version cannot be carried or the file cannot be written.
 int Export(const QStringList& args)
 {
     CSystemArgs parsed;
@@ -32,23 +33,24 @@ int Export(const QStringList& args)
         format == QLatin1String("mef") ? CModelExchange::Format::Mef : CModelExchange::Format::Json;
 
     CApplicationState state;
-    if (!CCliCommand::OpenDatabases(state))
-        return 1;
-    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version))
+    if (const int status = OpenSystemForReading(state, QStringLiteral("export"), parsed))
         return status;
+    // The reader names a damaged store itself; only the status tells it from a file that fails.
+    const CReadFailureWatch watch(*state.m_pModelStore);
+    const auto failed = [&watch] { return watch.Failed() ? CCliCommand::StoreFailed : 1; };
 
     const QString output = parsed.options.value(QStringLiteral("--output"));
     if (!output.isEmpty())
         return CModelExchange::Export(*state.m_pModelStore, state.m_OpenSystemId, chosen, output)
                    ? 0
-                   : 1;
+                   : failed();
     QByteArray bytes;
     QString error;
     if (!CModelExchange::ExportBytes(*state.m_pModelStore, state.m_OpenSystemId, chosen, bytes,
                                      error))
     {
         CPrompter::Message(error, CPrompter::Icon::Error);
-        return 1;
+        return failed();
     }
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

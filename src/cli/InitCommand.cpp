@@ -1,7 +1,6 @@
 #include "cli/CliCommand.h"
 
 #include "common/Prompter.h"
-#include "model_edit/DataFolder.h"
 
 namespace
 {
@@ -13,7 +12,7 @@ int Init(const QStringList& args)
         CPrompter::Message(QStringLiteral("init takes no arguments."), CPrompter::Icon::Warning);
         return 2;
     }
-    return CDataFolder::Init() ? 0 : 1;
+    return CCliCommand::InitStores();
 }
 } // namespace
 

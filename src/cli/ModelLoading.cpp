@@ -4,13 +4,20 @@
 #include "cli/SystemLookup.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/UncertaintyModel.h"
 
-int LoadSystemModel(const CSystemArgs& args, CApplicationState& state, CUncertaintyModel& model)
+int LoadSystemModel(const CSystemArgs& args, const QString& command, const QString& whatStopped,
+                    CApplicationState& state, CUncertaintyModel& model)
 {
-    if (!CCliCommand::OpenDatabases(state))
-        return 1;
-    if (const int status = OpenSystemVersion(state, args.name, args.version))
+    if (const int status = OpenSystemForReading(state, command, args))
         return status;
-    return model.Load(*state.m_pModelStore, state.m_OpenSystemId) ? 0 : 1;
+    const CReadFailureWatch watch(*state.m_pModelStore);
+    const bool loaded = model.Load(*state.m_pModelStore, state.m_OpenSystemId);
+    if (watch.Failed())
+    {
+        watch.ShowDamaged(whatStopped);
+        return CCliCommand::StoreFailed;
+    }
+    return loaded ? 0 : 1;
 }

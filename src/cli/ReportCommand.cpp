@@ -42,7 +42,7 @@ int Report(const QStringList& args)
     }
 
     CApplicationState state;
-    if (const int status = OpenSystemForReading(state, parsed))
+    if (const int status = OpenSystemForReading(state, QStringLiteral("report"), parsed))
         return status;
     int sinceId = 0;
     if (since >= 0)

@@ -39,7 +39,7 @@ int Run(const QStringList& args)
 
     CApplicationState state;
     // A run reads no library.
-    if (const int status = OpenSystemForReading(state, parsed, false))
+    if (const int status = OpenSystemForReading(state, QStringLiteral("run"), parsed, false))
         return status;
     CResultPrinter printer(state, format == QLatin1String("json") ? CResultPrinter::Format::Json
                                                                   : CResultPrinter::Format::Text);

@@ -7,6 +7,8 @@
 
 #include "cli/CliCommand.h"
 
+#include <limits>
+
 int OpenSystemVersion(CApplicationState& state, const QString& name, int version)
 {
     // The live top-level rows of that name: its live versions.
@@ -42,10 +44,11 @@ bool ParseSystemArgs(const QStringList& args, const QStringList& valueOptions, C
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--version") && hasValue)
         {
-            bool ok = false;
-            out.version = args[++i].toInt(&ok);
-            if (!ok || out.version < 0)
+            qint64 version = 0;
+            if (!CCliCommand::ReadWholeNumber(arg, args[++i], 0, std::numeric_limits<int>::max(),
+                                              version))
                 return false;
+            out.version = int(version);
         }
         else if (valueOptions.contains(arg) && hasValue)
         {
@@ -62,16 +65,24 @@ bool ParseSystemArgs(const QStringList& args, const QStringList& valueOptions, C
     return !out.name.isEmpty();
 }
 
-int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args, bool libraries)
+int LookUpSystemVersion(CApplicationState& state, const QString& command, const QString& name,
+                        int version)
 {
-    if (!CCliCommand::OpenDatabases(state, libraries))
-        return CCliCommand::StoreFailed;
     const CReadFailureWatch watch(*state.m_pModelStore);
-    const int status = OpenSystemVersion(state, args.name, args.version);
+    const int status = OpenSystemVersion(state, name, version);
     if (status == 1)
     {
-        watch.ShowDamaged(QStringLiteral("Looking up the system version failed"));
+        watch.ShowDamaged(
+            QStringLiteral("quillon %1 stopped while looking up the system version").arg(command));
         return CCliCommand::StoreFailed;
     }
     return status;
+}
+
+int OpenSystemForReading(CApplicationState& state, const QString& command, const CSystemArgs& args,
+                         bool libraries)
+{
+    if (!CCliCommand::OpenDatabases(state, libraries))
+        return CCliCommand::StoreFailed;
+    return LookUpSystemVersion(state, command, args.name, args.version);
 }

@@ -22,9 +22,16 @@ struct CSystemArgs
 };
 bool ParseSystemArgs(const QStringList& args, const QStringList& valueOptions, CSystemArgs& out);
 
-// For the commands that read a whole system version and conclude from it (run, report, check):
-// opens both databases (the model database alone without libraries) and the system version.
-// 0 when it is open; 2 when there is no such live system version, or when a database cannot
-// be opened or read (the damaged store's message shown), so that no result is given from a
-// store that failed.
-int OpenSystemForReading(CApplicationState& state, const CSystemArgs& args, bool libraries = true);
+// OpenSystemVersion for a command that reads the version: a store that fails on the way is
+// named with how to check and repair it, and the status is 2 (CCliCommand::StoreFailed).
+// command names the command in that message ("run").
+int LookUpSystemVersion(CApplicationState& state, const QString& command, const QString& name,
+                        int version);
+
+// For the commands that read a whole system version and conclude from it (run, report, check,
+// export, uncertainty, importance): opens both databases (the model database alone without
+// libraries) and the system version. 0 when it is open; 2 when there is no such live system
+// version, or when a database cannot be opened or read (the damaged store's message shown), so
+// that no result is given from a store that failed.
+int OpenSystemForReading(CApplicationState& state, const QString& command, const CSystemArgs& args,
+                         bool libraries = true);

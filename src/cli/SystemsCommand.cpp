@@ -4,6 +4,7 @@
 #include "common/TextLine.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/ModelDatabase.h"
+#include "model_store/ReadFailureWatch.h"
 
 #include <algorithm>
 
@@ -19,18 +20,26 @@ int Systems(const QStringList& args)
     }
     CApplicationState state;
     if (!CCliCommand::OpenDatabases(state))
-        return 1;
+        return CCliCommand::StoreFailed;
     CModelDatabase& store = *state.m_pModelStore;
 
+    const CReadFailureWatch watch(store);
+    const auto failed = [&watch]
+    {
+        watch.ShowDamaged(QStringLiteral("quillon systems was stopped and lists nothing"));
+        return CCliCommand::StoreFailed;
+    };
     CSystemList firsts;
     if (!store.GetFirstSystemOfEachName(firsts, SystemType::System))
-        return 1;
+        return failed();
     CSystemList versions;
     for (const CSystem& first : firsts)
     {
         if (!store.GetSystemByName(versions, first.Sys_Name, 0))
-            return 1;
+            return failed();
     }
+    if (watch.Failed())
+        return failed();
     std::stable_sort(versions.begin(), versions.end(),
                      [](const CSystem& a, const CSystem& b) { return a.Sys_ID < b.Sys_ID; });
     for (const CSystem& s : versions)

@@ -17,13 +17,6 @@ const char UsageText[] =
 // sample of every hazard).
 constexpr qint64 SampleLimit = 10000000;
 
-bool ReadCount(const QString& text, qint64 low, qint64 high, qint64& value)
-{
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= low && value <= high;
-}
-
 // Samples the inputs with distributions of the system version and prints the figures of the
 // grand total and of each hazard's TCR, and the tornado. Exit status as for run.
 int Uncertainty(const QStringList& given)
@@ -42,8 +35,9 @@ int Uncertainty(const QStringList& given)
     qint64 threads = 0;
     const auto option = [&](const char* name, qint64 low, qint64 high, qint64& value)
     {
-        const QString text = parsed.options.value(QLatin1String(name));
-        return text.isEmpty() || ReadCount(text, low, high, value);
+        const QString key = QLatin1String(name);
+        return !parsed.options.contains(key) ||
+               CCliCommand::ReadWholeNumber(key, parsed.options.value(key), low, high, value);
     };
     if ((format != QLatin1String("text") && format != QLatin1String("json")) ||
         !option("--samples", 1, SampleLimit, samples) ||
@@ -53,7 +47,9 @@ int Uncertainty(const QStringList& given)
 
     CApplicationState state;
     CUncertaintyModel model;
-    if (const int status = LoadSystemModel(parsed, state, model))
+    if (const int status = LoadSystemModel(parsed, QStringLiteral("uncertainty"),
+                                              QStringLiteral("The uncertainty analysis was stopped"),
+                                              state, model))
         return status;
     if (samples > CUncertaintyAnalysis::MaxSamples(model))
     {

@@ -48,7 +48,7 @@ bool CVersionDiff::Compare(CApplicationState& state, int fromSysId, int toSysId)
     CVersionRun runs[2];
     for (int i = 0; i < 2; ++i)
     {
-        CModelExportReader reader(store);
+        CModelExportReader reader(store, QStringLiteral("The comparison was stopped"));
         if (!reader.Read(ids[i], models[i]))
         {
             m_Error = reader.Error();

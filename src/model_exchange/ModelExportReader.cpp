@@ -95,7 +95,7 @@ bool CModelExportReader::Read(int sysId, CExchangeModel& model)
     }();
     if (watch.Failed())
     {
-        m_Error = watch.DamagedMessage(QStringLiteral("The export was stopped"));
+        m_Error = watch.DamagedMessage(m_WhatStopped);
         return false;
     }
     return read;

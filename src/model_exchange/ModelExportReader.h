@@ -13,7 +13,12 @@ class CModelDatabase;
 class CModelExportReader
 {
 public:
-    explicit CModelExportReader(CModelDatabase& store) : m_Store(store) {}
+    // whatStopped begins the message of a store that fails part-way: the reading work's name.
+    explicit CModelExportReader(CModelDatabase& store,
+                                const QString& whatStopped = QStringLiteral("The export was stopped"))
+        : m_Store(store), m_WhatStopped(whatStopped)
+    {
+    }
 
     // False with Error() set when the store failed (its message already shown) or the model
     // cannot be carried.
@@ -26,6 +31,7 @@ private:
     bool ReadTree(const QString& hazardName, int hazId, CExchangeModel::Hazard& hazard);
 
     CModelDatabase& m_Store;
+    QString m_WhatStopped;
     QString m_Error;
     QList<int> m_NodeIds; // of the hazard just read: Event_ID per node
 };

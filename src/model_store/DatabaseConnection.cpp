@@ -482,11 +482,15 @@ bool CDatabaseConnection::ExecuteBoundRows(const char* sql, int columns,
     return true;
 }
 
-bool CDatabaseConnection::RefreshAfterBulkLoad()
+bool CDatabaseConnection::RefreshAfterBulkLoad(const QStringList& tables, QString* reason)
 {
-    for (const QString& statement : m_Dialect->AfterBulkLoad())
-        if (!Execute(CSqlStatement(statement)))
+    QMutexLocker locker(&m_Lock);
+    for (const QString& statement : m_Dialect->AfterBulkLoad(tables))
+    {
+        Trace(statement);
+        if (!RunControl(statement, reason))
             return false;
+    }
     return true;
 }
 

@@ -113,9 +113,10 @@ public:
     // transaction then rolls back what went before.
     bool ExecuteBoundRows(const char* sql, int columns, std::span<const BoundValue> values,
                           bool numbersFinite, const std::function<QString(qsizetype)>& rowText);
-    // After a bulk load (CSqlDialect::AfterBulkLoad), outside a transaction. False after the
-    // message.
-    bool RefreshAfterBulkLoad();
+    // After a bulk load into tables (CSqlDialect::AfterBulkLoad), outside a transaction. False
+    // with the engine's reason, which is not shown: what was loaded is kept whatever happens
+    // here, and only the caller can say so.
+    bool RefreshAfterBulkLoad(const QStringList& tables, QString* reason);
     // The identifiers the table's counter gives to the next count rows inserted, ascending
     // (CSqlDialect::NextIds); to be used within the same writing transaction.
     bool NextIds(const QString& table, const QString& idColumn, int count, QList<int>& ids);

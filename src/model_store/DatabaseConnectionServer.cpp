@@ -299,14 +299,37 @@ bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
         ShowError(QStringLiteral("\"%1\" is no role name.").arg(role));
         return false;
     }
+    if (role.compare(QLatin1String("public"), Qt::CaseInsensitive) == 0)
+    {
+        ShowError(QStringLiteral("public stands for every role of the server: rights are given to "
+                                 "one role at a time, never to public."));
+        return false;
+    }
+    const auto number = [](const auto& row)
+    {
+        double value = 0;
+        CRecordBinding::Take(row, 2, value);
+        return value;
+    };
+    const auto name = [](const auto& row)
+    {
+        QString text;
+        CRecordBinding::Take(row, 2, text);
+        return text;
+    };
+    QList<double> owns;
+    if (!mayWrite && !Select(m_Dialect->OwnsStore(role), 2, owns, number))
+        return false;
+    if (!owns.isEmpty() && owns.front() > 0)
+    {
+        // Its own revokes would take the owner's right to write away.
+        ShowError(QStringLiteral("%1 owns the database %2 or its tables, and an owner cannot be "
+                                 "made a reviewer.")
+                      .arg(role, Path()));
+        return false;
+    }
     QList<QString> schema;
-    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema,
-                [](const auto& row)
-                {
-                    QString name;
-                    CRecordBinding::Take(row, 2, name);
-                    return name;
-                }) ||
+    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema, name) ||
         schema.isEmpty() || !BeginTransaction())
         return false;
     for (const QString& statement : m_Dialect->GrantStatements(schema.front(), role, mayWrite))
@@ -316,6 +339,25 @@ bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
             RollbackTransaction();
             return false;
         }
+    }
+    // The server warns, and carries on, where this user may not grant or revoke.
+    QList<QString> shortfall;
+    if (!Select(m_Dialect->GrantShortfall(role, mayWrite), 2, shortfall, name))
+    {
+        RollbackTransaction();
+        return false;
+    }
+    if (!shortfall.isEmpty())
+    {
+        RollbackTransaction();
+        ShowError(QStringLiteral("The server did not carry out the grant in full: %1 would not "
+                                 "hold exactly %2's rights on %3 (this user may not grant or "
+                                 "revoke them there, or %1 holds rights through another role). "
+                                 "Nothing was changed.")
+                      .arg(role,
+                           mayWrite ? QStringLiteral("an analyst") : QStringLiteral("a reviewer"),
+                           shortfall.join(QStringLiteral(", "))));
+        return false;
     }
     return CommitTransaction();
 }

@@ -89,7 +89,8 @@ QString CPostgresDialect::Refusal(const QString& location) const
         return {};
     // libpq's own words would repeat the address, password and all.
     return QStringLiteral("The database address is no PostgreSQL connection URI "
-                          "(postgresql://[user@]host[:port]/database[?option=value...]).");
+                          "(postgresql://[user@]host[:port]/database[?option=value...]) nor "
+                          "libpq's keyword form (host=... dbname=... [option=value...]).");
 }
 
 bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& readOnly,
@@ -303,11 +304,14 @@ QString CPostgresDialect::CopyInText(const char* sql) const
            QStringLiteral(" FROM STDIN (FORMAT binary)");
 }
 
-QStringList CPostgresDialect::AfterBulkLoad() const
+QStringList CPostgresDialect::AfterBulkLoad(const QStringList& tables) const
 {
     // The counts and spreads the planner goes by; a fresh table has none until autovacuum
-    // comes round.
-    return {QStringLiteral("ANALYZE")};
+    // comes round. Only the program's own tables: the database's owner may not analyse the
+    // server's catalogs, and each would be a warning.
+    if (tables.isEmpty())
+        return {};
+    return {QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", "))};
 }
 
 CSqlStatement CPostgresDialect::ChangeNotice() const
@@ -358,6 +362,42 @@ QStringList CPostgresDialect::GrantStatements(const QString& schema, const QStri
                    << QStringLiteral("REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %1 FROM %2")
                           .arg(s, r);
     return statements;
+}
+
+CSqlStatement CPostgresDialect::GrantShortfall(const QString& role, bool mayWrite) const
+{
+    // A GRANT the grantor may not give, or a REVOKE of what the role holds through another
+    // role, only warns; what the role holds afterwards is what counts.
+    const char* table = mayWrite ? "has_table_privilege(r.role, c.oid, 'SELECT') AND "
+                                   "has_table_privilege(r.role, c.oid, 'INSERT') AND "
+                                   "has_table_privilege(r.role, c.oid, 'UPDATE') AND "
+                                   "has_table_privilege(r.role, c.oid, 'DELETE')"
+                                 : "has_table_privilege(r.role, c.oid, 'SELECT') AND NOT "
+                                   "has_table_privilege(r.role, c.oid, 'INSERT, UPDATE, DELETE, "
+                                   "TRUNCATE')";
+    const char* counter = mayWrite ? "has_sequence_privilege(r.role, c.oid, 'USAGE') AND "
+                                     "has_sequence_privilege(r.role, c.oid, 'UPDATE')"
+                                   : "NOT has_sequence_privilege(r.role, c.oid, 'USAGE, UPDATE')";
+    return CSqlStatement("WITH r AS (SELECT ")
+        .Text(role)
+        .Sql(QStringLiteral("::name AS role) SELECT 0, c.relname::text FROM r, pg_catalog.pg_class "
+                            "c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE "
+                            "n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'S') AND "
+                            "NOT CASE WHEN c.relkind = 'S' THEN %1 ELSE %2 END UNION ALL SELECT "
+                            "0, 'schema ' || current_schema() FROM r WHERE NOT "
+                            "has_schema_privilege(r.role, current_schema(), 'USAGE') ORDER BY 2")
+                 .arg(QLatin1String(counter), QLatin1String(table)));
+}
+
+CSqlStatement CPostgresDialect::OwnsStore(const QString& role) const
+{
+    return CSqlStatement("WITH r AS (SELECT ")
+        .Text(role)
+        .Sql("::name AS role) SELECT 0, (SELECT count(*) FROM pg_catalog.pg_database d, r WHERE "
+             "d.datname = current_database() AND d.datdba = (SELECT oid FROM "
+             "pg_catalog.pg_roles WHERE rolname = r.role)) + (SELECT count(*) FROM "
+             "pg_catalog.pg_tables t, r WHERE t.schemaname = current_schema() AND t.tableowner "
+             "= r.role)");
 }
 
 bool CPostgresDialect::IsNameTaken(const QString&, const QString& code) const

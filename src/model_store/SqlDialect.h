@@ -18,8 +18,8 @@ class QSqlDatabase;
 class CSqlDialect
 {
 public:
-    // A PostgreSQL connection URI (postgresql://... or postgres://...) selects the server;
-    // anything else is a file path.
+    // A PostgreSQL connection URI (postgresql://... or postgres://...) or libpq's keyword form
+    // (host=... dbname=...) selects the server; anything else is a file path.
     static bool IsServerAddress(const QString& location);
     // storeKey tells the stores that share one server database apart (their writers' locks).
     static std::unique_ptr<CSqlDialect> For(const QString& location, int storeKey);
@@ -79,9 +79,9 @@ public:
     // (CServerCopyIn); empty where the engine has none.
     virtual QString CopyInText(const char* sql) const = 0;
 
-    // Run after many rows were loaded at once (a migration), so that the engine plans the next
-    // reads for the tables as they now are; empty where it needs nothing.
-    virtual QStringList AfterBulkLoad() const = 0;
+    // Run after many rows were loaded at once into tables (a migration), so that the engine plans
+    // the next reads for them as they now are; empty where it needs nothing.
+    virtual QStringList AfterBulkLoad(const QStringList& tables) const = 0;
 
     // Run last in a writing transaction of the model store: announces, once it commits, the
     // session and the names of the top systems it touched (see CStoreWatch); empty where the
@@ -92,6 +92,12 @@ public:
     // the tables of schema; empty where the engine has no roles.
     virtual QStringList GrantStatements(const QString& schema, const QString& role,
                                         bool mayWrite) const = 0;
+    // Each a row (0, name): what of the tables and counters of the current schema (and the
+    // schema itself) role does not hold as GrantStatements gives it, or holds beyond a
+    // reader's rights; none when a grant took effect in full.
+    virtual CSqlStatement GrantShortfall(const QString& role, bool mayWrite) const = 0;
+    // One row (0, count): not 0 when role owns the database or its tables.
+    virtual CSqlStatement OwnsStore(const QString& role) const = 0;
     // Whether an engine failure means a name that must be unique is taken (the engine's
     // message and its error code).
     virtual bool IsNameTaken(const QString& reason, const QString& code) const = 0;

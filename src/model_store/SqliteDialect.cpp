@@ -204,7 +204,7 @@ QString CSqliteDialect::CopyInText(const char*) const
     return {};
 }
 
-QStringList CSqliteDialect::AfterBulkLoad() const
+QStringList CSqliteDialect::AfterBulkLoad(const QStringList&) const
 {
     return {};
 }
@@ -217,6 +217,16 @@ CSqlStatement CSqliteDialect::ChangeNotice() const
 QStringList CSqliteDialect::GrantStatements(const QString&, const QString&, bool) const
 {
     return {}; // a file's rights are the file system's
+}
+
+CSqlStatement CSqliteDialect::GrantShortfall(const QString&, bool) const
+{
+    return {};
+}
+
+CSqlStatement CSqliteDialect::OwnsStore(const QString&) const
+{
+    return {};
 }
 
 bool CSqliteDialect::IsNameTaken(const QString& reason, const QString&) const

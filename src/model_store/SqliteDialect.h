@@ -27,9 +27,11 @@ public:
     CSqlStatement NextIds(const QString& table, const QString& idColumn, int count) const override;
     QString BoundRowsText(const char* sql, int columns, int rows) const override;
     QString CopyInText(const char* sql) const override;
-    QStringList AfterBulkLoad() const override;
+    QStringList AfterBulkLoad(const QStringList& tables) const override;
     CSqlStatement ChangeNotice() const override;
     QStringList GrantStatements(const QString& schema, const QString& role,
                                 bool mayWrite) const override;
+    CSqlStatement GrantShortfall(const QString& role, bool mayWrite) const override;
+    CSqlStatement OwnsStore(const QString& role) const override;
     bool IsNameTaken(const QString& reason, const QString& code) const override;
 };

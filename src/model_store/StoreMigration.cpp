@@ -174,9 +174,25 @@ bool CStoreMigration::Migrate(const Place& from, const Place& to, qint64* copied
     }
     for (CDatabaseConnection* c : source.All())
         c->CommitTransaction();
+    if (!ok)
+        return false;
+    // The rows are committed: a failure from here on loses nothing.
     for (CDatabaseConnection* c : target.All())
-        ok = ok && c->RefreshAfterBulkLoad();
-    if (ok && copied)
+    {
+        QStringList names;
+        for (const Table& table : tables)
+            if (&target.Of(table) == c)
+                names << table.name;
+        QString reason;
+        if (!c->RefreshAfterBulkLoad(names, &reason))
+            CPrompter::Message(QStringLiteral("Everything was migrated to %1 and is kept, but the "
+                                              "server's statistics of the tables were not "
+                                              "gathered (ANALYZE), so the first reads may be slow "
+                                              "until the server gathers them itself.\n%2")
+                                   .arg(c->Path(), reason.trimmed()),
+                               CPrompter::Icon::Warning);
+    }
+    if (copied)
         *copied = total;
-    return ok;
+    return true;
 }

@@ -129,12 +129,43 @@ bool CUncertaintyRecset::SelectOfSystem(CUncertaintyList& list, int sysId)
                                hazards)
                           .Int(sysId)
                           .Sql(")))");
+                      OrUnknownField(s,
+                                     [&](CSqlStatement& items)
+                                     {
+                                         items.Sql(hazards).Int(sysId).Sql(
+                                             ") OR Item_ID IN (SELECT Event_ID FROM Event WHERE "
+                                             "Haz_ID IN (" +
+                                             hazards);
+                                         items.Int(sysId).Sql(")");
+                                     });
                   });
 }
 
 bool CUncertaintyRecset::SelectOfHazard(CUncertaintyList& list, int hazId)
 {
-    return Select(list, [hazId](CSqlStatement& s) { OfHazard(s, hazId); });
+    return Select(list,
+                  [hazId](CSqlStatement& s)
+                  {
+                      OfHazard(s, hazId);
+                      OrUnknownField(s,
+                                     [hazId](CSqlStatement& items)
+                                     {
+                                         items.Int(hazId).Sql(
+                                             ") OR Item_ID IN (SELECT Event_ID FROM Event WHERE "
+                                             "Haz_ID = ");
+                                         items.Int(hazId);
+                                     });
+                  });
+}
+
+void CUncertaintyRecset::OrUnknownField(CSqlStatement& s, const Where& items)
+{
+    // A row of a field this program does not know is read too, so that it is refused by place
+    // rather than passed over.
+    s.Sql(" OR ((Unc_Field IS NULL OR NOT (" + FieldsIn(true) + " OR " + FieldsIn(false) +
+          ")) AND (Item_ID IN (");
+    items(s);
+    s.Sql(")))");
 }
 
 bool CUncertaintyRecset::Select(CUncertaintyList& list, const Where& where)

@@ -35,6 +35,8 @@ private:
     bool Delete(const Where& where);
     static void OfHazard(CSqlStatement& statement, int hazId);
     static QString FieldsIn(bool hazard);
+    // Appends " OR" the rows of an unknown field whose Item_ID is in "Item_ID IN (" + items.
+    static void OrUnknownField(CSqlStatement& statement, const Where& items);
 
     CDatabaseConnection& m_Connection;
 };

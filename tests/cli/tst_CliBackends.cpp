@@ -10,6 +10,55 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// A new server database owned by a login role that is no superuser, as the README sets one up,
+// with quillon's tables made by that owner, and roles for the team; all dropped when it goes.
+class COwnedDatabase
+{
+public:
+    explicit COwnedDatabase(const QStringList& team = {})
+    {
+        if (!m_Server.IsValid())
+            return;
+        m_Owner = "owner_" + m_Server.Name();
+        QStringList create{"CREATE ROLE " + m_Owner + " LOGIN",
+                           "ALTER DATABASE " + m_Server.Name() + " OWNER TO " + m_Owner};
+        for (const QString& member : team)
+        {
+            m_Roles << member + '_' + m_Server.Name();
+            create << "CREATE ROLE " + m_Roles.back() + " LOGIN";
+        }
+        m_Valid = m_Server.Exec(create);
+    }
+    ~COwnedDatabase()
+    {
+        if (!m_Valid)
+            return;
+        m_Server.Exec({"REASSIGN OWNED BY " + m_Owner + " TO quillon",
+                       "DROP OWNED BY " + (QStringList{m_Owner} + m_Roles).join(", ")});
+        for (const QString& role : QStringList{m_Owner} + m_Roles)
+            CTestServer::Exec("postgres", {"DROP ROLE IF EXISTS " + role});
+    }
+    bool IsValid() const { return m_Valid; }
+    const CServerDatabase& Server() const { return m_Server; }
+    const QString& Owner() const { return m_Owner; }
+    // The role made for a member of the team ("analyst" -> analyst_<database>).
+    QString Role(const QString& member) const { return member + '_' + m_Server.Name(); }
+    QString Url(const QString& role) const { return m_Server.Url(role); }
+    // Whether the role holds the privilege (SELECT, INSERT...) on table system.
+    bool Holds(const QString& role, const QString& privilege) const
+    {
+        return m_Server.Exec({QStringLiteral("DO $$BEGIN IF NOT has_table_privilege('%1', 'system', "
+                                             "'%2') THEN RAISE EXCEPTION 'lacks'; END IF; END$$")
+                                  .arg(role, privilege)});
+    }
+
+private:
+    CServerDatabase m_Server;
+    QString m_Owner;
+    QStringList m_Roles;
+    bool m_Valid = false;
+};
+
 // quillon on both stores: the demonstration data made by `demo` in a data folder and in a
 // database on the test server, then each command of the table run on both, whose outputs must
 // be the same byte for byte (a report: the same tables). And the server's failures.
@@ -55,9 +104,14 @@ private slots:
     void reportHasTheSameTables();
     void serverFailuresNameTheServer_data();
     void serverFailuresNameTheServer();
+    void keywordFormConnects();
     void statementTimeoutEndsTheCommand();
     void migrateBothWays();
+    void migrateAsTheDatabaseOwner_data();
+    void migrateAsTheDatabaseOwner();
     void reviewerRefusedByTheServer();
+    void grantsThatWouldNotHoldAreRefused_data();
+    void grantsThatWouldNotHoldAreRefused();
     void concurrentNewVersions_data();
     void concurrentNewVersions();
     void cleanupTestCase() { m_Server.reset(); }
@@ -121,6 +175,15 @@ void TestCliBackends::serverFailuresNameTheServer_data()
         << QStringLiteral("postgresql://ann@127.0.0.1:1/models");
     QTest::newRow("no URI") << QStringLiteral("postgresql://ann:s3cret@[broken/models")
                             << QStringLiteral("no PostgreSQL connection URI");
+    // libpq's keyword form is taken as libpq takes it, and named without its password.
+    QTest::newRow("keywords, unknown database")
+        << QStringLiteral("host=%1 port=5432 dbname=nowhere user=quillon password=s3cret").arg(host)
+        << QStringLiteral("postgresql://quillon@%1:5432/nowhere").arg(host);
+    QTest::newRow("keywords libpq refuses")
+        << QStringLiteral("host=%1 password=s3cret dbname").arg(host)
+        << QStringLiteral("no PostgreSQL connection URI");
+    QTest::newRow("password alone") << QStringLiteral("models password=s3cret")
+                                    << QStringLiteral("no PostgreSQL connection URI");
     // The test server asks this one role for its password.
     QVERIFY(CTestServer::Exec(
         QStringLiteral("postgres"),
@@ -134,22 +197,53 @@ void TestCliBackends::serverFailuresNameTheServer_data()
 
 void TestCliBackends::serverFailuresNameTheServer()
 {
+    // Every command that opens a store: status 2, the server named, never the password, and
+    // nothing on stdout; the same for the address given in the environment.
     QFETCH(QString, url);
     QFETCH(QString, named);
-    const CProgramRun run = Quillon(m_ServerDir.path(), url, {"run", kDemo});
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains(named), qPrintable(run.err));
-    QVERIFY2(!run.err.contains("s3cret"), qPrintable(run.err));
-    QVERIFY(run.out.isEmpty());
-    // The same address in the environment.
+    const QList<QStringList> commands = {
+        {"systems"},
+        {"run", kDemo},
+        {"report", kDemo, "--output", m_ServerDir.filePath("never.docx")},
+        {"check", kDemo},
+        {"export", kDemo},
+        {"import", m_ServerDir.filePath("never.json")},
+        {"diff", kDemo},
+        {"uncertainty", kDemo, "--samples", "10"},
+        {"importance", kDemo},
+        {"new-version", kDemo},
+        {"init"},
+        {"demo"},
+        {"grant", "--analyst", "ann"},
+        {"migrate", "--from", url, "--to", m_FileDir.path()},
+    };
+    for (const QStringList& args : commands)
+    {
+        const CProgramRun run = Quillon(m_ServerDir.path(), url, args);
+        const QByteArray what = args.front().toUtf8() + ": " + run.err.toUtf8();
+        QVERIFY2(run.exitCode == 2, what.constData());
+        QVERIFY2(run.err.contains(named), what.constData());
+        QVERIFY2(!run.err.contains("s3cret"), what.constData());
+        QVERIFY2(run.out.isEmpty(), what.constData());
+    }
     CQuillonProcess::COptions options;
     options.environment = CQuillonProcess::Headless();
     options.environment.insert(QStringLiteral("QUILLON_DATABASE"), url);
-    const CProgramRun init =
+    const CProgramRun systems =
         CQuillonProcess::Run({"--data", m_ServerDir.path(), "systems"}, options);
-    QVERIFY(init.exitCode != 0);
-    QVERIFY2(init.err.contains(named), qPrintable(init.err));
-    QVERIFY(!init.err.contains("s3cret"));
+    QCOMPARE(systems.exitCode, 2);
+    QVERIFY2(systems.err.contains(named), qPrintable(systems.err));
+    QVERIFY(!systems.err.contains("s3cret"));
+    QVERIFY(!QFileInfo::exists(m_ServerDir.filePath("never.docx")));
+}
+
+void TestCliBackends::keywordFormConnects()
+{
+    const QString keywords = QStringLiteral("host=%1 port=5432 dbname=%2 user=quillon")
+                                 .arg(qEnvironmentVariable("QUILLON_TEST_PG_HOST"), m_Server->Name());
+    const CProgramRun run = Quillon(m_ServerDir.path(), keywords, {"run", kDemo});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.rawOut, OnServer({"run", kDemo}).rawOut);
 }
 
 void TestCliBackends::statementTimeoutEndsTheCommand()
@@ -242,6 +336,62 @@ void TestCliBackends::migrateBothWays()
     QCOMPARE(Quillon(back.path(), {}, {"systems"}).rawOut, before);
 }
 
+void TestCliBackends::migrateAsTheDatabaseOwner_data()
+{
+    // Whether another session holds table event against ANALYZE until the migration's
+    // lock_timeout gives up on it, after the copy was committed.
+    QTest::addColumn<bool>("analyseBlocked");
+    QTest::newRow("statistics gathered") << false;
+    QTest::newRow("statistics not gathered") << true;
+}
+
+void TestCliBackends::migrateAsTheDatabaseOwner()
+{
+    QFETCH(bool, analyseBlocked);
+    const COwnedDatabase db;
+    QVERIFY(db.IsValid());
+    QTemporaryDir folder;
+    const QString owner = db.Url(db.Owner());
+    QCOMPARE(Quillon(folder.path(), owner, {"init"}).exitCode, 0);
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "analyse-holder");
+    holder.setHostName(qEnvironmentVariable("QUILLON_TEST_PG_HOST"));
+    holder.setPort(5432);
+    holder.setUserName(QStringLiteral("quillon"));
+    holder.setDatabaseName(db.Server().Name());
+    QVERIFY(holder.open());
+    CProgramRun run;
+    {
+        QSqlQuery lock(holder);
+        if (analyseBlocked)
+        {
+            // Inserts and copies pass this lock; ANALYZE does not.
+            QVERIFY(lock.exec(QStringLiteral("BEGIN")));
+            QVERIFY(lock.exec(QStringLiteral("LOCK TABLE event IN SHARE UPDATE EXCLUSIVE MODE")));
+        }
+        run = Quillon(folder.path(), {},
+                      {"migrate", "--from", m_FileDir.path(), "--to",
+                       owner + QStringLiteral("&options=-c%20lock_timeout%3D300")});
+        if (analyseBlocked)
+            lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("analyse-holder"));
+
+    // Only the program's tables are analysed: no warning about the server's own.
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.err.contains("WARNING"), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("Nothing was migrated"), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("nothing of the command was kept"), qPrintable(run.err));
+    const QString kept = "Everything was migrated to postgresql://" + db.Owner() +
+                         "@";
+    QCOMPARE(run.err.contains(kept), analyseBlocked);
+    QCOMPARE(run.err.contains("statistics of the tables were not gathered (ANALYZE)"),
+             analyseBlocked);
+    QCOMPARE(Quillon(folder.path(), owner, {"systems"}).rawOut, OnFiles({"systems"}).rawOut);
+    QCOMPARE(Quillon(folder.path(), owner, {"run", kDemo}).rawOut, OnFiles({"run", kDemo}).rawOut);
+}
+
 void TestCliBackends::reviewerRefusedByTheServer()
 {
     CServerDatabase server;
@@ -292,6 +442,52 @@ void TestCliBackends::reviewerRefusedByTheServer()
     QCOMPARE(Quillon(folder.path(), server.Url(analyst), {"new-version", kDemo}).out, "4\n");
     QVERIFY(server.Exec({"DROP OWNED BY " + reviewer + ", " + analyst, "DROP ROLE " + reviewer,
                          "DROP ROLE " + analyst}));
+}
+
+void TestCliBackends::grantsThatWouldNotHoldAreRefused_data()
+{
+    // Who grants ("owner" or the analyst), the arguments, and the reason given.
+    QTest::addColumn<QString>("grantor");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("reason");
+    const QString partial = "The server did not carry out the grant in full: ";
+    QTest::newRow("an analyst grants") << "analyst" << QStringList{"--analyst", "other"} << partial;
+    QTest::newRow("an analyst makes a reviewer")
+        << "analyst" << QStringList{"--reviewer", "other"} << partial;
+    const QString everyone = "public stands for every role of the server";
+    QTest::newRow("reviewer public") << "owner" << QStringList{"--reviewer", "public"} << everyone;
+    QTest::newRow("analyst PUBLIC") << "owner" << QStringList{"--analyst", "PUBLIC"} << everyone;
+    QTest::newRow("reviewer owner") << "owner" << QStringList{"--reviewer", "owner"}
+                                    << "an owner cannot be made a reviewer";
+}
+
+void TestCliBackends::grantsThatWouldNotHoldAreRefused()
+{
+    QFETCH(QString, grantor);
+    QFETCH(QStringList, args);
+    QFETCH(QString, reason);
+    const COwnedDatabase db({"analyst", "other"});
+    QVERIFY(db.IsValid());
+    QTemporaryDir folder;
+    const QString owner = db.Url(db.Owner());
+    QCOMPARE(Quillon(folder.path(), owner, {"init"}).exitCode, 0);
+    QCOMPARE(Quillon(folder.path(), owner, {"grant", "--analyst", db.Role("analyst")}).exitCode, 0);
+    QVERIFY(db.Holds(db.Role("analyst"), "INSERT"));
+
+    const QString role = args[1] == "owner"  ? db.Owner()
+                         : args[1] == "other" ? db.Role("other")
+                                              : args[1];
+    const QString by = grantor == "owner" ? owner : db.Url(db.Role("analyst"));
+    const CProgramRun run = Quillon(folder.path(), by, {"grant", args[0], role});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("may now"), qPrintable(run.err));
+    // Nothing changed: the other role reads nothing, the owner still writes.
+    QVERIFY(!db.Holds(db.Role("other"), "SELECT"));
+    QVERIFY(db.Holds(db.Owner(), "INSERT"));
+    // The owner's own grant of the same role holds in full.
+    if (role == db.Role("other"))
+        QCOMPARE(Quillon(folder.path(), owner, {"grant", args[0], role}).exitCode, 0);
 }
 
 void TestCliBackends::concurrentNewVersions_data()

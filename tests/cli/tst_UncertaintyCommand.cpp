@@ -105,6 +105,39 @@ private slots:
         QCOMPARE(bad.exitCode, 2);
         QVERIFY(bad.err.contains("usage: quillon [--data DIR] uncertainty NAME"));
     }
+
+    // A value out of an option's range names the option, the value and the range; nothing runs.
+    void badOptionValues_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString samples = "--samples does not take \"%1\": it takes a whole number from 1 "
+                                "to 10000000.";
+        const QString seed = "--seed does not take \"%1\": it takes a whole number from 0 to "
+                             "9223372036854775807.";
+        for (const char* value : {"0", "-1", "1e12", "abc", "1.5", "10000001"})
+            QTest::addRow("samples %s", value)
+                << QStringList{"uncertainty", "Line A", "--samples", value}
+                << samples.arg(value);
+        for (const char* value : {"-1", "abc", "18446744073709551616"})
+            QTest::addRow("seed %s", value)
+                << QStringList{"uncertainty", "Line A", "--seed", value} << seed.arg(value);
+        QTest::newRow("threads 0")
+            << QStringList{"uncertainty", "Line A", "--threads", "0"}
+            << "--threads does not take \"0\": it takes a whole number from 1 to 256.";
+        QTest::newRow("version -1")
+            << QStringList{"importance", "Line A", "--version", "-1"}
+            << "--version does not take \"-1\": it takes a whole number from 0 to 2147483647.";
+    }
+    void badOptionValues()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Outcome out = Quillon(args);
+        QCOMPARE(out.exitCode, 2);
+        QVERIFY(out.out.isEmpty());
+        QVERIFY2(out.err.contains("message: " + message + "\n"), qPrintable(out.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUncertaintyCommand)

@@ -9,6 +9,7 @@
 #include "model_store/ServerCopyIn.h"
 #include "model_store/StoreWatch.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -41,6 +42,8 @@ private slots:
     void identifiersAscendAndAreNeverReused();
     void distributions_data() { Rows(); }
     void distributions();
+    void unknownStoredDistributionsAreRefused_data();
+    void unknownStoredDistributionsAreRefused();
     void historyLibraries_data() { Rows(); }
     void historyLibraries();
     void transactionsRollBack_data() { Rows(); }
@@ -282,6 +285,66 @@ void TestStoreBackends::distributions()
     list.clear();
     QVERIFY(m.GetUncertaintiesOfHazard(list, haz));
     QVERIFY(list.isEmpty());
+}
+
+void TestStoreBackends::unknownStoredDistributionsAreRefused_data()
+{
+    // Rows another program wrote, on the hazard or on its root node: each is refused by its
+    // place (its row), never passed over.
+    CTestDatabases::AddBackendColumn();
+    QTest::addColumn<bool>("onNode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("kind");
+    const struct
+    {
+        const char* name;
+        bool onNode;
+        const char* field;
+        const char* kind;
+    } cases[] = {
+        {"unknown field of a hazard", false, "'speed'", "'uniform'"},
+        {"unknown field of a node", true, "'speed'", "'uniform'"},
+        {"no field", false, "NULL", "'uniform'"},
+        {"unknown kind", false, "'rate'", "'weibull'"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* backend : {"sqlite", "postgresql"})
+            QTest::addRow("%s, %s", c.name, backend)
+                << int(qstrcmp(backend, "sqlite") == 0 ? CTestBackend::Sqlite
+                                                       : CTestBackend::Postgres)
+                << c.onNode << QString::fromUtf8(c.field) << QString::fromUtf8(c.kind);
+    }
+}
+
+void TestStoreBackends::unknownStoredDistributionsAreRefused()
+{
+    QFETCH(bool, onNode);
+    QFETCH(QString, field);
+    QFETCH(QString, kind);
+    BACKEND_DATABASES(db);
+    CModelDatabase& m = db.Model();
+    const int sys = db.AddSystem("Brake");
+    const int haz = db.AddHazard(sys, "H");
+    const int node = db.AddEvent(haz, "Root", 0, ParentAction::Root);
+    // The table exists once a distribution was written.
+    QVERIFY(db.SetUncertainty(haz, CUncertainty::Field::Duration,
+                              CDistribution(CDistribution::Kind::Uniform, 0.5, 2.0, 0.0)));
+    QVERIFY(Raw(db, QStringLiteral("INSERT INTO Uncertainty (Item_ID, Unc_Field, "
+                                   "Unc_Distribution, Unc_Param1, Unc_Param2, Unc_Param3) VALUES "
+                                   "(%1, %2, %3, 0.1, 0.2, 0)")
+                        .arg(QString::number(onNode ? node : haz), field, kind)));
+    for (const bool ofSystem : {true, false})
+    {
+        CRecordingPrompter prompter;
+        CUncertaintyList list;
+        QVERIFY(!(ofSystem ? m.GetUncertaintiesOfSystem(list, sys)
+                           : m.GetUncertaintiesOfHazard(list, haz)));
+        QCOMPARE(prompter.Messages().size(), 1);
+        QVERIFY2(prompter.Messages().front().contains(QRegularExpression(
+                     "^Uncertainty row \\d+ names an unknown field or distribution")),
+                 qPrintable(prompter.Messages().front()));
+    }
 }
 
 void TestStoreBackends::historyLibraries()
