@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_exchange/ModelExchange.h"
+#include "model_store/ReadFailureWatch.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ int Import(const QStringList& args)
     CApplicationState state;
     if (!CCliCommand::OpenDatabases(state))
         return 2;
+    const CReadFailureWatch watch(*state.m_pModelStore);
     const CModelExchange::ImportResult result =
         CModelExchange::Import(*state.m_pModelStore, args.front());
     switch (result.status)
@@ -37,6 +39,8 @@ int Import(const QStringList& args)
             CPrompter::Icon::Warning);
         return 1;
     case CModelExchange::ImportStatus::DatabaseError:
+        if (watch.Failed())
+            watch.ShowDamaged(QStringLiteral("quillon import was stopped"));
         CPrompter::Message(QStringLiteral("%1 was not imported: the database refused it; "
                                           "nothing was written.")
                                .arg(args.front()),

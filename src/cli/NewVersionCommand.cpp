@@ -4,6 +4,7 @@
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/VersionCopy.h"
+#include "model_store/ReadFailureWatch.h"
 
 namespace
 {
@@ -21,12 +22,15 @@ int NewVersion(const QStringList& args)
     CApplicationState state;
     if (!CCliCommand::OpenDatabases(state))
         return CCliCommand::StoreFailed;
-    if (const int status = OpenSystemVersion(state, parsed.name, parsed.version); status != 0)
+    if (LookUpSystemVersion(state, QStringLiteral("new-version"), parsed.name, parsed.version) != 0)
         return CCliCommand::StoreFailed;
     CVersionCopy copy(*state.m_pModelStore);
     CVersionCopy::Result result;
+    const CReadFailureWatch watch(*state.m_pModelStore);
     if (!copy.SaveAsNewVersion(state.m_OpenSystemId, result))
     {
+        if (watch.Failed())
+            watch.ShowDamaged(QStringLiteral("quillon new-version was stopped"));
         CPrompter::Message(QStringLiteral("\"%1\" was not saved as a new version; nothing was "
                                           "written.")
                                .arg(parsed.name),

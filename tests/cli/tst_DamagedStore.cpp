@@ -46,8 +46,9 @@ const QMap<QString, Damage>& Damages()
 }
 } // namespace
 
-// A damaged model database never yields results, a verdict or a document: run, report and
-// check exit with 2 and write nothing on stdout or at the output path.
+// A damaged model database never yields results, a verdict or a document: every command that
+// reads it exits with 2, writes nothing on stdout or at the output path, and names the file and
+// how to repair it.
 class TestDamagedStore : public QObject
 {
     Q_OBJECT
@@ -107,7 +108,8 @@ private slots:
         QTest::addColumn<QString>("command");
         for (const QString& damage : Damages().keys())
         {
-            for (const char* command : {"run", "report", "check"})
+            for (const char* command : {"run", "report", "check", "systems", "export", "diff",
+                                        "uncertainty", "importance", "new-version"})
                 QTest::addRow("%s, %s", qPrintable(damage), command) << damage << command;
         }
     }
@@ -123,6 +125,12 @@ private slots:
         QStringList args{command, SystemName};
         if (command == QLatin1String("report"))
             args << QStringLiteral("--output") << output;
+        else if (command == QLatin1String("systems"))
+            args = QStringList{command};
+        else if (command == QLatin1String("diff"))
+            args << QStringLiteral("--from") << QStringLiteral("1");
+        else if (command == QLatin1String("uncertainty"))
+            args << QStringLiteral("--samples") << QStringLiteral("20");
         const Outcome outcome = Quillon(dir.path(), args);
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY2(outcome.out.isEmpty(), qPrintable(outcome.out));
@@ -134,6 +142,11 @@ private slots:
                      (outcome.err.contains(QStringLiteral("could not be read in full")) &&
                       outcome.err.contains(QStringLiteral("PRAGMA integrity_check"))),
                  qPrintable(outcome.err));
+        // The file is named, and no command speaks as another.
+        QVERIFY2(outcome.err.contains(QStringLiteral("Quillon.mdb")), qPrintable(outcome.err));
+        if (command != QLatin1String("export"))
+            QVERIFY2(!outcome.err.contains(QStringLiteral("The export was stopped")),
+                     qPrintable(outcome.err));
     }
 
     // The zeroed page of the demo is met part-way, after the file opened: the store's reason is
