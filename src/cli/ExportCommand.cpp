@@ -6,7 +6,9 @@
 #include "model_exchange/ModelExchange.h"
 #include "model_store/ReadFailureWatch.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -53,7 +55,12 @@ int Export(const QStringList& args)
         return failed();
     }
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    CPrompter::Message(QStringLiteral("Unable to write the export to standard output: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno))),
+                       CPrompter::Icon::Error);
+    return 1;
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -92,6 +93,9 @@ int main(int argc, char* argv[])
     // never shows a window, so it runs the same with or without a display. The other commands
     // start without it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Past a file size limit (ulimit -f) a write fails with EFBIG, which the writers report and
+    // clean up after; the signal's default would end the program with no word and a part file.
+    std::signal(SIGXFSZ, SIG_IGN);
     g_QtHandler = qInstallMessageHandler(FilterQtMessages);
     const CCliCommand* named = CommandOf(argc, argv);
     const std::unique_ptr<QCoreApplication> app =

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstring>
 
 int main(int argc, char* argv[])
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
             if (std::strcmp(argv[k], option) == 0)
                 qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Past a file size limit a write fails with a message instead of ending the window.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     return CShellStartup::Run(app);
 }

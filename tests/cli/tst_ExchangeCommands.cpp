@@ -244,18 +244,31 @@ private slots:
 
     void fullDiskReportedWithItsReason_data()
     {
-        QTest::addColumn<QString>("command");
+        // The data folder, the arguments (BIG: the big model's file), the exit status, what the
+        // message says, and the file that must not be left behind.
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("file");
-        QTest::newRow("export") << "export"
-                                << "big.json";
-        QTest::newRow("report") << "report"
-                                << "big.docx";
+        QTest::newRow("export") << "big" << QStringList{"export", "Big", "--output", Path("big.json")}
+                                << 1 << Path("big.json") + ": File too large" << "big.json";
+        QTest::newRow("report") << "big" << QStringList{"report", "Big", "--output", Path("big.docx")}
+                                << 1 << Path("big.docx") + ": File too large" << "big.docx";
+        QTest::newRow("import") << "limited" << QStringList{"import", "BIG"} << 2
+                                << "was not imported" << QString();
+        QTest::newRow("migrate")
+            << "big" << QStringList{"migrate", "--from", Path("big"), "--to", Path("limited")}
+            << 2 << "Nothing was migrated to " + Path("limited") << QString();
     }
-    // A write that runs out of room (here a file size limit) fails with the system's reason and
-    // leaves no file, never half a file reported as written.
+    // A write that runs out of room (here a file size limit, whose signal the program ignores)
+    // fails with the system's reason and leaves no file, never half a file reported as written.
     void fullDiskReportedWithItsReason()
     {
-        QFETCH(QString, command);
+        QFETCH(QString, data);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
         QFETCH(QString, file);
         if (!QFileInfo::exists(Path("big")))
         {
@@ -270,13 +283,24 @@ private slots:
             QCOMPARE(Quillon(Path("big"), {"init"}).exitCode, 0);
             QCOMPARE(Quillon(Path("big"), {"import", Path("bigmodel.json")}).exitCode, 0);
         }
+        args.replaceInStrings(QRegularExpression("^BIG$"), Path("bigmodel.json"));
+        QDir(Path("limited")).removeRecursively();
+        QCOMPARE(Quillon(Path("limited"), {"init"}).exitCode, 0);
+        const QByteArray before = Quillon(Path("limited"), {"systems"}).rawOut;
         // 128 KB: room for the database's own files, not for the output.
-        const QStringList limited{"bash", "-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\""};
-        const Outcome outcome =
-            Quillon(Path("big"), {command, "Big", "--output", Path(file)}, limited);
-        QCOMPARE(outcome.exitCode, 1);
-        QVERIFY2(outcome.err.contains(Path(file) + ": File too large"), qPrintable(outcome.err));
-        QVERIFY(!QFileInfo::exists(Path(file)));
+        const QStringList limited{"bash", "-c", "ulimit -f 128; exec \"$0\" \"$@\""};
+        const Outcome outcome = Quillon(Path(data), args, limited);
+        QCOMPARE(outcome.exitCode, status);
+        QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        if (!file.isEmpty())
+        {
+            QVERIFY(!QFileInfo::exists(Path(file)));
+            // No hidden part of the file is left beside it.
+            QVERIFY(QDir(m_Dir.path())
+                        .entryList({"." + file + ".*"}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+        }
+        QCOMPARE(Quillon(Path("limited"), {"systems"}).rawOut, before);
     }
 
     void statuses_data()
