@@ -67,7 +67,12 @@ int Uncertainty(const QStringList& given)
     options.latinHypercube = lhs;
     options.threads = int(threads);
     CUncertaintyAnalysis::Result result;
-    CUncertaintyAnalysis::Run(model, options, result);
+    if (!CUncertaintyAnalysis::Run(model, options, result))
+    {
+        CPrompter::Message(CUncertaintyAnalysis::OverflowMessage(model, result.overflow),
+                           CPrompter::Icon::Error);
+        return 1;
+    }
     const CUncertaintyPrinter::Settings settings{int(samples), quint64(seed), lhs};
     CCliCommand::Print(format == QLatin1String("json")
                            ? CUncertaintyPrinter::UncertaintyJson(model, settings, result)

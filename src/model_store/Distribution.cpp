@@ -146,6 +146,7 @@ QString CDistribution::Fault(const QString& field, bool probability) const
     const double p3 = m_Parameters[2];
     const double upper = Upper(probability);
     const char* aboveOne = "must not be more than 1 for a probability";
+    const char* beyondLimit = "lets draws reach 1e100 or more, beyond every number of the model";
     switch (m_Kind)
     {
     case Kind::Lognormal:
@@ -156,6 +157,10 @@ QString CDistribution::Fault(const QString& field, bool probability) const
             return fault(0, "must be more than 0");
         if (p2 < 1)
             return fault(1, "must be 1 or more");
+        // The logarithm's mean and spread, as Prepare works them out.
+        if (const double spread = std::log(p2) / Z95;
+            std::log(p1) - 0.5 * spread * spread + DrawSpread * spread >= std::log(DrawLimit))
+            return fault(p1 >= DrawLimit ? 0 : 1, beyondLimit);
         break;
     case Kind::Uniform:
     case Kind::Triangular:
@@ -170,6 +175,8 @@ QString CDistribution::Fault(const QString& field, bool probability) const
             return fault(0, "must be less than high");
         if (m_Kind == Kind::Triangular && (p2 < p1 || p2 > p3))
             return fault(1, "must lie between low and high");
+        if (high >= DrawLimit)
+            return fault(highIndex, beyondLimit);
         break;
     }
     case Kind::Normal:
@@ -179,6 +186,8 @@ QString CDistribution::Fault(const QString& field, bool probability) const
             return fault(0, aboveOne);
         if (p2 <= 0)
             return fault(1, "must be more than 0");
+        if (!probability && !(p1 + DrawSpread * p2 < DrawLimit))
+            return fault(p1 >= DrawLimit ? 0 : 1, beyondLimit);
         break;
     case Kind::Beta:
         if (!probability)

@@ -72,12 +72,20 @@ bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& stor
     CUncertaintyAnalysis::Options options;
     options.seed = Seed;
     CUncertaintyAnalysis::Result result;
-    CUncertaintyAnalysis::Run(model, options, result);
-    const CUncertaintyCharts charts = CUncertaintyCharts::From(model, result);
+    const bool sampled = CUncertaintyAnalysis::Run(model, options, result);
 
     doc.GoToEnd();
     doc.InsertBreak(1);
     WriteHeading(doc, Heading, 15);
+    if (!sampled)
+    {
+        // A sample beyond the largest number gives no figure worth printing: the section says
+        // why instead.
+        doc.TypeText(CUncertaintyAnalysis::OverflowMessage(model, result.overflow));
+        doc.TypeParagraphs(1);
+        return true;
+    }
+    const CUncertaintyCharts charts = CUncertaintyCharts::From(model, result);
     doc.TypeText(QStringLiteral("%1 samples (seed %2) of the %3 inputs that carry a distribution; "
                                 "every other input at its value.")
                      .arg(options.samples)

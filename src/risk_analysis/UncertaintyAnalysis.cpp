@@ -1,12 +1,16 @@
 #include "risk_analysis/UncertaintyAnalysis.h"
 
+#include "common/NumberText.h"
 #include "common/ParallelFor.h"
 #include "model_store/DrawMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -122,22 +126,32 @@ UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, doub
     if (n == 0)
         return stats;
     // Sums of the differences from the first value: a series of equal values (an input without
-    // any spread) gets its exact mean and no standard error.
+    // any spread) gets its exact mean and no standard error. The differences are scaled by a
+    // power of two to at most 2, so that their squares and sums cannot overflow (a power of two
+    // changes no bit of the figures otherwise).
     const double shift = values.front();
+    double widest = 0.0;
+    for (double v : values)
+        widest = std::max(widest, std::fabs(v - shift));
+    int exponent = 0;
+    std::frexp(widest, &exponent);
+    const double scale =
+        widest > 0 && std::isfinite(widest) ? std::ldexp(1.0, exponent - 1) : 1.0;
     double sum = 0.0;
     double squares = 0.0;
     size_t above = 0;
     for (double v : values)
     {
-        sum += v - shift;
-        squares += (v - shift) * (v - shift);
+        const double d = (v - shift) / scale;
+        sum += d;
+        squares += d * d;
         if (v > limit)
             ++above;
     }
-    stats.mean = shift + sum / double(n);
+    stats.mean = shift + scale * (sum / double(n));
     const double variance =
         n > 1 ? std::max(0.0, (squares - sum * sum / double(n)) / double(n - 1)) : 0.0;
-    stats.sem = std::sqrt(variance / double(n));
+    stats.sem = scale * std::sqrt(variance / double(n));
     stats.pExceedsAspl = double(above) / double(n);
     // Each percentile needs two neighbouring order statistics, found by partial partitions from
     // the highest down, each within the part below the previous one: linear, not a sort. The
@@ -240,11 +254,38 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
     std::vector<Workspace> workspaces(size_t(threads),
                                       {pointLanes, std::vector<double>(hazardCount * Lanes)});
     const int blocks = (n + Lanes - 1) / Lanes;
+    // The first sample that overflows is the same whatever the threads: blocks after it are
+    // passed over, blocks before it still run.
+    std::atomic<int> overflowFrom{INT_MAX};
+    std::mutex overflowLock;
+    const auto overflowed = [&](int sample, int hazard, int lane, const std::vector<double>& values)
+    {
+        Overflow found{sample, hazard, -1, 0.0};
+        for (int r = hazardRuns[size_t(hazard)]; r < hazardRuns[size_t(hazard) + 1]; ++r)
+        {
+            for (int d = runs[size_t(r)].first; d < runs[size_t(r)].second; ++d)
+            {
+                const int input = draws[size_t(d)].input;
+                const double drawn = values[size_t(input) * Lanes + size_t(lane)];
+                if (!model.Inputs()[size_t(input)].IsProbability() &&
+                    (found.input < 0 || drawn > found.drawn))
+                    found = {sample, hazard, input, drawn};
+            }
+        }
+        const std::lock_guard<std::mutex> lock(overflowLock);
+        const Overflow& known = result.overflow;
+        if (known.sample < 0 || sample < known.sample ||
+            (sample == known.sample && hazard < known.hazard))
+            result.overflow = found;
+        overflowFrom.store(result.overflow.sample);
+    };
     ParallelFor(blocks, threads, options.cancel, 16,
                 [&](int thread, int block)
                 {
                     Workspace& workspace = workspaces[size_t(thread)];
                     const int first = block * Lanes;
+                    if (first > overflowFrom.load(std::memory_order_relaxed))
+                        return;
                     const int count = std::min(Lanes, n - first);
                     // A short last block fills its spare lanes with samples past the end,
                     // evaluated and dropped.
@@ -286,6 +327,20 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                         model.HazardOfLanes(int(h), workspace.values.data(), risk);
                         for (int l = 0; l < Lanes; ++l)
                             totals[l] += risk[l];
+                        for (int l = 0; l < count; ++l)
+                            if (!std::isfinite(risk[l]))
+                                overflowed(first + l, int(h), l, workspace.values);
+                    }
+                    for (int l = 0; l < count; ++l)
+                    {
+                        if (std::isfinite(totals[l]) || hazardCount == 0)
+                            continue;
+                        size_t largest = 0;
+                        for (size_t h = 1; h < hazardCount; ++h)
+                            if (workspace.risks[h * Lanes + size_t(l)] >
+                                workspace.risks[largest * Lanes + size_t(l)])
+                                largest = h;
+                        overflowed(first + l, int(largest), l, workspace.values);
                     }
                     std::copy_n(totals, count, result.totals.begin() + first);
                     for (size_t h = 0; h < hazardCount; ++h)
@@ -294,7 +349,7 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                     if (options.progress)
                         options.progress->fetch_add(count, std::memory_order_relaxed);
                 });
-    if (options.cancel && options.cancel->load())
+    if ((options.cancel && options.cancel->load()) || result.overflow.sample >= 0)
         return false;
 
     std::vector<double> pointRisks(hazardCount);
@@ -310,6 +365,25 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                 });
     result.tornado = Tornado(model);
     return true;
+}
+
+QString CUncertaintyAnalysis::OverflowMessage(const CUncertaintyModel& model,
+                                             const Overflow& overflow)
+{
+    const CUncertaintyModel::Hazard& hazard = model.Hazards()[size_t(overflow.hazard)];
+    QString text = QStringLiteral("The uncertainty analysis was stopped: in sample %1 the "
+                                  "collective risk of hazard %2 = %3 is beyond the largest number, "
+                                  "so no figure would mean anything.")
+                       .arg(QString::number(overflow.sample + 1), hazard.label, hazard.name);
+    if (overflow.input >= 0)
+    {
+        const CUncertaintyModel::Input& input = model.Inputs()[size_t(overflow.input)];
+        text += QStringLiteral("\nIts input %1 = %2, %3, was drawn as %4 (its value is %5): give "
+                               "it a narrower distribution.")
+                    .arg(input.itemLabel, input.itemName, CUncertainty::FieldName(input.field),
+                         FormatScientific(overflow.drawn), FormatScientific(input.point));
+    }
+    return text;
 }
 
 std::vector<CUncertaintyAnalysis::TornadoBar>

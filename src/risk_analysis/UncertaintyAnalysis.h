@@ -36,8 +36,20 @@ public:
         double Swing() const { return high > low ? high - low : low - high; }
     };
 
+    // The first sample (lowest number, whatever the threads) whose figures left the finite
+    // numbers: its hazard (the one of the largest risk when only the grand total did) and that
+    // hazard's input of the largest draw. sample -1 when none did.
+    struct Overflow
+    {
+        int sample = -1;
+        int hazard = -1;
+        int input = -1; // -1: the hazard has no drawn input beyond 0..1
+        double drawn = 0.0;
+    };
+
     struct Result
     {
+        Overflow overflow;
         UncertaintyStats total;
         std::vector<UncertaintyStats> hazards; // in the model's hazard order
         std::vector<TornadoBar> tornado;       // largest swing first
@@ -48,8 +60,11 @@ public:
     // every hazard is kept for the percentiles): 2 GiB of them.
     static qint64 MaxSamples(const CUncertaintyModel& model);
 
-    // False only when cancelled.
+    // False when cancelled, or when a sample overflowed (result.overflow says where; no figures
+    // are worked out then).
     static bool Run(const CUncertaintyModel& model, const Options& options, Result& result);
+    // What to tell of an overflow: the sample, hazard and input, and what to do.
+    static QString OverflowMessage(const CUncertaintyModel& model, const Overflow& overflow);
     static std::vector<TornadoBar> Tornado(const CUncertaintyModel& model);
 
     // The uniform number in (0, 1) for one sample of one input: the analysis's only source of

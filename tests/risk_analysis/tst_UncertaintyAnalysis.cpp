@@ -382,6 +382,98 @@ private slots:
         QTest::newRow("normal mean negative")
             << int(Field::Duration) << CDistribution(Kind::Normal, -2, 1)
             << "durationUncertainty: mean must not be negative";
+        // Draws at 1e100 or more, where the model's products can overflow.
+        const QString beyond = ": %1 lets draws reach 1e100 or more, beyond every number of the "
+                               "model";
+        QTest::newRow("lognormal mean 1e308")
+            << int(Field::Rate) << CDistribution(Kind::Lognormal, 1e308, 3)
+            << "rateUncertainty" + beyond.arg("mean");
+        QTest::newRow("lognormal wide")
+            << int(Field::Rate) << CDistribution(Kind::Lognormal, 1e90, 1e5)
+            << "rateUncertainty" + beyond.arg("errorFactor");
+        QTest::newRow("normal mean and sd 1e308")
+            << int(Field::Duration) << CDistribution(Kind::Normal, 1e308, 1e308)
+            << "durationUncertainty" + beyond.arg("mean");
+        QTest::newRow("normal sd") << int(Field::Cost) << CDistribution(Kind::Normal, 1, 2e99)
+                                   << "costUncertainty" + beyond.arg("sd");
+        QTest::newRow("uniform to 1e308")
+            << int(Field::Duration) << CDistribution(Kind::Uniform, 0, 1e308)
+            << "durationUncertainty" + beyond.arg("high");
+        QTest::newRow("triangular to 1e100")
+            << int(Field::Interaction) << CDistribution(Kind::Triangular, 0, 1, 1e100)
+            << "interactionUncertainty" + beyond.arg("high");
+    }
+
+    // The widest distributions allowed still draw below the limit.
+    void widestDistributionsAllowed_data()
+    {
+        QTest::addColumn<CDistribution>("distribution");
+        QTest::addColumn<bool>("probability");
+        QTest::newRow("uniform") << CDistribution(Kind::Uniform, 0, 9.9e99) << false;
+        QTest::newRow("normal") << CDistribution(Kind::Normal, 1e99, 9.9e98) << false;
+        QTest::newRow("lognormal") << CDistribution(Kind::Lognormal, 1e80, 1e3) << false;
+        QTest::newRow("normal probability") << CDistribution(Kind::Normal, 0.5, 1e300) << true;
+    }
+    void widestDistributionsAllowed()
+    {
+        QFETCH(CDistribution, distribution);
+        QFETCH(bool, probability);
+        QCOMPARE(distribution.Fault("x", probability), QString());
+        const double top = distribution.Quantile(1.0 - 0x1p-53, probability);
+        QVERIFY2(top < CDistribution::DrawLimit, qPrintable(QString::number(top)));
+    }
+
+    // Draws below the limit may still multiply beyond the largest number: the analysis stops at
+    // the first such sample, the same on any thread count, and names the hazard and the input.
+    void overflowingSampleStopsTheAnalysis()
+    {
+        CModelBuilder b = Builder();
+        const int sys = b.System(QStringLiteral("Huge"), 1.0);
+        const int haz = b.Hazard(sys, "Runaway", 1, 1);
+        b.Accident(sys, haz, 0, ParentAction::Root, "Collision", 1e99, 1e38f);
+        QVERIFY(Set(haz, Field::Rate, {Kind::Uniform, 0, 9e99}));
+        QVERIFY(Set(haz, Field::Duration, {Kind::Uniform, 0, 9e99}));
+        const CUncertaintyModel model = Load(sys);
+        CUncertaintyAnalysis::Overflow first;
+        for (const int threads : {1, 2})
+        {
+            CUncertaintyAnalysis::Options options;
+            options.samples = 2000;
+            options.threads = threads;
+            CUncertaintyAnalysis::Result result;
+            QVERIFY(!CUncertaintyAnalysis::Run(model, options, result));
+            const CUncertaintyAnalysis::Overflow& overflow = result.overflow;
+            QVERIFY(overflow.sample >= 0);
+            QCOMPARE(overflow.hazard, 0);
+            QVERIFY(overflow.input >= 0);
+            if (threads == 1)
+                first = overflow;
+            QCOMPARE(overflow.sample, first.sample);
+            QCOMPARE(overflow.input, first.input);
+            QCOMPARE(overflow.drawn, first.drawn);
+        }
+        const CUncertaintyModel::Input& input = model.Inputs()[size_t(first.input)];
+        QVERIFY(input.field == Field::Rate || input.field == Field::Duration);
+        const QString message = CUncertaintyAnalysis::OverflowMessage(model, first);
+        QVERIFY2(message.startsWith(QStringLiteral("The uncertainty analysis was stopped: in "
+                                                   "sample %1 the collective risk of hazard H1 = "
+                                                   "Runaway is beyond the largest number")
+                                        .arg(first.sample + 1)),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Its input H1 = Runaway, %1, was drawn as")
+                                      .arg(CUncertainty::FieldName(input.field))),
+                 qPrintable(message));
+    }
+
+    // Values near the largest number still get a standard error, not 0 from squares that
+    // overflowed.
+    void describeNearTheLargestNumber()
+    {
+        const double x = 1.5e308;
+        const UncertaintyStats s = CUncertaintyAnalysis::Describe({0.0, x, 0.0, x}, 0.0, 1.0);
+        QCOMPARE(s.mean, x / 2);
+        QVERIFY(std::isfinite(s.sem));
+        QVERIFY(qFuzzyCompare(s.sem, x / std::sqrt(12.0)));
     }
     void badDistributionsRefused()
     {

@@ -90,7 +90,11 @@ bool CUncertaintyAnalysisCommand::Execute()
     progress.close();
     if (!watcher.result())
     {
-        CPrompter::Status(QStringLiteral("Uncertainty Analysis cancelled........."));
+        if (result.overflow.sample >= 0)
+            CPrompter::Message(CUncertaintyAnalysis::OverflowMessage(model, result.overflow),
+                               CPrompter::Icon::Error);
+        else
+            CPrompter::Status(QStringLiteral("Uncertainty Analysis cancelled........."));
         return false;
     }
 
