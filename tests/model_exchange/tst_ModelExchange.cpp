@@ -339,6 +339,13 @@ private slots:
                      "\"mean\": 1e-6, \"errorFactor\": 0.5},",
                      2)
             << "hazards[0]: rateUncertainty: errorFactor must be 1 or more";
+        QTest::newRow("draws beyond every number")
+            << spoil("\"rate\": 1e-6,",
+                     "\"rate\": 1e-6, \"rateUncertainty\": {\"distribution\": \"lognormal\", "
+                     "\"mean\": 1e308, \"errorFactor\": 3},",
+                     2)
+            << "hazards[0]: rateUncertainty: mean lets draws reach 1e100 or more, beyond every "
+               "number of the model";
         QTest::newRow("unknown distribution")
             << spoil("\"yesProbability\": 0.25,",
                      "\"yesProbability\": 0.25, \"yesProbabilityUncertainty\": {\"distribution\": "
