@@ -57,6 +57,12 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 {
     if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
+    // Qt's driver repeats libpq's words when a connection is cut while it is set up, and Qt
+    // then finds nothing open; the store's own message says what happened, naming the server.
+    if (type == QtWarningMsg &&
+        (text.trimmed() == QLatin1String("no connection to the server") ||
+         text.startsWith(QLatin1String("QSqlQuery::exec: database not open"))))
+        return;
     if (g_QtHandler)
         g_QtHandler(type, context, text);
 }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -36,6 +37,27 @@ QString Quoted(QString value)
 QString Reason(const QSqlQuery& query)
 {
     return query.lastError().text();
+}
+
+// Why a connection failed while it was being made or set up. Qt's words may be empty or only
+// repeat that nothing is open when the server cut the connection half-way; libpq knows.
+QString SetUpFailure(const QSqlDatabase& db, const QString& given)
+{
+    QString reason = given.trimmed();
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    pg_conn* connection = handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0
+                              ? *static_cast<pg_conn* const*>(handle.constData())
+                              : nullptr;
+    if (connection && PQstatus(connection) != CONNECTION_OK)
+    {
+        const QString server = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        reason = QStringLiteral("the server closed the connection while it was being set up") +
+                 (server.isEmpty() ? QString() : QStringLiteral(" (") + server + u')');
+    }
+    if (reason.isEmpty())
+        reason = QStringLiteral("the connection failed while it was being set up, and the "
+                                "server gave no reason");
+    return reason;
 }
 } // namespace
 
@@ -126,6 +148,7 @@ bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& rea
         *reason = db.lastError().databaseText().trimmed();
         if (reason->isEmpty())
             *reason = db.lastError().text();
+        *reason = SetUpFailure(db, *reason);
         return false;
     }
     QSqlQuery query(db);
@@ -139,7 +162,7 @@ bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& rea
                                    "has_table_privilege('system', 'INSERT') END")) ||
         !query.next())
     {
-        *reason = Reason(query);
+        *reason = SetUpFailure(db, Reason(query));
         db.close();
         return false;
     }
