@@ -48,3 +48,16 @@ QString CNameText::Refusal(QStringView name)
         .arg(QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper(),
              QString::number(at + 1));
 }
+
+QString CNameText::SystemNameRefusal(QStringView name)
+{
+    const QString refusal = Refusal(name);
+    if (!refusal.isEmpty())
+        return refusal;
+    const qsizetype bytes = name.toUtf8().size();
+    if (bytes <= MaxSystemNameBytes)
+        return {};
+    return QStringLiteral("The name of a system, subsystem or function takes at most %1 bytes "
+                          "(in UTF-8); this one takes %2.")
+        .arg(QString::number(MaxSystemNameBytes), QString::number(bytes));
+}

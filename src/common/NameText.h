@@ -12,4 +12,11 @@ public:
     static qsizetype UnstorableAt(QStringView name);
     // Why the name cannot be stored ("" when it can).
     static QString Refusal(QStringView name);
+
+    // The most bytes (in UTF-8) the name of a system, subsystem or function may take, on a data
+    // folder and on a server alike: the server indexes these names, and an index entry holds
+    // about 2,700 bytes.
+    static constexpr qsizetype MaxSystemNameBytes = 2000;
+    // Refusal, and a name longer than MaxSystemNameBytes.
+    static QString SystemNameRefusal(QStringView name);
 };

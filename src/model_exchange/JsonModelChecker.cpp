@@ -132,14 +132,16 @@ public:
             out = value->string;
     }
 
-    void Name(QString& out)
+    // systemRow: the name of a system, subsystem or function, whose length is bounded too.
+    void Name(QString& out, bool systemRow = false)
     {
         const CJsonValue* value = Take("name");
         if (value && value->kind == CJsonValue::Kind::String && !value->string.trimmed().isEmpty())
         {
             if (!Storable("name", value->string))
                 return;
-            const QString refusal = CNameText::Refusal(value->string);
+            const QString refusal = systemRow ? CNameText::SystemNameRefusal(value->string)
+                                              : CNameText::Refusal(value->string);
             if (refusal.isEmpty())
                 out = value->string;
             else
@@ -371,7 +373,7 @@ private:
     // The fields that every System row has; the caller has taken its own.
     void RowFields(CObject& object, CExchangeModel::Row& row, bool asplRequired)
     {
-        object.Name(row.name);
+        object.Name(row.name, true);
         object.Title(row.title, row.name);
         object.Text("analyst", row.analyst);
         object.Text("approvedBy", row.approvedBy);

@@ -190,13 +190,23 @@ bool Storable(std::initializer_list<const QString*> names)
     }
     return true;
 }
+
+// A System row's name: also no longer than both engines can index.
+bool StorableSystemName(const QString& name)
+{
+    const QString refusal = CNameText::SystemNameRefusal(name);
+    if (refusal.isEmpty())
+        return true;
+    CDatabaseConnection::ShowError(refusal);
+    return false;
+}
 } // namespace
 
 // Systems
 
 bool CModelDatabase::AddSystem(const CSystem& system, int* newId)
 {
-    if (!Storable({&system.Sys_Name, &system.Sys_Title}))
+    if (!StorableSystemName(system.Sys_Name) || !Storable({&system.Sys_Title}))
         return false;
     return CSystemRecset(*m_Connection).Insert(system, newId);
 }
@@ -221,7 +231,7 @@ bool CModelDatabase::NextIds(Table table, int count, QList<int>& ids)
 bool CModelDatabase::AddSystems(const CSystemList& rows)
 {
     for (const CSystem& system : rows)
-        if (!Storable({&system.Sys_Name, &system.Sys_Title}))
+        if (!StorableSystemName(system.Sys_Name) || !Storable({&system.Sys_Title}))
             return false;
     return CSystemRecset(*m_Connection).InsertWithIds(rows);
 }
@@ -244,14 +254,14 @@ bool CModelDatabase::AddEvents(const CEventTreeList& rows)
 
 bool CModelDatabase::UpdateSystem(const CSystem& system, int sysId)
 {
-    if (!Storable({&system.Sys_Name, &system.Sys_Title}))
+    if (!StorableSystemName(system.Sys_Name) || !Storable({&system.Sys_Title}))
         return false;
     return CSystemRecset(*m_Connection).Update(system, sysId);
 }
 
 bool CModelDatabase::RenameSystem(const QString& oldName, const QString& newName)
 {
-    if (!Storable({&newName}))
+    if (!StorableSystemName(newName))
         return false;
     return CSystemRecset(*m_Connection).Rename(oldName, newName);
 }

@@ -340,6 +340,8 @@ QStringList CPostgresDialect::AfterBulkLoad(const QStringList& tables) const
 CSqlStatement CPostgresDialect::ChangeNotice() const
 {
     // The rows this transaction wrote carry its id; their top systems are found up the parents.
+    // Their identifiers are announced, not their names: an announcement holds at most 8,000
+    // bytes, a name may be longer, and the listeners read the names themselves.
     return CSqlStatement(
         "WITH RECURSIVE touched(id) AS (SELECT sys_id FROM system WHERE xmin = "
         "pg_current_xact_id()::xid UNION SELECT system_id FROM hazard WHERE xmin = "
@@ -348,7 +350,7 @@ CSqlStatement CPostgresDialect::ChangeNotice() const
         "s.sys_name, s.type FROM system s JOIN touched t ON s.sys_id = t.id UNION SELECT "
         "s.sys_id, s.parent_id, s.sys_name, s.type FROM system s JOIN up ON s.sys_id = up.parent) "
         "SELECT 0, pg_notify('quillon_changes', pg_backend_pid()::text || ':' || "
-        "coalesce((SELECT string_agg(DISTINCT name, ', ') FROM up WHERE kind = 0), ''))");
+        "coalesce((SELECT string_agg(DISTINCT id::text, ',') FROM up WHERE kind = 0), ''))");
 }
 
 namespace

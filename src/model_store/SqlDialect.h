@@ -84,8 +84,8 @@ public:
     virtual QStringList AfterBulkLoad(const QStringList& tables) const = 0;
 
     // Run last in a writing transaction of the model store: announces, once it commits, the
-    // session and the names of the top systems it touched (see CStoreWatch); empty where the
-    // engine cannot announce.
+    // session and the identifiers of the top systems it touched (see CStoreWatch); empty where
+    // the engine cannot announce.
     virtual CSqlStatement ChangeNotice() const = 0;
 
     // What gives a role of the server the right to read and write (mayWrite) or only to read

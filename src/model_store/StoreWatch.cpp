@@ -4,9 +4,32 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <atomic>
+
+namespace
+{
+// The names of the announced systems as they are now, read on the watch's own connection:
+// joined by ", ", each once; those deleted for good since are left out.
+QString NamesOf(const QString& connection, const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return {};
+    QStringList numbers;
+    for (const qint64 id : ids)
+        numbers << QString::number(id);
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    QStringList names;
+    if (query.exec(QStringLiteral("SELECT DISTINCT sys_name FROM system WHERE sys_id IN (%1) "
+                                  "ORDER BY 1")
+                       .arg(numbers.join(u','))))
+        while (query.next())
+            names << query.value(0).toString();
+    return names.join(QStringLiteral(", "));
+}
+} // namespace
 
 CStoreWatch::CStoreWatch(QObject* parent) : QObject(parent)
 {
@@ -39,9 +62,9 @@ bool CStoreWatch::Start(const QString& location)
             [this](const QString& name, QSqlDriver::NotificationSource, const QVariant& payload)
             {
                 qint64 session = 0;
-                QString systems;
+                QList<qint64> systems;
                 if (name == Channel && Parse(payload.toString(), session, systems))
-                    emit Changed(session, systems);
+                    emit Changed(session, NamesOf(m_ConnectionName, systems));
             });
     return true;
 }
@@ -59,11 +82,21 @@ void CStoreWatch::Stop()
     QSqlDatabase::removeDatabase(m_ConnectionName);
 }
 
-bool CStoreWatch::Parse(const QString& payload, qint64& session, QString& systems)
+bool CStoreWatch::Parse(const QString& payload, qint64& session, QList<qint64>& systems)
 {
     const qsizetype colon = payload.indexOf(u':');
     bool ok = false;
     session = colon > 0 ? payload.left(colon).toLongLong(&ok) : 0;
-    systems = ok ? payload.mid(colon + 1) : QString();
-    return ok;
+    systems.clear();
+    if (!ok)
+        return false;
+    // Anyone may announce on the channel: only numbers are taken from it.
+    for (const QStringView part : QStringView(payload).mid(colon + 1).split(u','))
+    {
+        bool number = false;
+        const qint64 id = part.toLongLong(&number);
+        if (number)
+            systems << id;
+    }
+    return true;
 }

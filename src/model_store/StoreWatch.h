@@ -24,8 +24,9 @@ public:
     bool Start(const QString& location);
     void Stop();
 
-    // The announcement of one commit: the writing session and the systems' names.
-    static bool Parse(const QString& payload, qint64& session, QString& systems);
+    // The announcement of one commit: the writing session and the systems' identifiers (only
+    // the numbers it holds).
+    static bool Parse(const QString& payload, qint64& session, QList<qint64>& systems);
 
 signals:
     // Another session committed a change to these systems (names joined by ", "; empty when

@@ -10,7 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -40,6 +48,143 @@ QStringList Columns(const QString& path, const QString& table)
     QSqlDatabase::removeDatabase(QStringLiteral("cols"));
     return names;
 }
+// A server that speaks just enough of PostgreSQL's wire protocol for a client to log in and
+// set its session up, and closes the connection at the first statement that holds cutAt: a
+// server or network that goes away while the program connects.
+class CCuttingServer
+{
+public:
+    explicit CCuttingServer(QByteArray cutAt) : m_CutAt(std::move(cutAt))
+    {
+        m_Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_Listener < 0 ||
+            ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_Listener, 4) != 0 ||
+            ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~CCuttingServer()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_Listener >= 0)
+            ::close(m_Listener);
+    }
+    int Port() const { return m_Port; }
+
+private:
+    static bool ReadAll(int fd, char* to, size_t size)
+    {
+        while (size > 0)
+        {
+            const ssize_t got = ::read(fd, to, size);
+            if (got <= 0)
+                return false;
+            to += got;
+            size -= size_t(got);
+        }
+        return true;
+    }
+    static quint32 Number(const char* bytes)
+    {
+        return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 |
+               quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3]));
+    }
+    // A message: its type and its body, the length in front of the body.
+    static QByteArray Message(char type, const QByteArray& body)
+    {
+        const quint32 length = quint32(body.size()) + 4;
+        QByteArray out(1, type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char((length >> shift) & 0xff);
+        return out + body;
+    }
+    static QByteArray Int16(int value) { return QByteArray{char(value >> 8), char(value & 0xff)}; }
+    static QByteArray Int32(qint32 value)
+    {
+        return Int16(int(quint32(value) >> 16)) + Int16(int(quint32(value) & 0xffff));
+    }
+    static QByteArray Ready() { return Message('Z', "I"); }
+
+    void Serve()
+    {
+        while (!m_Stop)
+        {
+            pollfd waiting{m_Listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept(m_Listener, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            Talk(fd);
+            ::close(fd);
+        }
+    }
+    void Send(int fd, const QByteArray& bytes) const
+    {
+        if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            qWarning("CCuttingServer: a write failed");
+    }
+    void Talk(int fd) const
+    {
+        // The start-up packet, after refusing encryption if it is asked for.
+        for (;;)
+        {
+            char head[8];
+            if (!ReadAll(fd, head, 8))
+                return;
+            QByteArray rest(int(Number(head)) - 8, '\0');
+            if (!ReadAll(fd, rest.data(), size_t(rest.size())))
+                return;
+            const quint32 code = Number(head + 4);
+            if (code != 80877103 && code != 80877104) // SSLRequest, GSSENCRequest
+                break;
+            Send(fd, "N");
+        }
+        QByteArray welcome = Message('R', Int32(0));
+        for (const auto& [name, value] :
+             {std::pair{"server_version", "15.0"}, {"server_encoding", "UTF8"},
+              {"client_encoding", "UTF8"}, {"standard_conforming_strings", "on"},
+              {"integer_datetimes", "on"}, {"DateStyle", "ISO, MDY"}})
+            welcome += Message('S', QByteArray(name) + '\0' + value + '\0');
+        Send(fd, welcome + Message('K', Int32(1) + Int32(1)) + Ready());
+        for (;;)
+        {
+            char head[5];
+            if (!ReadAll(fd, head, 5))
+                return;
+            QByteArray body(int(Number(head + 1)) - 4, '\0');
+            if (!ReadAll(fd, body.data(), size_t(body.size())) || head[0] != 'Q')
+                return;
+            const QByteArray sql = body.left(body.indexOf('\0'));
+            if (sql.contains(m_CutAt))
+                return;
+            if (sql.trimmed().toUpper().startsWith("SELECT"))
+            {
+                const QByteArray value = "PostgreSQL 15.0";
+                Send(fd, Message('T', Int16(1) + "x" + '\0' + Int32(0) + Int16(0) + Int32(25) +
+                                          Int16(-1) + Int32(-1) + Int16(0)) +
+                             Message('D', Int16(1) + Int32(qint32(value.size())) + value) +
+                             Message('C', QByteArray("SELECT 1") + '\0') + Ready());
+            }
+            else
+                Send(fd, Message('C', QByteArray("SET") + '\0') + Ready());
+        }
+    }
+
+    QByteArray m_CutAt;
+    int m_Listener = -1;
+    int m_Port = 0;
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
 } // namespace
 
 class TestQuillonCli : public QObject
@@ -49,11 +194,13 @@ class TestQuillonCli : public QObject
 private slots:
     void initCreatesTablesAndRefusesTwice();
     void systemsListsLiveVersions();
-    void missingDatabaseExitsOne();
+    void missingDatabaseExitsTwo();
     void notADatabaseIsRefusedAndLeftAlone_data();
     void notADatabaseIsRefusedAndLeftAlone();
     void staleStagingFoldersRemoved();
     void unknownCommand();
+    void connectionCutWhileSettingUp_data();
+    void connectionCutWhileSettingUp();
 };
 
 void TestQuillonCli::initCreatesTablesAndRefusesTwice()
@@ -135,11 +282,11 @@ void TestQuillonCli::systemsListsLiveVersions()
     QCOMPARE(run.out, QStringLiteral("2\tDoor's lock\t1\n3\tBrake\t2\n4\tLine %1 East\t1\n"));
 }
 
-void TestQuillonCli::missingDatabaseExitsOne()
+void TestQuillonCli::missingDatabaseExitsTwo()
 {
     QTemporaryDir dir;
     const CRun run = Quillon({"--data", dir.path(), "systems"});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     // The store's message, then its reason (a line break written as \n on the stream).
     QCOMPARE(run.err, QStringLiteral("message: The database could not carry out the operation."
@@ -182,7 +329,7 @@ void TestQuillonCli::notADatabaseIsRefusedAndLeftAlone()
         file.close();
     }
     const CRun run = Quillon({"--data", dir.path(), "systems"});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(path + " " + reason), qPrintable(run.err));
     if (kind == "file")
     {
@@ -219,6 +366,39 @@ void TestQuillonCli::unknownCommand()
     const CRun run = Quillon({"frobnicate"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("usage: quillon"));
+}
+
+void TestQuillonCli::connectionCutWhileSettingUp_data()
+{
+    // The statement at which the server goes away: one of Qt's driver, or the program's own.
+    QTest::addColumn<QByteArray>("cutAt");
+    QTest::newRow("the driver's encoding") << QByteArray("client_encoding");
+    QTest::newRow("the driver's date style") << QByteArray("DATESTYLE");
+    QTest::newRow("the program's session") << QByteArray("client_min_messages");
+}
+
+// The message says what happened, naming the server, and no raw line of Qt's comes with it.
+void TestQuillonCli::connectionCutWhileSettingUp()
+{
+    QFETCH(QByteArray, cutAt);
+    const CCuttingServer server(cutAt);
+    QVERIFY(server.Port() > 0);
+    QTemporaryDir dir;
+    const QString url = QStringLiteral("postgresql://ann:s3cret@127.0.0.1:%1/models?sslmode=disable"
+                                       "&gssencmode=disable&connect_timeout=5")
+                            .arg(server.Port());
+    const CRun run = Quillon({"--data", dir.path(), "--database", url, "systems"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    const QString place = QStringLiteral("Cannot connect to postgresql://ann@127.0.0.1:%1/models: ")
+                              .arg(server.Port());
+    QVERIFY2(run.err.contains(place), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(place + "\n") && !run.err.contains(place + "message:"),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains("closed the connection"), qPrintable(run.err));
+    for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith("message: ") || line.startsWith("status: "), qPrintable(run.err));
+    QVERIFY(!run.err.contains("s3cret"));
 }
 
 QTEST_GUILESS_MAIN(TestQuillonCli)

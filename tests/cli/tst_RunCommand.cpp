@@ -268,17 +268,23 @@ private slots:
         QCOMPARE(Quillon({"report", "Line A"}, dir.path()).exitCode, 2);
     }
 
+    // Every command that opens the stores: status 2 and the missing file named.
     void missingDatabase_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"run", "report", "check"})
+        for (const char* command : {"run", "report", "check", "systems", "export", "import", "diff",
+                                    "uncertainty", "importance", "new-version"})
             QTest::newRow(command) << command;
     }
     void missingDatabase()
     {
         QFETCH(QString, command);
         QTemporaryDir empty;
-        const CProgramRun outcome = Quillon({command, "Line A"}, empty.path());
+        const CProgramRun outcome =
+            Quillon(command == "systems" ? QStringList{command} : QStringList{command, "Line A"},
+                    empty.path());
+        QVERIFY2(outcome.err.contains(empty.filePath("Data/Quillon.mdb") + " does not exist"),
+                 qPrintable(outcome.err));
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY(outcome.err.contains("Unable to initialize the database"));

@@ -366,6 +366,11 @@ private slots:
                      2)
             << "hazards[0].tree.yes.no: costUncertainty: a beta distribution describes a "
                "probability only";
+        QTest::newRow("system name too long")
+            << spoil("{\"name\": \"S\", ",
+                     ("{\"name\": \"" + QByteArray(2001, 's') + "\", ").constData())
+            << "system: The name of a system, subsystem or function takes at most 2000 bytes (in "
+               "UTF-8); this one takes 2001.";
         QTest::newRow("no name") << spoil("{\"name\": \"S\", ", "{")
                                  << "system: the name is missing or blank";
         QTest::newRow("blank name") << spoil("\"name\": \"H\"", "\"name\": \" \\t\"")

@@ -4,6 +4,7 @@
 #include "TestServer.h"
 
 #include "common/DataPaths.h"
+#include "common/NameText.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ServerCopyIn.h"
@@ -42,6 +43,8 @@ private slots:
     void identifiersAscendAndAreNeverReused();
     void distributions_data() { Rows(); }
     void distributions();
+    void systemNamesHaveOneLimit_data() { Rows(); }
+    void systemNamesHaveOneLimit();
     void unknownStoredDistributionsAreRefused_data();
     void unknownStoredDistributionsAreRefused();
     void historyLibraries_data() { Rows(); }
@@ -285,6 +288,47 @@ void TestStoreBackends::distributions()
     list.clear();
     QVERIFY(m.GetUncertaintiesOfHazard(list, haz));
     QVERIFY(list.isEmpty());
+}
+
+// A system name of the most bytes allowed is stored, renamed and copied as a new version on
+// both engines (the server announces the copy by identifier); one byte more is refused on both.
+void TestStoreBackends::systemNamesHaveOneLimit()
+{
+    BACKEND_DATABASES(db);
+    CModelDatabase& m = db.Model();
+    QString longest;
+    for (int i = 0; i < 666; ++i)
+        longest += QChar(0x4E00 + i); // three bytes each, no two alike
+    longest += QStringLiteral("ab");
+    QCOMPARE(longest.toUtf8().size(), CNameText::MaxSystemNameBytes);
+    const int sys = db.AddSystem(longest);
+    QVERIFY(sys > 0);
+    db.AddHazard(sys, "H");
+    CVersionCopy copy(m);
+    CVersionCopy::Result result;
+    {
+        CRecordingPrompter prompter;
+        QVERIFY2(copy.SaveAsNewVersion(sys, result), qPrintable(prompter.Messages().join(u'\n')));
+    }
+    const QString over = longest + QStringLiteral("c");
+    CSystem row;
+    row.Sys_Name = row.Sys_Title = over;
+    const QString refusal = QStringLiteral("The name of a system, subsystem or function takes at "
+                                           "most 2000 bytes (in UTF-8); this one takes 2001.");
+    {
+        CRecordingPrompter prompter;
+        QVERIFY(!m.AddSystem(row));
+        QCOMPARE(prompter.MessageFirstLines().size(), 1);
+        QVERIFY2(prompter.Messages().front().contains(refusal), qPrintable(prompter.Messages().front()));
+    }
+    {
+        CRecordingPrompter prompter;
+        QVERIFY(!m.RenameSystem(longest, over));
+        QVERIFY(prompter.Messages().front().contains(refusal));
+    }
+    CSystemList rows;
+    QVERIFY(m.GetSystemByName(rows, longest, 0));
+    QCOMPARE(rows.size(), 2);
 }
 
 void TestStoreBackends::unknownStoredDistributionsAreRefused_data()
