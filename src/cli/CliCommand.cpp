@@ -49,10 +49,10 @@ bool CCliCommand::ReadWholeNumber(const QString& option, const QString& text, qi
         value = read;
         return true;
     }
-    CPrompter::Message(QStringLiteral("%1 does not take \"%2\": it takes a whole number from %3 to %4.")
-                           .arg(option, CTextLine::OneLine(text), QString::number(low),
-                                QString::number(high)),
-                       CPrompter::Icon::Error);
+    CPrompter::Message(
+        QStringLiteral("%1 does not take \"%2\": it takes a whole number from %3 to %4.")
+            .arg(option, CTextLine::OneLine(text), QString::number(low), QString::number(high)),
+        CPrompter::Icon::Error);
     return false;
 }
 

@@ -21,9 +21,9 @@ int Importance(const QStringList& args)
 
     CApplicationState state;
     CUncertaintyModel model;
-    if (const int status = LoadSystemModel(parsed, QStringLiteral("importance"),
-                                              QStringLiteral("The importance analysis was stopped"),
-                                              state, model))
+    if (const int status =
+            LoadSystemModel(parsed, QStringLiteral("importance"),
+                            QStringLiteral("The importance analysis was stopped"), state, model))
         return status;
     const std::vector<CImportanceMeasures::Event> events = CImportanceMeasures::Compute(model);
     CCliCommand::Print(format == QLatin1String("json")

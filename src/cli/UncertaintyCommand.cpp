@@ -47,9 +47,9 @@ int Uncertainty(const QStringList& given)
 
     CApplicationState state;
     CUncertaintyModel model;
-    if (const int status = LoadSystemModel(parsed, QStringLiteral("uncertainty"),
-                                              QStringLiteral("The uncertainty analysis was stopped"),
-                                              state, model))
+    if (const int status =
+            LoadSystemModel(parsed, QStringLiteral("uncertainty"),
+                            QStringLiteral("The uncertainty analysis was stopped"), state, model))
         return status;
     if (samples > CUncertaintyAnalysis::MaxSamples(model))
     {

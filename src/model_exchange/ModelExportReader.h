@@ -14,8 +14,8 @@ class CModelExportReader
 {
 public:
     // whatStopped begins the message of a store that fails part-way: the reading work's name.
-    explicit CModelExportReader(CModelDatabase& store,
-                                const QString& whatStopped = QStringLiteral("The export was stopped"))
+    explicit CModelExportReader(CModelDatabase& store, const QString& whatStopped =
+                                                           QStringLiteral("The export was stopped"))
         : m_Store(store), m_WhatStopped(whatStopped)
     {
     }

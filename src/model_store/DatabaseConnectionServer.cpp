@@ -329,8 +329,8 @@ bool CDatabaseConnection::Grant(const QString& role, bool mayWrite)
         return false;
     }
     QList<QString> schema;
-    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema, name) ||
-        schema.isEmpty() || !BeginTransaction())
+    if (!Select(CSqlStatement("SELECT 0, current_schema()"), 2, schema, name) || schema.isEmpty() ||
+        !BeginTransaction())
         return false;
     for (const QString& statement : m_Dialect->GrantStatements(schema.front(), role, mayWrite))
     {

@@ -135,8 +135,7 @@ UncertaintyStats CUncertaintyAnalysis::Describe(std::vector<double> values, doub
         widest = std::max(widest, std::fabs(v - shift));
     int exponent = 0;
     std::frexp(widest, &exponent);
-    const double scale =
-        widest > 0 && std::isfinite(widest) ? std::ldexp(1.0, exponent - 1) : 1.0;
+    const double scale = widest > 0 && std::isfinite(widest) ? std::ldexp(1.0, exponent - 1) : 1.0;
     double sum = 0.0;
     double squares = 0.0;
     size_t above = 0;
@@ -368,7 +367,7 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
 }
 
 QString CUncertaintyAnalysis::OverflowMessage(const CUncertaintyModel& model,
-                                             const Overflow& overflow)
+                                              const Overflow& overflow)
 {
     const CUncertaintyModel::Hazard& hazard = model.Hazards()[size_t(overflow.hazard)];
     QString text = QStringLiteral("The uncertainty analysis was stopped: in sample %1 the "

@@ -47,9 +47,10 @@ public:
     // Whether the role holds the privilege (SELECT, INSERT...) on table system.
     bool Holds(const QString& role, const QString& privilege) const
     {
-        return m_Server.Exec({QStringLiteral("DO $$BEGIN IF NOT has_table_privilege('%1', 'system', "
-                                             "'%2') THEN RAISE EXCEPTION 'lacks'; END IF; END$$")
-                                  .arg(role, privilege)});
+        return m_Server.Exec(
+            {QStringLiteral("DO $$BEGIN IF NOT has_table_privilege('%1', 'system', "
+                            "'%2') THEN RAISE EXCEPTION 'lacks'; END IF; END$$")
+                 .arg(role, privilege)});
     }
 
 private:
@@ -239,8 +240,9 @@ void TestCliBackends::serverFailuresNameTheServer()
 
 void TestCliBackends::keywordFormConnects()
 {
-    const QString keywords = QStringLiteral("host=%1 port=5432 dbname=%2 user=quillon")
-                                 .arg(qEnvironmentVariable("QUILLON_TEST_PG_HOST"), m_Server->Name());
+    const QString keywords =
+        QStringLiteral("host=%1 port=5432 dbname=%2 user=quillon")
+            .arg(qEnvironmentVariable("QUILLON_TEST_PG_HOST"), m_Server->Name());
     const CProgramRun run = Quillon(m_ServerDir.path(), keywords, {"run", kDemo});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.rawOut, OnServer({"run", kDemo}).rawOut);
@@ -383,8 +385,7 @@ void TestCliBackends::migrateAsTheDatabaseOwner()
     QVERIFY2(!run.err.contains("WARNING"), qPrintable(run.err));
     QVERIFY2(!run.err.contains("Nothing was migrated"), qPrintable(run.err));
     QVERIFY2(!run.err.contains("nothing of the command was kept"), qPrintable(run.err));
-    const QString kept = "Everything was migrated to postgresql://" + db.Owner() +
-                         "@";
+    const QString kept = "Everything was migrated to postgresql://" + db.Owner() + "@";
     QCOMPARE(run.err.contains(kept), analyseBlocked);
     QCOMPARE(run.err.contains("statistics of the tables were not gathered (ANALYZE)"),
              analyseBlocked);
@@ -457,8 +458,8 @@ void TestCliBackends::grantsThatWouldNotHoldAreRefused_data()
     const QString everyone = "public stands for every role of the server";
     QTest::newRow("reviewer public") << "owner" << QStringList{"--reviewer", "public"} << everyone;
     QTest::newRow("analyst PUBLIC") << "owner" << QStringList{"--analyst", "PUBLIC"} << everyone;
-    QTest::newRow("reviewer owner") << "owner" << QStringList{"--reviewer", "owner"}
-                                    << "an owner cannot be made a reviewer";
+    QTest::newRow("reviewer owner")
+        << "owner" << QStringList{"--reviewer", "owner"} << "an owner cannot be made a reviewer";
 }
 
 void TestCliBackends::grantsThatWouldNotHoldAreRefused()
@@ -474,7 +475,7 @@ void TestCliBackends::grantsThatWouldNotHoldAreRefused()
     QCOMPARE(Quillon(folder.path(), owner, {"grant", "--analyst", db.Role("analyst")}).exitCode, 0);
     QVERIFY(db.Holds(db.Role("analyst"), "INSERT"));
 
-    const QString role = args[1] == "owner"  ? db.Owner()
+    const QString role = args[1] == "owner"   ? db.Owner()
                          : args[1] == "other" ? db.Role("other")
                                               : args[1];
     const QString by = grantor == "owner" ? owner : db.Url(db.Role("analyst"));

@@ -251,15 +251,20 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("file");
-        QTest::newRow("export") << "big" << QStringList{"export", "Big", "--output", Path("big.json")}
-                                << 1 << Path("big.json") + ": File too large" << "big.json";
-        QTest::newRow("report") << "big" << QStringList{"report", "Big", "--output", Path("big.docx")}
-                                << 1 << Path("big.docx") + ": File too large" << "big.docx";
+        QTest::newRow("export") << "big"
+                                << QStringList{"export", "Big", "--output", Path("big.json")} << 1
+                                << Path("big.json") + ": File too large"
+                                << "big.json";
+        QTest::newRow("report") << "big"
+                                << QStringList{"report", "Big", "--output", Path("big.docx")} << 1
+                                << Path("big.docx") + ": File too large"
+                                << "big.docx";
         QTest::newRow("import") << "limited" << QStringList{"import", "BIG"} << 2
                                 << "was not imported" << QString();
-        QTest::newRow("migrate")
-            << "big" << QStringList{"migrate", "--from", Path("big"), "--to", Path("limited")}
-            << 2 << "Nothing was migrated to " + Path("limited") << QString();
+        QTest::newRow("migrate") << "big"
+                                 << QStringList{"migrate", "--from", Path("big"), "--to",
+                                                Path("limited")}
+                                 << 2 << "Nothing was migrated to " + Path("limited") << QString();
     }
     // A write that runs out of room (here a file size limit, whose signal the program ignores)
     // fails with the system's reason and leaves no file, never half a file reported as written.

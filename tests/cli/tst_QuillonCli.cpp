@@ -149,10 +149,12 @@ private:
             Send(fd, "N");
         }
         QByteArray welcome = Message('R', Int32(0));
-        for (const auto& [name, value] :
-             {std::pair{"server_version", "15.0"}, {"server_encoding", "UTF8"},
-              {"client_encoding", "UTF8"}, {"standard_conforming_strings", "on"},
-              {"integer_datetimes", "on"}, {"DateStyle", "ISO, MDY"}})
+        for (const auto& [name, value] : {std::pair{"server_version", "15.0"},
+                                          {"server_encoding", "UTF8"},
+                                          {"client_encoding", "UTF8"},
+                                          {"standard_conforming_strings", "on"},
+                                          {"integer_datetimes", "on"},
+                                          {"DateStyle", "ISO, MDY"}})
             welcome += Message('S', QByteArray(name) + '\0' + value + '\0');
         Send(fd, welcome + Message('K', Int32(1) + Int32(1)) + Ready());
         for (;;)

@@ -117,8 +117,7 @@ private slots:
                              "9223372036854775807.";
         for (const char* value : {"0", "-1", "1e12", "abc", "1.5", "10000001"})
             QTest::addRow("samples %s", value)
-                << QStringList{"uncertainty", "Line A", "--samples", value}
-                << samples.arg(value);
+                << QStringList{"uncertainty", "Line A", "--samples", value} << samples.arg(value);
         for (const char* value : {"-1", "abc", "18446744073709551616"})
             QTest::addRow("seed %s", value)
                 << QStringList{"uncertainty", "Line A", "--seed", value} << seed.arg(value);

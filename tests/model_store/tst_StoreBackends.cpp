@@ -319,7 +319,8 @@ void TestStoreBackends::systemNamesHaveOneLimit()
         CRecordingPrompter prompter;
         QVERIFY(!m.AddSystem(row));
         QCOMPARE(prompter.MessageFirstLines().size(), 1);
-        QVERIFY2(prompter.Messages().front().contains(refusal), qPrintable(prompter.Messages().front()));
+        QVERIFY2(prompter.Messages().front().contains(refusal),
+                 qPrintable(prompter.Messages().front()));
     }
     {
         CRecordingPrompter prompter;
