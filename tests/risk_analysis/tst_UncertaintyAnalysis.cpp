@@ -293,8 +293,7 @@ private slots:
         QVERIFY2(s.p05 == percentile(0.05), qPrintable(QString::number(s.p05)));
         QVERIFY2(s.p50 == percentile(0.50), qPrintable(QString::number(s.p50)));
         QVERIFY2(s.p95 == percentile(0.95), qPrintable(QString::number(s.p95)));
-        const auto above =
-            std::count_if(values.begin(), values.end(), [](double v) { return v > 2.0; });
+        const auto above = std::count_if(values.begin(), values.end(), [](double v) { return v > 2.0; });
         QCOMPARE(s.pExceedsAspl, double(above) / double(n));
     }
 
