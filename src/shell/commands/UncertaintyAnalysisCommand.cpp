@@ -81,8 +81,8 @@ bool CUncertaintyAnalysisCommand::Execute()
                          if (m_WhileRunning)
                              m_WhileRunning(cancel);
                      });
-    watcher.setFuture(QtConcurrent::run(
-        [&model, &options, &result] { return CUncertaintyAnalysis::Run(model, options, result); }));
+    watcher.setFuture(QtConcurrent::run([&model, &options, &result]
+                                        { return CUncertaintyAnalysis::Run(model, options, result); }));
     tick.start(50);
     if (!watcher.isFinished())
         loop.exec();
