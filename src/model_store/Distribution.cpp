@@ -11,6 +11,14 @@ namespace
 // The 95th percentile of the standard normal distribution: the error factor's convention.
 constexpr double Z95 = 1.6448536269514722;
 
+// Every value drawn (of a number that is no probability) stays below this, as every number the
+// forms take does (exponent 99), so that a sample's products overflow only where the model's
+// own numbers would.
+constexpr double DrawLimit = 1e100;
+// How many standard deviations (of the logarithm, for a lognormal) a draw may lie above the
+// middle: more than the sampling's most extreme uniform number ever gives (8.2).
+constexpr double DrawSpread = 9.0;
+
 const std::array<const char*, CDistribution::KindCount> KindNames = {
     "lognormal", "uniform", "triangular", "normal", "beta"};
 

@@ -39,17 +39,9 @@ public:
     // The parameters' names in order, as the exchange format spells them.
     static QStringList ParameterNames(Kind kind);
 
-    // Every value drawn stays below this, as every number the forms take does (exponent 99), so
-    // that a sample's products overflow only where the model's own numbers would.
-    static constexpr double DrawLimit = 1e100;
-    // How many standard deviations (of the logarithm, for a lognormal) a draw may lie above the
-    // middle: more than the sampling's most extreme uniform number ever gives (8.2).
-    static constexpr double DrawSpread = 9.0;
-
     // Empty when the distribution may describe the value named field (for example
     // "rateUncertainty"), else what is wrong, naming the field and the parameter: every
-    // parameter finite and in its range, a probability's distribution inside 0..1, and no
-    // draw of another value at DrawLimit or above.
+    // parameter finite and in its range, and a probability's distribution inside 0..1.
     QString Fault(const QString& field, bool probability) const;
 
     // What Quantile needs, worked out once for drawing many values: the logarithm's mean and

@@ -53,8 +53,7 @@ public:
     bool GrantRole(const QString& role, bool mayWrite);
     // A server's connection URI as messages, titles and settings name it: without a password.
     static QString ServerName(const QString& url);
-    // Whether location names a database server (a connection URI or libpq's keyword form)
-    // rather than a file.
+    // Whether location names a database server (a connection URI) rather than a file.
     static bool IsServerAddress(const QString& location);
     // Whether a server's connection URI carries a password.
     static bool HasPassword(const QString& url);

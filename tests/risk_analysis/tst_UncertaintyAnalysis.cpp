@@ -420,7 +420,7 @@ private slots:
         QFETCH(bool, probability);
         QCOMPARE(distribution.Fault("x", probability), QString());
         const double top = distribution.Quantile(1.0 - 0x1p-53, probability);
-        QVERIFY2(top < CDistribution::DrawLimit, qPrintable(QString::number(top)));
+        QVERIFY2(top < 1e100, qPrintable(QString::number(top)));
     }
 
     // Draws below the limit may still multiply beyond the largest number: the analysis stops at
