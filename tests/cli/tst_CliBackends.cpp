@@ -24,7 +24,7 @@ public:
                            "ALTER DATABASE " + m_Server.Name() + " OWNER TO " + m_Owner};
         for (const QString& member : team)
         {
-            m_Roles << member + '_' + m_Server.Name();
+            m_Roles << member + u'_' + m_Server.Name();
             create << "CREATE ROLE " + m_Roles.back() + " LOGIN";
         }
         m_Valid = m_Server.Exec(create);
@@ -42,7 +42,7 @@ public:
     const CServerDatabase& Server() const { return m_Server; }
     const QString& Owner() const { return m_Owner; }
     // The role made for a member of the team ("analyst" -> analyst_<database>).
-    QString Role(const QString& member) const { return member + '_' + m_Server.Name(); }
+    QString Role(const QString& member) const { return member + u'_' + m_Server.Name(); }
     QString Url(const QString& role) const { return m_Server.Url(role); }
     // Whether the role holds the privilege (SELECT, INSERT...) on table system.
     bool Holds(const QString& role, const QString& privilege) const

@@ -106,7 +106,13 @@ private:
             out += char((length >> shift) & 0xff);
         return out + body;
     }
-    static QByteArray Int16(int value) { return QByteArray{char(value >> 8), char(value & 0xff)}; }
+    static QByteArray Int16(int value)
+    {
+        QByteArray out;
+        out += char((value >> 8) & 0xff);
+        out += char(value & 0xff);
+        return out;
+    }
     static QByteArray Int32(qint32 value)
     {
         return Int16(int(quint32(value) >> 16)) + Int16(int(quint32(value) & 0xffff));
@@ -149,12 +155,11 @@ private:
             Send(fd, "N");
         }
         QByteArray welcome = Message('R', Int32(0));
-        for (const auto& [name, value] : {std::pair{"server_version", "15.0"},
-                                          {"server_encoding", "UTF8"},
-                                          {"client_encoding", "UTF8"},
-                                          {"standard_conforming_strings", "on"},
-                                          {"integer_datetimes", "on"},
-                                          {"DateStyle", "ISO, MDY"}})
+        const std::pair<const char*, const char*> parameters[] = {
+            {"server_version", "15.0"},  {"server_encoding", "UTF8"},
+            {"client_encoding", "UTF8"}, {"standard_conforming_strings", "on"},
+            {"integer_datetimes", "on"}, {"DateStyle", "ISO, MDY"}};
+        for (const auto& [name, value] : parameters)
             welcome += Message('S', QByteArray(name) + '\0' + value + '\0');
         Send(fd, welcome + Message('K', Int32(1) + Int32(1)) + Ready());
         for (;;)
