@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -141,6 +142,15 @@ bool CDataFolder::Init(const std::function<bool()>& fill)
         }
     }
     QString error;
+    // A folder made here for nothing (a full disk, a fill that failed) goes again; rmdir takes
+    // only an empty one.
+    const bool rootExisted = QFileInfo::exists(CDataPaths::Root());
+    auto removeNewRoot = qScopeGuard(
+        [&]
+        {
+            if (!rootExisted)
+                QDir().rmdir(CDataPaths::Root());
+        });
     if (!CDataPaths::MakeFolder(CDataPaths::Root(), &error))
     {
         CPrompter::Message(error, CPrompter::Icon::Error);
@@ -175,6 +185,7 @@ bool CDataFolder::Init(const std::function<bool()>& fill)
         CPrompter::Message(error, CPrompter::Icon::Error);
         return false;
     }
+    removeNewRoot.dismiss();
     CPrompter::Status(
         QStringLiteral("Created %1, %2 and %3").arg(model, history, CDataPaths::EventTreeDir()));
     return true;

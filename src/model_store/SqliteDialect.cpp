@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace
 {
@@ -29,6 +30,18 @@ bool MayWrite(const QString& path)
 {
     const QFileInfo info(path);
     return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+// Whether the disk holding the file has less room than SQLite needs beside it to open it for
+// writing (its shared-memory file alone takes 32 KiB): a full disk.
+bool DiskFull(const QString& path)
+{
+    constexpr qint64 Room = qint64(1) << 20;
+    struct statvfs disk
+    {
+    };
+    return ::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
+           qint64(disk.f_bavail) * qint64(disk.f_frsize) < Room;
 }
 
 // The pragmas also prove the file is a database: SQLite reads it lazily.
@@ -88,25 +101,33 @@ bool CSqliteDialect::Open(QSqlDatabase& db, const QString& path, bool& readOnly,
     readOnly = !MayWrite(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     // A WAL file in a folder nobody may write cannot get its shared-memory file: read it as the
-    // unchangeable file it then is.
-    const QStringList modes =
-        readOnly ? QStringList{QStringLiteral("mode=ro"), QStringLiteral("mode=ro&immutable=1")}
-                 : QStringList{QStringLiteral("mode=rw")};
-    for (const QString& mode : modes)
+    // unchangeable file it then is. So too on a full disk, where SQLite cannot make it either.
+    const QStringList readModes{QStringLiteral("mode=ro"), QStringLiteral("mode=ro&immutable=1")};
+    QStringList modes = readOnly ? readModes : QStringList{QStringLiteral("mode=rw")};
+    for (qsizetype i = 0; i < modes.size(); ++i)
     {
-        db.setDatabaseName(UriFor(path, mode));
+        db.setDatabaseName(UriFor(path, modes[i]));
         reason->clear();
         if (db.open() && SetUp(db, readOnly, SessionSetUp(), reason))
             return true;
         if (reason->isEmpty())
             *reason = db.lastError().text();
         db.close();
+        if (!readOnly && DiskFull(path))
+        {
+            readOnly = true;
+            modes += readModes;
+        }
     }
     return false;
 }
 
 QString CSqliteDialect::ReadOnlyReason(const QString& path) const
 {
+    if (MayWrite(path) && DiskFull(path))
+        return QStringLiteral("The disk holding %1 is full: the models can be read, run and "
+                              "reported, but nothing can be written until there is room on it.")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     return QStringLiteral("%1 is read-only: it can be read, run and reported, but nothing can be "
                           "written to it.")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -208,6 +209,7 @@ private slots:
     void unknownCommand();
     void connectionCutWhileSettingUp_data();
     void connectionCutWhileSettingUp();
+    void fullDiskReadsAndNamesIt();
 };
 
 void TestQuillonCli::initCreatesTablesAndRefusesTwice()
@@ -406,6 +408,57 @@ void TestQuillonCli::connectionCutWhileSettingUp()
     for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts))
         QVERIFY2(line.startsWith("message: ") || line.startsWith("status: "), qPrintable(run.err));
     QVERIFY(!run.err.contains("s3cret"));
+}
+
+// On a disk with no room left the models are still read, run and exported; a write names the
+// full disk, nothing is half written, and init leaves no empty folder behind.
+void TestQuillonCli::fullDiskReadsAndNamesIt()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system to fill needs root");
+    QTemporaryDir mountPoint;
+    const QString disk = mountPoint.path();
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m", "tmpfs", disk}) != 0)
+        QSKIP("no small file system can be mounted here (mount -t tmpfs failed)");
+    const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {disk}); });
+    const QString data = disk + "/models";
+    const QString name = "Onboard Braking and Train Separation Protection";
+    QCOMPARE(Quillon({"--data", data, "demo"}).exitCode, 0);
+    const QByteArray systems = Quillon({"--data", data, "systems"}).rawOut;
+    const QByteArray exported = Quillon({"--data", data, "export", name}).rawOut;
+    QFile filler(disk + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size())
+    {
+    }
+    filler.close();
+
+    // The command, its status, and a text its output (status 0) or its messages hold.
+    const struct
+    {
+        QStringList args;
+        int status;
+        QString text;
+    } cases[] = {
+        {{"systems"}, 0, QString::fromUtf8(systems)},
+        {{"export", name}, 0, QString::fromUtf8(exported)},
+        {{"run", name}, 0, "[Accident Rates]"},
+        {{"new-version", name}, 2, "The disk holding " + data + "/Data is full"},
+        {{"report", name, "--output", disk + "/r.docx"}, 1, "No space left on device"},
+    };
+    for (const auto& c : cases)
+    {
+        const CRun run = Quillon(QStringList{"--data", data} + c.args);
+        QVERIFY2(run.exitCode == c.status, qPrintable(c.args.front() + ": " + run.err));
+        QVERIFY2((c.status == 0 ? run.out : run.err).contains(c.text),
+                 qPrintable(c.args.front() + ": " + run.err));
+    }
+    QVERIFY(!QFileInfo::exists(disk + "/r.docx"));
+    QCOMPARE(Quillon({"--data", data, "systems"}).rawOut, systems);
+    const CRun init = Quillon({"--data", disk + "/new", "init"});
+    QVERIFY(init.exitCode != 0);
+    QVERIFY2(!QFileInfo::exists(disk + "/new"), qPrintable(init.err));
 }
 
 QTEST_GUILESS_MAIN(TestQuillonCli)
