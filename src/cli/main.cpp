@@ -59,10 +59,17 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
         return;
     // Qt's driver repeats libpq's words when a connection is cut while it is set up, and Qt
     // then finds nothing open; the store's own message says what happened, naming the server.
-    if (type == QtWarningMsg &&
-        (text.trimmed() == QLatin1String("no connection to the server") ||
-         text.startsWith(QLatin1String("QSqlQuery::exec: database not open"))))
-        return;
+    if (type == QtWarningMsg)
+    {
+        QStringView plain = QStringView(text).trimmed();
+        if (plain.startsWith(u'"')) // written with qDebug's quotes
+            plain = plain.mid(1);
+        for (const char* raw : {"no connection to the server",
+                                "server closed the connection unexpectedly",
+                                "QSqlQuery::exec: database not open"})
+            if (plain.startsWith(QLatin1String(raw)))
+                return;
+    }
     if (g_QtHandler)
         g_QtHandler(type, context, text);
 }
