@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,8 +50,8 @@ QStringList Columns(const QString& path, const QString& table)
     return names;
 }
 // A server that speaks just enough of PostgreSQL's wire protocol for a client to log in and
-// set its session up, and closes the connection at the first statement that holds cutAt: a
-// server or network that goes away while the program connects.
+// set its session up, and closes the connection at the first statement that holds cutAt (in
+// any case): a server or network that goes away while the program connects.
 class CCuttingServer
 {
 public:
@@ -172,7 +172,7 @@ private:
             if (!ReadAll(fd, body.data(), size_t(body.size())) || head[0] != 'Q')
                 return;
             const QByteArray sql = body.left(body.indexOf('\0'));
-            if (sql.contains(m_CutAt))
+            if (sql.toLower().contains(m_CutAt.toLower()))
                 return;
             if (sql.trimmed().toUpper().startsWith("SELECT"))
             {
