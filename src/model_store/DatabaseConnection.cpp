@@ -103,7 +103,9 @@ bool CDatabaseConnection::Open(const QString& location)
     const bool server = CSqlDialect::IsServerAddress(location);
     const QString place = m_Dialect->PlaceName(location);
     Close();
-    ShowError(server ? ConnectFailure(place, reason) : reason);
+    // The engine's words name no file: a command's message must say which one it could not open.
+    ShowError(server ? ConnectFailure(place, reason)
+                     : QStringLiteral("Cannot open %1: %2").arg(place, reason));
     return false;
 }
 
