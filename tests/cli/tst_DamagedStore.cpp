@@ -110,7 +110,12 @@ private slots:
         {
             for (const char* command : {"run", "report", "check", "systems", "export", "diff",
                                         "uncertainty", "importance", "new-version"})
+            {
+                // The zeroed page holds no System row: the list of systems is read whole.
+                if (damage == QLatin1String("zeroed page") && qstrcmp(command, "systems") == 0)
+                    continue;
                 QTest::addRow("%s, %s", qPrintable(damage), command) << damage << command;
+            }
         }
     }
     void readersRefuse()
