@@ -4,6 +4,7 @@
 #include "TestDatabases.h"
 
 #include "common/DataPaths.h"
+#include "common/NameText.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/SqlText.h"
 
@@ -399,13 +400,16 @@ void TestStatementTexts::longTextsReadBackWhole()
     QCOMPARE(text.size(), length);
 
     CSystem s = BrakeSystem();
+    // A system's name has a limit of its own, the same on every engine; the other texts none.
     s.Sys_Name = text;
+    while (s.Sys_Name.toUtf8().size() > CNameText::MaxSystemNameBytes)
+        s.Sys_Name.chop(1);
     s.Sys_Notes = text;
     int sys = 0;
     QVERIFY(db.Model().AddSystem(s, &sys));
     CSystemList systems;
     QVERIFY(db.Model().GetSystem(systems, sys));
-    QCOMPARE(systems.first().Sys_Name, text);
+    QCOMPARE(systems.first().Sys_Name, s.Sys_Name);
     QCOMPARE(systems.first().Sys_Notes, text);
 
     CHazard h = OverspeedHazard();

@@ -387,7 +387,7 @@ void TestStoreBackends::unknownStoredDistributionsAreRefused()
                            : m.GetUncertaintiesOfHazard(list, haz)));
         QCOMPARE(prompter.Messages().size(), 1);
         QVERIFY2(prompter.Messages().front().contains(QRegularExpression(
-                     "^Uncertainty row \\d+ names an unknown field or distribution")),
+                     "\nUncertainty row \\d+ names an unknown field or distribution")),
                  qPrintable(prompter.Messages().front()));
     }
 }
