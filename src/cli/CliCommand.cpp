@@ -5,7 +5,7 @@
 #include "common/TextLine.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/DataFolder.h"
-#include "model_store/ModelDatabase.h"
+#include "model_store/DatabaseConnection.h"
 
 #include <cstdio>
 
@@ -21,9 +21,10 @@ int CCliCommand::InitStores(const std::function<bool()>& fill)
 {
     if (!CDataPaths::DatabaseServer().isEmpty())
     {
-        // Init's own failures (a database that holds tables) are not the server's: reach it first.
-        CModelDatabase server;
-        if (!server.Open())
+        // Init's own failures (a database that holds tables) are not the server's: reach it
+        // first, as no store (a store's connection would take the database's schema in hand).
+        CDatabaseConnection server(QStringLiteral("Unable to connect to the Database"), 0);
+        if (!server.Open(CDataPaths::DatabaseServer()))
         {
             CPrompter::Message(QStringLiteral("Unable to initialize the database"));
             return StoreFailed;
