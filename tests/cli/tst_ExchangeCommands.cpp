@@ -207,16 +207,17 @@ private slots:
                             QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
         const QString data = dir.filePath("ro");
         QCOMPARE(Quillon(data, {"demo"}).exitCode, 0);
-        for (const QString& file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
-                                    "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
-            QFile::remove(QDir(data).filePath(file));
+        for (const char* file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
+                                 "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
+            QFile::remove(QDir(data).filePath(QString::fromUtf8(file)));
         const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                               QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
         for (const QString& path : {data, data + "/Data", data + "/EventTree"})
             QVERIFY(QFile::setPermissions(path, readOnly));
-        for (const QString& file : {"/Data/Quillon.mdb", "/Data/QuillonHistory.mdb"})
-            QVERIFY(QFile::setPermissions(data + file, readOnly & ~QFile::ExeOwner &
-                                                           ~QFile::ExeOther & ~QFile::ExeGroup));
+        for (const char* file : {"/Data/Quillon.mdb", "/Data/QuillonHistory.mdb"})
+            QVERIFY(QFile::setPermissions(data + QString::fromUtf8(file),
+                                          readOnly & ~QFile::ExeOwner & ~QFile::ExeOther &
+                                              ~QFile::ExeGroup));
         // Writable again at the end, so that the folder can be removed.
         const auto restore = qScopeGuard(
             [&]
