@@ -109,7 +109,6 @@ bool CModelUndo::Apply(CModelEdit& edit, bool undo)
         m_Store && (undo ? edit.Undo(*m_Store, &refusal) : edit.Redo(*m_Store, &refusal));
     if (ok)
     {
-        emit Applied();
         if (undo)
             m_Events.Announce(edit.After(), edit.Before());
         else

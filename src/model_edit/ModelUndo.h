@@ -35,7 +35,7 @@ public:
     void Record(const QString& text, const CRowScope& scope, const std::function<void()>& work);
     // Called by the work while it runs: the edit reaches further than its scope said.
     void Widen(const CRowScope& more);
-    // Adds an edit made elsewhere (tests, the command line's scripts) as done.
+    // Adds an edit as done: its first redo writes nothing.
     void Push(std::unique_ptr<CModelEdit> edit);
     void Clear();
 
@@ -44,8 +44,6 @@ public:
     bool Redo();
 
 signals:
-    // An undo or redo wrote the store: whatever shows the model reads it again.
-    void Applied();
     // A step could not be undone or redone: why, in the program's words. The step is dropped.
     void Refused(const QString& why);
 

@@ -146,13 +146,11 @@ bool CDatabaseConnection::StandInTables(int from)
          m_Dialect->Schema(CSchemaLadder::Steps(*StoreOf(m_StoreKey, IsServer()), from)))
     {
         const QRegularExpressionMatch match = create.match(statement);
+        if (!match.hasMatch())
+            continue; // an index: a stand-in needs none
         bool exists = false;
-        if (!match.hasMatch() || !TableExists(match.captured(1), exists))
-        {
-            if (match.hasMatch())
-                return false;
-            continue;
-        }
+        if (!TableExists(match.captured(1), exists))
+            return false;
         if (exists)
             continue;
         const QString standIn =

@@ -1,6 +1,5 @@
 #include "model_store/TableLayout.h"
 
-#include "model_store/NativeRow.h"
 #include "model_store/RecordBinding.h"
 #include "model_store/SchemaLadder.h"
 #include "model_store/ServerRow.h"
@@ -115,4 +114,3 @@ template <class SourceRow> CTableLayout::Row CTableLayout::Read(const SourceRow&
 
 template CTableLayout::Row CTableLayout::Read(const QSqlQuery&) const;
 template CTableLayout::Row CTableLayout::Read(const CServerRow&) const;
-template CTableLayout::Row CTableLayout::Read(const CNativeRow&) const;

@@ -44,6 +44,6 @@ struct CTableLayout
     // INSERT INTO name (columns) VALUES (?1, ... ?n).
     QByteArray InsertText() const;
 
-    // Reads the current row of a QSqlQuery, CNativeRow or CServerRow.
+    // Reads the current row of a QSqlQuery or CServerRow.
     template <class SourceRow> Row Read(const SourceRow& source) const;
 };

@@ -67,15 +67,13 @@ void CUndoCommands::Install(CQuillonToolSetApp& app, CMainFrame& frame)
     QObject::connect(&stack, &QUndoStack::indexChanged, &frame, texts);
     QObject::connect(&stack, &QUndoStack::undoTextChanged, &frame, texts);
     QObject::connect(&stack, &QUndoStack::redoTextChanged, &frame, texts);
-    QObject::connect(&stack, &QUndoStack::canUndoChanged, &frame, texts);
-    QObject::connect(&stack, &QUndoStack::canRedoChanged, &frame, texts);
     QObject::connect(&app.m_Session, &CSessionState::Changed, &frame,
                      [&app, &r] { ShowTexts(app, r); });
     ShowTexts(app, r);
 
     // The views follow what an undo or redo wrote through the model events; what was run is no
     // longer what the store holds.
-    QObject::connect(&undo, &CModelUndo::Applied, &frame,
+    QObject::connect(&undo.Events(), &CModelEvents::Settled, &frame,
                      [&app] { app.m_Session.SetResultsValid(false); });
     QObject::connect(&undo, &CModelUndo::Refused, &frame,
                      [](const QString& why) { CPrompter::Status(why); });
