@@ -1,6 +1,7 @@
 #include "shell/CommandRegistry.h"
 
 #include "common/SessionState.h"
+#include "shell/CommandMenus.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,23 +12,55 @@ CCommandRegistry::CCommandRegistry(CSessionState& session, QObject* parent)
     connect(&m_Session, &CSessionState::Changed, this, &CCommandRegistry::UpdateActions);
 }
 
+void CCommandRegistry::Add(CCommandDescriptor command)
+{
+    const int id = command.id;
+    if (!m_Entries.contains(id))
+        m_Order << id;
+    CEntry& entry = m_Entries[id];
+    const bool shown = !command.text.isEmpty();
+    entry.command = std::move(command);
+    if (shown && !entry.action)
+    {
+        const CCommandDescriptor& c = entry.command;
+        auto* action = new QAction(c.text, this);
+        action->setData(id);
+        action->setObjectName(QStringLiteral("command%1").arg(id));
+        action->setStatusTip(c.statusTip);
+        if (!c.toolTip.isEmpty())
+            action->setToolTip(c.toolTip);
+        if (!c.icon.isNull())
+            action->setIcon(c.icon);
+        action->setShortcuts(c.keys);
+        SetAction(id, action);
+    }
+    UpdateActions();
+}
+
 void CCommandRegistry::Add(int id, Handler handler, Rule enabled)
 {
-    CEntry& entry = m_Entries[id];
-    entry.handler = std::move(handler);
-    entry.enabled = std::move(enabled);
+    CCommandDescriptor command = m_Entries.value(id).command;
+    command.id = id;
+    command.handler = std::move(handler);
+    command.enabled = std::move(enabled);
+    if (!m_Entries.contains(id))
+        m_Order << id;
+    m_Entries[id].command = std::move(command);
     UpdateActions();
 }
 
 void CCommandRegistry::SetHandler(int id, Handler handler)
 {
-    m_Entries[id].handler = std::move(handler);
+    m_Entries[id].command.handler = std::move(handler);
     UpdateActions();
 }
 
 void CCommandRegistry::SetAction(int id, QAction* action)
 {
+    if (!m_Entries.contains(id))
+        m_Order << id;
     m_Entries[id].action = action;
+    m_Entries[id].command.id = id;
     connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
     UpdateActions();
 }
@@ -38,10 +71,26 @@ QAction* CCommandRegistry::Action(int id) const
     return it == m_Entries.end() ? nullptr : it->action.data();
 }
 
+int CCommandRegistry::IdOf(const QAction* action)
+{
+    return action ? action->data().toInt() : 0;
+}
+
+QList<const CCommandDescriptor*> CCommandRegistry::Commands() const
+{
+    QList<const CCommandDescriptor*> commands;
+    for (int id : m_Order)
+        commands << &m_Entries.find(id)->command;
+    return commands;
+}
+
 bool CCommandRegistry::IsEnabled(int id) const
 {
     const auto it = m_Entries.find(id);
-    return it != m_Entries.end() && it->handler && (!it->enabled || it->enabled(m_Session));
+    if (it == m_Entries.end())
+        return false;
+    const CCommandDescriptor& c = it->command;
+    return c.handler && (!c.enabled || c.enabled(m_Session));
 }
 
 bool CCommandRegistry::Execute(int id)
@@ -50,7 +99,7 @@ bool CCommandRegistry::Execute(int id)
     if (!IsEnabled(id))
         return false;
     // A copy: the command may replace its own entry while it runs.
-    const Handler handler = m_Entries.value(id).handler;
+    const Handler handler = m_Entries.value(id).command.handler;
     handler();
     UpdateActions();
     return true;
@@ -63,11 +112,15 @@ void CCommandRegistry::UpdateActions()
             it->action->setEnabled(IsEnabled(it.key()));
 }
 
-QAction* CCommandRegistry::AddEntry(QMenu* menu, const QString& text, int id, bool disabled)
+void CCommandRegistry::FillMenu(QMenu* menu, CCommandPlace::Bar bar)
 {
-    QAction* action = menu->addAction(text);
-    action->setData(id);
-    action->setEnabled(!disabled && IsEnabled(id));
-    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
-    return action;
+    CCommandMenus::Fill(
+        menu, *this, bar,
+        [this](QMenu* to, const CCommandDescriptor& c, const CCommandPlace& place)
+        {
+            QAction* action = to->addAction(place.text.isEmpty() ? c.text : place.text);
+            action->setData(c.id);
+            action->setEnabled(IsEnabled(c.id) && (!c.entryEnabled || c.entryEnabled(m_Session)));
+            connect(action, &QAction::triggered, this, [this, id = c.id] { Execute(id); });
+        });
 }

@@ -371,33 +371,13 @@ void CLeftView::mousePressEvent(QMouseEvent* event)
 
 QMenu* CLeftView::CreateContextMenu(QTreeWidgetItem* item, QWidget* parent)
 {
-    const int kind = KindOf(item);
+    // The menu offers what the commands' rules allow for the current item.
+    if (item && item != currentItem())
+        setCurrentItem(item);
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("systemTreeMenu"));
-    auto add = [&](QMenu* to, const QString& text, int id, bool disabled)
-    {
-        if (m_Commands)
-            m_Commands->AddEntry(to, text, id, disabled);
-        else
-            to->addAction(text)->setEnabled(false);
-    };
-    QMenu* addMenu = menu->addMenu(QStringLiteral("Add "));
-    add(addMenu, QStringLiteral("Subsystem..."), CommandId::AddSubsystem, kind != SystemItem);
-    add(addMenu, QStringLiteral("Function..."), CommandId::AddFunction,
-        kind == FunctionItem || kind == HazardItem);
-    add(addMenu, QStringLiteral("Hazard..."), CommandId::AddHazard, kind == HazardItem);
-    menu->addSeparator();
-    add(menu, QStringLiteral("Edit..."), CommandId::Edit, false);
-    add(menu, QStringLiteral("Delete"), CommandId::Delete, false);
-    menu->addSeparator();
-    add(menu, QStringLiteral("Run                               F5"), CommandId::Run, false);
-    add(menu, QStringLiteral("Risk Assessment Report"), CommandId::Report, false);
-    add(menu, QStringLiteral("Uncertainty Analysis..."), CommandId::UncertaintyAnalysis, false);
-    add(menu, QStringLiteral("Compare with..."), CommandId::CompareVersions, kind != SystemItem);
-    menu->addSeparator();
-    add(menu, QStringLiteral("Copy                          Ctrl+C"), CommandId::Copy,
-        kind == SystemItem);
-    add(menu, QStringLiteral("Paste                         Ctrl+P"), CommandId::Paste, !HasCopy());
+    if (m_Commands)
+        m_Commands->FillMenu(menu, CCommandPlace::Bar::TreeMenu);
     return menu;
 }
 

@@ -13,7 +13,7 @@
 #include "risk_analysis/SystemRun.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
-#include "shell/CommandActions.h"
+#include "shell/CommandMenus.h"
 #include "shell/CommandRegistry.h"
 #include "shell/LeftView.h"
 #include "shell/MainStatusBar.h"
@@ -70,14 +70,6 @@ bool CMainFrame::Create()
         CPrompter::Message(QStringLiteral("Error: Unable to create timer."));
         return false;
     }
-    m_Actions = std::make_unique<CCommandActions>(this);
-    m_Actions->BuildToolBar();
-    m_Actions->BuildMenus();
-    for (int id : m_Actions->Ids())
-        m_Commands->SetAction(id, m_Actions->Action(id));
-    for (QMenu* menu : m_Actions->Menus())
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-
     auto* help = new QAction(this);
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setObjectName(QStringLiteral("contextHelp"));
@@ -169,6 +161,13 @@ bool CMainFrame::ExecuteCommand(int id)
     return m_Commands->Execute(id);
 }
 
+void CMainFrame::BuildCommandBars()
+{
+    for (QMenu* menu : CCommandMenus::Build(this, *m_Commands))
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    UpdateCommandStates();
+}
+
 void CMainFrame::UpdateCommandStates()
 {
     m_Commands->UpdateActions();
@@ -176,7 +175,7 @@ void CMainFrame::UpdateCommandStates()
 
 QAction* CMainFrame::Action(int id) const
 {
-    return m_Actions ? m_Actions->Action(id) : nullptr;
+    return m_Commands->Action(id);
 }
 
 void CMainFrame::SetActiveView(QWidget* view)

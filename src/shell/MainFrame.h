@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class CCommandActions;
 class CCommandRegistry;
 class CMainStatusBar;
 class CQuillonToolSetApp;
@@ -55,7 +54,8 @@ public:
     // system tree, the event tree tabs and the result lists.
     void MoveToPane(int step);
 
-    CCommandActions& Actions() const { return *m_Actions; }
+    // The menus and the toolbar, from the commands declared in the registry.
+    void BuildCommandBars();
     QAction* Action(int id) const;
     CMainStatusBar* StatusBar() const { return m_StatusBar; }
     QSplitter* OuterSplitter() const { return m_Outer; }
@@ -69,7 +69,6 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
 
     CQuillonToolSetApp& m_App;
-    std::unique_ptr<CCommandActions> m_Actions;
     CMainStatusBar* m_StatusBar = nullptr;
     QSplitter* m_Outer = nullptr;
     QSplitter* m_Inner = nullptr;

@@ -1,14 +1,13 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
-#include "shell/CommandRegistry.h"
 #include "common/DataPaths.h"
 #include "common/ui/ShellIcons.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/AboutDlg.h"
-#include "shell/CommandActions.h"
+#include "shell/CommandRegistry.h"
 #include "shell/FlashWindow.h"
 #include "shell/GuiPrompter.h"
 #include "shell/MainStatusBar.h"
@@ -109,7 +108,7 @@ private slots:
         QStringList tips, statusTexts;
         for (QAction* a : toolBar->actions())
         {
-            ids << (a->isSeparator() ? 0 : CCommandActions::IdOf(a));
+            ids << (a->isSeparator() ? 0 : CCommandRegistry::IdOf(a));
             if (!a->isSeparator())
             {
                 tips << a->toolTip();
@@ -123,12 +122,11 @@ private slots:
         QCOMPARE(tips, (QStringList{" Add New System", "Open system List", " Add Hazard",
                                     " Add Subsystem", " Add Function", " Edit", " Delete", "Undo",
                                     "Redo", "Run", " Risk Assessment Report", "Help"}));
-        QCOMPARE(statusTexts,
-                 (QStringList{"Add New system", "Open System", "Add Hazard Details",
-                              "Add Subsystem", "Add Function", "Edit ", "Delete",
-                              "Undoes the last change of the model",
-                              "Makes the last undone change again", "Run system",
-                              "Risk Assessment Report", "Help"}));
+        QCOMPARE(statusTexts, (QStringList{"Add New system", "Open System", "Add Hazard Details",
+                                           "Add Subsystem", "Add Function", "Edit ", "Delete",
+                                           "Undoes the last change of the model",
+                                           "Makes the last undone change again", "Run system",
+                                           "Risk Assessment Report", "Help"}));
         QCOMPARE(f.frame.Action(Run)->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(f.frame.Action(Delete)->shortcut(), QKeySequence(Qt::Key_Delete));
         QCOMPARE(f.frame.Action(Copy)->shortcut(), QKeySequence("Ctrl+C"));
@@ -136,8 +134,9 @@ private slots:
         QCOMPARE(f.frame.Action(Undo)->shortcut(), QKeySequence("Ctrl+Z"));
         QCOMPARE(f.frame.Action(Redo)->shortcuts(),
                  (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
-        for (int id : f.frame.Actions().Ids())
-            QCOMPARE(f.frame.Action(id)->data().toInt(), id);
+        for (const CCommandDescriptor* c : f.frame.Commands().Commands())
+            if (QAction* action = f.frame.Action(c->id))
+                QCOMPARE(action->data().toInt(), c->id);
     }
 
     void panesAndTabs()

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QString>
+#include "common/ui/CommandPlace.h"
 
-class QAction;
 class QMenu;
 
-// Where a view's context menu and keys find the window's commands: an entry shows a command,
-// enabled as its rule says, and giving the command runs it only when it is enabled. The window's
-// command registry is the one source; a view without it offers nothing.
+// Where a view's context menu and keys find the window's commands: the menu holds the commands
+// declared for it, each enabled as its rules say, and giving a command runs it only when it is
+// enabled. The window's command registry is the one source; a view without it offers nothing.
 class CCommandSource
 {
 public:
-    // A menu entry for command id with the menu's own text, disabled as well when the menu says
-    // so.
-    virtual QAction* AddEntry(QMenu* menu, const QString& text, int id, bool disabled = false) = 0;
+    // Adds to menu the entries of the commands placed on bar (a context menu).
+    virtual void FillMenu(QMenu* menu, CCommandPlace::Bar bar) = 0;
     // Runs the command when it is enabled; false when it is not.
     virtual bool Execute(int id) = 0;
 

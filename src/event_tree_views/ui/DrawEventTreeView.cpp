@@ -121,20 +121,8 @@ QMenu* CDrawEventTreeView::CreateContextMenu(QWidget* parent)
     NoteSelectedKind();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("editorMenu"));
-    auto add = [&](QMenu* to, const QString& text, int id)
-    {
-        if (m_Commands)
-            m_Commands->AddEntry(to, text, id);
-        else
-            to->addAction(text)->setEnabled(false);
-    };
-    QMenu* addMenu = menu->addMenu(QStringLiteral("&Add"));
-    addMenu->setObjectName(QStringLiteral("editorAddMenu"));
-    add(addMenu, QStringLiteral("&Event..."), CommandId::AddEventNode);
-    add(addMenu, QStringLiteral("&Accident..."), CommandId::AddAccidentNode);
-    menu->addSeparator();
-    add(menu, QStringLiteral("E&dit..."), CommandId::EditNode);
-    add(menu, QStringLiteral("De&lete"), CommandId::DeleteNode);
+    if (m_Commands)
+        m_Commands->FillMenu(menu, CCommandPlace::Bar::EditorMenu);
     return menu;
 }
 

@@ -40,6 +40,11 @@ bool CEnableRules::VersionSelected(const CSessionState& s)
     return ItemSelected(s) && s.SelectedKind() == CSessionState::SystemItem;
 }
 
+bool CEnableRules::CanCopy(const CSessionState& s)
+{
+    return ItemSelected(s) && s.SelectedKind() != CSessionState::SystemItem;
+}
+
 bool CEnableRules::CanPaste(const CSessionState& s)
 {
     return ItemSelected(s) && s.HasCopy();

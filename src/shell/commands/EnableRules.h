@@ -20,6 +20,9 @@ public:
     static bool CanAddHazard(const CSessionState& s);
     static bool CanAddSubsystem(const CSessionState& s);
     static bool CanAddFunction(const CSessionState& s);
+    // Copy from the tree's menu: an item below the version is selected (the key on a version
+    // says it cannot be copied).
+    static bool CanCopy(const CSessionState& s);
     // Paste: an item is selected and the copied one is still shown.
     static bool CanPaste(const CSessionState& s);
     // Run: an item is selected, or the tree was clicked since the system was opened.

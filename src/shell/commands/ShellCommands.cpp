@@ -4,6 +4,7 @@
 #include "common/HelpLauncher.h"
 #include "common/HelpTopics.h"
 #include "common/Prompter.h"
+#include "common/ui/ShellIcons.h"
 #include "model_edit/ModelUndo.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/AboutDlg.h"
@@ -62,6 +63,20 @@ template <class Command> std::function<void()> EditorCommand(CQuillonToolSetApp&
             Command(app, *app.m_pEditorView).Execute();
     };
 }
+
+using Place = CCommandPlace;
+const QString FileMenu = QStringLiteral("&File");
+const QString HistoryMenu = QStringLiteral("&View History");
+const QString RecoverMenu = QStringLiteral("&Recover");
+const QString ReportMenu = QStringLiteral("R&eport");
+const QString HelpMenu = QStringLiteral("&Help");
+const QString TreeAdd = QStringLiteral("Add ");
+const QString EditorAdd = QStringLiteral("&Add");
+
+QIcon Icon(int id)
+{
+    return CShellIcons::ToolbarIcon(id);
+}
 } // namespace
 
 void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
@@ -71,57 +86,268 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     using R = CEnableRules;
     using Kind = CRecoverListKind;
 
-    // File
-    // What a new system or an imported version makes is new rows only.
-    const auto newRows = [&app] { return CRowScope::NewRows(*app.m_pModelStore); };
-    r.Add(AddNewSystem,
-          CUndoCommands::Recorded(
-              app, [] { return QStringLiteral("Add New System"); }, newRows,
-              [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); }),
-          R::Writes());
-    r.Add(OpenSystem, [&app, &frame] { OpenSystemFromList(app, frame); });
-    r.Add(ExportSystem, [&app, &frame] { CExportSystemCommand(app, &frame).Execute(); });
-    r.Add(ConnectDatabase, [&app, &frame] { CConnectDatabaseCommand(app, frame).Execute(); });
-    r.Add(ImportSystem,
-          CUndoCommands::Recorded(
-              app, [] { return QStringLiteral("Import System"); }, newRows,
-              [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); }),
-          R::Writes());
-    r.Add(
-        CloseSystem, [&frame] { frame.OnClose(); }, R::SystemOpen);
-    r.Add(Exit, [&frame] { frame.close(); });
-    // View History
-    r.Add(EventHistory, [&app, &frame] { CHistoryLibraryCommands::ShowEventHistory(app, &frame); });
-    r.Add(AccidentHistory,
-          [&app, &frame] { CHistoryLibraryCommands::ShowAccidentHistory(app, &frame); });
-    // Recover
     // Each command that writes the model is kept as one step of the open system's history.
-    const auto openSystem = [&app] { return CUndoCommands::OpenSystem(app); };
     const auto recorded =
         [&app](const QString& text, CUndoCommands::Scope scope, std::function<void()> handler)
     {
         return CUndoCommands::Recorded(
             app, [text] { return text; }, std::move(scope), std::move(handler));
     };
-    const auto recover = [&](int id, const QString& text, Kind::Kind kind)
+    // What a new system or an imported version makes is new rows only.
+    const auto newRows = [&app] { return CRowScope::NewRows(*app.m_pModelStore); };
+    const auto openSystem = [&app] { return CUndoCommands::OpenSystem(app); };
+    const auto below = [&app] { return CUndoCommands::BelowSelected(app); };
+    const auto selected = [&app] { return CUndoCommands::SelectedItem(app); };
+    const auto currentHazard = [&app] { return CUndoCommands::CurrentHazard(app); };
+    const auto named = [&app](const QString& verb)
+    { return [&app, verb] { return verb + u' ' + CUndoCommands::SelectedLabel(app); }; };
+
+    // File
+    r.Add({.id = AddNewSystem,
+           .text = QStringLiteral("&Add New System..."),
+           .statusTip = QStringLiteral("Add New system"),
+           .toolTip = QStringLiteral(" Add New System"),
+           .icon = Icon(AddNewSystem),
+           .places = {Place::Menu(FileMenu, 1000), Place::Tool(100)},
+           .enabled = R::Writes(),
+           .handler = recorded(QStringLiteral("Add New System"), newRows,
+                               [&app, &frame] { CAddNewSystemCommand(app, &frame).Execute(); })});
+    r.Add({.id = OpenSystem,
+           .text = QStringLiteral("V&iew System List..."),
+           .statusTip = QStringLiteral("Open System"),
+           .toolTip = QStringLiteral("Open system List"),
+           .icon = Icon(OpenSystem),
+           .places = {Place::Menu(FileMenu, 1010), Place::Tool(110)},
+           .handler = [&app, &frame] { OpenSystemFromList(app, frame); }});
+    r.Add({.id = ExportSystem,
+           .text = QStringLiteral("E&xport System..."),
+           .statusTip = QStringLiteral("Export the selected system version to a file"),
+           .places = {Place::Menu(FileMenu, 1100)},
+           .handler = [&app, &frame] { CExportSystemCommand(app, &frame).Execute(); }});
+    r.Add({.id = ImportSystem,
+           .text = QStringLiteral("I&mport System..."),
+           .statusTip = QStringLiteral("Import a system version from a model file"),
+           .places = {Place::Menu(FileMenu, 1110)},
+           .enabled = R::Writes(),
+           .handler = recorded(QStringLiteral("Import System"), newRows,
+                               [&app, &frame] { CImportSystemCommand(app, &frame).Execute(); })});
+    r.Add({.id = ConnectDatabase,
+           .text = QStringLiteral("Connect to &Database..."),
+           .statusTip =
+               QStringLiteral("Open the models of another data folder or of a database server"),
+           .places = {Place::Menu(FileMenu, 1200)},
+           .handler = [&app, &frame] { CConnectDatabaseCommand(app, frame).Execute(); }});
+    r.Add({.id = CloseSystem,
+           .text = QStringLiteral("&Close"),
+           .places = {Place::Menu(FileMenu, 1300)},
+           .enabled = R::SystemOpen,
+           .handler = [&frame] { frame.OnClose(); }});
+    r.Add({.id = Exit,
+           .text = QStringLiteral("&Exit"),
+           .places = {Place::Menu(FileMenu, 1310)},
+           .handler = [&frame] { frame.close(); }});
+
+    // Edit: Undo, Redo and Undo History...
+    CUndoCommands::Install(app, frame);
+
+    // View History
+    r.Add({.id = EventHistory,
+           .text = QStringLiteral("Event Histor&y..."),
+           .places = {Place::Menu(HistoryMenu, 3000)},
+           .handler = [&app, &frame] { CHistoryLibraryCommands::ShowEventHistory(app, &frame); }});
+    r.Add(
+        {.id = AccidentHistory,
+         .text = QStringLiteral("Accide&nt History..."),
+         .places = {Place::Menu(HistoryMenu, 3010)},
+         .handler = [&app, &frame] { CHistoryLibraryCommands::ShowAccidentHistory(app, &frame); }});
+
+    // Recover
+    const auto recover =
+        [&](int id, const QString& text, int order, const QString& step, Kind::Kind kind)
     {
-        r.Add(id,
-              recorded(text, openSystem,
-                       [&app, &frame, kind] { CRecoverCommands::Execute(app, frame, kind); }),
-              R::Writes(R::SystemOpen));
+        r.Add({.id = id,
+               .text = text,
+               .places = {Place::Menu(RecoverMenu, order)},
+               .enabled = R::Writes(R::SystemOpen),
+               .handler = recorded(step, openSystem,
+                                   [&app, &frame, kind]
+                                   { CRecoverCommands::Execute(app, frame, kind); })});
     };
-    recover(RecoverSystem, QStringLiteral("Recover System"), Kind::System);
-    recover(RecoverSubsystemOrFunction, QStringLiteral("Recover Subsystem or Function"),
-            Kind::SubsystemOrFunction);
-    recover(RecoverHazard, QStringLiteral("Recover Hazard"), Kind::Hazard);
-    recover(RecoverEvent, QStringLiteral("Recover Event or Accident"), Kind::Event);
-    // A form's save into a new version reaches every version of the system.
+    recover(RecoverSystem, QStringLiteral("&System..."), 4000, QStringLiteral("Recover System"),
+            Kind::System);
+    recover(RecoverSubsystemOrFunction, QStringLiteral("SubSystem or& Function..."), 4010,
+            QStringLiteral("Recover Subsystem or Function"), Kind::SubsystemOrFunction);
+    recover(RecoverHazard, QStringLiteral("Ha&zard..."), 4020, QStringLiteral("Recover Hazard"),
+            Kind::Hazard);
+    recover(RecoverEvent, QStringLiteral("&Event or Accident..."), 4030,
+            QStringLiteral("Recover Event or Accident"), Kind::Event);
+
+    // Report
+    r.Add({.id = Report,
+           .text = QStringLiteral("Risk A&ssessment Report"),
+           .statusTip = QStringLiteral("Risk Assessment Report"),
+           .toolTip = QStringLiteral(" Risk Assessment Report"),
+           .icon = Icon(Report),
+           .places = {Place::Menu(ReportMenu, 5000), Place::Tool(510),
+                      Place::Tree(310, QStringLiteral("Risk Assessment Report"))},
+           .enabled = R::CanReport,
+           .handler = [&app, &frame] { CReportCommand(app, frame).Execute(); }});
+    r.Add({.id = CheckModel,
+           .text = QStringLiteral("&Check Model..."),
+           .statusTip = QStringLiteral("Lists what a run of the open system would take silently"),
+           .places = {Place::Menu(ReportMenu, 5010)},
+           .handler = [&app] { CCheckModelCommand::Execute(app); }});
+    r.Add({.id = UncertaintyAnalysis,
+           .text = QStringLiteral("&Uncertainty Analysis..."),
+           .statusTip = QStringLiteral("Samples the inputs' distributions: how sure the verdict "
+                                       "is, and which inputs drive it"),
+           .places = {Place::Menu(ReportMenu, 5020),
+                      Place::Tree(320, QStringLiteral("Uncertainty Analysis..."))},
+           .enabled = R::CanReport,
+           .handler = [&app, &frame] { CUncertaintyAnalysisCommand(app, &frame).Execute(); }});
+    r.Add({.id = CompareVersions,
+           .text = QStringLiteral("Compare &with..."),
+           .statusTip =
+               QStringLiteral("Compares the selected version with another version of the system"),
+           .places = {Place::Menu(ReportMenu, 5030),
+                      Place::Tree(330, QStringLiteral("Compare with..."))},
+           .enabled = R::VersionSelected,
+           .handler = [&app, &frame] { CCompareVersionsCommand(app, &frame).Execute(); }});
+
+    // Help
+    const auto helpFile = [] { CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile); };
+    r.Add({.id = HelpFile,
+           .text = QStringLiteral("&Toravin Model Vozezur Help  F1"),
+           .places = {Place::Menu(HelpMenu, 6000)},
+           .handler = helpFile});
+    r.Add({.id = HelpContents,
+           .text = QStringLiteral("Contents ..........."),
+           .places = {Place::Menu(HelpMenu, 6010)},
+           .handler = [] { CHelpLauncher::OpenTopic(HelpTopics::DispalyPage); }});
+    r.Add({.id = HelpIndex,
+           .text = QStringLiteral("Index .........."),
+           .places = {Place::Menu(HelpMenu, 6020)},
+           .handler = helpFile});
+    r.Add({.id = About,
+           .text = QStringLiteral("A&bout Toravin Model Vozezur..."),
+           .places = {Place::Menu(HelpMenu, 6030)},
+           .handler = [&frame] { CAboutDlg(&frame).exec(); }});
+    r.Add({.id = Help,
+           .text = QStringLiteral("Help"),
+           .statusTip = QStringLiteral("Help"),
+           .toolTip = QStringLiteral("Help"),
+           .icon = Icon(Help),
+           .places = {Place::Tool(520)},
+           .handler = []
+           {
+               CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile);
+               CPrompter::Status(QStringLiteral("Opens the help file.........."));
+           }});
+
+    // The system tree's model commands: the toolbar, the keys and the tree's menu.
+    r.Add({.id = Run,
+           .text = QStringLiteral("Run"),
+           .statusTip = QStringLiteral("Run system"),
+           .toolTip = QStringLiteral("Run"),
+           .icon = Icon(Run),
+           .keys = {QKeySequence(Qt::Key_F5)},
+           .places = {Place::Tool(500),
+                      Place::Tree(300, QStringLiteral("Run                               F5"))},
+           .enabled = R::CanRun,
+           .handler = [&app, &frame] { CRunCommand(app, frame.SystemRun()).Execute(); }});
+    r.Add(
+        ShowEventTree, [&tree] { tree.ShowEventTree(); }, R::TreeActive);
+    r.Add({.id = AddHazard,
+           .text = QStringLiteral("Add Hazard"),
+           .statusTip = QStringLiteral("Add Hazard Details"),
+           .toolTip = QStringLiteral(" Add Hazard"),
+           .icon = Icon(AddHazard),
+           .places = {Place::Tool(200), Place::Tree(120, QStringLiteral("Hazard..."), TreeAdd)},
+           .enabled = R::Writes(R::CanAddHazard),
+           .handler = recorded(QStringLiteral("Add Hazard"), below,
+                               [&app, &tree] { CAddHazardCommand(app, tree).Execute(); })});
+    r.Add({.id = AddSubsystem,
+           .text = QStringLiteral("Add Subsystem"),
+           .statusTip = QStringLiteral("Add Subsystem"),
+           .toolTip = QStringLiteral(" Add Subsystem"),
+           .icon = Icon(AddSubsystem),
+           .places = {Place::Tool(210), Place::Tree(100, QStringLiteral("Subsystem..."), TreeAdd)},
+           .enabled = R::Writes(R::CanAddSubsystem),
+           .handler = recorded(QStringLiteral("Add Subsystem"), below,
+                               [&app, &tree] { CAddSubsystemCommand(app, tree).Execute(); })});
+    r.Add({.id = AddFunction,
+           .text = QStringLiteral("Add Function"),
+           .statusTip = QStringLiteral("Add Function"),
+           .toolTip = QStringLiteral(" Add Function"),
+           .icon = Icon(AddFunction),
+           .places = {Place::Tool(220), Place::Tree(110, QStringLiteral("Function..."), TreeAdd)},
+           .enabled = R::Writes(R::CanAddFunction),
+           .handler = recorded(QStringLiteral("Add Function"), below,
+                               [&app, &tree] { CAddFunctionCommand(app, tree).Execute(); })});
+    // A form opens only where its Save can write.
+    r.Add(
+        {.id = Edit,
+         .text = QStringLiteral("Edit"),
+         .statusTip = QStringLiteral("Edit "),
+         .toolTip = QStringLiteral(" Edit"),
+         .icon = Icon(Edit),
+         .places = {Place::Tool(300), Place::Tree(200, QStringLiteral("Edit..."))},
+         .enabled = R::Writes(R::ItemSelected),
+         .handler = CUndoCommands::Recorded(app, named(QStringLiteral("Edit")), selected,
+                                            [&app, &tree] { CEditCommand(app, tree).Execute(); })});
+    r.Add({.id = Delete,
+           .text = QStringLiteral("Delete"),
+           .statusTip = QStringLiteral("Delete"),
+           .toolTip = QStringLiteral(" Delete"),
+           .icon = Icon(Delete),
+           .keys = {QKeySequence(Qt::Key_Delete)},
+           .places = {Place::Tool(310), Place::Tree(210, QStringLiteral("Delete"))},
+           .enabled = R::Writes(R::ItemSelected),
+           .handler = CUndoCommands::Recorded(app, named(QStringLiteral("Delete")), openSystem,
+                                              [&app, &tree]
+                                              { CDeleteItemCommand(app, tree).Execute(); })});
+    r.Add({.id = Copy,
+           .text = QStringLiteral("Copy"),
+           .keys = {QKeySequence(Qt::CTRL | Qt::Key_C)},
+           .places = {Place::Tree(400, QStringLiteral("Copy                          Ctrl+C"))},
+           .enabled = R::ItemSelected,
+           .entryEnabled = R::CanCopy,
+           .handler = [&tree] { CCopyItemCommand(tree).Execute(); }});
+    r.Add({.id = Paste,
+           .text = QStringLiteral("Paste"),
+           .keys = {QKeySequence(Qt::CTRL | Qt::Key_P)},
+           .places = {Place::Tree(410, QStringLiteral("Paste                         Ctrl+P"))},
+           .enabled = R::Writes(R::CanPaste),
+           .handler =
+               CUndoCommands::Recorded(app, named(QStringLiteral("Paste into")), openSystem,
+                                       [&app, &tree] { CPasteItemCommand(app, tree).Execute(); })});
+
+    // The event tree editor's menu
+    const auto editor =
+        [&](int id, const Place& place, const QString& step, std::function<void()> handler)
+    {
+        r.Add({.id = id,
+               .places = {place},
+               .enabled = R::Writes(R::EditorCommand(id)),
+               .handler = recorded(step, currentHazard, std::move(handler))});
+    };
+    editor(AddEventNode, Place::Editor(100, QStringLiteral("&Event..."), EditorAdd),
+           QStringLiteral("Add Event"), EditorCommand<CAddEventCommand>(app));
+    editor(AddAccidentNode, Place::Editor(110, QStringLiteral("&Accident..."), EditorAdd),
+           QStringLiteral("Add Accident"), EditorCommand<CAddAccidentCommand>(app));
+    editor(EditNode, Place::Editor(200, QStringLiteral("E&dit...")),
+           QStringLiteral("Edit Event Tree Node"), EditorCommand<CEditNodeCommand>(app));
+    editor(DeleteNode, Place::Editor(210, QStringLiteral("De&lete")),
+           QStringLiteral("Delete Event Tree Node"), EditorCommand<CDeleteNodeCommand>(app));
+
+    // What goes with the commands: a form's save into a new version reaches every version of
+    // the system; the models follower; the hazard form's side; recovering a deleted system
+    // from the tree's question.
     app.m_SaveAsNewVersion = [&app, &tree]
     {
         app.Undo().Widen(CUndoCommands::OpenSystem(app));
         return CSaveAsNewVersionCommand(app, tree).Execute();
     };
-    CUndoCommands::Install(app, frame);
     new CModelsFollower(app, &frame);
     new CHazardFormSide(app, &frame);
     tree.SetRecoverSystemHandler(
@@ -133,81 +359,6 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
                               { recovered = CRecoverCommands::RecoverDeletedSystem(app, frame); });
             return recovered;
         });
-    // Report
-    r.Add(
-        Report, [&app, &frame] { CReportCommand(app, frame).Execute(); }, R::CanReport);
-    r.Add(CheckModel, [&app] { CCheckModelCommand::Execute(app); });
-    r.Add(
-        UncertaintyAnalysis, [&app, &frame] { CUncertaintyAnalysisCommand(app, &frame).Execute(); },
-        R::CanReport);
-    r.Add(
-        CompareVersions, [&app, &frame] { CCompareVersionsCommand(app, &frame).Execute(); },
-        R::VersionSelected);
-    // Help
-    const auto helpFile = [] { CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile); };
-    r.Add(HelpFile, helpFile);
-    r.Add(HelpIndex, helpFile);
-    r.Add(HelpContents, [] { CHelpLauncher::OpenTopic(HelpTopics::DispalyPage); });
-    r.Add(About, [&frame] { CAboutDlg(&frame).exec(); });
-    r.Add(Help,
-          []
-          {
-              CHelpLauncher::OpenTopic(CHelpLauncher::HelpFile);
-              CPrompter::Status(QStringLiteral("Opens the help file.........."));
-          });
-    // The system tree's model commands
-    r.Add(
-        Run, [&app, &frame] { CRunCommand(app, frame.SystemRun()).Execute(); }, R::CanRun);
-    r.Add(
-        ShowEventTree, [&tree] { tree.ShowEventTree(); }, R::TreeActive);
-    const auto below = [&app] { return CUndoCommands::BelowSelected(app); };
-    const auto selected = [&app] { return CUndoCommands::SelectedItem(app); };
-    const auto currentHazard = [&app] { return CUndoCommands::CurrentHazard(app); };
-    const auto named = [&app](const QString& verb)
-    { return [&app, verb] { return verb + u' ' + CUndoCommands::SelectedLabel(app); }; };
-    r.Add(AddHazard,
-          recorded(QStringLiteral("Add Hazard"), below,
-                   [&app, &tree] { CAddHazardCommand(app, tree).Execute(); }),
-          R::Writes(R::CanAddHazard));
-    r.Add(AddSubsystem,
-          recorded(QStringLiteral("Add Subsystem"), below,
-                   [&app, &tree] { CAddSubsystemCommand(app, tree).Execute(); }),
-          R::Writes(R::CanAddSubsystem));
-    r.Add(AddFunction,
-          recorded(QStringLiteral("Add Function"), below,
-                   [&app, &tree] { CAddFunctionCommand(app, tree).Execute(); }),
-          R::Writes(R::CanAddFunction));
-    // A form opens only where its Save can write.
-    r.Add(Edit,
-          CUndoCommands::Recorded(app, named(QStringLiteral("Edit")), selected,
-                                  [&app, &tree] { CEditCommand(app, tree).Execute(); }),
-          R::Writes(R::ItemSelected));
-    r.Add(Delete,
-          CUndoCommands::Recorded(app, named(QStringLiteral("Delete")), openSystem,
-                                  [&app, &tree] { CDeleteItemCommand(app, tree).Execute(); }),
-          R::Writes(R::ItemSelected));
-    r.Add(
-        Copy, [&tree] { CCopyItemCommand(tree).Execute(); }, R::ItemSelected);
-    r.Add(Paste,
-          CUndoCommands::Recorded(app, named(QStringLiteral("Paste into")), openSystem,
-                                  [&app, &tree] { CPasteItemCommand(app, tree).Execute(); }),
-          R::Writes(R::CanPaste));
 
-    // The event tree editor's context menu
-    r.Add(
-        AddEventNode,
-        recorded(QStringLiteral("Add Event"), currentHazard, EditorCommand<CAddEventCommand>(app)),
-        R::Writes(R::EditorCommand(AddEventNode)));
-    r.Add(AddAccidentNode,
-          recorded(QStringLiteral("Add Accident"), currentHazard,
-                   EditorCommand<CAddAccidentCommand>(app)),
-          R::Writes(R::EditorCommand(AddAccidentNode)));
-    r.Add(EditNode,
-          recorded(QStringLiteral("Edit Event Tree Node"), currentHazard,
-                   EditorCommand<CEditNodeCommand>(app)),
-          R::Writes(R::EditorCommand(EditNode)));
-    r.Add(DeleteNode,
-          recorded(QStringLiteral("Delete Event Tree Node"), currentHazard,
-                   EditorCommand<CDeleteNodeCommand>(app)),
-          R::Writes(R::EditorCommand(DeleteNode)));
+    frame.BuildCommandBars();
 }

@@ -2,6 +2,7 @@
 
 #include "common/CommandIds.h"
 #include "common/Prompter.h"
+#include "common/ui/ShellIcons.h"
 #include "model_edit/ModelUndo.h"
 #include "shell/CommandRegistry.h"
 #include "shell/LeftView.h"
@@ -43,20 +44,40 @@ void CUndoCommands::Install(CQuillonToolSetApp& app, CMainFrame& frame)
     CCommandRegistry& r = frame.Commands();
     CModelUndo& undo = app.Undo();
     using R = CEnableRules;
-    r.Add(
-        Undo, [&app] { app.Undo().Undo(); }, R::Writes(R::CanUndo));
-    r.Add(
-        Redo, [&app] { app.Undo().Redo(); }, R::Writes(R::CanRedo));
+    const QString menu = QStringLiteral("&Edit");
+    r.Add({.id = Undo,
+           .text = QStringLiteral("&Undo"),
+           .statusTip = QStringLiteral("Undoes the last change of the model"),
+           .toolTip = QStringLiteral("Undo"),
+           .icon = CShellIcons::ToolbarIcon(Undo),
+           .keys = {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+           .places = {CCommandPlace::Menu(menu, 2000), CCommandPlace::Tool(400)},
+           .enabled = R::Writes(R::CanUndo),
+           .handler = [&app] { app.Undo().Undo(); }});
+    r.Add({.id = Redo,
+           .text = QStringLiteral("&Redo"),
+           .statusTip = QStringLiteral("Makes the last undone change again"),
+           .toolTip = QStringLiteral("Redo"),
+           .icon = CShellIcons::ToolbarIcon(Redo),
+           .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                    QKeySequence(Qt::CTRL | Qt::Key_Y)},
+           .places = {CCommandPlace::Menu(menu, 2010), CCommandPlace::Tool(410)},
+           .enabled = R::Writes(R::CanRedo),
+           .handler = [&app] { app.Undo().Redo(); }});
     auto history = std::make_shared<QPointer<CUndoHistoryDlg>>();
-    r.Add(UndoHistory,
-          [&app, &frame, history]
-          {
-              if (!*history)
-                  *history = new CUndoHistoryDlg(app.Undo().Stack(), &frame);
-              (*history)->show();
-              (*history)->raise();
-              (*history)->activateWindow();
-          });
+    r.Add({.id = UndoHistory,
+           .text = QStringLiteral("Undo &History..."),
+           .statusTip =
+               QStringLiteral("Lists the changes of the open system that can be undone and redone"),
+           .places = {CCommandPlace::Menu(menu, 2100)},
+           .handler = [&app, &frame, history]
+           {
+               if (!*history)
+                   *history = new CUndoHistoryDlg(app.Undo().Stack(), &frame);
+               (*history)->show();
+               (*history)->raise();
+               (*history)->activateWindow();
+           }});
 
     QUndoStack& stack = undo.Stack();
     const auto texts = [&app, &stack]
