@@ -1,7 +1,5 @@
 #include "shell/CommandMenus.h"
 
-#include "shell/CommandRegistry.h"
-
 #include <QAction>
 #include <QHash>
 #include <QMainWindow>
@@ -30,11 +28,11 @@ private:
 };
 } // namespace
 
-QList<CCommandMenus::CPlaced> CCommandMenus::Placed(const CCommandRegistry& commands,
+QList<CCommandMenus::CPlaced> CCommandMenus::Placed(const Commands& commands,
                                                     CCommandPlace::Bar bar)
 {
     QList<CPlaced> placed;
-    for (const CCommandDescriptor* c : commands.Commands())
+    for (const CCommandDescriptor* c : commands)
         for (const CCommandPlace& place : c->places)
             if (place.bar == bar)
                 placed.append({c, &place});
@@ -44,7 +42,7 @@ QList<CCommandMenus::CPlaced> CCommandMenus::Placed(const CCommandRegistry& comm
     return placed;
 }
 
-void CCommandMenus::Fill(QMenu* menu, const CCommandRegistry& commands, CCommandPlace::Bar bar,
+void CCommandMenus::Fill(QMenu* menu, const Commands& commands, CCommandPlace::Bar bar,
                          const AddEntry& add)
 {
     CSeparators separators;
@@ -65,9 +63,10 @@ void CCommandMenus::Fill(QMenu* menu, const CCommandRegistry& commands, CCommand
     }
 }
 
-QList<QMenu*> CCommandMenus::Build(QMainWindow* window, const CCommandRegistry& commands)
+QList<QMenu*> CCommandMenus::Build(QMainWindow* window, const Commands& commands,
+                                   const ActionOf& actionOf)
 {
-    BuildToolBar(window, commands);
+    BuildToolBar(window, commands, actionOf);
     QList<QMenu*> menus;
     QHash<QString, QMenu*> byTitle;
     CSeparators separators;
@@ -77,16 +76,17 @@ QList<QMenu*> CCommandMenus::Build(QMainWindow* window, const CCommandRegistry& 
         if (!menu)
             menus << (menu = window->menuBar()->addMenu(p.place->menu));
         separators.Before(menu, p.place->order);
-        menu->addAction(commands.Action(p.command->id));
+        menu->addAction(actionOf(p.command->id));
     }
-    for (const CCommandDescriptor* c : commands.Commands())
+    for (const CCommandDescriptor* c : commands)
         if (!c->keys.isEmpty())
-            if (QAction* action = commands.Action(c->id))
+            if (QAction* action = actionOf(c->id))
                 window->addAction(action);
     return menus;
 }
 
-QToolBar* CCommandMenus::BuildToolBar(QMainWindow* window, const CCommandRegistry& commands)
+QToolBar* CCommandMenus::BuildToolBar(QMainWindow* window, const Commands& commands,
+                                      const ActionOf& actionOf)
 {
     auto* toolBar = new QToolBar(QStringLiteral("Toolbar"), window);
     toolBar->setObjectName(QStringLiteral("mainToolBar"));
@@ -98,7 +98,7 @@ QToolBar* CCommandMenus::BuildToolBar(QMainWindow* window, const CCommandRegistr
     for (const CPlaced& p : Placed(commands, CCommandPlace::Bar::ToolBar))
     {
         const int id = p.command->id;
-        QAction* action = commands.Action(id);
+        QAction* action = actionOf(id);
         separators.Before(toolBar, p.place->order);
         toolBar->addAction(action);
         if (QWidget* button = toolBar->widgetForAction(action))

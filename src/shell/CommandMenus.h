@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class CCommandRegistry;
+class QAction;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -16,17 +16,20 @@ class QToolBar;
 class CCommandMenus
 {
 public:
+    using Commands = QList<const CCommandDescriptor*>;
+    using ActionOf = std::function<QAction*(int id)>;
     // Adds one context-menu entry for command c at place to menu `to`.
     using AddEntry =
         std::function<void(QMenu* to, const CCommandDescriptor& c, const CCommandPlace& place)>;
 
     // Fills menu with the commands placed on bar, in their order, with their submenus and
     // separators.
-    static void Fill(QMenu* menu, const CCommandRegistry& commands, CCommandPlace::Bar bar,
+    static void Fill(QMenu* menu, const Commands& commands, CCommandPlace::Bar bar,
                      const AddEntry& add);
     // The window's menus and toolbar from the commands' actions; every command with keys takes
     // them whether or not a menu shows it. Returns the menus.
-    static QList<QMenu*> Build(QMainWindow* window, const CCommandRegistry& commands);
+    static QList<QMenu*> Build(QMainWindow* window, const Commands& commands,
+                               const ActionOf& actionOf);
 
 private:
     struct CPlaced
@@ -34,6 +37,7 @@ private:
         const CCommandDescriptor* command;
         const CCommandPlace* place;
     };
-    static QList<CPlaced> Placed(const CCommandRegistry& commands, CCommandPlace::Bar bar);
-    static QToolBar* BuildToolBar(QMainWindow* window, const CCommandRegistry& commands);
+    static QList<CPlaced> Placed(const Commands& commands, CCommandPlace::Bar bar);
+    static QToolBar* BuildToolBar(QMainWindow* window, const Commands& commands,
+                                  const ActionOf& actionOf);
 };

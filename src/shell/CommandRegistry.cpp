@@ -115,7 +115,7 @@ void CCommandRegistry::UpdateActions()
 void CCommandRegistry::FillMenu(QMenu* menu, CCommandPlace::Bar bar)
 {
     CCommandMenus::Fill(
-        menu, *this, bar,
+        menu, Commands(), bar,
         [this](QMenu* to, const CCommandDescriptor& c, const CCommandPlace& place)
         {
             QAction* action = to->addAction(place.text.isEmpty() ? c.text : place.text);

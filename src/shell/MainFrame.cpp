@@ -163,7 +163,8 @@ bool CMainFrame::ExecuteCommand(int id)
 
 void CMainFrame::BuildCommandBars()
 {
-    for (QMenu* menu : CCommandMenus::Build(this, *m_Commands))
+    const auto actionOf = [this](int id) { return m_Commands->Action(id); };
+    for (QMenu* menu : CCommandMenus::Build(this, m_Commands->Commands(), actionOf))
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     UpdateCommandStates();
 }
