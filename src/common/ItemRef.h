@@ -2,17 +2,36 @@
 
 #include <QMetaType>
 
-// An item of the model, as the model events name it: its kind and the identifier of its row
-// (Sys_ID, Haz_ID or Event_ID).
+// The one numbering of the model's items, wherever they are shown or named: the system tree,
+// the wizard's tree, the event tree editor, the session state, the model events. The first three
+// are also the Type a row of table System stores.
 enum class CItemKind
 {
+    None = -1,
     System, // a system version
     Subsystem,
     Function,
     Hazard,
     Event,
     Accident,
+    // Places of an event tree's outline that have no row of their own: an event's branches and
+    // the safe end of an empty branch.
+    YesBranch,
+    NoBranch,
+    SafeEnd,
 };
+
+// The kind of a row of table System by its stored Type.
+inline CItemKind ItemKindOfType(int type)
+{
+    return type >= 0 && type <= 2 ? CItemKind(type) : CItemKind::None;
+}
+
+// A system version, subsystem or function: a row of table System.
+inline bool IsSystemRow(CItemKind kind)
+{
+    return kind == CItemKind::System || kind == CItemKind::Subsystem || kind == CItemKind::Function;
+}
 
 struct CItemRef
 {

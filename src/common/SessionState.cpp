@@ -13,14 +13,14 @@ void CSessionState::Set(bool& field, bool value)
 void CSessionState::SetSystemOpen(bool open)
 {
     m_SystemOpen = open;
-    m_SelectedKind = NoItem;
+    m_SelectedKind = CItemKind::None;
     m_SelectedValue = 0;
     m_VersionPicked = false;
     m_RunWithoutSelection = false;
     emit Changed();
 }
 
-void CSessionState::SetSelection(int kind, int value)
+void CSessionState::SetSelection(CItemKind kind, int value)
 {
     m_SelectedKind = kind;
     m_SelectedValue = value;
@@ -48,7 +48,7 @@ bool CSessionState::HasCopy() const
     return m_HasCopied && (!m_CopyShown || m_CopyShown(m_Copy.Kind, m_Copy.Value));
 }
 
-void CSessionState::SetCopy(int kind, int value, const QString& label)
+void CSessionState::SetCopy(CItemKind kind, int value, const QString& label)
 {
     m_HasCopied = true;
     m_Copy = CCopyBuffer{kind, value, label};
@@ -62,7 +62,7 @@ void CSessionState::ClearCopy()
     emit Changed();
 }
 
-void CSessionState::SetCopyShown(std::function<bool(int kind, int value)> shown)
+void CSessionState::SetCopyShown(std::function<bool(CItemKind kind, int value)> shown)
 {
     m_CopyShown = std::move(shown);
 }
@@ -83,7 +83,7 @@ void CSessionState::SetVersionLabels(const QString& oldLabel, const QString& new
     m_NewVersionLabel = newLabel;
 }
 
-void CSessionState::SetEditorKind(int kind)
+void CSessionState::SetEditorKind(CItemKind kind)
 {
     if (m_EditorKind == kind)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,16 +15,9 @@ class CSessionState : public QObject
 {
     Q_OBJECT
 public:
-    // The selected item's kind, numbered as the system tree numbers its items.
-    static constexpr int NoItem = -1;
-    static constexpr int SystemItem = 0;
-    static constexpr int SubsystemItem = 1;
-    static constexpr int FunctionItem = 2;
-    static constexpr int HazardItem = 3;
-
     struct CCopyBuffer
     {
-        int Kind = NoItem;
+        CItemKind Kind = CItemKind::None;
         int Value = 0;
         QString Label; // the name the copy will take
     };
@@ -34,13 +29,14 @@ public:
     bool SystemOpen() const { return m_SystemOpen; }
     void SetSystemOpen(bool open);
 
-    int SelectedKind() const { return m_SelectedKind; }
+    // The system tree's selected item: a version, subsystem, function or hazard, or None.
+    CItemKind SelectedKind() const { return m_SelectedKind; }
     int SelectedValue() const { return m_SelectedValue; }
     bool HasSelection() const
     {
-        return m_SelectedKind >= SystemItem && m_SelectedKind <= HazardItem;
+        return IsSystemRow(m_SelectedKind) || m_SelectedKind == CItemKind::Hazard;
     }
-    void SetSelection(int kind, int value);
+    void SetSelection(CItemKind kind, int value);
     // An item was selected since the system was opened: the report has a version to cover. It
     // stays when the selection goes.
     bool VersionPicked() const { return m_VersionPicked; }
@@ -56,11 +52,11 @@ public:
     // Something is copied and its item is still shown.
     bool HasCopy() const;
     const CCopyBuffer& Copied() const { return m_Copy; }
-    void SetCopy(int kind, int value, const QString& label);
+    void SetCopy(CItemKind kind, int value, const QString& label);
     void RenameCopy(const QString& label) { m_Copy.Label = label; }
     void ClearCopy();
     // How to tell whether the copied item is still shown (the tree answers; without it, it is).
-    void SetCopyShown(std::function<bool(int kind, int value)> shown);
+    void SetCopyShown(std::function<bool(CItemKind kind, int value)> shown);
 
     // The last run's results may be shown: set when a run starts, cleared by a run that found a
     // missing hazard or accident and by whatever changes what was run. The editor and the
@@ -69,10 +65,10 @@ public:
     const bool* ResultsValidFlag() const { return &m_ResultsValid; }
     void SetResultsValid(bool valid);
 
-    // The kind of the item selected in the event tree editor (its own numbering; NoItem when
-    // nothing is): the editor's commands follow it.
-    int EditorKind() const { return m_EditorKind; }
-    void SetEditorKind(int kind);
+    // The kind of the item selected in the event tree editor (None when nothing is): the
+    // editor's commands follow it.
+    CItemKind EditorKind() const { return m_EditorKind; }
+    void SetEditorKind(CItemKind kind);
 
     // The store may not be written (no command that changes the model is offered).
     bool ReadOnly() const { return m_ReadOnly; }
@@ -98,17 +94,17 @@ private:
     void Set(bool& field, bool value);
 
     bool m_SystemOpen = false;
-    int m_SelectedKind = NoItem;
+    CItemKind m_SelectedKind = CItemKind::None;
     int m_SelectedValue = 0;
     bool m_VersionPicked = false;
     bool m_RunWithoutSelection = false;
     bool m_TreeActive = false;
     CCopyBuffer m_Copy;
     bool m_HasCopied = false;
-    std::function<bool(int, int)> m_CopyShown;
+    std::function<bool(CItemKind, int)> m_CopyShown;
     bool m_ResultsValid = false;
     bool m_ReadOnly = false;
-    int m_EditorKind = NoItem;
+    CItemKind m_EditorKind = CItemKind::None;
     bool m_SavedToNewVersion = false;
     QString m_OldVersionLabel;
     QString m_NewVersionLabel;

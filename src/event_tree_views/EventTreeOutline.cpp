@@ -66,7 +66,7 @@ struct CFiller
             Item& below = *pending.below;
             const CEventTreeList nodes = children.Of(pending.parentId, pending.branch);
             if (nodes.isEmpty() && showSafeEnds && pending.branch != ParentAction::Root)
-                below.Children.append({CEventTreeOutline::SafeEndItem, safeLabel, 0, {}});
+                below.Children.append({CItemKind::SafeEnd, safeLabel, 0, {}});
             // Rows linked in a ring would never end; no real tree is deeper than its node count.
             if (pending.level > children.Count() + 1)
                 continue;
@@ -78,18 +78,18 @@ struct CFiller
                 if (row.Event_Type == EventType::Accident)
                 {
                     const double p = walk.PathProbability(hazId, row);
-                    below.Children.append({CEventTreeOutline::AccidentItem,
+                    below.Children.append({CItemKind::Accident,
                                            CEventTreeOutline::AccidentLabel(row.Event_Name, p),
                                            row.Event_ID,
                                            {}});
                     continue;
                 }
-                Item event{CEventTreeOutline::EventItem, row.Event_Name, row.Event_ID, {}};
-                event.Children = {{CEventTreeOutline::YesItem,
+                Item event{CItemKind::Event, row.Event_Name, row.Event_ID, {}};
+                event.Children = {{CItemKind::YesBranch,
                                    CEventTreeOutline::YesLabel(row.Event_YesProbability),
                                    0,
                                    {}},
-                                  {CEventTreeOutline::NoItem,
+                                  {CItemKind::NoBranch,
                                    CEventTreeOutline::NoLabel(row.Event_YesProbability),
                                    0,
                                    {}}};
@@ -98,7 +98,7 @@ struct CFiller
             for (qsizetype i = below.Children.size() - 1; i >= first; --i)
             {
                 Item& event = below.Children[i];
-                if (event.ItemKind != CEventTreeOutline::EventItem)
+                if (event.ItemKind != CItemKind::Event)
                     continue;
                 stack.push_back(
                     {&event.Children[1], event.Value, ParentAction::No, pending.level + 1});
@@ -162,7 +162,7 @@ void CEventTreeOutline::Build(int hazId, const QString& hazardName, bool showSaf
         return;
 
     m_Empty = false;
-    m_Root = Item{HazardItem, hazardName, 0, {}};
+    m_Root = Item{CItemKind::Hazard, hazardName, 0, {}};
     CEventTreeNodeList nodes;
     if (!m_Store.GetEventTreeOfHazard(nodes, hazId))
         return;

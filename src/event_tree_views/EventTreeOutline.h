@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,21 +14,12 @@ class CModelDatabase;
 class CEventTreeOutline
 {
 public:
-    // An item's kind is also its picture in the editor.
-    enum Kind
-    {
-        HazardItem = 0,
-        EventItem = 1,
-        YesItem = 2,
-        NoItem = 3,
-        AccidentItem = 4,
-        SafeEndItem = 5,
-        NoKind = -1
-    };
+    // An item's kind (the hazard, an event, its Yes and No branches, an accident or a safe end)
+    // is also its picture in the editor.
 
     struct Item
     {
-        int ItemKind = HazardItem;
+        CItemKind ItemKind = CItemKind::Hazard;
         QString Label;
         int Value = 0; // Event_ID of an event or accident, else 0
         QList<Item> Children;

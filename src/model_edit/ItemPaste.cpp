@@ -2,18 +2,17 @@
 
 #include "model_edit/ModelTransaction.h"
 
-CItemPaste::Verdict CItemPaste::Decide(int destinationKind, int copiedKind)
+CItemPaste::Verdict CItemPaste::Decide(CItemKind destinationKind, CItemKind copiedKind)
 {
-    if (destinationKind < CCopiedItem::SystemVersion || destinationKind > CCopiedItem::Function)
+    if (!IsSystemRow(destinationKind))
         return Verdict::Refused;
-    if (copiedKind == CCopiedItem::Hazard)
+    if (copiedKind == CItemKind::Hazard)
         return Verdict::PasteHazard;
     // A subsystem goes below a system version only; a function below a version or subsystem.
-    if (copiedKind == CCopiedItem::Subsystem)
-        return destinationKind == CCopiedItem::SystemVersion ? Verdict::PasteSystem
-                                                             : Verdict::Refused;
-    if (copiedKind == CCopiedItem::Function)
-        return destinationKind == CCopiedItem::Function ? Verdict::Refused : Verdict::PasteSystem;
+    if (copiedKind == CItemKind::Subsystem)
+        return destinationKind == CItemKind::System ? Verdict::PasteSystem : Verdict::Refused;
+    if (copiedKind == CItemKind::Function)
+        return destinationKind == CItemKind::Function ? Verdict::Refused : Verdict::PasteSystem;
     return Verdict::Refused;
 }
 

@@ -18,8 +18,8 @@ public:
         Refused
     };
 
-    // Where a copied item of one kind may go (kinds as in CCopiedItem).
-    static Verdict Decide(int destinationKind, int copiedKind);
+    // Where a copied item of one kind may go.
+    static Verdict Decide(CItemKind destinationKind, CItemKind copiedKind);
 
     explicit CItemPaste(CModelDatabase& store) : m_Store(store), m_Copier(store) {}
     void SetProgress(CSubtreeCopier::Progress progress) { m_Copier.SetProgress(progress); }

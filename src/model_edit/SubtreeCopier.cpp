@@ -251,9 +251,7 @@ void CSubtreeCopier::PlanSystem(const SystemSource& source, const CSystem& row, 
     copy.Sys_ID = plan.systemIds[plan.systems.size()];
     plan.systems.append(copy);
     made = CCopiedItem();
-    made.Kind = row.Type == SystemType::System      ? CCopiedItem::SystemVersion
-                : row.Type == SystemType::Subsystem ? CCopiedItem::Subsystem
-                                                    : CCopiedItem::Function;
+    made.Kind = ItemKindOfType(row.Type);
     made.Id = copy.Sys_ID;
     made.Label =
         row.Type == SystemType::System ? VersionLabel(row.Sys_Name, row.Version) : row.Sys_Name;
@@ -300,7 +298,7 @@ void CSubtreeCopier::PlanHazard(const HazardSource& source, int systemId, const 
     row.Haz_ID = plan.hazardIds[plan.hazards.size()];
     plan.hazards.append(row);
     made = CCopiedItem();
-    made.Kind = CCopiedItem::Hazard;
+    made.Kind = CItemKind::Hazard;
     made.Id = row.Haz_ID;
     made.Label = name;
 

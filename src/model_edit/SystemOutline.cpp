@@ -1,6 +1,6 @@
 #include "model_edit/SystemOutline.h"
 
-#include "common/SessionState.h"
+#include "common/ItemRef.h"
 #include "model_edit/SystemVersions.h"
 #include "model_store/ModelDatabase.h"
 
@@ -24,8 +24,8 @@ public:
 
     void AddVersion(const CSystem& s)
     {
-        const int root = Add(CSessionState::SystemItem,
-                             CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
+        const int root =
+            Add(CItemKind::System, CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
         AddHazards(root, s.Sys_ID, QString());
         PushChildren(root, s.Sys_ID);
         while (!m_Levels.isEmpty())
@@ -37,8 +37,8 @@ public:
                 continue;
             }
             const CSystem child = level.children.at(level.next++);
-            const int item = Add(child.Type == SystemType::Subsystem ? CSessionState::SubsystemItem
-                                                                     : CSessionState::FunctionItem,
+            const int item = Add(child.Type == SystemType::Subsystem ? CItemKind::Subsystem
+                                                                     : CItemKind::Function,
                                  child.Sys_Name, child.Sys_ID, level.parent);
             if (!AddHazards(item, child.Sys_ID, m_Failures.childHazardsFailed) &&
                 !m_Failures.childHazardsFailed.isEmpty())
@@ -53,7 +53,7 @@ public:
     QList<CSystemOutline::CItem> m_Items;
 
 private:
-    int Add(int kind, const QString& label, int id, int parent)
+    int Add(CItemKind kind, const QString& label, int id, int parent)
     {
         m_Items.append({kind, label, id, parent});
         return int(m_Items.size()) - 1;
@@ -69,7 +69,7 @@ private:
             return false;
         }
         for (const CHazard& h : hazards)
-            Add(CSessionState::HazardItem, h.Haz_Name, h.Haz_ID, parent);
+            Add(CItemKind::Hazard, h.Haz_Name, h.Haz_ID, parent);
         return true;
     }
 

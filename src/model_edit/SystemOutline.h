@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include "common/Prompter.h"
 #include "model_store/System.h"
 
@@ -17,7 +19,7 @@ class CSystemOutline
 public:
     struct CItem
     {
-        int Kind = 0; // numbered as CSessionState numbers the tree's items
+        CItemKind Kind = CItemKind::System;
         QString Label;
         int Id = 0;
         int Parent = -1; // index of the parent item in the list; -1 for a version

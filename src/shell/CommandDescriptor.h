@@ -19,16 +19,16 @@ struct CCommandDescriptor
     using Rule = std::function<bool(const CSessionState&)>;
 
     int id = 0;
-    QString text;
-    QString statusTip;
-    QString toolTip;
-    QIcon icon;
-    QList<QKeySequence> keys;
-    QList<CCommandPlace> places;
+    QString text{};
+    QString statusTip{};
+    QString toolTip{};
+    QIcon icon{};
+    QList<QKeySequence> keys{};
+    QList<CCommandPlace> places{};
     // Without a rule the command is enabled whenever it has a handler.
-    Rule enabled;
+    Rule enabled{};
     // A context menu's entry offers the command only where this holds as well (a key or the
     // toolbar may still give it, for the command to say why it cannot).
-    Rule entryEnabled;
-    Handler handler;
+    Rule entryEnabled{};
+    Handler handler{};
 };

@@ -43,7 +43,7 @@ void CHazardFormSide::ShowTabsForHazard(bool standard, int tabsAtStart)
 void CHazardFormSide::RemoveHazardItem(int hazId)
 {
     CLeftView* tree = m_App.m_pSystemTree;
-    QTreeWidgetItem* item = tree ? tree->FindItem(CLeftView::HazardItem, hazId) : nullptr;
+    QTreeWidgetItem* item = tree ? tree->FindItem(CItemKind::Hazard, hazId) : nullptr;
     if (!item)
         return;
     if (item->parent())
@@ -58,7 +58,7 @@ void CHazardFormSide::AddHazardItem(int hazId, const QString& name, int ownerId)
         return;
     QTreeWidgetItem* owner = tree->currentItem();
     if (!owner || CLeftView::ValueOf(owner) != ownerId ||
-        CLeftView::KindOf(owner) == CLeftView::HazardItem)
+        CLeftView::KindOf(owner) == CItemKind::Hazard)
         return;
-    tree->setCurrentItem(tree->InsertItem(owner, CLeftView::HazardItem, name, hazId));
+    tree->setCurrentItem(tree->InsertItem(owner, CItemKind::Hazard, name, hazId));
 }

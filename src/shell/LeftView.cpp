@@ -41,7 +41,8 @@ CLeftView::CLeftView(CQuillonToolSetApp& app, QWidget* parent) : QTreeWidget(par
     setExpandsOnDoubleClick(true);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    m_App.m_Session.SetCopyShown([this](int kind, int value) { return FindItem(kind, value); });
+    m_App.m_Session.SetCopyShown([this](CItemKind kind, int value)
+                                 { return FindItem(kind, value); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
 }
@@ -90,7 +91,7 @@ QTreeWidgetItem* CLeftView::InsertCopiedItems(QTreeWidgetItem* parent, const CCo
     return item;
 }
 
-QTreeWidgetItem* CLeftView::FindItem(int kind, int value) const
+QTreeWidgetItem* CLeftView::FindItem(CItemKind kind, int value) const
 {
     for (QTreeWidgetItemIterator it(const_cast<CLeftView*>(this)); *it; ++it)
         if (KindOf(*it) == kind && ValueOf(*it) == value)
@@ -98,7 +99,7 @@ QTreeWidgetItem* CLeftView::FindItem(int kind, int value) const
     return nullptr;
 }
 
-QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,
+QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
                                     int value)
 {
     return CSystemTreeItems::NewItem(this, parent, kind, label, value);
@@ -171,7 +172,7 @@ void CLeftView::RemoveItem(QTreeWidgetItem* item)
     delete item;
 }
 
-void CLeftView::SetCopyBuffer(int kind, int value, const QString& label)
+void CLeftView::SetCopyBuffer(CItemKind kind, int value, const QString& label)
 {
     m_App.m_Session.SetCopy(kind, value, label);
 }
@@ -284,7 +285,7 @@ void CLeftView::CloseSystem()
 
 void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
 {
-    const int kind = KindOf(current);
+    const CItemKind kind = KindOf(current);
     QTreeWidgetItem* root = RootOf(current);
     const int t = ValueOf(root);
     if (current && t != m_App.m_OpenSystemId)
@@ -295,18 +296,18 @@ void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
         m_App.m_CurrentHazardId = 0;
         ClearEventTreeViews();
     }
-    const bool known = kind >= SystemItem && kind <= HazardItem;
+    const bool known = IsSystemRow(kind) || kind == CItemKind::Hazard;
     // The value of the last item selected stays while nothing is.
-    m_App.m_Session.SetSelection(known ? kind : NoItem,
+    m_App.m_Session.SetSelection(known ? kind : CItemKind::None,
                                  known ? ValueOf(current) : m_App.m_Session.SelectedValue());
-    if (kind >= SystemItem && kind <= FunctionItem)
+    if (IsSystemRow(kind))
     {
         m_App.m_OpenSystemId = t;
         m_App.m_CurrentHazardId = 0;
         ClearEventTreeViews();
         RestoreEventTreeTabsIfSingle();
     }
-    else if (kind == HazardItem)
+    else if (kind == CItemKind::Hazard)
     {
         const int hazardId = ValueOf(current);
         m_App.m_CurrentHazardId = hazardId;
@@ -340,7 +341,7 @@ void CLeftView::ShowEventTree()
 {
     CPrompter::Status(QStringLiteral("Displays the Event tree for the selected hazard......."));
     QTreeWidgetItem* item = currentItem();
-    if (KindOf(item) != HazardItem)
+    if (KindOf(item) != CItemKind::Hazard)
     {
         CPrompter::Message(QStringLiteral("Please select Hazard For event Tree"));
         return;
@@ -405,13 +406,13 @@ QString CLeftView::OnContextHelp()
     CPrompter::Status(QStringLiteral("Display the help information......."));
     switch (KindOf(currentItem()))
     {
-    case SystemItem:
+    case CItemKind::System:
         return HelpTopics::System;
-    case SubsystemItem:
+    case CItemKind::Subsystem:
         return HelpTopics::AddSubsystem;
-    case FunctionItem:
+    case CItemKind::Function:
         return HelpTopics::AddFunction;
-    case HazardItem:
+    case CItemKind::Hazard:
         return HelpTopics::AddHazard;
     default:
         return HelpTopics::LeftView;

@@ -21,15 +21,6 @@ class CLeftView : public QTreeWidget, public CContextHelp
 {
     Q_OBJECT
 public:
-    enum Kind
-    {
-        SystemItem = 0,
-        SubsystemItem = 1,
-        FunctionItem = 2,
-        HazardItem = 3,
-        NoItem = -1
-    };
-
     explicit CLeftView(CQuillonToolSetApp& app, QWidget* parent = nullptr);
     ~CLeftView() override;
 
@@ -56,13 +47,14 @@ public:
     QMenu* CreateContextMenu(QTreeWidgetItem* item, QWidget* parent);
 
     // The items' kind and row id (CSystemTreeItems).
-    static int KindOf(const QTreeWidgetItem* item) { return CSystemTreeItems::KindOf(item); }
+    static CItemKind KindOf(const QTreeWidgetItem* item) { return CSystemTreeItems::KindOf(item); }
     static int ValueOf(const QTreeWidgetItem* item) { return CSystemTreeItems::ValueOf(item); }
     static QTreeWidgetItem* RootOf(QTreeWidgetItem* item) { return CSystemTreeItems::RootOf(item); }
     // The item of that kind and value, anywhere in the tree; null when there is none.
-    QTreeWidgetItem* FindItem(int kind, int value) const;
+    QTreeWidgetItem* FindItem(CItemKind kind, int value) const;
     // A new item below parent (a root item when null), with the picture of its kind.
-    QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, int kind, const QString& label, int value)
+    QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
+                                int value)
     {
         return AddItem(parent, kind, label, value);
     }
@@ -75,7 +67,7 @@ public:
 
     // The session's copy buffer: the copied item's kind and value, and the name its copy will
     // take.
-    void SetCopyBuffer(int kind, int value, const QString& label);
+    void SetCopyBuffer(CItemKind kind, int value, const QString& label);
     void ClearCopyBuffer();
     // Something is copied and its item is still in the tree.
     bool HasCopy() const;
@@ -109,7 +101,8 @@ private:
         Filled
     };
     FillResult FillTree(const QString& name);
-    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QString& label, int value);
+    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
+                             int value);
     void AddOutline(const QList<CSystemOutline::CItem>& outline);
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void RestoreEventTreeTabsIfSingle();

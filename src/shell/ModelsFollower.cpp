@@ -65,7 +65,7 @@ void CModelsFollower::RefreshWhenNoFormIsOpen()
         return;
     // The item the analyst was on stays selected when it is still there, its views read again.
     const QTreeWidgetItem* current = tree->currentItem();
-    const int kind = current ? CLeftView::KindOf(current) : -1;
+    const CItemKind kind = CLeftView::KindOf(current);
     const int value = current ? CLeftView::ValueOf(current) : 0;
     tree->RebuildTree();
     if (QTreeWidgetItem* again = current ? tree->FindItem(kind, value) : nullptr)

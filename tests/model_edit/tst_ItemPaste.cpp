@@ -19,8 +19,8 @@ private slots:
         QTest::addColumn<int>("destination");
         QTest::addColumn<int>("copied");
         QTest::addColumn<Verdict>("verdict");
-        const int S = CCopiedItem::SystemVersion, B = CCopiedItem::Subsystem,
-                  F = CCopiedItem::Function, H = CCopiedItem::Hazard;
+        const int S = int(CItemKind::System), B = int(CItemKind::Subsystem),
+                  F = int(CItemKind::Function), H = int(CItemKind::Hazard);
         QTest::newRow("hazard into system") << S << H << Verdict::PasteHazard;
         QTest::newRow("subsystem into system") << S << B << Verdict::PasteSystem;
         QTest::newRow("function into system") << S << F << Verdict::PasteSystem;
@@ -39,7 +39,7 @@ private slots:
         QFETCH(int, destination);
         QFETCH(int, copied);
         QFETCH(Verdict, verdict);
-        QCOMPARE(CItemPaste::Decide(destination, copied), verdict);
+        QCOMPARE(CItemPaste::Decide(CItemKind(destination), CItemKind(copied)), verdict);
     }
 
     void hazardIntoItsOwnSubsystemUnderNewName()
@@ -58,7 +58,7 @@ private slots:
         CItemPaste paste(db.Model());
         CCopiedItem made;
         QVERIFY(paste.PasteHazard(m.secondSame, m.secondSub, "Same 2", m.system, made));
-        QCOMPARE(made.Kind, int(CCopiedItem::Hazard));
+        QCOMPARE(made.Kind, CItemKind::Hazard);
         QCOMPARE(made.Label, QString("Same 2"));
         QVERIFY(made.Id != m.secondSame);
 

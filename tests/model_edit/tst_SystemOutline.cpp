@@ -54,10 +54,12 @@ private slots:
         QCOMPARE(Shape(outline), QStringList({"Brake (Version = 1)", "H1<Brake (Version = 1)",
                                               "S1<Brake (Version = 1)", "H2<S1", "F1<S1", "H3<F1",
                                               "S2<Brake (Version = 1)"}));
-        QList<int> kinds;
+        QList<CItemKind> kinds;
         for (const auto& item : outline)
             kinds << item.Kind;
-        QCOMPARE(kinds, QList<int>({0, 3, 1, 3, 2, 3, 1}));
+        using K = CItemKind;
+        QCOMPARE(kinds, QList<CItemKind>({K::System, K::Hazard, K::Subsystem, K::Hazard,
+                                          K::Function, K::Hazard, K::Subsystem}));
         QVERIFY(prompter.entries.isEmpty());
     }
 

@@ -47,7 +47,7 @@ QStringList RunRows(CApplicationState& state, int sysId)
 // Kind, id and label of a copy's items, depth first.
 void Flatten(const CCopiedItem& item, QStringList& out)
 {
-    out << QStringLiteral("%1:%2:%3").arg(item.Kind).arg(item.Id).arg(item.Label);
+    out << QStringLiteral("%1:%2:%3").arg(int(item.Kind)).arg(item.Id).arg(item.Label);
     for (const CCopiedItem& child : item.Children)
         Flatten(child, out);
 }

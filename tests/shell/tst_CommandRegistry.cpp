@@ -12,8 +12,8 @@ using namespace CommandId;
 namespace
 {
 // The commands whose actions the table checks, in the order of its columns.
-const int Checked[] = {AddHazard,     AddSubsystem,  AddFunction,  Edit,      Delete,
-                       Copy,          Paste,         Run,          Report,    CloseSystem,
+const int Checked[] = {AddHazard,     AddSubsystem,  AddFunction,  Edit,       Delete,
+                       Copy,          Paste,         Run,          Report,     CloseSystem,
                        RecoverSystem, RecoverHazard, AddNewSystem, OpenSystem, UncertaintyAnalysis};
 } // namespace
 
@@ -75,7 +75,7 @@ private slots:
         if (!item.isEmpty())
             f.Tree().setCurrentItem(f.Item(item));
         if (copied)
-            f.Tree().SetCopyBuffer(CLeftView::HazardItem, CLeftView::ValueOf(f.Item("Overspeed")),
+            f.Tree().SetCopyBuffer(CItemKind::Hazard, CLeftView::ValueOf(f.Item("Overspeed")),
                                    "Overspeed");
         f.frame.SetActiveView(treeActive ? static_cast<QWidget*>(&f.Tree()) : f.app.m_pResultTabs);
         f.app.m_Session.SetReadOnly(readOnly);

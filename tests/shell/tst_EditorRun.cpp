@@ -94,9 +94,9 @@ private slots:
         for (QTreeWidgetItemIterator it(&f.Editor()); *it; ++it)
         {
             // The diagram labels an accident "name (p)", the editor "name (prob=p)".
-            if (CDrawEventTreeView::KindOf(*it) == CEventTreeOutline::AccidentItem)
+            if (CDrawEventTreeView::KindOf(*it) == CItemKind::Accident)
                 editorAccidents << (*it)->text(0).replace("(prob=", "(");
-            if (CDrawEventTreeView::KindOf(*it) == CEventTreeOutline::SafeEndItem)
+            if (CDrawEventTreeView::KindOf(*it) == CItemKind::SafeEnd)
                 editorAccidents << (*it)->text(0);
         }
         QStringList drawn = f.app.m_pDiagramView->Diagram().ItemLabels().filter("(");

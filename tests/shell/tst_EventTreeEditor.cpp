@@ -184,7 +184,7 @@ private slots:
         int items = 0;
         QStringList accidents;
         for (QTreeWidgetItemIterator it(&f.Editor()); *it; ++it, ++items)
-            if (CDrawEventTreeView::KindOf(*it) == CEventTreeOutline::AccidentItem)
+            if (CDrawEventTreeView::KindOf(*it) == CItemKind::Accident)
                 accidents << (*it)->text(0);
         QCOMPARE(items, 1 + 3 * levels + 1);
         QCOMPARE(accidents, QStringList{"Deepest (prob=0)"});
@@ -206,7 +206,7 @@ private slots:
     void theContextMenuFollowsTheSelectedKind_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<bool>("readOnly"); // a store this process may not write
+        QTest::addColumn<bool>("readOnly");   // a store this process may not write
         QTest::addColumn<QString>("enabled"); // Event, Accident, Edit, Delete
         QTest::newRow("hazard") << "Overspeed" << false << "1000";
         QTest::newRow("event") << "E1" << false << "0011";

@@ -1,12 +1,12 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
-#include "shell/CommandRegistry.h"
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
 #include "risk_analysis/SystemRun.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
+#include "shell/CommandRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(f.Tree().topLevelItem(0)->text(0), QString("Brake (Version = 1)"));
         QCOMPARE(f.Tree().topLevelItem(1)->text(0), QString("Brake (Version = 3)"));
         QCOMPARE(CLeftView::ValueOf(f.Tree().topLevelItem(1)), v3);
-        QCOMPARE(CLeftView::KindOf(f.Tree().topLevelItem(0)), int(CLeftView::SystemItem));
+        QCOMPARE(CLeftView::KindOf(f.Tree().topLevelItem(0)), CItemKind::System);
         QCOMPARE(f.app.m_OpenSystemId, v1);
         QCOMPARE(f.app.m_OpenSystemName, QString("Brake"));
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brake"));
@@ -108,9 +108,9 @@ private slots:
         QTreeWidgetItem* onboard = root->child(1);
         QCOMPARE(ChildLabels(onboard), QStringList({"Lost position", "Enforce"}));
         QCOMPARE(ChildLabels(onboard->child(1)), QStringList({"Late braking"}));
-        QCOMPARE(CLeftView::KindOf(onboard), int(CLeftView::SubsystemItem));
-        QCOMPARE(CLeftView::KindOf(onboard->child(1)), int(CLeftView::FunctionItem));
-        QCOMPARE(CLeftView::KindOf(root->child(0)), int(CLeftView::HazardItem));
+        QCOMPARE(CLeftView::KindOf(onboard), CItemKind::Subsystem);
+        QCOMPARE(CLeftView::KindOf(onboard->child(1)), CItemKind::Function);
+        QCOMPARE(CLeftView::KindOf(root->child(0)), CItemKind::Hazard);
         QCOMPARE(CLeftView::ValueOf(onboard), sub);
         QVERIFY(onboard->child(1)->isExpanded());
 
@@ -306,23 +306,23 @@ private slots:
         QTest::newRow("system") << "Brake (Version = 1)" << false
                                 << QStringList{"Subsystem...:1", "Function...:1", "Hazard...:1",
                                                "Edit...:1",      "Delete:1",      run,
-                                               report, uncertainty, compare.arg(1), copy.arg(0),
-                                               paste.arg(0)};
+                                               report,           uncertainty,     compare.arg(1),
+                                               copy.arg(0),      paste.arg(0)};
         QTest::newRow("subsystem")
             << "Onboard" << true << QStringList{"Subsystem...:0", "Function...:1", "Hazard...:1",
                                                 "Edit...:1",      "Delete:1",      run,
-                                                report, uncertainty, compare.arg(0), copy.arg(1),
-                                                paste.arg(1)};
+                                                report,           uncertainty,     compare.arg(0),
+                                                copy.arg(1),      paste.arg(1)};
         QTest::newRow("function") << "Enforce" << false
                                   << QStringList{"Subsystem...:0", "Function...:0", "Hazard...:1",
                                                  "Edit...:1",      "Delete:1",      run,
-                                                 report, uncertainty, compare.arg(0), copy.arg(1),
-                                                 paste.arg(0)};
+                                                 report,           uncertainty,     compare.arg(0),
+                                                 copy.arg(1),      paste.arg(0)};
         QTest::newRow("hazard") << "Overspeed" << true
                                 << QStringList{"Subsystem...:0", "Function...:0", "Hazard...:0",
                                                "Edit...:1",      "Delete:1",      run,
-                                               report, uncertainty, compare.arg(0), copy.arg(1),
-                                               paste.arg(1)};
+                                               report,           uncertainty,     compare.arg(0),
+                                               copy.arg(1),      paste.arg(1)};
     }
     void contextMenuByKind()
     {
@@ -338,7 +338,7 @@ private slots:
         f.Tree().OpenSystem(sys, "Brake");
         f.Tree().setCurrentItem(f.Item(item));
         if (copied)
-            f.Tree().SetCopyBuffer(CLeftView::HazardItem, CLeftView::ValueOf(f.Item("Overspeed")),
+            f.Tree().SetCopyBuffer(CItemKind::Hazard, CLeftView::ValueOf(f.Item("Overspeed")),
                                    "Overspeed");
 
         std::unique_ptr<QMenu> menu(f.Tree().CreateContextMenu(f.Item(item), nullptr));

@@ -90,7 +90,8 @@ private slots:
                               tree->findItems(under, Qt::MatchStartsWith | Qt::MatchRecursive);
                           QVERIFY2(!found.isEmpty(), qPrintable(under));
                           tree->setCurrentItem(found.first());
-                          QTest::mouseClick(wizard->Page2()->AddButton(kind), Qt::LeftButton);
+                          QTest::mouseClick(wizard->Page2()->AddButton(CItemKind(kind)),
+                                            Qt::LeftButton);
                       };
                       FillAndSave("subsystemWindow", {{"nameEdit", "Wheels"}});
                       add("Brake", 1);

@@ -51,15 +51,15 @@ private:
         explicit CWizard(CShellFixture& fixture) : f(fixture), wizard(fixture.app)
         {
             wizard.SetAddForm(
-                [this](int kind, int parentId, QWidget*) -> std::optional<Item>
+                [this](CItemKind kind, int parentId, QWidget*) -> std::optional<Item>
                 {
-                    asked << kind;
+                    asked << int(kind);
                     const QString name = QStringLiteral("Item %1").arg(asked.size());
                     if (nextCancelled)
                         return std::nullopt;
-                    const int id = kind == CSystemPage2::HazardItem
+                    const int id = kind == CItemKind::Hazard
                                        ? f.db.AddHazard(parentId, name)
-                                       : f.db.AddSystem(name, 1, kind, parentId);
+                                       : f.db.AddSystem(name, 1, int(kind), parentId);
                     return Item{id, name};
                 });
             wizard.show();
@@ -73,7 +73,10 @@ private:
         void Cancel() { QTest::mouseClick(Button(QWizard::CancelButton), Qt::LeftButton); }
         QTreeWidget* Tree() { return wizard.Page2()->Tree(); }
         void Select(const QString& label) { Tree()->setCurrentItem(FindItem(Tree(), label)); }
-        void Add(int kind) { QTest::mouseClick(wizard.Page2()->AddButton(kind), Qt::LeftButton); }
+        void Add(CItemKind kind)
+        {
+            QTest::mouseClick(wizard.Page2()->AddButton(kind), Qt::LeftButton);
+        }
         // Page 1 filled in and stored; the wizard on page 2.
         bool ToPage2(const CTyped& typed = Valid())
         {
@@ -192,15 +195,15 @@ private slots:
         QVERIFY(f.ready);
         CWizard w(f);
         QVERIFY(w.ToPage2());
-        w.Add(CSystemPage2::SubsystemItem); // Item 1 below the system
+        w.Add(CItemKind::Subsystem); // Item 1 below the system
         w.Select("Item 1");
-        w.Add(CSystemPage2::FunctionItem); // Item 2 below Item 1
+        w.Add(CItemKind::Function); // Item 2 below Item 1
         w.Select("Item 2");
-        w.Add(CSystemPage2::HazardItem); // Item 3 on Item 2
+        w.Add(CItemKind::Hazard); // Item 3 on Item 2
         w.Select(selected);
-        QCOMPARE(w.wizard.Page2()->AddButton(CSystemPage2::SubsystemItem)->isEnabled(), subsystem);
-        QCOMPARE(w.wizard.Page2()->AddButton(CSystemPage2::FunctionItem)->isEnabled(), function);
-        QCOMPARE(w.wizard.Page2()->AddButton(CSystemPage2::HazardItem)->isEnabled(), hazard);
+        QCOMPARE(w.wizard.Page2()->AddButton(CItemKind::Subsystem)->isEnabled(), subsystem);
+        QCOMPARE(w.wizard.Page2()->AddButton(CItemKind::Function)->isEnabled(), function);
+        QCOMPARE(w.wizard.Page2()->AddButton(CItemKind::Hazard)->isEnabled(), hazard);
         const int expected =
             parentKind < 0 ? 0 : w.Tree()->currentItem()->data(0, Qt::UserRole).toInt();
         QCOMPARE(w.wizard.Page2()->ParentId(), expected);
@@ -215,10 +218,10 @@ private slots:
         CWizard w(f);
         QVERIFY(w.ToPage2());
         const int sys = w.wizard.SystemId();
-        w.Add(CSystemPage2::HazardItem);
-        w.Add(CSystemPage2::SubsystemItem);
+        w.Add(CItemKind::Hazard);
+        w.Add(CItemKind::Subsystem);
         w.nextCancelled = true;
-        w.Add(CSystemPage2::FunctionItem); // cancelled: nothing added
+        w.Add(CItemKind::Function); // cancelled: nothing added
         QCOMPARE(w.asked, (QList<int>{3, 1, 2}));
         QCOMPARE(ItemLabels(w.Tree()),
                  (QStringList{"Brake (Version = 1)", "  Item 1", "  Item 2"}));
@@ -274,7 +277,7 @@ private slots:
                                QTest::mouseClick(dialog->findChild<QAbstractButton*>(button),
                                                  Qt::LeftButton);
                            });
-        QTest::mouseClick(wizard.Page2()->AddButton(kind), Qt::LeftButton);
+        QTest::mouseClick(wizard.Page2()->AddButton(CItemKind(kind)), Qt::LeftButton);
         QCOMPARE(shown, form);
         QTreeWidgetItem* root = wizard.Page2()->Tree()->topLevelItem(0);
         QCOMPARE(root->childCount(), save ? 1 : 0);
@@ -283,7 +286,7 @@ private slots:
             return;
         QTreeWidgetItem* added = root->child(0);
         QCOMPARE(added->text(0), QString("Part ü"));
-        QCOMPARE(CLeftView::KindOf(added), kind);
+        QCOMPARE(CLeftView::KindOf(added), CItemKind(kind));
         const int sys = wizard.SystemId();
         if (kind == 3)
         {

@@ -35,14 +35,14 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("save");
-        QTest::newRow("subsystem") << CommandId::AddSubsystem << "subsystemWindow"
-                                   << int(CLeftView::SubsystemItem) << true;
+        QTest::newRow("subsystem")
+            << CommandId::AddSubsystem << "subsystemWindow" << int(CItemKind::Subsystem) << true;
         QTest::newRow("function") << CommandId::AddFunction << "functionWindow"
-                                  << int(CLeftView::FunctionItem) << true;
-        QTest::newRow("hazard") << CommandId::AddHazard << "hazardWindow"
-                                << int(CLeftView::HazardItem) << true;
+                                  << int(CItemKind::Function) << true;
+        QTest::newRow("hazard") << CommandId::AddHazard << "hazardWindow" << int(CItemKind::Hazard)
+                                << true;
         QTest::newRow("cancelled")
-            << CommandId::AddHazard << "hazardWindow" << int(CLeftView::HazardItem) << false;
+            << CommandId::AddHazard << "hazardWindow" << int(CItemKind::Hazard) << false;
     }
     void AddUnderTheSelection()
     {
@@ -77,9 +77,9 @@ private slots:
         QCOMPARE(item != nullptr, save);
         if (!save)
             return;
-        QCOMPARE(CLeftView::KindOf(item), kind);
+        QCOMPARE(CLeftView::KindOf(item), CItemKind(kind));
         // Hazards stay ahead of subsystems and functions, as after a rebuild.
-        QCOMPARE(root->indexOfChild(item), kind == CLeftView::HazardItem ? 1 : before);
+        QCOMPARE(root->indexOfChild(item), CItemKind(kind) == CItemKind::Hazard ? 1 : before);
     }
 
     void EditRelabelsTheItem_data()

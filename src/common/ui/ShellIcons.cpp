@@ -273,7 +273,7 @@ QIcon CShellIcons::ToolbarIcon(int commandId)
     return icon;
 }
 
-QIcon CShellIcons::TreeImage(int kind)
+QIcon CShellIcons::TreeImage(CItemKind kind)
 {
     QIcon icon;
     for (int size : {16, 32})
@@ -285,13 +285,13 @@ QIcon CShellIcons::TreeImage(int kind)
         const QRectF r(2, 2, 28, 28);
         switch (kind)
         {
-        case 0:
+        case CItemKind::System:
             SystemPicture(p, r);
             break;
-        case 1:
+        case CItemKind::Subsystem:
             SubsystemPicture(p, r);
             break;
-        case 2:
+        case CItemKind::Function:
             FunctionPicture(p, r);
             break;
         default:

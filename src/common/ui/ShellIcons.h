@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -11,8 +13,8 @@ class CShellIcons
 {
 public:
     static QIcon ToolbarIcon(int commandId);
-    // 0 system version, 1 subsystem, 2 function, 3 hazard.
-    static QIcon TreeImage(int kind);
+    // A system version, subsystem, function or hazard.
+    static QIcon TreeImage(CItemKind kind);
     static QIcon ProgramIcon();
     // Paints the program icon into the square (0, 0, size, size): the window's icon and the
     // installed icon files are this one drawing.

@@ -42,9 +42,9 @@ CDrawEventTreeView::CDrawEventTreeView(CApplicationState* app, QWidget* parent)
 
 CDrawEventTreeView::~CDrawEventTreeView() {}
 
-int CDrawEventTreeView::KindOf(const QTreeWidgetItem* item)
+CItemKind CDrawEventTreeView::KindOf(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, KindRole).toInt() : CEventTreeOutline::NoKind;
+    return item ? CItemKind(item->data(0, KindRole).toInt()) : CItemKind::None;
 }
 
 int CDrawEventTreeView::ValueOf(const QTreeWidgetItem* item)
@@ -52,14 +52,14 @@ int CDrawEventTreeView::ValueOf(const QTreeWidgetItem* item)
     return item ? item->data(0, ValueRole).toInt() : 0;
 }
 
-QTreeWidgetItem* CDrawEventTreeView::AddItem(QTreeWidgetItem* parent, int kind,
+QTreeWidgetItem* CDrawEventTreeView::AddItem(QTreeWidgetItem* parent, CItemKind kind,
                                              const QString& label, int value)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, label);
     item->setIcon(0, CEditorIcons::Image(kind));
     item->setData(0, ValueRole, value);
-    item->setData(0, KindRole, kind);
+    item->setData(0, KindRole, int(kind));
     return item;
 }
 
@@ -156,9 +156,9 @@ QString CDrawEventTreeView::OnContextHelp()
         return HelpTopics::MainWindow;
     switch (SelectedKind())
     {
-    case Kind::HazardItem:
+    case CItemKind::Hazard:
         return HelpTopics::AddHazard;
-    case Kind::AccidentItem:
+    case CItemKind::Accident:
         return HelpTopics::AddAccident;
     default:
         return HelpTopics::AddEvent;
@@ -168,9 +168,9 @@ QString CDrawEventTreeView::OnContextHelp()
 QTreeWidgetItem* CDrawEventTreeView::InsertEvent(QTreeWidgetItem* under, const QString& name,
                                                  int eventId, double yesProbability)
 {
-    QTreeWidgetItem* event = AddItem(under, Kind::EventItem, name, eventId);
-    AddItem(event, Kind::YesItem, CEventTreeOutline::YesLabel(yesProbability), 0);
-    AddItem(event, Kind::NoItem, CEventTreeOutline::NoLabel(yesProbability), 0);
+    QTreeWidgetItem* event = AddItem(under, CItemKind::Event, name, eventId);
+    AddItem(event, CItemKind::YesBranch, CEventTreeOutline::YesLabel(yesProbability), 0);
+    AddItem(event, CItemKind::NoBranch, CEventTreeOutline::NoLabel(yesProbability), 0);
     if (under)
         under->setExpanded(true);
     event->setExpanded(true);
@@ -181,7 +181,7 @@ QTreeWidgetItem* CDrawEventTreeView::InsertAccident(QTreeWidgetItem* under, cons
                                                     int eventId, double probability)
 {
     QTreeWidgetItem* accident = AddItem(
-        under, Kind::AccidentItem, CEventTreeOutline::AccidentLabel(name, probability), eventId);
+        under, CItemKind::Accident, CEventTreeOutline::AccidentLabel(name, probability), eventId);
     if (under)
         under->setExpanded(true);
     return accident;
@@ -191,7 +191,7 @@ void CDrawEventTreeView::RemoveSafeEnds()
 {
     QList<QTreeWidgetItem*> safeEnds;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (KindOf(*it) == Kind::SafeEndItem)
+        if (KindOf(*it) == CItemKind::SafeEnd)
             safeEnds << *it;
     qDeleteAll(safeEnds);
 }
@@ -200,8 +200,8 @@ bool CDrawEventTreeView::SelectNode(int eventId)
 {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
     {
-        const int kind = KindOf(*it);
-        if ((kind == Kind::EventItem || kind == Kind::AccidentItem) && ValueOf(*it) == eventId)
+        const CItemKind kind = KindOf(*it);
+        if ((kind == CItemKind::Event || kind == CItemKind::Accident) && ValueOf(*it) == eventId)
         {
             setCurrentItem(*it);
             scrollToItem(*it);

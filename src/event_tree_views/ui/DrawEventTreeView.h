@@ -17,8 +17,6 @@ class CDrawEventTreeView : public QTreeWidget, public CContextHelp
 {
     Q_OBJECT
 public:
-    using Kind = CEventTreeOutline::Kind;
-
     explicit CDrawEventTreeView(CApplicationState* app, QWidget* parent = nullptr);
     ~CDrawEventTreeView() override;
 
@@ -29,10 +27,10 @@ public:
     // The path probabilities of the hazard's live accidents, as of the last rebuild.
     double Sum() const { return m_Sum; }
 
-    static int KindOf(const QTreeWidgetItem* item);
+    static CItemKind KindOf(const QTreeWidgetItem* item);
     static int ValueOf(const QTreeWidgetItem* item);
-    // The kind of the selected item (NoKind when nothing is selected).
-    int SelectedKind() const { return KindOf(currentItem()); }
+    // The kind of the selected item (None when nothing is selected).
+    CItemKind SelectedKind() const { return KindOf(currentItem()); }
     void SetCommands(CCommandSource* commands) { m_Commands = commands; }
     // Gives the command; false when it is not enabled for the selected item.
     bool OnCommand(int id);
@@ -56,7 +54,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QString& label, int value);
+    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
+                             int value);
     void AddOutline(QTreeWidgetItem* parent, const CEventTreeOutline::Item& item);
     void ShowContextMenu(const QPoint& globalPos);
     // Tells the session which kind of item is selected now.

@@ -100,7 +100,7 @@ void SafePicture(QPainter& p)
 }
 } // namespace
 
-QPixmap CEditorIcons::Picture(int kind)
+QPixmap CEditorIcons::Picture(CItemKind kind)
 {
     QPixmap pix(Side, Side);
     pix.fill(Qt::transparent);
@@ -108,22 +108,22 @@ QPixmap CEditorIcons::Picture(int kind)
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (kind)
     {
-    case Hazard:
+    case CItemKind::Hazard:
         Triangle(p);
         break;
-    case Event:
+    case CItemKind::Event:
         EventPicture(p);
         break;
-    case YesBranch:
+    case CItemKind::YesBranch:
         Branch(p, true);
         break;
-    case NoBranch:
+    case CItemKind::NoBranch:
         Branch(p, false);
         break;
-    case Accident:
+    case CItemKind::Accident:
         AccidentPicture(p);
         break;
-    case SafeEnd:
+    case CItemKind::SafeEnd:
         SafePicture(p);
         break;
     default:
@@ -133,7 +133,7 @@ QPixmap CEditorIcons::Picture(int kind)
     return pix;
 }
 
-QIcon CEditorIcons::Image(int kind)
+QIcon CEditorIcons::Image(CItemKind kind)
 {
     return QIcon(Picture(kind));
 }

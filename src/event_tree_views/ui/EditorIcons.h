@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -9,17 +11,9 @@
 class CEditorIcons
 {
 public:
-    enum Picture
-    {
-        Hazard = 0,
-        Event = 1,
-        YesBranch = 2,
-        NoBranch = 3,
-        Accident = 4,
-        SafeEnd = 5
-    };
     static constexpr int Side = 32;
 
-    static QPixmap Picture(int kind);
-    static QIcon Image(int kind);
+    // The picture of an item of the editor's outline, by its kind.
+    static QPixmap Picture(CItemKind kind);
+    static QIcon Image(CItemKind kind);
 };

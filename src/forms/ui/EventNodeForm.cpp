@@ -55,7 +55,7 @@ void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descrip
     auto* banner = new QLabel(this);
     banner->setObjectName(QStringLiteral("banner"));
     const bool accident = m_EventType == EventType::Accident;
-    banner->setPixmap(CEditorIcons::Picture(accident ? CEditorIcons::Accident : CEditorIcons::Event)
+    banner->setPixmap(CEditorIcons::Picture(accident ? CItemKind::Accident : CItemKind::Event)
                           .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* bannerText = new QLabel(
         accident ? QStringLiteral("Accident Details") : QStringLiteral("Event Details"), this);

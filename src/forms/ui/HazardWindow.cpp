@@ -126,8 +126,8 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
     rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(CSessionState::HazardItem),
-                                      tr("Hazard details"), this));
+    layout->addWidget(
+        new CFormBanner(CShellIcons::TreeImage(CItemKind::Hazard), tr("Hazard details"), this));
     layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addSpacing(6);

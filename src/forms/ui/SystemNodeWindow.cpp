@@ -47,8 +47,8 @@ CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CApplicationState& 
 
     auto* layout = new QVBoxLayout(this);
     // The tree's picture of the kind: subsystems and functions are drawn by their type code.
-    layout->addWidget(
-        new CFormBanner(CShellIcons::TreeImage(m_Texts.type), m_Texts.bannerHeading, this));
+    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(ItemKindOfType(m_Texts.type)),
+                                      m_Texts.bannerHeading, this));
     layout->addSpacing(6);
     layout->addLayout(grid);
     layout->addSpacing(6);

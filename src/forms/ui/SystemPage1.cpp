@@ -26,8 +26,8 @@ CSystemPage1::CSystemPage1(CApplicationState& app, QWidget* parent)
     setObjectName(QStringLiteral("systemPage1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new CFormBanner(CShellIcons::TreeImage(0), tr("New system: its details"), this));
+    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(CItemKind::System),
+                                      tr("New system: its details"), this));
     layout->addSpacing(6);
     layout->addWidget(m_Fields, 1);
 }

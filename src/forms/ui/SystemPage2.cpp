@@ -42,14 +42,14 @@ CSystemPage2::CSystemPage2(CApplicationState& app, const CSystemPage1& details, 
     {
         QPushButton* button;
         const char* name;
-        int kind;
+        CItemKind kind;
         const char* help;
     } buttons[] = {
-        {m_AddSubsystem, "addSubsystemButton", SubsystemItem,
+        {m_AddSubsystem, "addSubsystemButton", CItemKind::Subsystem,
          "Adds a subsystem below the selected system."},
-        {m_AddFunction, "addFunctionButton", FunctionItem,
+        {m_AddFunction, "addFunctionButton", CItemKind::Function,
          "Adds a function below the selected system or subsystem."},
-        {m_AddHazard, "addHazardButton", HazardItem,
+        {m_AddHazard, "addHazardButton", CItemKind::Hazard,
          "Adds a hazard to the selected system, subsystem or function."},
     };
     auto* column = new QVBoxLayout;
@@ -62,7 +62,7 @@ CSystemPage2::CSystemPage2(CApplicationState& app, const CSystemPage1& details, 
         b.button->setEnabled(false);
         b.button->setIcon(CShellIcons::TreeImage(b.kind));
         column->addWidget(b.button);
-        const int kind = b.kind;
+        const CItemKind kind = b.kind;
         connect(b.button, &QPushButton::clicked, this, [this, kind] { OnAdd(kind); });
     }
     column->addStretch(1);
@@ -76,7 +76,7 @@ CSystemPage2::CSystemPage2(CApplicationState& app, const CSystemPage1& details, 
     body->addLayout(column);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(SubsystemItem),
+    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(CItemKind::Subsystem),
                                       tr("New system: its components"), this));
     layout->addSpacing(6);
     layout->addWidget(hint);
@@ -89,15 +89,15 @@ CSystemPage2::CSystemPage2(CApplicationState& app, const CSystemPage1& details, 
             [this](QTreeWidgetItem* current) { OnSelectionChanged(current); });
 }
 
-QPushButton* CSystemPage2::AddButton(int kind) const
+QPushButton* CSystemPage2::AddButton(CItemKind kind) const
 {
     switch (kind)
     {
-    case SubsystemItem:
+    case CItemKind::Subsystem:
         return m_AddSubsystem;
-    case FunctionItem:
+    case CItemKind::Function:
         return m_AddFunction;
-    case HazardItem:
+    case CItemKind::Hazard:
         return m_AddHazard;
     default:
         return nullptr;
@@ -118,8 +118,8 @@ void CSystemPage2::cleanupPage()
     m_App.m_OpenSystemId = m_Details.SystemId();
 }
 
-QTreeWidgetItem* CSystemPage2::AddItem(QTreeWidgetItem* parent, int kind, const QString& label,
-                                       int id)
+QTreeWidgetItem* CSystemPage2::AddItem(QTreeWidgetItem* parent, CItemKind kind,
+                                       const QString& label, int id)
 {
     return CSystemTreeItems::NewItem(m_Tree, parent, kind, label, id);
 }
@@ -142,18 +142,19 @@ void CSystemPage2::Rebuild()
 
 void CSystemPage2::OnSelectionChanged(QTreeWidgetItem* item)
 {
-    const int kind = CSystemTreeItems::KindOf(item);
+    const CItemKind kind = CSystemTreeItems::KindOf(item);
     // The item carries its row's id, so two items of one name are told apart.
-    m_ParentId = (kind >= SystemItem && kind <= FunctionItem) ? CSystemTreeItems::ValueOf(item) : 0;
-    if (kind == SystemItem)
+    m_ParentId = IsSystemRow(kind) ? CSystemTreeItems::ValueOf(item) : 0;
+    if (kind == CItemKind::System)
         m_App.m_OpenSystemId = m_ParentId;
     const bool canAdd = bool(m_AddForm);
-    m_AddSubsystem->setEnabled(canAdd && kind == SystemItem);
-    m_AddFunction->setEnabled(canAdd && (kind == SystemItem || kind == SubsystemItem));
-    m_AddHazard->setEnabled(canAdd && kind >= SystemItem && kind <= FunctionItem);
+    m_AddSubsystem->setEnabled(canAdd && kind == CItemKind::System);
+    m_AddFunction->setEnabled(canAdd &&
+                              (kind == CItemKind::System || kind == CItemKind::Subsystem));
+    m_AddHazard->setEnabled(canAdd && IsSystemRow(kind));
 }
 
-void CSystemPage2::OnAdd(int kind)
+void CSystemPage2::OnAdd(CItemKind kind)
 {
     QTreeWidgetItem* selected = m_Tree->currentItem();
     if (selected && m_ParentId != 0 && m_AddForm)

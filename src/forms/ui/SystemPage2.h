@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <QWizardPage>
 
 #include <functional>
@@ -19,15 +21,6 @@ class CSystemPage2 : public QWizardPage
 public:
     static inline const QString Caption = QStringLiteral("System Wizard-System Components");
 
-    // Item kinds, as their images show them.
-    enum Kind
-    {
-        SystemItem = 0,
-        SubsystemItem = 1,
-        FunctionItem = 2,
-        HazardItem = 3
-    };
-
     // What an add form hands back after Save: the new row's id and name.
     struct CAddedItem
     {
@@ -37,7 +30,7 @@ public:
     // Opens the form that adds an item of a kind below parentId, modally; nothing when it was
     // cancelled.
     using CAddForm =
-        std::function<std::optional<CAddedItem>(int kind, int parentId, QWidget* parent)>;
+        std::function<std::optional<CAddedItem>(CItemKind kind, int parentId, QWidget* parent)>;
 
     CSystemPage2(CApplicationState& app, const CSystemPage1& details, QWidget* parent = nullptr);
 
@@ -50,15 +43,15 @@ public:
     void SetAddForm(CAddForm form) { m_AddForm = std::move(form); }
 
     QTreeWidget* Tree() const { return m_Tree; }
-    QPushButton* AddButton(int kind) const;
+    QPushButton* AddButton(CItemKind kind) const;
     // The id the next addition hangs below (0: none).
     int ParentId() const { return m_ParentId; }
 
-    void OnAdd(int kind);
+    void OnAdd(CItemKind kind);
 
 private:
     void Rebuild();
-    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, int kind, const QString& label, int id);
+    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label, int id);
     void OnSelectionChanged(QTreeWidgetItem* item);
 
     CApplicationState& m_App;

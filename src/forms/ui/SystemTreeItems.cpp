@@ -10,14 +10,14 @@ constexpr int ValueRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole + 1;
 } // namespace
 
-QTreeWidgetItem* CSystemTreeItems::NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
-                                           const QString& label, int value)
+QTreeWidgetItem* CSystemTreeItems::NewItem(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                           CItemKind kind, const QString& label, int value)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, label);
     item->setIcon(0, CShellIcons::TreeImage(kind));
     item->setData(0, ValueRole, value);
-    item->setData(0, KindRole, kind);
+    item->setData(0, KindRole, int(kind));
     return item;
 }
 
@@ -30,9 +30,9 @@ void CSystemTreeItems::AddOutline(QTreeWidget* tree, const QList<CSystemOutline:
                             item.Label, item.Id));
 }
 
-int CSystemTreeItems::KindOf(const QTreeWidgetItem* item)
+CItemKind CSystemTreeItems::KindOf(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, KindRole).toInt() : -1;
+    return item ? CItemKind(item->data(0, KindRole).toInt()) : CItemKind::None;
 }
 
 int CSystemTreeItems::ValueOf(const QTreeWidgetItem* item)

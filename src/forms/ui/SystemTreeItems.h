@@ -13,12 +13,12 @@ class QTreeWidgetItem;
 class CSystemTreeItems
 {
 public:
-    static QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, int kind,
+    static QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, CItemKind kind,
                                     const QString& label, int value);
     // The items of an outline, added to tree in its order.
     static void AddOutline(QTreeWidget* tree, const QList<CSystemOutline::CItem>& outline);
-    // -1 and 0 for no item.
-    static int KindOf(const QTreeWidgetItem* item);
+    // None and 0 for no item.
+    static CItemKind KindOf(const QTreeWidgetItem* item);
     static int ValueOf(const QTreeWidgetItem* item);
     static QTreeWidgetItem* RootOf(QTreeWidgetItem* item);
 };

@@ -25,13 +25,14 @@ CSystemWindow::CSystemWindow(CApplicationState& app, int sysId, QWidget* parent)
 {
     setObjectName(QStringLiteral("systemWindow"));
     setWindowTitle(Title);
-    setWindowIcon(CShellIcons::TreeImage(0));
+    setWindowIcon(CShellIcons::TreeImage(CItemKind::System));
     m_Buttons->Save()->setWhatsThis(tr("Checks and saves the system's details."));
     m_Buttons->Cancel()->setWhatsThis(tr("Closes the form without saving."));
     m_Buttons->Help()->setWhatsThis(tr("Shows the help page of this form."));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new CFormBanner(CShellIcons::TreeImage(0), tr("System details"), this));
+    layout->addWidget(
+        new CFormBanner(CShellIcons::TreeImage(CItemKind::System), tr("System details"), this));
     layout->addSpacing(6);
     layout->addWidget(m_Fields, 1);
     layout->addSpacing(6);

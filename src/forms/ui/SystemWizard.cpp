@@ -20,7 +20,7 @@ CSystemWizard::CSystemWizard(CApplicationState& app, QWidget* parent)
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::HaveHelpButton, true);
     setOption(QWizard::NoDefaultButton, false);
-    setWindowIcon(CShellIcons::TreeImage(CSystemPage2::SystemItem));
+    setWindowIcon(CShellIcons::TreeImage(CItemKind::System));
     setPage(DetailsPage, m_Page1);
     setPage(ComponentsPage, m_Page2);
     setStartId(DetailsPage);

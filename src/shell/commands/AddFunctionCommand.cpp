@@ -4,9 +4,9 @@
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 
-int CAddFunctionCommand::Kind() const
+CItemKind CAddFunctionCommand::Kind() const
 {
-    return CLeftView::FunctionItem;
+    return CItemKind::Function;
 }
 
 bool CAddFunctionCommand::RunForm(int parentId, int& id, QString& name)

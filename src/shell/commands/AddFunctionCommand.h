@@ -9,6 +9,6 @@ public:
     using CAddItemCommand::CAddItemCommand;
 
 protected:
-    int Kind() const override;
+    CItemKind Kind() const override;
     bool RunForm(int parentId, int& id, QString& name) override;
 };

@@ -4,9 +4,9 @@
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 
-int CAddHazardCommand::Kind() const
+CItemKind CAddHazardCommand::Kind() const
 {
-    return CLeftView::HazardItem;
+    return CItemKind::Hazard;
 }
 
 bool CAddHazardCommand::RunForm(int parentId, int& id, QString& name)

@@ -12,11 +12,11 @@ void CAddItemCommand::Execute()
     {
         // Hazards come first below an item, then its subsystems and functions.
         QTreeWidgetItem* item = m_Tree.InsertItem(selected, Kind(), name, id);
-        if (Kind() == CLeftView::HazardItem)
+        if (Kind() == CItemKind::Hazard)
         {
             int at = 0;
             while (at < selected->childCount() - 1 &&
-                   CLeftView::KindOf(selected->child(at)) == CLeftView::HazardItem)
+                   CLeftView::KindOf(selected->child(at)) == CItemKind::Hazard)
                 ++at;
             if (at < selected->childCount() - 1)
                 selected->insertChild(at, selected->takeChild(selected->indexOfChild(item)));

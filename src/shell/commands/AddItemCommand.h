@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ItemRef.h"
 #include "shell/commands/TreeFormCommand.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ public:
 
 protected:
     // The tree picture (kind) of the new item.
-    virtual int Kind() const = 0;
+    virtual CItemKind Kind() const = 0;
     // Runs the form for a new item below parentId; true on OK with the new item's id and name.
     virtual bool RunForm(int parentId, int& id, QString& name) = 0;
 };

@@ -15,7 +15,7 @@ CAddNewSystemCommand::CAddNewSystemCommand(CQuillonToolSetApp& app, QWidget* par
 CSystemPage2::CAddForm CAddNewSystemCommand::ItemForms(CQuillonToolSetApp& app)
 {
     using Added = std::optional<CSystemPage2::CAddedItem>;
-    return [&app](int kind, int parentId, QWidget* parent) -> Added
+    return [&app](CItemKind kind, int parentId, QWidget* parent) -> Added
     {
         const auto run = [](auto& form, auto id, auto name) -> Added
         {
@@ -25,17 +25,17 @@ CSystemPage2::CAddForm CAddNewSystemCommand::ItemForms(CQuillonToolSetApp& app)
         };
         switch (kind)
         {
-        case CSystemPage2::SubsystemItem:
+        case CItemKind::Subsystem:
         {
             CSubsystemWindow form(app, false, parentId, parent);
             return run(form, &CSubsystemWindow::NodeId, &CSubsystemWindow::NodeName);
         }
-        case CSystemPage2::FunctionItem:
+        case CItemKind::Function:
         {
             CFunctionWindow form(app, false, parentId, parent);
             return run(form, &CFunctionWindow::NodeId, &CFunctionWindow::NodeName);
         }
-        case CSystemPage2::HazardItem:
+        case CItemKind::Hazard:
         {
             CHazardWindow form(app, false, parentId, parent);
             return run(form, &CHazardWindow::HazardId, &CHazardWindow::HazardName);

@@ -14,18 +14,17 @@ void CAddNodeCommand::Execute()
     int branch = ParentAction::Root;
     switch (CDrawEventTreeView::KindOf(selected))
     {
-    case CEventTreeOutline::HazardItem:
+    case CItemKind::Hazard:
         if (!AllowedUnderHazard())
         {
             CPrompter::Message(SelectCorrectEventText);
             return;
         }
         break;
-    case CEventTreeOutline::YesItem:
-    case CEventTreeOutline::NoItem:
-        branch = CDrawEventTreeView::KindOf(selected) == CEventTreeOutline::YesItem
-                     ? ParentAction::Yes
-                     : ParentAction::No;
+    case CItemKind::YesBranch:
+    case CItemKind::NoBranch:
+        branch = CDrawEventTreeView::KindOf(selected) == CItemKind::YesBranch ? ParentAction::Yes
+                                                                              : ParentAction::No;
         parentId = CDrawEventTreeView::ValueOf(selected->parent());
         break;
     default:

@@ -4,9 +4,9 @@
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 
-int CAddSubsystemCommand::Kind() const
+CItemKind CAddSubsystemCommand::Kind() const
 {
-    return CLeftView::SubsystemItem;
+    return CItemKind::Subsystem;
 }
 
 bool CAddSubsystemCommand::RunForm(int parentId, int& id, QString& name)

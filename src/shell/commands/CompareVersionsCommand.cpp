@@ -15,7 +15,7 @@
 void CCompareVersionsCommand::Execute()
 {
     const CSessionState& session = m_App.m_Session;
-    if (session.SelectedKind() != CSessionState::SystemItem || !m_App.m_pModelStore)
+    if (session.SelectedKind() != CItemKind::System || !m_App.m_pModelStore)
         return;
     CModelDatabase& store = *m_App.m_pModelStore;
     const int sysId = session.SelectedValue();

@@ -7,8 +7,8 @@ void CCopyItemCommand::Execute()
 {
     CPrompter::Status(QStringLiteral("Copy the Selected Item......."));
     QTreeWidgetItem* item = m_Tree.currentItem();
-    const int kind = CLeftView::KindOf(item);
-    if (kind == CLeftView::SystemItem)
+    const CItemKind kind = CLeftView::KindOf(item);
+    if (kind == CItemKind::System)
     {
         CPrompter::Message(QStringLiteral("Cannot Copy System"), CPrompter::Icon::Warning);
         CPrompter::Status(QStringLiteral("System Cannot be copied......."));

@@ -12,14 +12,14 @@ void CDeleteItemCommand::Execute()
 {
     switch (CLeftView::KindOf(m_Tree.currentItem()))
     {
-    case CLeftView::SystemItem:
+    case CItemKind::System:
         DeleteVersion();
         break;
-    case CLeftView::HazardItem:
+    case CItemKind::Hazard:
         DeleteHazard();
         break;
-    case CLeftView::SubsystemItem:
-    case CLeftView::FunctionItem:
+    case CItemKind::Subsystem:
+    case CItemKind::Function:
         DeleteSystemNode();
         break;
     default:

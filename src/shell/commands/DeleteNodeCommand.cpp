@@ -8,8 +8,8 @@
 void CDeleteNodeCommand::Execute()
 {
     QTreeWidgetItem* selected = m_View.currentItem();
-    const int kind = CDrawEventTreeView::KindOf(selected);
-    if (kind != CEventTreeOutline::EventItem && kind != CEventTreeOutline::AccidentItem)
+    const CItemKind kind = CDrawEventTreeView::KindOf(selected);
+    if (kind != CItemKind::Event && kind != CItemKind::Accident)
         return;
     if (!CPrompter::Ask(QuestionText))
         return;

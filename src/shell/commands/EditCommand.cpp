@@ -21,14 +21,14 @@ void CEditCommand::Execute()
     const auto editingEnds = qScopeGuard([this] { m_App.m_Editing = false; });
     switch (CLeftView::KindOf(item))
     {
-    case CLeftView::SystemItem:
+    case CItemKind::System:
         EditSystem(item);
         break;
-    case CLeftView::SubsystemItem:
-    case CLeftView::FunctionItem:
+    case CItemKind::Subsystem:
+    case CItemKind::Function:
         EditNode(item);
         break;
-    case CLeftView::HazardItem:
+    case CItemKind::Hazard:
         EditHazard(item);
         break;
     default:
@@ -53,7 +53,7 @@ void CEditCommand::EditSystem(QTreeWidgetItem* item)
 
 void CEditCommand::EditNode(QTreeWidgetItem* item)
 {
-    const bool subsystem = CLeftView::KindOf(item) == CLeftView::SubsystemItem;
+    const bool subsystem = CLeftView::KindOf(item) == CItemKind::Subsystem;
     CPrompter::Status(subsystem ? QStringLiteral("Edit the Subsystem details here.......")
                                 : QStringLiteral("Edit the Function details here......."));
     const int id = CLeftView::ValueOf(item);
@@ -91,7 +91,7 @@ void CEditCommand::EditHazard(QTreeWidgetItem* item)
     if (form.exec() != QDialog::Accepted)
         return;
     // After a replacement the new hazard's item is the selected one.
-    QTreeWidgetItem* edited = m_Tree.FindItem(CLeftView::HazardItem, form.HazardId());
+    QTreeWidgetItem* edited = m_Tree.FindItem(CItemKind::Hazard, form.HazardId());
     if (edited)
     {
         edited->setText(0, form.HazardName());

@@ -8,12 +8,12 @@
 void CEditNodeCommand::Execute()
 {
     QTreeWidgetItem* selected = m_View.currentItem();
-    const int kind = CDrawEventTreeView::KindOf(selected);
-    if (kind != CEventTreeOutline::EventItem && kind != CEventTreeOutline::AccidentItem)
+    const CItemKind kind = CDrawEventTreeView::KindOf(selected);
+    if (kind != CItemKind::Event && kind != CItemKind::Accident)
         return;
     const int eventId = CDrawEventTreeView::ValueOf(selected);
     std::unique_ptr<CEventNodeForm> form;
-    if (kind == CEventTreeOutline::AccidentItem)
+    if (kind == CItemKind::Accident)
         form = std::make_unique<CAccidentWindow>(m_App, &m_View);
     else
         form = std::make_unique<CEventTreeWindow>(m_App, &m_View);

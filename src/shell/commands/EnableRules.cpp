@@ -2,7 +2,6 @@
 
 #include "common/CommandIds.h"
 #include "common/SessionState.h"
-#include "event_tree_views/EventTreeOutline.h"
 
 bool CEnableRules::SystemOpen(const CSessionState& s)
 {
@@ -21,28 +20,28 @@ bool CEnableRules::ItemSelected(const CSessionState& s)
 
 bool CEnableRules::CanAddHazard(const CSessionState& s)
 {
-    return ItemSelected(s) && s.SelectedKind() != CSessionState::HazardItem;
+    return ItemSelected(s) && s.SelectedKind() != CItemKind::Hazard;
 }
 
 bool CEnableRules::CanAddSubsystem(const CSessionState& s)
 {
-    return ItemSelected(s) && s.SelectedKind() == CSessionState::SystemItem;
+    return ItemSelected(s) && s.SelectedKind() == CItemKind::System;
 }
 
 bool CEnableRules::CanAddFunction(const CSessionState& s)
 {
-    return ItemSelected(s) && (s.SelectedKind() == CSessionState::SystemItem ||
-                               s.SelectedKind() == CSessionState::SubsystemItem);
+    return ItemSelected(s) &&
+           (s.SelectedKind() == CItemKind::System || s.SelectedKind() == CItemKind::Subsystem);
 }
 
 bool CEnableRules::VersionSelected(const CSessionState& s)
 {
-    return ItemSelected(s) && s.SelectedKind() == CSessionState::SystemItem;
+    return ItemSelected(s) && s.SelectedKind() == CItemKind::System;
 }
 
 bool CEnableRules::CanCopy(const CSessionState& s)
 {
-    return ItemSelected(s) && s.SelectedKind() != CSessionState::SystemItem;
+    return ItemSelected(s) && s.SelectedKind() != CItemKind::System;
 }
 
 bool CEnableRules::CanPaste(const CSessionState& s)
@@ -66,19 +65,18 @@ bool CEnableRules::CanReport(const CSessionState& s)
     return s.TreeActive() && s.SystemOpen() && s.VersionPicked();
 }
 
-bool CEnableRules::EditorAllows(int editorKind, int commandId)
+bool CEnableRules::EditorAllows(CItemKind editorKind, int commandId)
 {
-    using Kind = CEventTreeOutline::Kind;
+    const bool branch = editorKind == CItemKind::YesBranch || editorKind == CItemKind::NoBranch;
     switch (commandId)
     {
     case CommandId::AddEventNode:
-        return editorKind == Kind::HazardItem || editorKind == Kind::YesItem ||
-               editorKind == Kind::NoItem;
+        return editorKind == CItemKind::Hazard || branch;
     case CommandId::AddAccidentNode:
-        return editorKind == Kind::YesItem || editorKind == Kind::NoItem;
+        return branch;
     case CommandId::EditNode:
     case CommandId::DeleteNode:
-        return editorKind == Kind::EventItem || editorKind == Kind::AccidentItem;
+        return editorKind == CItemKind::Event || editorKind == CItemKind::Accident;
     default:
         return false;
     }

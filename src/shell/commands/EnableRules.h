@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <functional>
 
 class CSessionState;
@@ -35,7 +37,7 @@ public:
     using Rule = std::function<bool(const CSessionState&)>;
     // The event tree editor's commands, by the kind of its selected item: Add Event below the
     // hazard or a branch, Add Accident below a branch, Edit and Delete on an event or accident.
-    static bool EditorAllows(int editorKind, int commandId);
+    static bool EditorAllows(CItemKind editorKind, int commandId);
     static Rule EditorCommand(int commandId);
     // Edit > Undo and Redo: a step to undo or redo.
     static bool CanUndo(const CSessionState& s);

@@ -120,9 +120,9 @@ std::function<void()> CUndoCommands::Recorded(CQuillonToolSetApp& app,
 CRowScope CUndoCommands::SelectedItem(const CQuillonToolSetApp& app)
 {
     const CSessionState& s = app.m_Session;
-    if (s.SelectedKind() == CSessionState::HazardItem)
+    if (s.SelectedKind() == CItemKind::Hazard)
         return CRowScope::Hazard(s.SelectedValue());
-    if (s.SelectedKind() == CSessionState::SystemItem)
+    if (s.SelectedKind() == CItemKind::System)
         return CRowScope::Versions(app.m_OpenSystemName);
     return CRowScope::SystemRow(s.SelectedValue());
 }
@@ -144,8 +144,8 @@ CRowScope CUndoCommands::CurrentHazard(const CQuillonToolSetApp& app)
 
 QString CUndoCommands::SelectedLabel(const CQuillonToolSetApp& app)
 {
+    const int kind = int(app.m_Session.SelectedKind());
     static const char* const kinds[] = {"System", "Subsystem", "Function", "Hazard"};
-    const int kind = app.m_Session.SelectedKind();
     const QString what = kind >= 0 && kind < 4 ? QString::fromLatin1(kinds[kind]) : QString();
     const QTreeWidgetItem* item = app.m_pSystemTree ? app.m_pSystemTree->currentItem() : nullptr;
     return item ? what + u' ' + item->text(0) : what;
