@@ -38,8 +38,7 @@ public:
     bool SelectTree(CEventTreeNodeList& list, int hazId);
     // The nodes of every live hazard of one System row.
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
-    // The same for the row and its live parts (CSystemRecset::SelectLiveParts), as the walks
-    // read them (CEventTreeInfoRs::ReadOutlineNode).
+    // The same for the row and its live parts (CSystemRecset::SelectLiveParts), whole rows.
     bool SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
 private:

@@ -521,9 +521,9 @@ bool CModelDatabase::GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId)
     return CEventTreeRecset(*m_Connection).SelectTreesOfSystem(list, sysId);
 }
 
-bool CModelDatabase::GetLivePartsOutline(CSystemList& list, int sysId)
+bool CModelDatabase::GetLiveParts(CSystemList& list, int sysId)
 {
-    return CSystemRecset(*m_Connection).SelectLivePartsOutline(list, sysId);
+    return CSystemRecset(*m_Connection).SelectLiveParts(list, sysId);
 }
 
 bool CModelDatabase::GetHazardsOfSystemAndParts(CHazardList& list, int sysId)
@@ -571,6 +571,11 @@ bool CModelDatabase::DeleteUncertaintiesOfHazard(int hazId)
 bool CModelDatabase::GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId)
 {
     return CUncertaintyRecset(*m_Connection).SelectOfSystem(list, sysId);
+}
+
+bool CModelDatabase::GetUncertaintiesOfSystemAndParts(CUncertaintyList& list, int sysId)
+{
+    return CUncertaintyRecset(*m_Connection).SelectOfSystemAndParts(list, sysId);
 }
 
 bool CModelDatabase::GetUncertaintiesOfHazard(CUncertaintyList& list, int hazId)

@@ -210,14 +210,10 @@ CSqlStatement CSystemRecset::LivePartsTable(int sysId)
             "WHERE (System.Type = 1 OR System.Type = 2) AND System.DeleteFlag = 0) "));
 }
 
-bool CSystemRecset::SelectLivePartsOutline(CSystemList& list, int sysId)
+bool CSystemRecset::SelectLiveParts(CSystemList& list, int sysId)
 {
-    // A walk over thousands of parts needs their places in the tree, not their texts and dates
-    // (whose reading would cost more than the walk): NULL leaves a field empty.
     return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
-                            "SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, NULL, NULL, "
-                            "NULL, NULL, NULL, Parent_ID, Type, Version FROM System WHERE Sys_ID "
-                            "IN (SELECT Sys_ID FROM Part)")));
+                            "SELECT * FROM System WHERE Sys_ID IN (SELECT Sys_ID FROM Part)")));
 }
 
 bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QString& name)
