@@ -73,7 +73,7 @@ bool CModelExportReader::Load(int sysId, CLoadedVersion& version)
     m_Error.clear();
     // Whatever the store fails to give, a model read in part never passes for the whole.
     const CReadFailureWatch watch(m_Store);
-    const bool read = version.Load(m_Store, sysId, CLoadedVersion::Read::WithDistributions);
+    const bool read = version.Load(m_Store, sysId, CLoadedVersion::Read::Whole);
     if (watch.Failed())
     {
         m_Error = watch.DamagedMessage(m_WhatStopped);

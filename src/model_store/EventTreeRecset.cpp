@@ -235,6 +235,24 @@ bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int
                   .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))")));
 }
 
+bool CEventTreeRecset::SelectTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
+{
+    // No title, analyst, approver or function description: the bulk of text is never sent or
+    // read.
+    const CSqlStatement statement =
+        CSystemRecset::LivePartsTable(sysId)
+            .Sql(QStringLiteral("SELECT ") + QLatin1String(CEventTreeInfoRs::OutlineColumns) +
+                 QStringLiteral(" FROM Event INNER JOIN Hazard ON Event.Haz_ID = Hazard.Haz_ID "
+                                "WHERE Hazard.DeleteFlag = 0 AND (Hazard.System_ID = "))
+            .Int(sysId)
+            .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))"));
+    using NativeReader = CEventTreeNode (*)(const CNativeRow&);
+    return m_Connection.Select(
+        statement, CEventTreeInfoRs::OutlineColumnCount, list,
+        [](const auto& row) { return CEventTreeInfoRs::ReadOutlineNode(row); },
+        NativeReader(&CEventTreeInfoRs::ReadOutlineNode));
+}
+
 bool CEventTreeRecset::SelectTree(CEventTreeNodeList& list, int hazId)
 {
     return SelectNodes(list, CSqlStatement("SELECT * FROM Event WHERE Haz_ID = ").Int(hazId));

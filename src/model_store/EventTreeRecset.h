@@ -40,6 +40,8 @@ public:
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
     // The same for the row and its live parts (CSystemRecset::SelectLiveParts), whole rows.
     bool SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
+    // The same with the columns the tree walks read only (CEventTreeInfoRs::ReadOutlineNode).
+    bool SelectTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
 private:
     // The insert as a statement text (the statement log shows it).

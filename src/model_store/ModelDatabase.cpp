@@ -526,6 +526,16 @@ bool CModelDatabase::GetLiveParts(CSystemList& list, int sysId)
     return CSystemRecset(*m_Connection).SelectLiveParts(list, sysId);
 }
 
+bool CModelDatabase::GetLivePartsOutline(CSystemList& list, int sysId)
+{
+    return CSystemRecset(*m_Connection).SelectLivePartsOutline(list, sysId);
+}
+
+bool CModelDatabase::GetEventTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
+{
+    return CEventTreeRecset(*m_Connection).SelectTreeOutlinesOfSystemAndParts(list, sysId);
+}
+
 bool CModelDatabase::GetHazardsOfSystemAndParts(CHazardList& list, int sysId)
 {
     return CHazardRecset(*m_Connection).SelectOfSystemAndParts(list, sysId);

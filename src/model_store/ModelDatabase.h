@@ -150,6 +150,12 @@ public:
     bool GetHazardsOfSystemAndParts(CHazardList& list, int sysId);
     bool GetEventTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
     bool GetUncertaintiesOfSystemAndParts(CUncertaintyList& list, int sysId);
+    // The parts and trees with only what the tree walks read (parts: Sys_ID, Sys_Name,
+    // Parent_ID, Type and Version; nodes: no Sys_ID, Event_Title, Event_Analyst,
+    // Event_Approvedby, Event_FunctionDesc or Exposed): the least a run could read, which
+    // bench/loaded_version compares the loaded version with.
+    bool GetLivePartsOutline(CSystemList& list, int sysId);
+    bool GetEventTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
     // Rows written in bulk (a copy): the identifiers the table's counter gives to its next
     // count rows, ascending, then the rows, each carrying its own identifier, written in their

@@ -216,6 +216,15 @@ bool CSystemRecset::SelectLiveParts(CSystemList& list, int sysId)
                             "SELECT * FROM System WHERE Sys_ID IN (SELECT Sys_ID FROM Part)")));
 }
 
+bool CSystemRecset::SelectLivePartsOutline(CSystemList& list, int sysId)
+{
+    // NULL leaves a field empty: no text or date is sent or read.
+    return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
+                            "SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, NULL, NULL, "
+                            "NULL, NULL, NULL, Parent_ID, Type, Version FROM System WHERE Sys_ID "
+                            "IN (SELECT Sys_ID FROM Part)")));
+}
+
 bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QString& name)
 {
     return Select(list, CSqlStatement("SELECT *FROM System WHERE Sys_Name = ")

@@ -45,10 +45,12 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
     CHazardList hazards;
     CEventTreeNodeList nodes;
     CUncertaintyList distributions;
+    const bool whole = what == Read::Whole;
     if (!store.GetLiveParts(parts, m_SystemId) ||
         !store.GetHazardsOfSystemAndParts(hazards, m_SystemId) ||
-        !store.GetEventTreesOfSystemAndParts(nodes, m_SystemId) ||
-        (what == Read::WithDistributions &&
+        !(whole ? store.GetEventTreesOfSystemAndParts(nodes, m_SystemId)
+                : store.GetEventTreeOutlinesOfSystemAndParts(nodes, m_SystemId)) ||
+        (what != Read::Outline &&
          !store.GetUncertaintiesOfSystemAndParts(distributions, m_SystemId)))
         return false;
 

@@ -33,13 +33,18 @@ public:
     {
         CHazard row;
         int owner = -1; // index in Parts() of its row; -1 for the system itself
-        // Every node of its tree, live and soft-deleted, in ascending identifier order.
+        // Every node of its tree, live and soft-deleted, in ascending identifier order (read
+        // as Read asks).
         CEventTreeNodeList tree;
     };
+    // How much is read. The nodes' outline holds what the tree walks and the checks read: no
+    // Sys_ID, Event_Title, Event_Analyst, Event_Approvedby, Event_FunctionDesc or Exposed,
+    // whose text would cost the run more than its walk.
     enum class Read
     {
-        Outline,          // rows and trees
-        WithDistributions // and the distributions of the hazards and nodes
+        Outline,                 // whole System, part and hazard rows; the nodes' outline
+        OutlineAndDistributions, // and the distributions of the hazards and nodes
+        Whole                    // every column of every row, and the distributions
     };
 
     // Reads the version whose System row is sysId. False when a read failed (the store has

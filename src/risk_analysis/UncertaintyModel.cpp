@@ -58,7 +58,7 @@ bool CUncertaintyModel::Load(CModelDatabase& store, int sysId)
 {
     *this = CUncertaintyModel();
     CLoadedVersion version;
-    if (!version.Load(store, sysId, CLoadedVersion::Read::WithDistributions))
+    if (!version.Load(store, sysId, CLoadedVersion::Read::OutlineAndDistributions))
     {
         if (!version.SystemRead())
             CPrompter::Message(SystemDetailsMessage);

@@ -51,7 +51,7 @@ private slots:
                                   CDistribution(CDistribution::Kind::Normal, 10, 1, 0.0)));
 
         CLoadedVersion version;
-        QVERIFY(version.Load(m, sys, CLoadedVersion::Read::WithDistributions));
+        QVERIFY(version.Load(m, sys, CLoadedVersion::Read::Whole));
         QVERIFY(version.Found());
         QCOMPARE(version.System().Sys_Name, QStringLiteral("Brake"));
 
