@@ -185,7 +185,8 @@ void CSystemRun::ShowFindings(const CRunResult& result)
         ShowHazardFindings(outcome);
 }
 
-CSystemRun::CSystemRun(CApplicationState& state, CResultSink* sink) : m_State(state), m_Sink(sink)
+CSystemRun::CSystemRun(CApplicationState& state, CResultSink* sink)
+    : m_State(state), m_Sink(sink), m_Version(std::make_unique<CLoadedVersion>())
 {
 }
 
@@ -201,6 +202,7 @@ void CSystemRun::OnRun()
 void CSystemRun::RunSystem()
 {
     m_Result = CRunResult();
+    *m_Version = CLoadedVersion();
     m_SummaryList.clear();
     m_TolerableRateText.clear();
     m_HazardIndex = 0;
@@ -225,7 +227,7 @@ void CSystemRun::RunSystem()
     const CReadTransaction transaction(store, m_ReadFailed);
     const CReadFailureWatch watch(store);
     m_AsplText = QStringLiteral("0");
-    CLoadedVersion version;
+    CLoadedVersion& version = *m_Version;
     if (!version.Load(store, m_State.m_OpenSystemId) || watch.Failed())
     {
         if (!version.SystemRead())
@@ -239,6 +241,7 @@ void CSystemRun::RunSystem()
     if (m_Result.readFailed)
     {
         m_Result = CRunResult();
+        version = CLoadedVersion();
         m_ReadFailed = true;
         m_State.m_Session.SetResultsValid(false);
         watch.ShowDamaged(StoppedText);

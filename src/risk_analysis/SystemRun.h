@@ -67,8 +67,9 @@ public:
     // True when the last run stopped because the store could not be read in full: it then
     // delivered no rows and no summary, and said so.
     bool ReadFailed() const { return m_ReadFailed; }
-    // The last run's result.
+    // The last run's result, and the version it ran (empty after a run that read nothing).
     const CRunResult& Result() const { return m_Result; }
+    const CLoadedVersion& Version() const { return *m_Version; }
 
     // Run state of the last run, read by the report and the window afterwards.
     SummaryList m_SummaryList;
@@ -85,6 +86,7 @@ private:
     CResultSink* m_Sink = nullptr;
     Walk m_Walk = Walk::LoadedOnce;
     CRunResult m_Result;
+    std::unique_ptr<CLoadedVersion> m_Version;
     bool m_ReadFailed = false;
     std::function<bool()> m_HasRootItem;
     std::function<void()> m_RunFinished;
