@@ -46,12 +46,14 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
     CEventTreeNodeList nodes;
     CUncertaintyList distributions;
     const bool whole = what == Read::Whole;
-    if (!store.GetLiveParts(parts, m_SystemId) ||
-        !store.GetHazardsOfSystemAndParts(hazards, m_SystemId) ||
-        !(whole ? store.GetEventTreesOfSystemAndParts(nodes, m_SystemId)
-                : store.GetEventTreeOutlinesOfSystemAndParts(nodes, m_SystemId)) ||
-        (what != Read::Outline &&
-         !store.GetUncertaintiesOfSystemAndParts(distributions, m_SystemId)))
+    bool read = store.GetLiveParts(parts, m_SystemId) &&
+                store.GetHazardsOfSystemAndParts(hazards, m_SystemId);
+    if (read && what != Read::Rows)
+        read = whole ? store.GetEventTreesOfSystemAndParts(nodes, m_SystemId)
+                     : store.GetEventTreeOutlinesOfSystemAndParts(nodes, m_SystemId);
+    if (read && (whole || what == Read::OutlineAndDistributions))
+        read = store.GetUncertaintiesOfSystemAndParts(distributions, m_SystemId);
+    if (!read)
         return false;
 
     // Parts depth first, over an explicit stack: a chain thousands of levels deep (a damaged or

@@ -42,6 +42,7 @@ public:
     // whose text would cost the run more than its walk.
     enum class Read
     {
+        Rows,                    // whole System, part and hazard rows, no trees
         Outline,                 // whole System, part and hazard rows; the nodes' outline
         OutlineAndDistributions, // and the distributions of the hazards and nodes
         Whole                    // every column of every row, and the distributions

@@ -122,8 +122,7 @@ CLeftView::FillResult CLeftView::FillTree(const QString& name)
     const QSignalBlocker block(this);
     AddOutline(CSystemOutline::Build(*m_App.m_pModelStore, versions,
                                      {QStringLiteral("Unable to retrieve System details."),
-                                      CPrompter::Icon::Warning,
-                                      QStringLiteral("Unable to retrieve Hazard details.")}));
+                                      CPrompter::Icon::Warning}));
     expandAll();
     // No item is current until the analyst picks one; otherwise the view would make its first
     // item current when it gets the focus, and F5 would run that version unasked.
