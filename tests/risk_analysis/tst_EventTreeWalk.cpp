@@ -3,6 +3,7 @@
 #include "TestDatabases.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
+#include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/ProbabilityText.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
 
@@ -223,12 +224,15 @@ private slots:
         }
         QVERIFY(compared > 100);
 
-        // The run reads a System row's trees with one query; its rows equal the reference's.
-        QList<int> prepared = hazards.mid(0, 10);
+        // The run walks the trees of the loaded version; its answers equal the reference's.
+        CLoadedVersion version;
+        QVERIFY(version.Load(m_Store, m_Sys));
+        QCOMPARE(version.Hazards().size(), hazards.size());
         CLoadedEventTreeWalk batch(m_Store);
-        batch.Prepare(m_Sys, prepared);
-        for (int h : prepared)
+        for (const CLoadedVersion::Hazard& hazard : version.Hazards())
         {
+            const int h = hazard.row.Haz_ID;
+            batch.Provide(h, hazard.tree);
             CEventTreeList list;
             QVERIFY(batch.GetAccidents(list, h));
             for (const CEventTree& a : list)
