@@ -53,8 +53,7 @@ double TimeOutline(CModelDatabase& store, int sysId, qsizetype& nodeCount)
     return read ? ms : -1.0;
 }
 
-double TimeLoaded(CModelDatabase& store, int sysId, CLoadedVersion::Read what,
-                  qsizetype& nodeCount)
+double TimeLoaded(CModelDatabase& store, int sysId, CLoadedVersion::Read what, qsizetype& nodeCount)
 {
     QElapsedTimer timer;
     timer.start();
@@ -93,8 +92,8 @@ int main(int argc, char* argv[])
         const double o = TimeOutline(store, model.systemId, outlineNodes);
         const double l =
             TimeLoaded(store, model.systemId, CLoadedVersion::Read::Outline, loadedNodes);
-        const double d = TimeLoaded(store, model.systemId,
-                                    CLoadedVersion::Read::Whole, distributionNodes);
+        const double d =
+            TimeLoaded(store, model.systemId, CLoadedVersion::Read::Whole, distributionNodes);
         if (o < 0 || l < 0 || d < 0)
         {
             std::printf("a read failed\n");

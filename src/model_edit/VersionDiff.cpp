@@ -5,8 +5,8 @@
 #include "model_edit/VersionRun.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/ModelExportReader.h"
-#include "risk_analysis/LoadedVersion.h"
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/LoadedVersion.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "report/RiskReport.h"
 
 #include "common/DataPaths.h"
-#include "common/PaletteImage.h"
 #include "common/NumberText.h"
+#include "common/PaletteImage.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
@@ -537,8 +537,7 @@ void CRiskReport::WriteCollectiveRisks(const CRunResult::Hazard& outcome, int j,
         table.SetRowBold(row, false);
         const QString jk = Number(j) + Number(k);
         WriteTableRow(table, row, QStringLiteral("A%1 = %2").arg(jk, accident.name),
-                      QStringLiteral("S%1 = ").arg(jk) +
-                          QString::asprintf("%0.2f", accident.cost),
+                      QStringLiteral("S%1 = ").arg(jk) + QString::asprintf("%0.2f", accident.cost),
                       QStringLiteral("CR%1 = %2").arg(jk, FormatScientific(accident.risk)));
     }
     table.SetRowBold(rows, false);

@@ -3,8 +3,8 @@
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/LoadedEventTree.h"
-#include "risk_analysis/StoredNumberCheck.h"
 #include "risk_analysis/LoadedVersion.h"
+#include "risk_analysis/StoredNumberCheck.h"
 
 #include <QHash>
 #include <QMap>

@@ -17,7 +17,7 @@ struct CRunResult
     struct Hazard
     {
         CHazard hazard;
-        CAccidentRows rows; // hazard j's number and label, its counted accidents' figures
+        CAccidentRows rows;   // hazard j's number and label, its counted accidents' figures
         QStringList messages; // its stored-number findings, in the order found
         bool faulty = false;
         double totalRisk = 0.0; // TCRj

@@ -99,11 +99,11 @@ CRunResult::Hazard EvaluateHazard(const CHazard& hazard, int j, const CRunResult
         if (!faults.isEmpty())
         {
             outcome.faulty = true;
-            outcome.messages.append(CStoredNumberCheck::Message(
-                rows.hazardLabel % QLatin1String(", accident ") %
-                    CLoadedVersion::AccidentLabel(j, counted.k) % QLatin1String(" = ") %
-                    accident.Event_Name,
-                faults));
+            outcome.messages.append(
+                CStoredNumberCheck::Message(rows.hazardLabel % QLatin1String(", accident ") %
+                                                CLoadedVersion::AccidentLabel(j, counted.k) %
+                                                QLatin1String(" = ") % accident.Event_Name,
+                                            faults));
         }
         outcome.totalRisk = outcome.totalRisk + counted.risk;
         rows.accidents.push_back(std::move(counted));
@@ -261,10 +261,10 @@ void CSystemRun::RunSystem()
     if (m_Result.hazards.empty())
     {
         const QString systemWithoutHazards =
-            m_Result.found ? u'\n' + QString::asprintf("%s (Version = %d)",
-                                                       qUtf8Printable(m_Result.systemName),
-                                                       m_Result.version)
-                           : QString();
+            m_Result.found
+                ? u'\n' + QString::asprintf("%s (Version = %d)",
+                                            qUtf8Printable(m_Result.systemName), m_Result.version)
+                : QString();
         CPrompter::Message(NoHazardMessage + systemWithoutHazards);
         CPrompter::Status(NoHazardStatus);
         m_State.m_Session.SetResultsValid(false);
@@ -283,8 +283,7 @@ void CSystemRun::Show(CRunResult& result)
     {
         // Pure work on the figures, spread over the processors a few hazards at a time.
         ParallelFor(int(result.hazards.size()), ThreadCount(), nullptr, 8,
-                    [&](int, int h)
-                    {
+                    [&](int, int h) {
                         prepared[size_t(h)] =
                             m_Sink->PrepareAccidentRows(result.hazards[size_t(h)].rows);
                     });

@@ -74,8 +74,8 @@ private slots:
         QVERIFY(db.Model().CommitTransaction());
         CSystemList versions;
         QVERIFY(db.Model().GetSystem(versions, sys));
-        const auto outline = CSystemOutline::Build(
-            db.Model(), versions, {"failed", CPrompter::Icon::Information});
+        const auto outline =
+            CSystemOutline::Build(db.Model(), versions, {"failed", CPrompter::Icon::Information});
         QCOMPARE(outline.size(), Depth + 1);
         QCOMPARE(outline.last().Label, QString("S%1").arg(Depth - 1));
         QCOMPARE(outline.last().Parent, Depth - 1);
@@ -97,8 +97,8 @@ private slots:
         QVERIFY(CTestDatabases::RawExec(CDataPaths::ModelDatabasePath(),
                                         "ALTER TABLE " + table + " RENAME TO Gone"));
         CRecordingPrompter prompter;
-        const auto outline = CSystemOutline::Build(
-            db.Model(), m.versions, {"version failed", CPrompter::Icon::Warning});
+        const auto outline = CSystemOutline::Build(db.Model(), m.versions,
+                                                   {"version failed", CPrompter::Icon::Warning});
         QCOMPARE(Shape(outline), QStringList{"Brake (Version = 1)"});
         const QStringList said = prompter.Messages();
         QVERIFY2(said.size() >= 2 && said.last() == "version failed", qPrintable(said.join('\n')));

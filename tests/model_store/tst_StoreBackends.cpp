@@ -12,9 +12,9 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include <QTest>
 

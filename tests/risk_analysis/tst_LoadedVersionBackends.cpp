@@ -43,7 +43,8 @@ private slots:
         db.AddHazard(underGone, "Hidden");
         const int root = db.AddEvent(hFn, "Root", 0, ParentAction::Root);
         const int acc = db.AddEvent(hFn, "Acc", root, ParentAction::Yes, EventType::Accident);
-        const int dropped = db.AddEvent(hFn, "Dropped", root, ParentAction::No, EventType::Accident);
+        const int dropped =
+            db.AddEvent(hFn, "Dropped", root, ParentAction::No, EventType::Accident);
         QVERIFY(m.MarkEventDeleted(dropped));
         QVERIFY(db.SetUncertainty(hB, CUncertainty::Field::Rate,
                                   CDistribution(CDistribution::Kind::Uniform, 1e-7, 1e-6, 0.0)));
