@@ -2,8 +2,8 @@
 // of parts and hazards, the trees' nodes as the walks read them, in one read transaction, the
 // run's order worked out) against the run's own read before there was a loaded version: the
 // outline of the parts and trees, grouped by row and hazard. The whole version as the export
-// reads it is timed too. Interleaved rounds, the best of each, so that a busy spell of the machine
-// slows both alike.
+// reads it is timed too. Rounds interleave the three; the ratios are the medians of each round's
+// own ratios, so that a busy spell of the machine, which slows one round, moves them little.
 
 #include "../common/ModelGenerator.h"
 #include "model_store/ModelDatabase.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -87,7 +88,8 @@ int main(int argc, char* argv[])
 
     double outline = 1e300, loaded = 1e300, withDistributions = 1e300;
     qsizetype outlineNodes = 0, loadedNodes = 0, distributionNodes = 0;
-    for (int round = 0; round < 7; ++round)
+    std::vector<double> loadedRatios, wholeRatios;
+    for (int round = 0; round < 15; ++round)
     {
         const double o = TimeOutline(store, model.systemId, outlineNodes);
         const double l =
@@ -99,6 +101,8 @@ int main(int argc, char* argv[])
             std::printf("a read failed\n");
             return 1;
         }
+        loadedRatios.push_back(l / o);
+        wholeRatios.push_back(d / o);
         outline = std::min(outline, o);
         loaded = std::min(loaded, l);
         withDistributions = std::min(withDistributions, d);
@@ -109,7 +113,13 @@ int main(int argc, char* argv[])
                 static_cast<long long>(loadedNodes));
     std::printf("(w) whole rows and distributions (export): %8.1f ms (%lld nodes)\n",
                 withDistributions, static_cast<long long>(distributionNodes));
-    std::printf("(l)/(o) = %.2f   goal <= 1.2\n", loaded / outline);
-    std::printf("(w)/(o) = %.2f\n", withDistributions / outline);
+    const auto median = [](std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("(l)/(o) = %.2f   goal <= 1.2 (median of the rounds' ratios)\n",
+                median(loadedRatios));
+    std::printf("(w)/(o) = %.2f\n", median(wholeRatios));
     return outlineNodes == loadedNodes && loadedNodes == distributionNodes ? 0 : 1;
 }
