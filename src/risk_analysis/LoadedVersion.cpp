@@ -91,6 +91,10 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
             levels.push_back({below, 0, index, depth + 1});
     }
 
+    m_ChildParts.resize(m_Parts.size() + 1);
+    for (int p = 0; p < int(m_Parts.size()); ++p)
+        m_ChildParts[m_Parts[p].parent + 1].append(p);
+
     // Hazards by their row in the run's order: the system's, then each part's.
     QHash<int, QList<qsizetype>> hazardsOf; // by System_ID, positions in `hazards`
     for (qsizetype i = 0; i < hazards.size(); ++i)
@@ -131,6 +135,7 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
     m_Distributions.reserve(distributions.size());
     for (const CUncertainty& row : std::as_const(distributions))
         m_Distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
+    m_DistributionRows = std::move(distributions);
     return true;
 }
 
@@ -142,19 +147,6 @@ QList<CLoadedVersion::Hazard>::const_iterator CLoadedVersion::HazardsBegin(int p
 QList<CLoadedVersion::Hazard>::const_iterator CLoadedVersion::HazardsEnd(int part) const
 {
     return m_Hazards.cbegin() + m_FirstHazard.value(part + 2);
-}
-
-QList<int> CLoadedVersion::ChildParts(int part) const
-{
-    QList<int> children;
-    for (int i = part + 1; i < int(m_Parts.size()); ++i)
-    {
-        if (m_Parts[i].parent == part)
-            children.append(i);
-        else if (m_Parts[i].depth <= (part < 0 ? 0 : m_Parts[part].depth))
-            break; // the part's subtree ends here
-    }
-    return children;
 }
 
 const CDistribution* CLoadedVersion::Distribution(CUncertainty::Field field, int itemId) const

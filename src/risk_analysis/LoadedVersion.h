@@ -64,10 +64,12 @@ public:
     QList<Hazard>::const_iterator HazardsBegin(int part) const;
     QList<Hazard>::const_iterator HazardsEnd(int part) const;
     // The part's children, in the run's order (-1: the system's).
-    QList<int> ChildParts(int part) const;
+    QList<int> ChildParts(int part) const { return m_ChildParts.value(part + 1); }
     // The distribution of one field of a hazard or node; null when it has none (or when the
     // distributions were not read).
     const CDistribution* Distribution(CUncertainty::Field field, int itemId) const;
+    // The distribution rows as stored, in ascending identifier order (for a copy).
+    const CUncertaintyList& DistributionRows() const { return m_DistributionRows; }
 
     // The labels the run gives hazard j and accident k of hazard j.
     static QString HazardLabel(int j) { return QStringLiteral("H") + QString::number(j); }
@@ -88,5 +90,7 @@ private:
     // Per part, and for the system at the end: where its hazards start in m_Hazards (one more
     // entry at the very end gives the last range's end).
     QList<int> m_FirstHazard;
+    QList<QList<int>> m_ChildParts; // per part, and for the system first
+    CUncertaintyList m_DistributionRows;
     QHash<QPair<int, int>, CDistribution> m_Distributions; // by (field, item)
 };
