@@ -100,7 +100,7 @@ bool CSubtreeCopier::ReadSystem(int sysId, SystemSource& source)
     CDistributionsByItem distributions;
     for (const CUncertainty& row : version.DistributionRows())
         (CUncertainty::IsHazardField(row.Unc_Field) ? distributions.ofHazard
-                                                     : distributions.ofEvent)[row.Item_ID]
+                                                    : distributions.ofEvent)[row.Item_ID]
             .append(row);
     source = SystemSource();
     source.row = version.System();
@@ -138,7 +138,7 @@ void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows, QList<Haz
     CDistributionsByItem distributions;
     for (const CUncertainty& row : rows)
         (CUncertainty::IsHazardField(row.Unc_Field) ? distributions.ofHazard
-                                                     : distributions.ofEvent)[row.Item_ID]
+                                                    : distributions.ofEvent)[row.Item_ID]
             .append(row);
     for (HazardSource& hazard : hazards)
         AttachUncertainties(distributions, hazard);

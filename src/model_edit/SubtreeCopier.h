@@ -17,10 +17,10 @@ class CModelDatabase;
 
 // Deep copies of model rows: a System row with its live hazards, their event trees and its live
 // subsystems and functions, recursively; or one hazard with its tree. The source is read first
-// (the System row's subtree loaded at once, a CLoadedVersion), then written table by table: the identifiers
-// the copy's rows will carry are taken from the tables' counters first (in the order the rows
-// are written, so they are the ones inserts one by one would get), and the rows go in as few
-// statements as the engine allows (many rows a statement on a server). Rows of the same name
+// (the System row's subtree loaded at once, a CLoadedVersion), then written table by table: the
+// identifiers the copy's rows will carry are taken from the tables' counters first (in the order
+// the rows are written, so they are the ones inserts one by one would get), and the rows go in as
+// few statements as the engine allows (many rows a statement on a server). Rows of the same name
 // are copied exactly. Only live rows below live parents are copied: nothing from the Recover
 // window.
 //

@@ -227,11 +227,14 @@ private slots:
         // The run walks the trees of the loaded version; its answers equal the reference's.
         CLoadedVersion version;
         QVERIFY(version.Load(m_Store, m_Sys));
-        QCOMPARE(version.Hazards().size(), hazards.size());
         CLoadedEventTreeWalk batch(m_Store);
+        qsizetype walked = 0;
         for (const CLoadedVersion::Hazard& hazard : version.Hazards())
         {
             const int h = hazard.row.Haz_ID;
+            if (!hazards.contains(h))
+                continue; // another case's hazard of the same system
+            ++walked;
             batch.Provide(h, hazard.tree);
             CEventTreeList list;
             QVERIFY(batch.GetAccidents(list, h));
@@ -242,6 +245,7 @@ private slots:
                 QVERIFY(batch.PathProbability(h, a) == stepwise.PathProbability(h, a));
             }
         }
+        QCOMPARE(walked, hazards.size());
     }
 
     // Deep chains and damaged files: both walks give bit-identical answers for every accident,
