@@ -97,11 +97,7 @@ bool CSubtreeCopier::ReadSystem(int sysId, SystemSource& source)
     CLoadedVersion version;
     if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Whole) || !version.Found())
         return ReadFailed();
-    CDistributionsByItem distributions;
-    for (const CUncertainty& row : version.DistributionRows())
-        (CUncertainty::IsHazardField(row.Unc_Field) ? distributions.ofHazard
-                                                    : distributions.ofEvent)[row.Item_ID]
-            .append(row);
+    const CDistributionsByItem distributions = ByItem(version.DistributionRows());
     source = SystemSource();
     source.row = version.System();
     AddContents(version, -1, distributions, source);
@@ -131,15 +127,21 @@ void CSubtreeCopier::AddContents(const CLoadedVersion& version, int part,
     }
 }
 
-void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards)
+CSubtreeCopier::CDistributionsByItem CSubtreeCopier::ByItem(const CUncertaintyList& rows)
 {
-    if (rows.isEmpty())
-        return;
     CDistributionsByItem distributions;
     for (const CUncertainty& row : rows)
         (CUncertainty::IsHazardField(row.Unc_Field) ? distributions.ofHazard
                                                     : distributions.ofEvent)[row.Item_ID]
             .append(row);
+    return distributions;
+}
+
+void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards)
+{
+    if (rows.isEmpty())
+        return;
+    const CDistributionsByItem distributions = ByItem(rows);
     for (HazardSource& hazard : hazards)
         AttachUncertainties(distributions, hazard);
 }

@@ -87,6 +87,7 @@ private:
         QHash<int, CUncertaintyList> ofHazard;
         QHash<int, CUncertaintyList> ofEvent;
     };
+    static CDistributionsByItem ByItem(const CUncertaintyList& rows);
     // The hazards and children of one part of a loaded version (-1: of the system itself).
     static void AddContents(const CLoadedVersion& version, int part,
                             const CDistributionsByItem& distributions, SystemSource& source);
