@@ -171,7 +171,7 @@ bool Measure(int levels, bool wholeProcess, CFigures& f)
                      [&]
                      {
                          CEventTreeDiagram diagram(state);
-                         diagram.BuildDiagram();
+                         diagram.BuildDiagram(state.m_CurrentHazardId, state.m_CurrentHazardName);
                          shapes = diagram.Layout().size();
                      });
     if (shapes == 0)

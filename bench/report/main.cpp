@@ -55,9 +55,7 @@ int main(int argc, char* argv[])
     timer.restart();
     for (const CHazard& hazard : all)
     {
-        state.m_CurrentHazardId = hazard.Haz_ID;
-        state.m_CurrentHazardName = hazard.Haz_Name;
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(hazard.Haz_ID, hazard.Haz_Name);
         diagram.SavePicture();
     }
     const double picturesMs = double(timer.nsecsElapsed()) / 1e6;

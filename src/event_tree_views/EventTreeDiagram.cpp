@@ -149,11 +149,6 @@ bool CEventTreeDiagram::IsEmpty() const
     return !m_Root;
 }
 
-void CEventTreeDiagram::BuildDiagram()
-{
-    BuildDiagram(m_State.m_CurrentHazardId, m_State.m_CurrentHazardName);
-}
-
 void CEventTreeDiagram::BuildDiagram(int hazardId, const QString& rootLabel)
 {
     Clear();

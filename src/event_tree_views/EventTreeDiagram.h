@@ -49,11 +49,9 @@ public:
     CEventTreeDiagram(const CEventTreeDiagram&) = delete;
     CEventTreeDiagram& operator=(const CEventTreeDiagram&) = delete;
 
-    // Rebuilds the hidden tree for the application's current hazard (m_CurrentHazardId, with
-    // m_CurrentHazardName as the root's label) and computes D and the sum. A hazard taking its
-    // probabilities from the database, or none, leaves the diagram empty.
-    void BuildDiagram();
-    // The same for a given hazard, its root labelled rootLabel.
+    // Rebuilds the hidden tree for a hazard, its root labelled rootLabel, and computes D and
+    // the sum. A hazard taking its probabilities from the database, or none, leaves the
+    // diagram empty.
     void BuildDiagram(int hazardId, const QString& rootLabel);
     // Empties the diagram.
     void Clear();

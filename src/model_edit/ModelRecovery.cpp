@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "model_edit/ModelTransaction.h"
+#include "risk_analysis/LoadedVersion.h"
 
 #include <QSet>
 
@@ -117,17 +118,20 @@ bool CModelRecovery::RecoverEvent(int eventId)
 
 bool CModelRecovery::DeleteSystemRows(int sysId)
 {
-    CHazardList hazards;
-    CSystemList children;
-    if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetChildSystems(children, sysId) ||
-        !m_Store.DeleteSystem(sysId))
+    // The row and what the run would reach below it: its live parts at any depth and their live
+    // hazards, each row before what hangs below it.
+    CLoadedVersion version;
+    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Rows) || !m_Store.DeleteSystem(sysId))
         return false;
-    for (const CHazard& h : hazards)
-        if (!m_Store.DeleteUncertaintiesOfHazard(h.Haz_ID) || !m_Store.DeleteHazard(h.Haz_ID))
+    for (int p = -1; p < int(version.Parts().size()); ++p)
+    {
+        if (p >= 0 && !m_Store.DeleteSystem(version.Parts()[p].row.Sys_ID))
             return false;
-    for (const CSystem& child : children)
-        if (!DeleteSystemRows(child.Sys_ID))
-            return false;
+        for (auto h = version.HazardsBegin(p); h != version.HazardsEnd(p); ++h)
+            if (!m_Store.DeleteUncertaintiesOfHazard(h->row.Haz_ID) ||
+                !m_Store.DeleteHazard(h->row.Haz_ID))
+                return false;
+    }
     return true;
 }
 

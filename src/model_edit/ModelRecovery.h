@@ -48,6 +48,7 @@ private:
     // read(id) for every System row of the version's subtree, until one fails.
     bool ForEachInSubtree(int versionId, const std::function<bool(int)>& read);
     bool RecoverSystemChain(int sysId);
+    // Within the caller's transaction.
     bool DeleteSystemRows(int sysId);
 
     CModelDatabase& m_Store;

@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/LoadedVersion.h"
 
 #include <QHash>
 
@@ -93,64 +94,64 @@ bool CSubtreeCopier::ReadHazard(int hazId, HazardSource& source)
 
 bool CSubtreeCopier::ReadSystem(int sysId, SystemSource& source)
 {
-    CSystemList row;
-    if (!m_Store.GetSystem(row, sysId) || row.isEmpty())
+    CLoadedVersion version;
+    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Whole) || !version.Found())
         return ReadFailed();
+    const CDistributionsByItem distributions = ByItem(version.DistributionRows());
     source = SystemSource();
-    source.row = row.first();
-    return ReadContents(source);
+    source.row = version.System();
+    AddContents(version, -1, distributions, source);
+    return true;
 }
 
-bool CSubtreeCopier::ReadContents(SystemSource& source)
+void CSubtreeCopier::AddContents(const CLoadedVersion& version, int part,
+                                 const CDistributionsByItem& distributions, SystemSource& source)
 {
-    const int sysId = source.row.Sys_ID;
-    CHazardList hazards;
-    CEventTreeNodeList nodes;
-    CSystemList children;
-    CUncertaintyList uncertainties;
-    if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetEventTreesOfSystem(nodes, sysId) ||
-        !m_Store.GetChildSystems(children, sysId) ||
-        !m_Store.GetUncertaintiesOfSystem(uncertainties, sysId))
-        return ReadFailed();
-
-    QHash<int, CEventTreeNodeList> trees;
-    for (const CEventTreeNode& node : nodes)
-        trees[node.event.Haz_ID].append(node);
-    source.hazards.reserve(hazards.size());
-    for (const CHazard& h : hazards)
+    source.hazards.reserve(version.HazardsEnd(part) - version.HazardsBegin(part));
+    for (auto h = version.HazardsBegin(part); h != version.HazardsEnd(part); ++h)
     {
         HazardSource hazard;
-        hazard.row = h;
-        ArrangeTree(trees.value(h.Haz_ID), hazard);
+        hazard.row = h->row;
+        ArrangeTree(h->tree, hazard);
+        AttachUncertainties(distributions, hazard);
         source.hazards.append(std::move(hazard));
     }
-    AttachUncertainties(uncertainties, source.hazards);
+    const QList<int> children = version.ChildParts(part);
     source.children.reserve(children.size());
-    for (const CSystem& child : children)
+    for (const int child : children)
     {
         SystemSource sub;
-        sub.row = child;
-        if (!ReadContents(sub))
-            return false;
+        sub.row = version.Parts()[child].row;
+        AddContents(version, child, distributions, sub);
         source.children.append(std::move(sub));
     }
-    return true;
+}
+
+CSubtreeCopier::CDistributionsByItem CSubtreeCopier::ByItem(const CUncertaintyList& rows)
+{
+    CDistributionsByItem distributions;
+    for (const CUncertainty& row : rows)
+        (CUncertainty::IsHazardField(row.Unc_Field) ? distributions.ofHazard
+                                                    : distributions.ofEvent)[row.Item_ID]
+            .append(row);
+    return distributions;
 }
 
 void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards)
 {
     if (rows.isEmpty())
         return;
-    QHash<int, CUncertaintyList> ofHazard;
-    QHash<int, CUncertaintyList> ofEvent;
-    for (const CUncertainty& row : rows)
-        (CUncertainty::IsHazardField(row.Unc_Field) ? ofHazard : ofEvent)[row.Item_ID].append(row);
+    const CDistributionsByItem distributions = ByItem(rows);
     for (HazardSource& hazard : hazards)
-    {
-        hazard.uncertainties = ofHazard.value(hazard.row.Haz_ID);
-        for (const CEventTree& node : hazard.nodes)
-            hazard.uncertainties.append(ofEvent.value(node.Event_ID));
-    }
+        AttachUncertainties(distributions, hazard);
+}
+
+void CSubtreeCopier::AttachUncertainties(const CDistributionsByItem& distributions,
+                                         HazardSource& hazard)
+{
+    hazard.uncertainties = distributions.ofHazard.value(hazard.row.Haz_ID);
+    for (const CEventTree& node : hazard.nodes)
+        hazard.uncertainties.append(distributions.ofEvent.value(node.Event_ID));
 }
 
 qint64 CSubtreeCopier::RowCount(const HazardSource& source)

@@ -6,19 +6,21 @@
 #include "model_store/System.h"
 #include "model_store/Uncertainty.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
+class CLoadedVersion;
 class CModelDatabase;
 
 // Deep copies of model rows: a System row with its live hazards, their event trees and its live
 // subsystems and functions, recursively; or one hazard with its tree. The source is read first
-// (one query per System row for all its trees), then written table by table: the identifiers
-// the copy's rows will carry are taken from the tables' counters first (in the order the rows
-// are written, so they are the ones inserts one by one would get), and the rows go in as few
-// statements as the engine allows (many rows a statement on a server). Rows of the same name
+// (the System row's subtree loaded at once, a CLoadedVersion), then written table by table: the
+// identifiers the copy's rows will carry are taken from the tables' counters first (in the order
+// the rows are written, so they are the ones inserts one by one would get), and the rows go in as
+// few statements as the engine allows (many rows a statement on a server). Rows of the same name
 // are copied exactly. Only live rows below live parents are copied: nothing from the Recover
 // window.
 //
@@ -79,7 +81,16 @@ public:
     static QString VersionLabel(const QString& name, int version);
 
 private:
-    bool ReadContents(SystemSource& source);
+    // The distribution rows of a copy's source by the Haz_ID or Event_ID they belong to.
+    struct CDistributionsByItem
+    {
+        QHash<int, CUncertaintyList> ofHazard;
+        QHash<int, CUncertaintyList> ofEvent;
+    };
+    static CDistributionsByItem ByItem(const CUncertaintyList& rows);
+    // The hazards and children of one part of a loaded version (-1: of the system itself).
+    static void AddContents(const CLoadedVersion& version, int part,
+                            const CDistributionsByItem& distributions, SystemSource& source);
     void StartCount(qint64 total);
     // The new rows of a copy, with the identifiers they will carry, before anything is written.
     struct Plan;
@@ -94,6 +105,8 @@ private:
     static void ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& hazard);
     // Hands each hazard the distributions of its own numbers and of its copied nodes.
     static void AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards);
+    static void AttachUncertainties(const CDistributionsByItem& distributions,
+                                    HazardSource& hazard);
     bool WriteUncertainties(const HazardSource& source, int hazId, const QList<int>& newIds);
     bool Advance(qint64 rows);
 

@@ -3,99 +3,47 @@
 #include "common/ItemRef.h"
 #include "model_edit/SystemVersions.h"
 #include "model_store/ModelDatabase.h"
-
-namespace
-{
-// The children of one item still to be added.
-struct CLevel
-{
-    int parent = -1;
-    CSystemList children;
-    qsizetype next = 0;
-};
-
-class COutlineBuilder
-{
-public:
-    COutlineBuilder(CModelDatabase& store, const CSystemOutline::CFailureTexts& failures)
-        : m_Store(store), m_Failures(failures)
-    {
-    }
-
-    void AddVersion(const CSystem& s)
-    {
-        const int root =
-            Add(CItemKind::System, CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
-        AddHazards(root, s.Sys_ID, QString());
-        PushChildren(root, s.Sys_ID);
-        while (!m_Levels.isEmpty())
-        {
-            CLevel& level = m_Levels.last();
-            if (level.next >= level.children.size())
-            {
-                m_Levels.removeLast();
-                continue;
-            }
-            const CSystem child = level.children.at(level.next++);
-            const int item = Add(child.Type == SystemType::Subsystem ? CItemKind::Subsystem
-                                                                     : CItemKind::Function,
-                                 child.Sys_Name, child.Sys_ID, level.parent);
-            if (!AddHazards(item, child.Sys_ID, m_Failures.childHazardsFailed) &&
-                !m_Failures.childHazardsFailed.isEmpty())
-            {
-                m_Levels.removeLast();
-                continue;
-            }
-            PushChildren(item, child.Sys_ID);
-        }
-    }
-
-    QList<CSystemOutline::CItem> m_Items;
-
-private:
-    int Add(CItemKind kind, const QString& label, int id, int parent)
-    {
-        m_Items.append({kind, label, id, parent});
-        return int(m_Items.size()) - 1;
-    }
-
-    bool AddHazards(int parent, int sysId, const QString& failText)
-    {
-        CHazardList hazards;
-        if (!m_Store.GetHazards(hazards, sysId))
-        {
-            if (!failText.isEmpty())
-                CPrompter::Message(failText, m_Failures.icon);
-            return false;
-        }
-        for (const CHazard& h : hazards)
-            Add(CItemKind::Hazard, h.Haz_Name, h.Haz_ID, parent);
-        return true;
-    }
-
-    void PushChildren(int parent, int sysId)
-    {
-        CLevel level{parent, {}, 0};
-        if (!m_Store.GetChildSystems(level.children, sysId))
-        {
-            CPrompter::Message(m_Failures.childrenFailed, m_Failures.icon);
-            return;
-        }
-        m_Levels.append(std::move(level));
-    }
-
-    CModelDatabase& m_Store;
-    const CSystemOutline::CFailureTexts& m_Failures;
-    QList<CLevel> m_Levels;
-};
-} // namespace
+#include "risk_analysis/LoadedVersion.h"
 
 QList<CSystemOutline::CItem> CSystemOutline::Build(CModelDatabase& store,
                                                    const CSystemList& versions,
                                                    const CFailureTexts& failures)
 {
-    COutlineBuilder builder(store, failures);
+    QList<CItem> items;
+    const auto add = [&items](CItemKind kind, const QString& label, int id, int parent)
+    {
+        items.append({kind, label, id, parent});
+        return int(items.size()) - 1;
+    };
     for (const CSystem& s : versions)
-        builder.AddVersion(s);
-    return builder.m_Items;
+    {
+        const int root =
+            add(CItemKind::System, CSystemVersions::Label(s.Sys_Name, s.Version), s.Sys_ID, -1);
+        CLoadedVersion version;
+        if (!version.Load(store, s.Sys_ID, CLoadedVersion::Read::Rows))
+        {
+            CPrompter::Message(failures.versionFailed, failures.icon);
+            continue;
+        }
+        // The loaded version's order is the tree's: each part after its parent, its hazards
+        // right after it.
+        QList<int> itemOfPart;
+        itemOfPart.reserve(version.Parts().size());
+        for (int p = -1; p < int(version.Parts().size()); ++p)
+        {
+            int item = root;
+            if (p >= 0)
+            {
+                const CSystem& part = version.Parts()[p].row;
+                const int parent = version.Parts()[p].parent;
+                item = add(part.Type == SystemType::Subsystem ? CItemKind::Subsystem
+                                                              : CItemKind::Function,
+                           part.Sys_Name, part.Sys_ID, parent < 0 ? root : itemOfPart[parent]);
+                itemOfPart.append(item);
+            }
+            for (auto h = version.HazardsBegin(p); h != version.HazardsEnd(p); ++h)
+                add(CItemKind::Hazard, h->row.Haz_Name, h->row.Haz_ID, item);
+        }
+    }
+    return items;
 }

@@ -6,6 +6,7 @@
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/ModelExportReader.h"
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/LoadedVersion.h"
 
 namespace
 {
@@ -49,20 +50,15 @@ bool CVersionDiff::Compare(CApplicationState& state, int fromSysId, int toSysId)
     for (int i = 0; i < 2; ++i)
     {
         CModelExportReader reader(store, QStringLiteral("The comparison was stopped"));
-        if (!reader.Read(ids[i], models[i]))
+        CLoadedVersion version;
+        if (!reader.Load(ids[i], version) || !reader.Read(version, models[i]))
         {
             m_Error = reader.Error();
             return false;
         }
-        CSystemList rows;
-        if (!store.GetSystem(rows, ids[i]) || rows.isEmpty())
-        {
-            m_Error = QStringLiteral("The model could not be read from the database.");
-            return false;
-        }
-        sides[i]->name = rows.front().Sys_Name;
-        sides[i]->version = rows.front().Version;
-        if (!runs[i].Run(state, ids[i], models[i]))
+        sides[i]->name = version.System().Sys_Name;
+        sides[i]->version = version.System().Version;
+        if (!runs[i].Run(store, version, models[i]))
         {
             m_Error = runs[i].Error();
             return false;

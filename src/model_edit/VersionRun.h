@@ -3,8 +3,9 @@
 #include <QList>
 #include <QString>
 
-class CApplicationState;
 class CExchangeModel;
+class CLoadedVersion;
+class CModelDatabase;
 
 // Runs one system version with the program's own run and keeps, per hazard in the run's order,
 // its total collective risk TCRj and the run's verdict against the ASPL. TCRj is summed from
@@ -18,10 +19,10 @@ public:
         bool tolerable = false; // the run found the initial hazard rate acceptable
     };
 
-    // Runs the System row sysId, whose contents as read are `model`; the state's open system
-    // and the results valid flag are left as they were. False with Error() set when the store
-    // failed or the run did not reach every hazard of the model.
-    bool Run(CApplicationState& state, int sysId, const CExchangeModel& model);
+    // Runs a loaded version whose exchange form is `model` (CModelExportReader); nothing is
+    // written, the findings are shown as the run shows them. False with Error() set when the
+    // store failed or the run did not reach every hazard of the model.
+    bool Run(CModelDatabase& store, const CLoadedVersion& version, const CExchangeModel& model);
 
     const QList<Hazard>& Hazards() const { return m_Hazards; }
     const QString& Error() const { return m_Error; }

@@ -2,6 +2,7 @@
 
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
+#include "risk_analysis/LoadedVersion.h"
 
 #include <QHash>
 
@@ -29,10 +30,8 @@ CExchangeModel::Row RowOf(const CSystem& s, int parent)
     return row;
 }
 
-using DistributionsByItem = QHash<QPair<int, int>, CDistribution>;
-
 // The distributions of one item's fields, in field order.
-CUncertaintyList UncertaintiesOf(const DistributionsByItem& distributions, int itemId, bool hazard)
+CUncertaintyList UncertaintiesOf(const CLoadedVersion& version, int itemId, bool hazard)
 {
     CUncertaintyList list;
     for (int i = 0; i < CUncertainty::FieldCount; ++i)
@@ -40,8 +39,8 @@ CUncertaintyList UncertaintiesOf(const DistributionsByItem& distributions, int i
         const auto field = CUncertainty::Field(i);
         if (CUncertainty::IsHazardField(field) != hazard)
             continue;
-        const auto found = distributions.constFind({i, itemId});
-        if (found == distributions.cend())
+        const CDistribution* found = version.Distribution(field, itemId);
+        if (!found)
             continue;
         CUncertainty row;
         row.Unc_Field = field;
@@ -69,122 +68,109 @@ CExchangeModel::Node NodeOf(const CEventTree& e, int parent)
 }
 } // namespace
 
-bool CModelExportReader::Read(int sysId, CExchangeModel& model)
+bool CModelExportReader::Load(int sysId, CLoadedVersion& version)
 {
+    m_Error.clear();
     // Whatever the store fails to give, a model read in part never passes for the whole.
     const CReadFailureWatch watch(m_Store);
-    const bool read = [&]
-    {
-        m_Error.clear();
-        model = CExchangeModel();
-        CSystemList systems;
-        if (!m_Store.GetSystem(systems, sysId))
-        {
-            m_Error = StoreError;
-            return false;
-        }
-        if (systems.isEmpty() || systems.front().Type != SystemType::System)
-        {
-            m_Error = QStringLiteral("No such system version.");
-            return false;
-        }
-        model.system = RowOf(systems.front(), -1);
-        // The run's order: the system's own hazards, then each part with its hazards before those
-        // of its children.
-        return ReadHazards(sysId, -1, model) && ReadParts(sysId, -1, model, 1);
-    }();
+    const bool read = version.Load(m_Store, sysId, CLoadedVersion::Read::Whole);
     if (watch.Failed())
     {
         m_Error = watch.DamagedMessage(m_WhatStopped);
         return false;
     }
+    if (!read)
+        m_Error = StoreError;
     return read;
 }
 
-bool CModelExportReader::ReadParts(int sysId, int parentIndex, CExchangeModel& model, int depth)
+bool CModelExportReader::Read(int sysId, CExchangeModel& model)
 {
-    CSystemList children;
-    if (!m_Store.GetChildSystems(children, sysId))
-    {
-        m_Error = StoreError;
-        return false;
-    }
-    // Parts at the deepest level the import takes are fine; only parts below them are refused.
-    if (!children.isEmpty() && depth > CExchangeModel::MaxPartDepth)
-    {
-        m_Error = QStringLiteral("The system has more than %1 levels of subsystems and functions.")
-                      .arg(CExchangeModel::MaxPartDepth);
-        return false;
-    }
-    for (const CSystem& child : children)
-    {
-        const int index = int(model.parts.size());
-        model.parts.append(RowOf(child, parentIndex));
-        if (!ReadHazards(child.Sys_ID, index, model) ||
-            !ReadParts(child.Sys_ID, index, model, depth + 1))
-            return false;
-    }
-    return true;
+    model = CExchangeModel();
+    CLoadedVersion version;
+    return Load(sysId, version) && Read(version, model);
 }
 
-bool CModelExportReader::ReadHazards(int sysId, int ownerIndex, CExchangeModel& model)
+bool CModelExportReader::Read(const CLoadedVersion& version, CExchangeModel& model)
 {
-    CHazardList hazards;
-    CUncertaintyList uncertainties;
-    if (!m_Store.GetHazards(hazards, sysId) ||
-        !m_Store.GetUncertaintiesOfSystem(uncertainties, sysId))
+    m_Error.clear();
+    model = CExchangeModel();
+    if (!version.Found() || version.System().Type != SystemType::System)
     {
-        m_Error = StoreError;
+        m_Error = QStringLiteral("No such system version.");
         return false;
     }
-    DistributionsByItem distributions;
-    for (const CUncertainty& row : uncertainties)
-        distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
-    for (const CHazard& h : hazards)
+    model.system = RowOf(version.System(), -1);
+    // The run's order: the system's own hazards, then each part with its hazards before those
+    // of its children.
+    int index = 0;
+    for (auto it = version.HazardsBegin(-1); it != version.HazardsEnd(-1); ++it)
     {
-        CExchangeModel::Hazard hazard;
-        hazard.owner = ownerIndex;
-        hazard.name = h.Haz_Name;
-        hazard.title = h.Haz_Title;
-        hazard.analyst = h.Haz_Analyst;
-        hazard.approvedBy = h.Haz_Approvedby;
-        hazard.rate = h.Haz_Rate;
-        hazard.duration = h.Haz_Duration;
-        hazard.notes = h.Haz_Notes;
-        hazard.mitigation = h.Haz_Mitigation;
-        hazard.validation = h.Haz_Validation;
-        hazard.standard = h.IsProbFromDatabase;
-        hazard.uncertainties = UncertaintiesOf(distributions, h.Haz_ID, true);
-        if (!ReadTree(h.Haz_Name, h.Haz_ID, hazard))
+        if (!ReadHazard(version, index++, -1, model))
             return false;
-        // The distributions of the numbers the nodes carry; a standard tree's root has none.
-        for (int i = 0; i < hazard.nodes.size(); ++i)
+    }
+    for (int p = 0; p < version.Parts().size(); ++p)
+    {
+        const CLoadedVersion::Part& part = version.Parts()[p];
+        // Parts at the deepest level the import takes are fine; only parts below them are
+        // refused.
+        if (part.depth > CExchangeModel::MaxPartDepth)
         {
-            CExchangeModel::Node& node = hazard.nodes[i];
-            node.uncertainties = UncertaintiesOf(distributions, m_NodeIds.value(i), false);
-            const bool standardRoot = hazard.standard && node.parent < 0;
-            node.uncertainties.removeIf(
-                [&](const CUncertainty& row)
-                {
-                    return standardRoot ||
-                           (row.Unc_Field == CUncertainty::Field::YesProbability) == node.accident;
-                });
+            m_Error =
+                QStringLiteral("The system has more than %1 levels of subsystems and functions.")
+                    .arg(CExchangeModel::MaxPartDepth);
+            return false;
         }
-        model.hazards.append(hazard);
+        model.parts.append(RowOf(part.row, part.parent));
+        for (auto it = version.HazardsBegin(p); it != version.HazardsEnd(p); ++it)
+        {
+            if (!ReadHazard(version, index++, p, model))
+                return false;
+        }
     }
     return true;
 }
 
-bool CModelExportReader::ReadTree(const QString& hazardName, int hazId,
+bool CModelExportReader::ReadHazard(const CLoadedVersion& version, int index, int ownerIndex,
+                                    CExchangeModel& model)
+{
+    const CHazard& h = version.Hazards()[index].row;
+    CExchangeModel::Hazard hazard;
+    hazard.owner = ownerIndex;
+    hazard.name = h.Haz_Name;
+    hazard.title = h.Haz_Title;
+    hazard.analyst = h.Haz_Analyst;
+    hazard.approvedBy = h.Haz_Approvedby;
+    hazard.rate = h.Haz_Rate;
+    hazard.duration = h.Haz_Duration;
+    hazard.notes = h.Haz_Notes;
+    hazard.mitigation = h.Haz_Mitigation;
+    hazard.validation = h.Haz_Validation;
+    hazard.standard = h.IsProbFromDatabase;
+    hazard.uncertainties = UncertaintiesOf(version, h.Haz_ID, true);
+    if (!ReadTree(h.Haz_Name, version.Hazards()[index].tree, hazard))
+        return false;
+    // The distributions of the numbers the nodes carry; a standard tree's root has none.
+    for (int i = 0; i < hazard.nodes.size(); ++i)
+    {
+        CExchangeModel::Node& node = hazard.nodes[i];
+        node.uncertainties = UncertaintiesOf(version, m_NodeIds.value(i), false);
+        const bool standardRoot = hazard.standard && node.parent < 0;
+        node.uncertainties.removeIf(
+            [&](const CUncertainty& row)
+            {
+                return standardRoot ||
+                       (row.Unc_Field == CUncertainty::Field::YesProbability) == node.accident;
+            });
+    }
+    model.hazards.append(hazard);
+    return true;
+}
+
+bool CModelExportReader::ReadTree(const QString& hazardName, const CEventTreeNodeList& rows,
                                   CExchangeModel::Hazard& hazard)
 {
-    CEventTreeNodeList rows;
     m_NodeIds.clear();
-    if (!m_Store.GetEventTreeOfHazard(rows, hazId))
-    {
-        m_Error = StoreError;
-        return false;
-    }
     // Live children by parent, in identifier order; soft-deleted nodes and everything below
     // them drop out, as they do from the run.
     QHash<int, QList<const CEventTree*>> children;

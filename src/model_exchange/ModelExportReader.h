@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model_exchange/ExchangeModel.h"
+#include "model_store/EventTree.h"
 
 #include <QString>
 
+class CLoadedVersion;
 class CModelDatabase;
 
 // Reads one live system version from the store as the exchange formats carry it: what the run
@@ -21,14 +23,19 @@ public:
     }
 
     // False with Error() set when the store failed (its message already shown) or the model
-    // cannot be carried.
+    // cannot be carried. The version is loaded with its distributions; the second form takes
+    // one so loaded.
     bool Read(int sysId, CExchangeModel& model);
+    bool Read(const CLoadedVersion& version, CExchangeModel& model);
+    // Loads the version as Read(int) does, for a caller that also reads it otherwise.
+    bool Load(int sysId, CLoadedVersion& version);
     const QString& Error() const { return m_Error; }
 
 private:
-    bool ReadParts(int sysId, int parentIndex, CExchangeModel& model, int depth);
-    bool ReadHazards(int sysId, int ownerIndex, CExchangeModel& model);
-    bool ReadTree(const QString& hazardName, int hazId, CExchangeModel::Hazard& hazard);
+    bool ReadHazard(const CLoadedVersion& version, int index, int ownerIndex,
+                    CExchangeModel& model);
+    bool ReadTree(const QString& hazardName, const CEventTreeNodeList& rows,
+                  CExchangeModel::Hazard& hazard);
 
     CModelDatabase& m_Store;
     QString m_WhatStopped;

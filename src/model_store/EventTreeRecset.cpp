@@ -226,8 +226,19 @@ bool CEventTreeRecset::SelectTreesOfSystem(CEventTreeNodeList& list, int sysId)
 
 bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
 {
-    // The walks read no title, analyst, approver or function description: the bulk of text is
-    // never sent or read.
+    return SelectNodes(
+        list, CSystemRecset::LivePartsTable(sysId)
+                  .Sql(QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID "
+                                      "= Hazard.Haz_ID WHERE Hazard.DeleteFlag = 0 AND "
+                                      "(Hazard.System_ID = "))
+                  .Int(sysId)
+                  .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))")));
+}
+
+bool CEventTreeRecset::SelectTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
+{
+    // No title, analyst, approver or function description: the bulk of text is never sent or
+    // read.
     const CSqlStatement statement =
         CSystemRecset::LivePartsTable(sysId)
             .Sql(QStringLiteral("SELECT ") + QLatin1String(CEventTreeInfoRs::OutlineColumns) +

@@ -38,9 +38,10 @@ public:
     bool SelectTree(CEventTreeNodeList& list, int hazId);
     // The nodes of every live hazard of one System row.
     bool SelectTreesOfSystem(CEventTreeNodeList& list, int sysId);
-    // The same for the row and its live parts (CSystemRecset::SelectLiveParts), as the walks
-    // read them (CEventTreeInfoRs::ReadOutlineNode).
+    // The same for the row and its live parts (CSystemRecset::SelectLiveParts), whole rows.
     bool SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
+    // The same with the columns the tree walks read only (CEventTreeInfoRs::ReadOutlineNode).
+    bool SelectTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
 private:
     // The insert as a statement text (the statement log shows it).

@@ -521,9 +521,19 @@ bool CModelDatabase::GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId)
     return CEventTreeRecset(*m_Connection).SelectTreesOfSystem(list, sysId);
 }
 
+bool CModelDatabase::GetLiveParts(CSystemList& list, int sysId)
+{
+    return CSystemRecset(*m_Connection).SelectLiveParts(list, sysId);
+}
+
 bool CModelDatabase::GetLivePartsOutline(CSystemList& list, int sysId)
 {
     return CSystemRecset(*m_Connection).SelectLivePartsOutline(list, sysId);
+}
+
+bool CModelDatabase::GetEventTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
+{
+    return CEventTreeRecset(*m_Connection).SelectTreeOutlinesOfSystemAndParts(list, sysId);
 }
 
 bool CModelDatabase::GetHazardsOfSystemAndParts(CHazardList& list, int sysId)
@@ -571,6 +581,11 @@ bool CModelDatabase::DeleteUncertaintiesOfHazard(int hazId)
 bool CModelDatabase::GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId)
 {
     return CUncertaintyRecset(*m_Connection).SelectOfSystem(list, sysId);
+}
+
+bool CModelDatabase::GetUncertaintiesOfSystemAndParts(CUncertaintyList& list, int sysId)
+{
+    return CUncertaintyRecset(*m_Connection).SelectOfSystemAndParts(list, sysId);
 }
 
 bool CModelDatabase::GetUncertaintiesOfHazard(CUncertaintyList& list, int hazId)

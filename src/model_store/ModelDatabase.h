@@ -142,14 +142,20 @@ public:
     // Every node, live and soft-deleted, of every live hazard of one System row, in one query.
     bool GetEventTreesOfSystem(CEventTreeNodeList& list, int sysId);
 
-    // A system version at once, for the walks that visit all of it: the live subsystems and
-    // functions below a System row at any depth (reached through live parents; each with its
-    // Sys_ID, Sys_Name, Parent_ID, Type and Version only), the live hazards of the row and of
-    // those parts, and every node of those hazards' trees (as the walks read them: Sys_ID,
-    // Event_Title, Event_Analyst, Event_Approvedby, Event_FunctionDesc and Exposed stay empty).
-    bool GetLivePartsOutline(CSystemList& list, int sysId);
+    // A system version at once (CLoadedVersion): the live subsystems and functions below a
+    // System row at any depth (reached through live parents), the live hazards of the row and
+    // of those parts, every node of those hazards' trees, and the distributions of those
+    // hazards and nodes; whole rows, each list in ascending identifier order.
+    bool GetLiveParts(CSystemList& list, int sysId);
     bool GetHazardsOfSystemAndParts(CHazardList& list, int sysId);
     bool GetEventTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
+    bool GetUncertaintiesOfSystemAndParts(CUncertaintyList& list, int sysId);
+    // The parts and trees with only what the tree walks read (parts: Sys_ID, Sys_Name,
+    // Parent_ID, Type and Version; nodes: no Sys_ID, Event_Title, Event_Analyst,
+    // Event_Approvedby, Event_FunctionDesc or Exposed): the least a run could read, which
+    // bench/loaded_version compares the loaded version with.
+    bool GetLivePartsOutline(CSystemList& list, int sysId);
+    bool GetEventTreeOutlinesOfSystemAndParts(CEventTreeNodeList& list, int sysId);
 
     // Rows written in bulk (a copy): the identifiers the table's counter gives to its next
     // count rows, ascending, then the rows, each carrying its own identifier, written in their

@@ -210,10 +210,15 @@ CSqlStatement CSystemRecset::LivePartsTable(int sysId)
             "WHERE (System.Type = 1 OR System.Type = 2) AND System.DeleteFlag = 0) "));
 }
 
+bool CSystemRecset::SelectLiveParts(CSystemList& list, int sysId)
+{
+    return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
+                            "SELECT * FROM System WHERE Sys_ID IN (SELECT Sys_ID FROM Part)")));
+}
+
 bool CSystemRecset::SelectLivePartsOutline(CSystemList& list, int sysId)
 {
-    // A walk over thousands of parts needs their places in the tree, not their texts and dates
-    // (whose reading would cost more than the walk): NULL leaves a field empty.
+    // NULL leaves a field empty: no text or date is sent or read.
     return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
                             "SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, NULL, NULL, "
                             "NULL, NULL, NULL, Parent_ID, Type, Version FROM System WHERE Sys_ID "

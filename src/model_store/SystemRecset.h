@@ -32,8 +32,10 @@ public:
     bool SelectChildren(CSystemList& list, int parentId);
     bool SelectAllChildren(CSystemList& list, int parentId);
     // Every live subsystem and function below the row, at any depth, reached through live
-    // parents only; each row with its Sys_ID, Sys_Name, Parent_ID, Type and Version, the other
-    // fields left empty.
+    // parents only, whole rows.
+    bool SelectLiveParts(CSystemList& list, int sysId);
+    // The same with Sys_ID, Sys_Name, Parent_ID, Type and Version only, the other fields left
+    // empty.
     bool SelectLivePartsOutline(CSystemList& list, int sysId);
     // "WITH RECURSIVE Part(Sys_ID) AS (...) ": the identifiers SelectLiveParts reads, as the
     // head of a statement that selects by them.

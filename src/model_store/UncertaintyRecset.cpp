@@ -4,6 +4,7 @@
 #include "model_store/DatabaseConnection.h"
 #include "model_store/RecordBinding.h"
 #include "model_store/SqlText.h"
+#include "model_store/SystemRecset.h"
 
 #include <cmath>
 
@@ -141,6 +142,37 @@ bool CUncertaintyRecset::SelectOfSystem(CUncertaintyList& list, int sysId)
                   });
 }
 
+bool CUncertaintyRecset::SelectOfSystemAndParts(CUncertaintyList& list, int sysId)
+{
+    const auto hazards = [sysId](CSqlStatement& s)
+    {
+        s.Sql(QStringLiteral("SELECT Haz_ID FROM Hazard WHERE System_ID = "))
+            .Int(sysId)
+            .Sql(QStringLiteral(" OR System_ID IN (SELECT Sys_ID FROM Part)"));
+    };
+    return Select(
+        list,
+        [&](CSqlStatement& s)
+        {
+            s.Sql("(" + FieldsIn(true) + " AND Item_ID IN (");
+            hazards(s);
+            s.Sql(")) OR (" + FieldsIn(false) +
+                  " AND Item_ID IN (SELECT Event_ID FROM Event WHERE Haz_ID IN (");
+            hazards(s);
+            s.Sql(")))");
+            OrUnknownField(s,
+                           [&](CSqlStatement& items)
+                           {
+                               hazards(items);
+                               items.Sql(") OR Item_ID IN (SELECT Event_ID FROM Event WHERE "
+                                         "Haz_ID IN (");
+                               hazards(items);
+                               items.Sql(")");
+                           });
+        },
+        CSystemRecset::LivePartsTable(sysId));
+}
+
 bool CUncertaintyRecset::SelectOfHazard(CUncertaintyList& list, int hazId)
 {
     return Select(list,
@@ -168,10 +200,12 @@ void CUncertaintyRecset::OrUnknownField(CSqlStatement& s, const Where& items)
     s.Sql(")))");
 }
 
-bool CUncertaintyRecset::Select(CUncertaintyList& list, const Where& where)
+bool CUncertaintyRecset::Select(CUncertaintyList& list, const Where& where,
+                                const CSqlStatement& head)
 {
     QList<StoredRow> rows;
-    CSqlStatement statement("SELECT * FROM Uncertainty WHERE ");
+    CSqlStatement statement = head;
+    statement.Sql(QStringLiteral("SELECT * FROM Uncertainty WHERE "));
     where(statement);
     if (!m_Connection.Select(statement, 7, rows, [](const auto& row) { return ReadRow(row); }))
         return false;

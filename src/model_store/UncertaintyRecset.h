@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_store/SqlStatement.h"
 #include "model_store/Uncertainty.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <functional>
 
 class CDatabaseConnection;
-class CSqlStatement;
 
 // Runs the statements of table Uncertainty.
 class CUncertaintyRecset
@@ -25,13 +25,16 @@ public:
 
     // The distributions of the hazards of one System row and of their trees' nodes.
     bool SelectOfSystem(CUncertaintyList& list, int sysId);
+    // The same for the row and its live parts (CSystemRecset::SelectLiveParts).
+    bool SelectOfSystemAndParts(CUncertaintyList& list, int sysId);
     // The distributions of one hazard and of its tree's nodes.
     bool SelectOfHazard(CUncertaintyList& list, int hazId);
 
 private:
     // Appends a condition to a statement.
     using Where = std::function<void(CSqlStatement&)>;
-    bool Select(CUncertaintyList& list, const Where& where);
+    bool Select(CUncertaintyList& list, const Where& where,
+                const CSqlStatement& head = CSqlStatement());
     bool Delete(const Where& where);
     static void OfHazard(CSqlStatement& statement, int hazId);
     static QString FieldsIn(bool hazard);

@@ -1,8 +1,8 @@
 #include "report/RiskReport.h"
 
 #include "common/DataPaths.h"
-#include "common/PaletteImage.h"
 #include "common/NumberText.h"
+#include "common/PaletteImage.h"
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
@@ -13,8 +13,7 @@
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 #include "report/UncertaintyReportSection.h"
-#include "risk_analysis/LoadedEventTreeWalk.h"
-#include "risk_analysis/StoredNumberCheck.h"
+#include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/SystemRun.h"
 
 #include <QCryptographicHash>
@@ -129,21 +128,16 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (m_ReportStarting)
         m_ReportStarting();
 
-    CSystemList systems;
-    if (!store.GetSystem(systems, m_State.m_OpenSystemId))
-    {
-        CPrompter::Message(QStringLiteral("Unable to get the System details"));
-        m_ReadFailed = true;
-        m_Watch->ShowDamaged(ReadStoppedText);
-        return false;
-    }
+    // The report writes what the run worked out, of the version the run read.
+    const CLoadedVersion& loaded = m_Run.Version();
+    const CRunResult& result = m_Run.Result();
     int version = 0;
     QString systemName;
     m_HazardIndex = 0;
     m_AccidentIndex = 0;
-    if (!systems.isEmpty())
+    if (loaded.Found())
     {
-        const CSystem& system = systems.first();
+        const CSystem& system = loaded.System();
         m_State.m_OpenSystemName = system.Sys_Name;
         m_AsplText = FormatScientific(system.Sys_TIR);
         m_AnalystText = system.Sys_Analyst;
@@ -180,7 +174,6 @@ bool CRiskReport::OnRiskAssessmentReport()
     }
 
     m_Document = std::make_unique<CReportDocument>();
-    m_Walk = std::make_unique<CLoadedEventTreeWalk>(store);
     CReportDocument& doc = *m_Document;
 
     doc.SetAlignment(Align::Center);
@@ -202,10 +195,9 @@ bool CRiskReport::OnRiskAssessmentReport()
 
     m_ReportSummaryList.clear();
     m_Untolerable = false;
-    ReportHazardsOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
-    ReportChildrenOf(m_State.m_OpenSystemId, m_State.m_OpenSystemName, QString(), QString());
+    ReportHazards(loaded, result);
     if (!m_Failed)
-        WriteSummary();
+        WriteSummary(loaded);
     if (!m_Failed)
         CUncertaintyReportSection::Write(doc, store, m_State.m_OpenSystemId);
     if (!m_Failed && m_ChangesSinceId)
@@ -236,7 +228,6 @@ bool CRiskReport::OnRiskAssessmentReport()
         CPrompter::Message(QStringLiteral("Unable to save the Risk Assessment Report.\n") + error,
                            CPrompter::Icon::Warning);
     }
-    m_Walk.reset();
     m_State.m_CurrentHazardId = 0;
     m_Diagram.Clear();
     if (m_ReportFinished)
@@ -244,58 +235,34 @@ bool CRiskReport::OnRiskAssessmentReport()
     return !m_SavedPath.isEmpty();
 }
 
-void CRiskReport::ReportChildrenOf(int sysId, const QString& systemName,
-                                   const QString& subsystemName, const QString& functionName)
+void CRiskReport::ReportHazards(const CLoadedVersion& loaded, const CRunResult& result)
 {
-    Q_UNUSED(subsystemName);
-    Q_UNUSED(functionName);
-    CSystemList children;
-    if (!m_State.m_pModelStore->GetChildSystems(children, sysId))
-    {
-        CPrompter::Message(QStringLiteral("Unable to retrieve System details"));
-        ReadStopped();
-        return;
-    }
-    for (const CSystem& child : children)
+    const QList<CLoadedVersion::Part>& parts = loaded.Parts();
+    for (size_t h = 0; h < result.hazards.size(); ++h)
     {
         if (m_Failed || ReadStopped())
             return;
-        if (child.Type == SystemType::Subsystem)
+        const CRunResult::Hazard& outcome = result.hazards[h];
+        const CHazard& hazard = outcome.hazard;
+        // The log names the hazard's subsystem and function: a subsystem's hazards its own
+        // name, a function's its name and its parent's when that is a subsystem.
+        QString subsystemName;
+        QString functionName;
+        const int owner = loaded.Hazards()[qsizetype(h)].owner;
+        if (owner >= 0)
         {
-            ReportHazardsOf(child.Sys_ID, systemName, child.Sys_Name, QString());
-            ReportChildrenOf(child.Sys_ID, systemName, child.Sys_Name, QString());
-            continue;
+            const CLoadedVersion::Part& part = parts[owner];
+            if (part.row.Type == SystemType::Subsystem)
+            {
+                subsystemName = part.row.Sys_Name;
+            }
+            else
+            {
+                functionName = part.row.Sys_Name;
+                if (part.parent >= 0 && parts[part.parent].row.Type == SystemType::Subsystem)
+                    subsystemName = parts[part.parent].row.Sys_Name;
+            }
         }
-        CSystemList parents;
-        if (!m_State.m_pModelStore->GetSystem(parents, child.Parent_ID))
-            return;
-        if (!parents.isEmpty() && parents.first().Type == SystemType::Subsystem)
-        {
-            ReportHazardsOf(child.Sys_ID, systemName, parents.first().Sys_Name, child.Sys_Name);
-            ReportChildrenOf(child.Sys_ID, systemName, parents.first().Sys_Name, child.Sys_Name);
-        }
-        else
-        {
-            ReportHazardsOf(child.Sys_ID, systemName, QString(), child.Sys_Name);
-            ReportChildrenOf(child.Sys_ID, systemName, QString(), child.Sys_Name);
-        }
-    }
-}
-
-void CRiskReport::ReportHazardsOf(int sysId, const QString& systemName,
-                                  const QString& subsystemName, const QString& functionName)
-{
-    Q_UNUSED(systemName);
-    CHazardList hazards;
-    if (!m_State.m_pModelStore->GetHazards(hazards, sysId))
-    {
-        ReadStopped();
-        return;
-    }
-    for (const CHazard& hazard : hazards)
-    {
-        if (m_Failed || ReadStopped())
-            return;
         const int j = ++m_HazardIndex;
         m_AccidentIndex = 0;
         m_State.m_CurrentHazardName = hazard.Haz_Name;
@@ -309,13 +276,13 @@ void CRiskReport::ReportHazardsOf(int sysId, const QString& systemName,
             m_Document->GoToEnd();
             m_Document->InsertBreak(1);
         }
-        WriteHazardLog(hazard, subsystemName, functionName);
+        WriteHazardLog(hazard, subsystemName, functionName, loaded.System());
         if (!hazard.IsProbFromDatabase)
             WriteEventTreePicture(hazard.Haz_ID);
         if (m_Failed)
             return;
-        WriteAccidentRates(hazard, j);
-        WriteCollectiveRisks(hazard, j);
+        WriteAccidentRates(outcome, j);
+        WriteCollectiveRisks(outcome, j, loaded.System());
     }
 }
 
@@ -364,7 +331,7 @@ CDocTable& CRiskReport::AddTable(int rows, int columns, std::initializer_list<do
 }
 
 void CRiskReport::WriteHazardLog(const CHazard& hazard, const QString& subsystemName,
-                                 const QString& functionName)
+                                 const QString& functionName, const CSystem& system)
 {
     CReportDocument& doc = *m_Document;
     doc.SetAlignment(Align::Left);
@@ -380,9 +347,7 @@ void CRiskReport::WriteHazardLog(const CHazard& hazard, const QString& subsystem
     table.SetCellFont(1, 2, QStringLiteral("Arial"), 14);
     table.SetCellBold(1, 2, false);
 
-    QString units;
-    QString costUnits;
-    m_State.GetSystemUnits(m_State.m_OpenSystemId, units, costUnits);
+    const QString& units = system.Sys_Units;
 
     WriteLogRow(table, 1, QStringLiteral("SYSTEM : ") + m_State.m_OpenSystemName,
                 QStringLiteral("HAZARD LOG"), QStringLiteral("RISK ANALYST : ") + m_AnalystText,
@@ -475,10 +440,11 @@ void CRiskReport::WriteEventTreePicture(int hazardId)
     doc.InsertBreak(1);
 }
 
-void CRiskReport::WriteAccidentRates(const CHazard& hazard, int j)
+void CRiskReport::WriteAccidentRates(const CRunResult::Hazard& outcome, int j)
 {
     CReportDocument& doc = *m_Document;
-    const CEventTreeList accidents = m_Walk->CountedAccidents(hazard.Haz_ID);
+    const CHazard& hazard = outcome.hazard;
+    const std::vector<CAccidentRows::Accident>& accidents = outcome.rows.accidents;
     const int rows = 1 + int(accidents.size());
 
     doc.SetAlignment(Align::Left);
@@ -497,7 +463,7 @@ void CRiskReport::WriteAccidentRates(const CHazard& hazard, int j)
     doc.TypeText(QStringLiteral("Initial Hazard Rate\t: %1 (Per Train Mile)")
                      .arg(FormatScientific(hazard.Haz_Rate)));
     doc.TypeParagraphs(2);
-    if (accidents.isEmpty())
+    if (accidents.empty())
         doc.TypeText(QStringLiteral("No Accident Available"));
     doc.TypeParagraphs(1);
 
@@ -508,30 +474,28 @@ void CRiskReport::WriteAccidentRates(const CHazard& hazard, int j)
     WriteTableRow(table, 1, QStringLiteral("Accident Name"), QStringLiteral("Accident Probability"),
                   QStringLiteral("Accident Rate \n(Per Train Mile)"));
 
-    for (const CEventTree& accident : accidents)
+    for (const CAccidentRows::Accident& accident : accidents)
     {
         const int k = ++m_AccidentIndex;
-        const double c = m_Walk->AccidentProbability(hazard, accident);
-        const double ar = CStoredNumberCheck::Product(
-            {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number, c});
         const int row = k + 1;
         table.SetRowBold(row, false);
         const QString jk = Number(j) + Number(k);
-        WriteTableRow(table, row, QStringLiteral("A%1 = %2").arg(jk, accident.Event_Name),
-                      QStringLiteral("C%1 = %2").arg(jk, FormatScientific(c)),
-                      QStringLiteral("AR%1 = %2").arg(jk, FormatScientific(ar)));
+        WriteTableRow(table, row, QStringLiteral("A%1 = %2").arg(jk, accident.name),
+                      QStringLiteral("C%1 = %2").arg(jk, FormatScientific(accident.probability)),
+                      QStringLiteral("AR%1 = %2").arg(jk, FormatScientific(accident.accidentRate)));
     }
     doc.GoToEnd();
     doc.TypeParagraphs(2);
 }
 
-void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
+void CRiskReport::WriteCollectiveRisks(const CRunResult::Hazard& outcome, int j,
+                                       const CSystem& system)
 {
     CReportDocument& doc = *m_Document;
-    QString units;
-    QString costUnits;
-    m_State.GetSystemUnits(m_State.m_OpenSystemId, units, costUnits);
-    const CEventTreeList accidents = m_Walk->CountedAccidents(hazard.Haz_ID);
+    const QString& units = system.Sys_Units;
+    const QString& costUnits = system.Sys_FatalityUnits;
+    const CHazard& hazard = outcome.hazard;
+    const std::vector<CAccidentRows::Accident>& accidents = outcome.rows.accidents;
     const int rows = 1 + int(accidents.size()) + 1;
 
     doc.SetFont(QStringLiteral("Arial"), 15);
@@ -543,7 +507,7 @@ void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
     doc.SetBold(true);
 
     const CReportDocument::Position position = doc.InsertionPoint();
-    if (accidents.isEmpty())
+    if (accidents.empty())
     {
         doc.TypeText(QStringLiteral("No Accident Available"));
         doc.TypeParagraphs(1);
@@ -562,39 +526,26 @@ void CRiskReport::WriteCollectiveRisks(const CHazard& hazard, int j)
                       QStringLiteral(")"));
 
     m_AccidentIndex = 0;
-    double tcr = 0.0;
+    const double tcr = outcome.totalRisk;
     // The run has named any number it could not take; such a total is never tolerable.
-    if (!CStoredNumberCheck::HazardFaults(hazard).isEmpty())
+    if (outcome.faulty)
         m_Untolerable = true;
-    for (const CEventTree& accident : accidents)
+    for (const CAccidentRows::Accident& accident : accidents)
     {
         const int k = ++m_AccidentIndex;
-        const double c = m_Walk->AccidentProbability(hazard, accident);
-        const double ar = CStoredNumberCheck::Product(
-            {hazard.Haz_Rate, hazard.Haz_Duration, accident.Accident_Number, c});
-        const double cr =
-            CStoredNumberCheck::Product({hazard.Haz_Rate, hazard.Haz_Duration,
-                                         accident.Accident_Number, c, double(accident.Fatility)});
-        if (!CStoredNumberCheck::AccidentFaults(accident, c).isEmpty() ||
-            !CStoredNumberCheck::ProductFaults(ar, cr).isEmpty())
-            m_Untolerable = true;
-        tcr = tcr + cr;
         const int row = k + 1;
         table.SetRowBold(row, false);
         const QString jk = Number(j) + Number(k);
-        WriteTableRow(table, row, QStringLiteral("A%1 = %2").arg(jk, accident.Event_Name),
-                      QStringLiteral("S%1 = ").arg(jk) +
-                          QString::asprintf("%0.2f", double(accident.Fatility)),
-                      QStringLiteral("CR%1 = %2").arg(jk, FormatScientific(cr)));
+        WriteTableRow(table, row, QStringLiteral("A%1 = %2").arg(jk, accident.name),
+                      QStringLiteral("S%1 = ").arg(jk) + QString::asprintf("%0.2f", accident.cost),
+                      QStringLiteral("CR%1 = %2").arg(jk, FormatScientific(accident.risk)));
     }
-    if (!CStoredNumberCheck::TotalFaults(tcr).isEmpty())
-        m_Untolerable = true;
     table.SetRowBold(rows, false);
     WriteTableRow(table, rows, QStringLiteral(" "), QString(),
                   QStringLiteral("TCR%1 = %2").arg(Number(j), FormatScientific(tcr)));
 
     Summary summary;
-    summary.Label = QStringLiteral("H%1 = %2").arg(Number(j), hazard.Haz_Name);
+    summary.Label = CLoadedVersion::HazardLabel(j) + QStringLiteral(" = ") + hazard.Haz_Name;
     summary.ValueB = tcr;
     summary.ValueC = hazard.Haz_Rate;
     m_ReportSummaryList.append(summary);
@@ -614,12 +565,11 @@ void CRiskReport::WriteChanges()
     CChangeReportSection::Write(*m_Document, diff);
 }
 
-void CRiskReport::WriteSummary()
+void CRiskReport::WriteSummary(const CLoadedVersion& loaded)
 {
     CReportDocument& doc = *m_Document;
-    QString units;
-    QString costUnits;
-    m_State.GetSystemUnits(m_State.m_OpenSystemId, units, costUnits);
+    const QString& units = loaded.System().Sys_Units;
+    const QString& costUnits = loaded.System().Sys_FatalityUnits;
     const int n = int(m_ReportSummaryList.size());
     if (n == 0)
         return;
@@ -665,10 +615,9 @@ void CRiskReport::WriteSummary()
                   QStringLiteral("Grand Total Collective Risk\n(") + costUnits +
                       QStringLiteral("/") + units + QStringLiteral(")"),
                   QStringLiteral("GTCR <= ASPL?"));
-    CSystemList systems;
-    if (m_State.m_pModelStore->GetSystem(systems, m_State.m_OpenSystemId) && !systems.isEmpty())
+    if (loaded.Found())
     {
-        const double aspl = systems.first().Sys_TIR;
+        const double aspl = loaded.System().Sys_TIR;
         const QString texts[3] = {FormatScientific(aspl), FormatScientific(gtcr),
                                   m_Untolerable || !(gtcr <= aspl)
                                       ? QStringLiteral("No. Re-iterate")

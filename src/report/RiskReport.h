@@ -1,5 +1,6 @@
 #pragma once
 
+#include "risk_analysis/RunResult.h"
 #include "risk_analysis/Summary.h"
 
 #include <QDateTime>
@@ -12,10 +13,11 @@
 class CApplicationState;
 class CDocTable;
 class CEventTreeDiagram;
-class CEventTreeWalk;
 class CHazard;
+class CLoadedVersion;
 class CReadFailureWatch;
 class CReportDocument;
+class CSystem;
 class CSystemRun;
 
 // The risk assessment report of the open system: runs it, then writes a document with a title
@@ -80,16 +82,14 @@ public:
         QStringLiteral("Unable to initialize MS Word. Cannot create hazard logs.");
 
 private:
-    void ReportHazardsOf(int sysId, const QString& systemName, const QString& subsystemName,
-                         const QString& functionName);
-    void ReportChildrenOf(int sysId, const QString& systemName, const QString& subsystemName,
-                          const QString& functionName);
+    // Every hazard of the run's result, in its order, with the rows of the version it ran.
+    void ReportHazards(const CLoadedVersion& loaded, const CRunResult& result);
     void WriteHazardLog(const CHazard& hazard, const QString& subsystemName,
-                        const QString& functionName);
+                        const QString& functionName, const CSystem& system);
     void WriteEventTreePicture(int hazardId);
-    void WriteAccidentRates(const CHazard& hazard, int j);
-    void WriteCollectiveRisks(const CHazard& hazard, int j);
-    void WriteSummary();
+    void WriteAccidentRates(const CRunResult::Hazard& outcome, int j);
+    void WriteCollectiveRisks(const CRunResult::Hazard& outcome, int j, const CSystem& system);
+    void WriteSummary(const CLoadedVersion& loaded);
     void WriteChanges();
     void WriteLogRow(CDocTable& table, int row, const QString& t1, const QString& t2,
                      const QString& t3, bool writeMiddle);
@@ -108,7 +108,6 @@ private:
     CApplicationState& m_State;
     CSystemRun& m_Run;
     CEventTreeDiagram& m_Diagram;
-    std::unique_ptr<CEventTreeWalk> m_Walk;
     std::unique_ptr<CReportDocument> m_Document;
     std::function<void(int)> m_HazardStarted;
     std::function<void()> m_ReportFinished;

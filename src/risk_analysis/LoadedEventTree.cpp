@@ -41,7 +41,7 @@ void CLoadedEventTree::IndexParents()
     m_Parent.assign(n, NoParent);
     for (size_t i = 0; i < n; ++i)
     {
-        const int parentId = m_Nodes[qsizetype(i)].event.Event_ParentID;
+        const int parentId = m_Nodes.at(qsizetype(i)).event.Event_ParentID;
         if (parentId != 0)
         {
             const int parent = IndexOf(parentId);
@@ -52,8 +52,8 @@ void CLoadedEventTree::IndexParents()
     for (size_t i = 0; i < n; ++i)
     {
         if (m_Parent[i] >= 0)
-            m_UpFactor[i] = Factor(m_Nodes[m_Parent[i]].event.Event_YesProbability,
-                                   m_Nodes[qsizetype(i)].event.Event_ParentAction);
+            m_UpFactor[i] = Factor(m_Nodes.at(m_Parent[i]).event.Event_YesProbability,
+                                   m_Nodes.at(qsizetype(i)).event.Event_ParentAction);
     }
     // Which chains of parents run into a cycle, in one pass: each node is followed up until a
     // node already settled, and the whole stretch is settled with that answer.

@@ -48,25 +48,6 @@ void CLoadedEventTreeWalk::Forget()
     m_Prepared.clear();
 }
 
-void CLoadedEventTreeWalk::Prepare(int sysId, const QList<int>& hazIds)
-{
-    m_Prepared.clear();
-    CEventTreeNodeList nodes;
-    if (hazIds.isEmpty() || !m_Store.GetEventTreesOfSystem(nodes, sysId))
-        return; // each hazard is then read on its own
-    QHash<int, CEventTreeNodeList> byHazard;
-    for (int hazId : hazIds)
-        byHazard.insert(hazId, {});
-    for (CEventTreeNode& node : nodes)
-    {
-        const auto it = byHazard.find(node.event.Haz_ID);
-        if (it != byHazard.end())
-            it->append(std::move(node));
-    }
-    for (auto it = byHazard.begin(); it != byHazard.end(); ++it)
-        m_Prepared.insert(it.key(), CLoadedEventTree(it.key(), std::move(it.value())));
-}
-
 void CLoadedEventTreeWalk::Provide(int hazId, CEventTreeNodeList nodes)
 {
     m_Prepared.insert(hazId, CLoadedEventTree(hazId, std::move(nodes)));

@@ -21,8 +21,6 @@ public:
     bool GetAccidents(CEventTreeList& list, int hazId) override;
     void AccumulatePathProbability(int hazId, int eventId, int branch, double& value) override;
     bool HasDeletedAncestor(int eventId) override;
-    // Reads the trees of the given live hazards of the System row with one query.
-    void Prepare(int sysId, const QList<int>& hazIds) override;
     // Takes a hazard's tree read elsewhere (every node, live and soft-deleted), for the next
     // time the hazard is asked about.
     void Provide(int hazId, CEventTreeNodeList nodes);

@@ -3,8 +3,8 @@
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/LoadedEventTree.h"
+#include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/StoredNumberCheck.h"
-#include "risk_analysis/SystemContents.h"
 
 #include <QHash>
 #include <QMap>
@@ -156,29 +156,18 @@ bool CModelCheck::Check(int sysId, QStringList* findings)
     findings->clear();
     // Findings from part of a system would pass for a verdict on all of it.
     const CReadFailureWatch watch(m_Store);
-    CSystemContents contents;
-    if (!contents.Load(m_Store, sysId) || watch.Failed())
+    CLoadedVersion version;
+    if (!version.Load(m_Store, sysId) || watch.Failed())
     {
         watch.ShowDamaged(QStringLiteral("The model check was stopped and lists nothing"));
         return false;
     }
-    // The run's order: a row's own hazards, then its children depth first (an explicit stack,
-    // so that no chain of parts is too deep).
-    int hazardIndex = 0;
-    std::vector<int> pending{sysId};
-    while (!pending.empty())
+    int j = 0;
+    for (const CLoadedVersion::Hazard& hazard : version.Hazards())
     {
-        const int id = pending.back();
-        pending.pop_back();
-        for (const CHazard& hazard : contents.Hazards(id))
-        {
-            const QString label =
-                QStringLiteral("H%1 = %2").arg(QString::number(++hazardIndex), hazard.Haz_Name);
-            findings->append(CheckHazard(hazard, contents.TakeTree(hazard.Haz_ID), label));
-        }
-        const CSystemList children = contents.Children(id);
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.push_back(it->Sys_ID);
+        const QString label =
+            CLoadedVersion::HazardLabel(++j) + QStringLiteral(" = ") + hazard.row.Haz_Name;
+        findings->append(CheckHazard(hazard.row, hazard.tree, label));
     }
     return true;
 }

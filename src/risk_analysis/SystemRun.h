@@ -1,34 +1,43 @@
 #pragma once
 
+#include "risk_analysis/RunResult.h"
 #include "risk_analysis/Summary.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class CApplicationState;
+class CLoadedVersion;
+class CModelDatabase;
 class CResultSink;
-class CEventTreeWalk;
-class CLoadedEventTreeWalk;
-class CReadFailureWatch;
-class CSystemContents;
 
-// Runs the open system: numbers its hazards in tree order, evaluates each hazard's event tree,
-// delivers the rows of the three result lists to a sink and keeps the run state that the report
-// reads afterwards. Writes nothing to the database. The system tree view owns one; the
-// command-line program and the report use it as it is.
+// The run of a system version. Evaluate is the run itself: the figures and findings of a loaded
+// version, in the run's order, writing nothing and showing nothing. RunSystem runs the open
+// system of a CApplicationState and shows the result: messages, the rows of the three result
+// lists through a sink, whether the results hold, and the run state the report and the window
+// read afterwards. Writes nothing to the database. The main frame owns the window's one; the
+// command-line program uses one as it is.
 class CSystemRun
 {
 public:
-    // Which event tree walk the run uses: the hazard's tree loaded with one query (the
-    // program's), or one store query per step (the reference, kept for tests and benchmarks).
+    // Which event tree walk the run uses: the version's trees as loaded (the program's), or one
+    // store query per step (the reference, kept for tests and benchmarks).
     enum class Walk
     {
         LoadedOnce,
         StatementPerStep
     };
+
+    // The run of a loaded version. The store is read only by the reference walk, and for a
+    // damaged tree whose nodes hang from another hazard's; a read failing on the way sets
+    // readFailed.
+    static CRunResult Evaluate(const CLoadedVersion& version, CModelDatabase& store,
+                               Walk walk = Walk::LoadedOnce);
+    // Shows a result's findings as the run shows them, in the run's order, for a caller that
+    // shows no rows (the comparison's run).
+    static void ShowFindings(const CRunResult& result);
 
     explicit CSystemRun(CApplicationState& state, CResultSink* sink = nullptr);
     ~CSystemRun();
@@ -54,55 +63,31 @@ public:
     void OnRun();
     // Runs the system whose Sys_ID the application state holds as the open system.
     void RunSystem();
-    // Runs the live hazards of one System row.
-    void RunHazardsOf(int sysId);
-    // Runs the live subsystems and functions below one System row, depth first.
-    void RunChildrenOf(int sysId);
 
     // True when the last run stopped because the store could not be read in full: it then
     // delivered no rows and no summary, and said so.
     bool ReadFailed() const { return m_ReadFailed; }
+    // The last run's result, and the version it ran (empty after a run that read nothing).
+    const CRunResult& Result() const { return m_Result; }
+    const CLoadedVersion& Version() const { return *m_Version; }
 
-    // Run state, read by the report after a run.
+    // Run state of the last run, read by the report and the window afterwards.
     SummaryList m_SummaryList;
     QString m_TolerableRateText;
     QString m_AsplText;
     int m_HazardIndex = 0;
-    int m_AccidentIndex = 0;
     int m_RunVersion = 0;
 
 private:
-    // A hazard as the run worked it out, before anything is shown.
-    struct HazardOutcome;
-    // Has the outcomes' rows prepared, shows them in order and forgets them.
-    void ShowOutcomes(std::vector<HazardOutcome>& outcomes);
-    // Has the sink prepare the outcomes' accident rows, on every core.
-    void PrepareRows(std::vector<HazardOutcome>& outcomes) const;
-    // Shows a hazard's messages and rows and adds its verdict against limit to the summary.
-    void Show(const HazardOutcome& outcome, double limit);
-
-    // Whether a read has failed since the run started (checked before anything is concluded).
-    bool Stopped() const;
-    void StopForReadFailure();
-    std::unique_ptr<CEventTreeWalk> MakeWalk();
+    // Has the sink prepare the hazards' accident rows, on every core, then shows them.
+    void Show(CRunResult& result);
 
     CApplicationState& m_State;
     CResultSink* m_Sink = nullptr;
     Walk m_Walk = Walk::LoadedOnce;
-    std::unique_ptr<CEventTreeWalk> m_TreeWalk;   // alive during a run
-    CLoadedEventTreeWalk* m_LoadedWalk = nullptr; // m_TreeWalk when it is the loaded one
-    // The system version read at once, during a run with the loaded walk; without it (the
-    // reference walk) parts and hazards are read with a query per System row.
-    std::unique_ptr<CSystemContents> m_Contents;
-    // The hazards worked out and not yet shown: until the end of the run with m_Contents, else
-    // until the end of each System row.
-    std::vector<HazardOutcome> m_Pending;
-    std::unique_ptr<CReadFailureWatch> m_Watch; // alive during a run
+    CRunResult m_Result;
+    std::unique_ptr<CLoadedVersion> m_Version;
     bool m_ReadFailed = false;
-    // The open system's units, read once per run: nothing changes them while it runs.
-    bool m_UnitsRead = false;
-    QString m_Units;
-    QString m_CostUnits;
     std::function<bool()> m_HasRootItem;
     std::function<void()> m_RunFinished;
 };

@@ -5,6 +5,7 @@
 #include "model_store/DrawMath.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
+#include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/StoredNumberCheck.h"
 
 #include <QSet>
@@ -12,11 +13,6 @@
 namespace
 {
 const QString SystemDetailsMessage = QStringLiteral("Unable to retrieve system details.");
-
-QPair<int, int> Key(CUncertainty::Field field, int itemId)
-{
-    return {int(field), itemId};
-}
 } // namespace
 
 std::vector<double> CUncertaintyModel::PointValues() const
@@ -38,8 +34,7 @@ int CUncertaintyModel::AddInput(double point, CUncertainty::Field field, int ite
     input.itemId = itemId;
     input.itemLabel = label;
     input.itemName = name;
-    const auto found = m_Distributions.constFind(Key(field, itemId));
-    if (found != m_Distributions.cend())
+    if (const CDistribution* found = m_Version ? m_Version->Distribution(field, itemId) : nullptr)
     {
         CUncertainty row;
         row.Unc_Field = field;
@@ -62,59 +57,41 @@ int CUncertaintyModel::AddInput(double point, CUncertainty::Field field, int ite
 bool CUncertaintyModel::Load(CModelDatabase& store, int sysId)
 {
     *this = CUncertaintyModel();
-    CSystemList systems;
-    if (!store.GetSystem(systems, sysId))
+    CLoadedVersion version;
+    if (!version.Load(store, sysId, CLoadedVersion::Read::OutlineAndDistributions))
     {
-        CPrompter::Message(SystemDetailsMessage);
+        if (!version.SystemRead())
+            CPrompter::Message(SystemDetailsMessage);
         return false;
     }
-    if (systems.isEmpty())
+    return Load(version, store);
+}
+
+bool CUncertaintyModel::Load(const CLoadedVersion& version, CModelDatabase& store)
+{
+    *this = CUncertaintyModel();
+    if (!version.Found())
     {
         CPrompter::Message(QStringLiteral("Please select a System to run"));
         return false;
     }
-    m_Aspl = FormatScientific(systems.front().Sys_TIR).toDouble();
+    m_Aspl = FormatScientific(version.System().Sys_TIR).toDouble();
+    m_Version = &version;
     CLoadedEventTreeWalk walk(store);
-    const bool read = LoadHazardsOf(store, walk, sysId) && LoadChildrenOf(store, walk, sysId);
-    m_Distributions.clear();
+    const bool read = LoadHazards(version, walk);
+    m_Version = nullptr;
     return read && m_Sound;
 }
 
-bool CUncertaintyModel::LoadChildrenOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId)
+bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventTreeWalk& walk)
 {
-    CSystemList children;
-    if (!store.GetChildSystems(children, sysId))
-    {
-        CPrompter::Message(SystemDetailsMessage);
-        return false;
-    }
-    for (const CSystem& child : children)
-    {
-        if (!LoadHazardsOf(store, walk, child.Sys_ID) || !LoadChildrenOf(store, walk, child.Sys_ID))
-            return false;
-    }
-    return true;
-}
-
-bool CUncertaintyModel::LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId)
-{
-    CHazardList hazards;
-    CUncertaintyList distributions;
-    if (!store.GetHazards(hazards, sysId) || !store.GetUncertaintiesOfSystem(distributions, sysId))
-        return false;
-    m_Distributions.clear();
-    for (const CUncertainty& row : distributions)
-        m_Distributions.insert(Key(row.Unc_Field, row.Item_ID), row.Distribution);
-    QList<int> hazardIds;
-    for (const CHazard& hazard : hazards)
-        hazardIds.append(hazard.Haz_ID);
-    walk.Prepare(sysId, hazardIds);
-
     using Field = CUncertainty::Field;
-    for (const CHazard& hazard : hazards)
+    for (const CLoadedVersion::Hazard& loaded : version.Hazards())
     {
+        const CHazard& hazard = loaded.row;
+        walk.Provide(hazard.Haz_ID, loaded.tree);
         Hazard h;
-        h.label = QStringLiteral("H") + QString::number(m_Hazards.size() + 1);
+        h.label = CLoadedVersion::HazardLabel(int(m_Hazards.size()) + 1);
         h.name = hazard.Haz_Name;
         h.hazId = hazard.Haz_ID;
         h.firstAccident = int(m_Accidents.size());
@@ -141,7 +118,7 @@ bool CUncertaintyModel::LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWal
             if (walk.HasDeletedAncestor(accident.Event_ID))
                 continue;
             const QString jkLabel =
-                QStringLiteral("A") + h.label.mid(1) + QString::number(added.accidentCount + 1);
+                CLoadedVersion::AccidentLabel(int(m_Hazards.size()), added.accidentCount + 1);
             Accident a;
             a.interaction = AddInput(accident.Accident_Number, Field::Interaction,
                                      accident.Event_ID, jkLabel, accident.Event_Name);

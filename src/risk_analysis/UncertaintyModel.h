@@ -11,6 +11,7 @@
 
 class CModelDatabase;
 class CLoadedEventTreeWalk;
+class CLoadedVersion;
 
 // A system version's numbers as the run multiplies them, read once and laid out for evaluating
 // many times over: every input value (hazard rates and durations, event Yes probabilities, the
@@ -59,6 +60,9 @@ public:
     // them. False, after the store's or the stored numbers' messages, when it cannot be read or
     // a stored number or distribution is unsound.
     bool Load(CModelDatabase& store, int sysId);
+    // The same from a version loaded with its distributions; the store is read only for a
+    // damaged tree whose nodes hang from another hazard's.
+    bool Load(const CLoadedVersion& version, CModelDatabase& store);
 
     const std::vector<Input>& Inputs() const { return m_Inputs; }
     const std::vector<Hazard>& Hazards() const { return m_Hazards; }
@@ -101,8 +105,7 @@ public:
 private:
     template <int L> void HazardLanes(int hazard, const double* values, double* risk) const;
     template <int L> void TotalLanes(const double* values, double* risks, double* totals) const;
-    bool LoadHazardsOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId);
-    bool LoadChildrenOf(CModelDatabase& store, CLoadedEventTreeWalk& walk, int sysId);
+    bool LoadHazards(const CLoadedVersion& version, CLoadedEventTreeWalk& walk);
     int AddInput(double point, CUncertainty::Field field, int itemId, const QString& label,
                  const QString& name);
 
@@ -112,8 +115,8 @@ private:
     std::vector<PathStep> m_Steps;
     std::vector<int> m_Uncertain;
     QHash<int, int> m_EventInputs; // Event_ID -> input of its Yes probability
-    // The distributions of the System row being read, by field and item.
-    QHash<QPair<int, int>, CDistribution> m_Distributions;
+    // The version being read, while Load runs.
+    const CLoadedVersion* m_Version = nullptr;
     double m_Aspl = 0.0;
     bool m_Sound = true;
 };

@@ -121,10 +121,9 @@ CLeftView::FillResult CLeftView::FillTree(const QString& name)
     if (versions.isEmpty())
         return FillResult::NoRows;
     const QSignalBlocker block(this);
-    AddOutline(CSystemOutline::Build(*m_App.m_pModelStore, versions,
-                                     {QStringLiteral("Unable to retrieve System details."),
-                                      CPrompter::Icon::Warning,
-                                      QStringLiteral("Unable to retrieve Hazard details.")}));
+    AddOutline(CSystemOutline::Build(
+        *m_App.m_pModelStore, versions,
+        {QStringLiteral("Unable to retrieve System details."), CPrompter::Icon::Warning}));
     expandAll();
     // No item is current until the analyst picks one; otherwise the view would make its first
     // item current when it gets the focus, and F5 would run that version unasked.

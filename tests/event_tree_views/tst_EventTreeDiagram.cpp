@@ -66,7 +66,7 @@ private slots:
         CTestDatabases db;
         const TwoAccidents t = MakeTwoAccidents(db);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QCOMPARE(diagram.Depth(), 2);
         QCOMPARE(diagram.Sum(), 1.0);
         // The event's box is centred on y = 110, at x = 100 after the hazard's line.
@@ -95,7 +95,7 @@ private slots:
         db.State().m_CurrentHazardId = haz;
         db.State().m_CurrentHazardName = "Overspeed";
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         // An empty hazard has its safe end too, whether or not a run has been made.
         QCOMPARE(diagram.ItemLabels(), QStringList({"Overspeed", "SafeState (prob=1)"}));
 
@@ -104,7 +104,7 @@ private slots:
         const int e2 =
             db.AddEvent(haz, "Driver misses", e1, ParentAction::Yes, EventType::Event, 0.5);
         db.AddEvent(haz, "Collision", e2, ParentAction::No, EventType::Accident);
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QCOMPARE(diagram.ItemLabels(), QStringList({"Overspeed", "Detector fails", "Driver misses",
                                                     "SafeState (prob=0.875)", "Collision (0.125)",
                                                     "SafeState (prob=0.875)"}));
@@ -139,7 +139,7 @@ private slots:
         }
         db.State().m_CurrentHazardId = haz;
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QCOMPARE(diagram.Depth(), depth);
     }
 
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(db.Model().CommitTransaction());
         db.State().m_CurrentHazardId = haz;
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QCOMPARE(diagram.Depth(), levels + 1);
         const QList<Shape> shapes = diagram.Layout();
         int events = 0;
@@ -191,10 +191,10 @@ private slots:
         QVERIFY(db.Model().UpdateHazard(standard, haz));
         db.AddEvent(haz, "LSC", 0, ParentAction::Root, EventType::Accident);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(); // no current hazard
+        diagram.BuildDiagram(0, QString()); // no hazard
         QVERIFY(diagram.IsEmpty());
         db.State().m_CurrentHazardId = haz;
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QVERIFY(diagram.IsEmpty());
         QCOMPARE(diagram.Sum(), 0.0);
         QVERIFY(diagram.Layout().isEmpty());
@@ -209,7 +209,7 @@ private slots:
         const TwoAccidents t = MakeTwoAccidents(db);
         QVERIFY(db.Model().MarkEventDeleted(t.event));
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QCOMPARE(diagram.ItemLabels(), QStringList({"Overspeed", "SafeState (prob=1)"}));
         QCOMPARE(diagram.Sum(), 0.0);
         QVERIFY(ShapesOf(diagram, Shape::Kind::AccidentEllipse).isEmpty());
@@ -223,7 +223,7 @@ private slots:
         bool resultsValid = false;
         CEventTreeDiagram diagram(db.State());
         diagram.SetResultsValidFlag(&resultsValid);
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QVERIFY(ShapesOf(diagram, Shape::Kind::SafeCircle).isEmpty());
         resultsValid = true;
         const QList<Shape> circles = ShapesOf(diagram, Shape::Kind::SafeCircle);
@@ -262,7 +262,7 @@ private slots:
         db.AddEvent(haz, "E", 0, ParentAction::Root, EventType::Event, yes);
         db.State().m_CurrentHazardId = haz;
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QList<Shape> texts = ShapesOf(diagram, Shape::Kind::Text);
         // The Yes probability is drawn above its branch, the No probability below.
         std::sort(texts.begin(), texts.end(),
@@ -285,7 +285,7 @@ private slots:
         QDir(CDataPaths::EventTreeDir()).removeRecursively();
 
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QString error;
         QVERIFY2(diagram.SavePicture(&error), qPrintable(error));
         const QString path = CDataPaths::EventTreePicturePath(t.hazard);
@@ -351,7 +351,7 @@ private slots:
         }
         db.State().m_CurrentHazardId = haz;
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QString error;
         QVERIFY2(diagram.SavePicture(&error), qPrintable(error));
         const QString path = CDataPaths::EventTreePicturePath(haz);
@@ -373,7 +373,7 @@ private slots:
         blocker.close();
         CRecordingPrompter prompter;
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram();
+        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
         QString error;
         QVERIFY(!diagram.SavePicture(&error));
         QVERIFY(!error.isEmpty());

@@ -50,7 +50,7 @@ private slots:
         CRecordingPrompter prompter;
         const CModel m = Build(db);
         const auto outline = CSystemOutline::Build(
-            db.Model(), m.versions, {"children failed", CPrompter::Icon::Information, QString()});
+            db.Model(), m.versions, {"children failed", CPrompter::Icon::Information});
         QCOMPARE(Shape(outline), QStringList({"Brake (Version = 1)", "H1<Brake (Version = 1)",
                                               "S1<Brake (Version = 1)", "H2<S1", "F1<S1", "H3<F1",
                                               "S2<Brake (Version = 1)"}));
@@ -76,47 +76,35 @@ private slots:
         QVERIFY(db.Model().CommitTransaction());
         CSystemList versions;
         QVERIFY(db.Model().GetSystem(versions, sys));
-        const auto outline = CSystemOutline::Build(
-            db.Model(), versions, {"failed", CPrompter::Icon::Information, QString()});
+        const auto outline =
+            CSystemOutline::Build(db.Model(), versions, {"failed", CPrompter::Icon::Information});
         QCOMPARE(outline.size(), Depth + 1);
         QCOMPARE(outline.last().Label, QString("S%1").arg(Depth - 1));
         QCOMPARE(outline.last().Parent, Depth - 1);
     }
 
-    // Hazards that cannot be read: silent for a version; for a subsystem either silent (the
-    // wizard's page) or said once, leaving out its children and later siblings (the tree).
-    void unreadableHazards_data()
+    // A version whose rows cannot all be read shows its own item only, never part of its
+    // parts or hazards, and says so after the store's message.
+    void unreadableVersion_data()
     {
-        QTest::addColumn<QString>("childHazardsFailed");
-        QTest::addColumn<QStringList>("shape");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("silent") << QString()
-                                << QStringList({"Brake (Version = 1)", "S1<Brake (Version = 1)",
-                                                "F1<S1", "S2<Brake (Version = 1)"})
-                                << QStringList();
-        QTest::newRow("said") << "Unable to retrieve Hazard details."
-                              << QStringList({"Brake (Version = 1)", "S1<Brake (Version = 1)"})
-                              << QStringList({"Unable to retrieve Hazard details."});
+        QTest::addColumn<QString>("table");
+        QTest::newRow("hazards") << "Hazard";
+        QTest::newRow("parts") << "System";
     }
-    void unreadableHazards()
+    void unreadableVersion()
     {
-        QFETCH(QString, childHazardsFailed);
-        QFETCH(QStringList, shape);
-        QFETCH(QStringList, messages);
+        QFETCH(QString, table);
         CTestDatabases db;
         const CModel m = Build(db);
         QVERIFY(CTestDatabases::RawExec(CDataPaths::ModelDatabasePath(),
-                                        "ALTER TABLE Hazard RENAME TO HazardGone"));
+                                        "ALTER TABLE " + table + " RENAME TO Gone"));
         CRecordingPrompter prompter;
-        const auto outline = CSystemOutline::Build(
-            db.Model(), m.versions,
-            {"children failed", CPrompter::Icon::Warning, childHazardsFailed});
-        QCOMPARE(Shape(outline), shape);
-        // The store says why first; the outline's own text follows.
-        QStringList said = prompter.Messages();
-        said.removeIf([](const QString& text)
-                      { return text != "Unable to retrieve Hazard details."; });
-        QCOMPARE(said, messages);
+        const auto outline = CSystemOutline::Build(db.Model(), m.versions,
+                                                   {"version failed", CPrompter::Icon::Warning});
+        QCOMPARE(Shape(outline), QStringList{"Brake (Version = 1)"});
+        const QStringList said = prompter.Messages();
+        QVERIFY2(said.size() >= 2 && said.last() == "version failed", qPrintable(said.join('\n')));
+        QVERIFY(said.first() != "version failed"); // the store's own message first
     }
 };
 

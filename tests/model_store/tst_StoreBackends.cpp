@@ -11,8 +11,10 @@
 #include "model_store/StoreWatch.h"
 
 #include <QRegularExpression>
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include <QTest>
 
@@ -218,10 +220,28 @@ void TestStoreBackends::wholeSystemReads()
     const int acc = db.AddEvent(h2, "Acc", root, ParentAction::Yes, EventType::Accident);
     QVERIFY(m.MarkEventDeleted(acc));
 
+    // Distributions of the version's hazards and nodes; none of a part below a deleted one.
+    const CDistribution uniform(CDistribution::Kind::Uniform, 0.1, 0.7, 0.0);
+    QVERIFY(db.SetUncertainty(h1, CUncertainty::Field::Duration, uniform));
+    QVERIFY(db.SetUncertainty(h2, CUncertainty::Field::Rate, uniform));
+    QVERIFY(db.SetUncertainty(root, CUncertainty::Field::YesProbability, uniform));
+    const int h3 = db.AddHazard(under, "H3 again");
+    QVERIFY(db.SetUncertainty(h3, CUncertainty::Field::Rate, uniform));
+    CUncertaintyList distributions;
+    QVERIFY(m.GetUncertaintiesOfSystemAndParts(distributions, sys));
+    QList<int> items;
+    for (const CUncertainty& row : distributions)
+        items << row.Item_ID;
+    std::sort(items.begin(), items.end());
+    QList<int> expected{h1, h2, root};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(items, expected);
+
     CSystemList parts;
-    QVERIFY(m.GetLivePartsOutline(parts, sys));
+    QVERIFY(m.GetLiveParts(parts, sys));
     QCOMPARE(Ids(parts), (QList<int>{sub, fn}));
     QCOMPARE(parts[1].Parent_ID, sub);
+    QCOMPARE(parts[1].Sys_Name, QStringLiteral("Fn"));
     CHazardList hazards;
     QVERIFY(m.GetHazardsOfSystemAndParts(hazards, sys));
     QList<int> hazardIds;

@@ -3,6 +3,7 @@
 #include "TestDatabases.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
+#include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/ProbabilityText.h"
 #include "risk_analysis/StepwiseEventTreeWalk.h"
 
@@ -223,12 +224,18 @@ private slots:
         }
         QVERIFY(compared > 100);
 
-        // The run reads a System row's trees with one query; its rows equal the reference's.
-        QList<int> prepared = hazards.mid(0, 10);
+        // The run walks the trees of the loaded version; its answers equal the reference's.
+        CLoadedVersion version;
+        QVERIFY(version.Load(m_Store, m_Sys));
         CLoadedEventTreeWalk batch(m_Store);
-        batch.Prepare(m_Sys, prepared);
-        for (int h : prepared)
+        qsizetype walked = 0;
+        for (const CLoadedVersion::Hazard& hazard : version.Hazards())
         {
+            const int h = hazard.row.Haz_ID;
+            if (!hazards.contains(h))
+                continue; // another case's hazard of the same system
+            ++walked;
+            batch.Provide(h, hazard.tree);
             CEventTreeList list;
             QVERIFY(batch.GetAccidents(list, h));
             for (const CEventTree& a : list)
@@ -238,6 +245,7 @@ private slots:
                 QVERIFY(batch.PathProbability(h, a) == stepwise.PathProbability(h, a));
             }
         }
+        QCOMPARE(walked, hazards.size());
     }
 
     // Deep chains and damaged files: both walks give bit-identical answers for every accident,

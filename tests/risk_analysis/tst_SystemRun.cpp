@@ -133,7 +133,7 @@ private slots:
 
         QCOMPARE(run.m_AsplText, limit);
         QCOMPARE(run.m_HazardIndex, 1);
-        QCOMPARE(run.m_AccidentIndex, 1);
+        QCOMPARE(run.Result().hazards.at(0).rows.accidents.size(), size_t(1));
         QCOMPARE(run.m_RunVersion, 1);
         if (tolerable)
         {

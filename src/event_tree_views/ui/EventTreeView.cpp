@@ -79,7 +79,7 @@ int CEventTreeView::BuiltHazardId() const
 
 void CEventTreeView::BuildDiagram()
 {
-    m_Diagram->BuildDiagram();
+    m_Diagram->BuildDiagram(m_App.m_CurrentHazardId, m_App.m_CurrentHazardName);
     ++m_Generation;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);

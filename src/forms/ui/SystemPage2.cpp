@@ -136,7 +136,7 @@ void CSystemPage2::Rebuild()
     }
     CSystemTreeItems::AddOutline(
         m_Tree, CSystemOutline::Build(*m_App.m_pModelStore, rows,
-                                      {RetrieveFailed, CPrompter::Icon::Information, QString()}));
+                                      {RetrieveFailed, CPrompter::Icon::Information}));
     m_Tree->expandAll();
 }
 

@@ -1,0 +1,156 @@
+#include "risk_analysis/LoadedVersion.h"
+
+#include "model_store/ModelDatabase.h"
+
+#include <utility>
+#include <vector>
+
+bool CLoadedVersion::Load(CModelDatabase& store, int sysId, Read what)
+{
+    *this = CLoadedVersion();
+    m_SystemId = sysId;
+    // One snapshot: another program's commit between two of the queries would otherwise give
+    // parts without their hazards or trees of hazards not read.
+    const bool open = store.BeginReadTransaction();
+    const bool read = LoadRows(store, what);
+    if (open && read)
+        store.CommitTransaction();
+    else if (open)
+        store.RollbackTransaction();
+    if (!read)
+    {
+        const bool systemRead = m_SystemRead;
+        *this = CLoadedVersion();
+        m_SystemId = sysId;
+        m_SystemRead = systemRead;
+    }
+    return read;
+}
+
+bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
+{
+    CSystemList systems;
+    if (!store.GetSystem(systems, m_SystemId))
+        return false;
+    m_SystemRead = true;
+    if (systems.isEmpty())
+    {
+        m_FirstHazard = {0, 0};
+        return true;
+    }
+    m_Found = true;
+    m_System = systems.front();
+
+    CSystemList parts;
+    CHazardList hazards;
+    CEventTreeNodeList nodes;
+    CUncertaintyList distributions;
+    const bool whole = what == Read::Whole;
+    bool read = store.GetLiveParts(parts, m_SystemId) &&
+                store.GetHazardsOfSystemAndParts(hazards, m_SystemId);
+    if (read && what != Read::Rows)
+        read = whole ? store.GetEventTreesOfSystemAndParts(nodes, m_SystemId)
+                     : store.GetEventTreeOutlinesOfSystemAndParts(nodes, m_SystemId);
+    if (read && (whole || what == Read::OutlineAndDistributions))
+        read = store.GetUncertaintiesOfSystemAndParts(distributions, m_SystemId);
+    if (!read)
+        return false;
+
+    // Parts depth first, over an explicit stack: a chain thousands of levels deep (a damaged or
+    // generated file) must not overflow the call stack.
+    QHash<int, QList<qsizetype>> childrenOf; // by Parent_ID, positions in `parts`
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        childrenOf[parts[i].Parent_ID].append(i);
+    QHash<int, int> partOfRow; // Sys_ID -> index in m_Parts; the system is -1
+    partOfRow.insert(m_SystemId, -1);
+    m_Parts.reserve(parts.size());
+    struct Level
+    {
+        QList<qsizetype> children;
+        qsizetype next = 0;
+        int parent = -1;
+        int depth = 1;
+    };
+    std::vector<Level> levels;
+    levels.push_back({childrenOf.value(m_SystemId), 0, -1, 1});
+    while (!levels.empty())
+    {
+        Level& level = levels.back();
+        if (level.next == level.children.size())
+        {
+            levels.pop_back();
+            continue;
+        }
+        const CSystem& row = parts[level.children[level.next++]];
+        const int index = int(m_Parts.size());
+        const int depth = level.depth;
+        m_Parts.append({row, level.parent, depth});
+        partOfRow.insert(row.Sys_ID, index);
+        const QList<qsizetype> below = childrenOf.value(row.Sys_ID);
+        if (!below.isEmpty())
+            levels.push_back({below, 0, index, depth + 1});
+    }
+
+    m_ChildParts.resize(m_Parts.size() + 1);
+    for (int p = 0; p < int(m_Parts.size()); ++p)
+        m_ChildParts[m_Parts[p].parent + 1].append(p);
+
+    // Hazards by their row in the run's order: the system's, then each part's.
+    QHash<int, QList<qsizetype>> hazardsOf; // by System_ID, positions in `hazards`
+    for (qsizetype i = 0; i < hazards.size(); ++i)
+        hazardsOf[hazards[i].System_ID].append(i);
+    QHash<int, int> hazardIndex; // Haz_ID -> index in m_Hazards
+    hazardIndex.reserve(hazards.size());
+    m_Hazards.reserve(hazards.size());
+    m_FirstHazard.reserve(m_Parts.size() + 2);
+    for (int part = -1; part < int(m_Parts.size()); ++part)
+    {
+        m_FirstHazard.append(int(m_Hazards.size()));
+        const int rowId = part < 0 ? m_SystemId : m_Parts[part].row.Sys_ID;
+        for (const qsizetype i : hazardsOf.value(rowId))
+        {
+            hazardIndex.insert(hazards[i].Haz_ID, int(m_Hazards.size()));
+            m_Hazards.append({hazards[i], part, {}});
+        }
+    }
+    m_FirstHazard.append(int(m_Hazards.size()));
+
+    // Each tree's list made at its size, then filled: no list grows node by node.
+    std::vector<qsizetype> sizes(size_t(m_Hazards.size()), 0);
+    for (const CEventTreeNode& node : std::as_const(nodes))
+    {
+        const auto found = hazardIndex.constFind(node.event.Haz_ID);
+        if (found != hazardIndex.cend())
+            ++sizes[size_t(*found)];
+    }
+    for (qsizetype h = 0; h < m_Hazards.size(); ++h)
+        m_Hazards[h].tree.reserve(sizes[size_t(h)]);
+    for (CEventTreeNode& node : nodes)
+    {
+        const auto found = hazardIndex.constFind(node.event.Haz_ID);
+        if (found != hazardIndex.cend())
+            m_Hazards[*found].tree.append(std::move(node));
+    }
+
+    m_Distributions.reserve(distributions.size());
+    for (const CUncertainty& row : std::as_const(distributions))
+        m_Distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
+    m_DistributionRows = std::move(distributions);
+    return true;
+}
+
+QList<CLoadedVersion::Hazard>::const_iterator CLoadedVersion::HazardsBegin(int part) const
+{
+    return m_Hazards.cbegin() + m_FirstHazard.value(part + 1);
+}
+
+QList<CLoadedVersion::Hazard>::const_iterator CLoadedVersion::HazardsEnd(int part) const
+{
+    return m_Hazards.cbegin() + m_FirstHazard.value(part + 2);
+}
+
+const CDistribution* CLoadedVersion::Distribution(CUncertainty::Field field, int itemId) const
+{
+    const auto found = m_Distributions.constFind({int(field), itemId});
+    return found == m_Distributions.cend() ? nullptr : &*found;
+}
