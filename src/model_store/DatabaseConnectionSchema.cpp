@@ -89,7 +89,19 @@ bool CDatabaseConnection::UpgradeSchema(int from)
     if (now < CSchemaLadder::Current &&
         (!ExecuteSchema(CSchemaLadder::Steps(*StoreOf(m_StoreKey, IsServer()), now)) ||
          !ExecuteSchema(CSchemaLadder::Record(CSchemaLadder::Current))))
+    {
+        // A writer the owner granted only rows (quillon grant) may not make tables.
+        if (IsServer())
+            CPrompter::Message(QStringLiteral("%1 has schema version %2 and must be brought up to "
+                                              "schema version %3 before it is written, which "
+                                              "needs a role that may make tables there: run a "
+                                              "quillon command once as the database's owner.")
+                                   .arg(Path())
+                                   .arg(now)
+                                   .arg(CSchemaLadder::Current),
+                               CPrompter::Icon::Error);
         return false;
+    }
     rollback.dismiss();
     if (!CommitTransaction())
         return false;
