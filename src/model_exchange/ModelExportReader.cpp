@@ -131,12 +131,19 @@ bool CModelExportReader::ReadHazards(int sysId, int ownerIndex, CExchangeModel& 
 {
     CHazardList hazards;
     CUncertaintyList uncertainties;
+    // The trees of the row's hazards in one query: a query a hazard made reading a large system
+    // cost as much as the rest of a comparison.
+    CEventTreeNodeList nodes;
     if (!m_Store.GetHazards(hazards, sysId) ||
-        !m_Store.GetUncertaintiesOfSystem(uncertainties, sysId))
+        !m_Store.GetUncertaintiesOfSystem(uncertainties, sysId) ||
+        !m_Store.GetEventTreesOfSystem(nodes, sysId))
     {
         m_Error = StoreError;
         return false;
     }
+    QHash<int, CEventTreeNodeList> trees;
+    for (CEventTreeNode& node : nodes)
+        trees[node.event.Haz_ID].append(std::move(node));
     DistributionsByItem distributions;
     for (const CUncertainty& row : uncertainties)
         distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
@@ -155,7 +162,7 @@ bool CModelExportReader::ReadHazards(int sysId, int ownerIndex, CExchangeModel& 
         hazard.validation = h.Haz_Validation;
         hazard.standard = h.IsProbFromDatabase;
         hazard.uncertainties = UncertaintiesOf(distributions, h.Haz_ID, true);
-        if (!ReadTree(h.Haz_Name, h.Haz_ID, hazard))
+        if (!ReadTree(h.Haz_Name, trees.value(h.Haz_ID), hazard))
             return false;
         // The distributions of the numbers the nodes carry; a standard tree's root has none.
         for (int i = 0; i < hazard.nodes.size(); ++i)
@@ -175,16 +182,10 @@ bool CModelExportReader::ReadHazards(int sysId, int ownerIndex, CExchangeModel& 
     return true;
 }
 
-bool CModelExportReader::ReadTree(const QString& hazardName, int hazId,
+bool CModelExportReader::ReadTree(const QString& hazardName, const CEventTreeNodeList& rows,
                                   CExchangeModel::Hazard& hazard)
 {
-    CEventTreeNodeList rows;
     m_NodeIds.clear();
-    if (!m_Store.GetEventTreeOfHazard(rows, hazId))
-    {
-        m_Error = StoreError;
-        return false;
-    }
     // Live children by parent, in identifier order; soft-deleted nodes and everything below
     // them drop out, as they do from the run.
     QHash<int, QList<const CEventTree*>> children;

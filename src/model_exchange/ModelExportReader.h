@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model_exchange/ExchangeModel.h"
+#include "model_store/EventTree.h"
 
 #include <QString>
 
@@ -28,7 +29,9 @@ public:
 private:
     bool ReadParts(int sysId, int parentIndex, CExchangeModel& model, int depth);
     bool ReadHazards(int sysId, int ownerIndex, CExchangeModel& model);
-    bool ReadTree(const QString& hazardName, int hazId, CExchangeModel::Hazard& hazard);
+    // rows: every node of the hazard's tree, live and soft-deleted, in identifier order.
+    bool ReadTree(const QString& hazardName, const CEventTreeNodeList& rows,
+                  CExchangeModel::Hazard& hazard);
 
     CModelDatabase& m_Store;
     QString m_WhatStopped;
