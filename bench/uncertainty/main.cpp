@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace
@@ -131,13 +132,19 @@ int main(int argc, char* argv[])
         prepared.push_back(input.distribution->Prepare(input.IsProbability()));
     }
     constexpr int Lanes = CUncertaintyModel::Lanes;
+    // The time of a draw of each kind too, so that a slow kind shows.
+    std::array<double, CDistribution::KindCount> kindMs{};
+    std::array<int, CDistribution::KindCount> kindCount{};
+    for (const CDistribution::Prepared& p : prepared)
+        ++kindCount[size_t(p.kind)];
     double drawsAlone = 1e300;
     for (int round = 0; round < 2; ++round)
     {
-        timer.restart();
-        for (int first = 0; first < probe; first += Lanes)
+        std::array<double, CDistribution::KindCount> roundMs{};
+        for (size_t d = 0; d < prepared.size(); ++d)
         {
-            for (size_t d = 0; d < prepared.size(); ++d)
+            timer.restart();
+            for (int first = 0; first < probe; first += Lanes)
             {
                 double u[Lanes], x[Lanes];
                 for (int l = 0; l < Lanes; ++l)
@@ -146,9 +153,22 @@ int main(int argc, char* argv[])
                 CDistribution::Prepared::DrawsOf(&one, 1, Lanes, u, x);
                 sink = sink + x[0];
             }
+            roundMs[size_t(prepared[d].kind)] += Ms(timer);
         }
-        drawsAlone = std::min(drawsAlone, Ms(timer) / probe);
+        double total = 0;
+        for (const double ms : roundMs)
+            total += ms;
+        if (total / probe < drawsAlone)
+        {
+            drawsAlone = total / probe;
+            kindMs = roundMs;
+        }
     }
+    for (size_t k = 0; k < kindMs.size(); ++k)
+        if (kindCount[k] > 0)
+            std::printf("    a %-10s draw: %7.1f ns (%d inputs)\n",
+                        qPrintable(CDistribution::KindName(CDistribution::Kind(k))),
+                        kindMs[k] * 1e6 / (double(kindCount[k]) * probe), kindCount[k]);
     std::printf("(a) one evaluation of the model:             %10.3f ms\n", evaluation);
     std::printf("(g) drawing every input once, 1 thread:      %10.3f ms\n", drawsAlone);
     std::printf("(b) one sample (draws + evaluation), 1 thread: %8.3f ms\n", perSample);
