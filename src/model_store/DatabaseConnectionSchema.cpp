@@ -13,6 +13,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+static_assert(CDatabaseConnection::ModelStoreKey == CSchemaLadder::ModelsLockRow &&
+                  CDatabaseConnection::HistoryStoreKey == CSchemaLadder::LibrariesLockRow,
+              "a store's writers lock the row of its key");
+
 namespace
 {
 std::optional<CSchemaLadder::Store> StoreOf(int storeKey, bool server)

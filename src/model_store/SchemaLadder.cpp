@@ -1,7 +1,5 @@
 #include "model_store/SchemaLadder.h"
 
-#include "model_store/DatabaseConnection.h"
-
 #include <array>
 
 namespace
@@ -86,8 +84,8 @@ const std::array<Step, CSchemaLadder::Current>& Ladder()
                             "PRIMARY KEY)"),
              QStringLiteral("INSERT INTO Quillon_WriteLock (Store) VALUES (%1), (%2) ON CONFLICT "
                             "DO NOTHING")
-                 .arg(CDatabaseConnection::ModelStoreKey)
-                 .arg(CDatabaseConnection::HistoryStoreKey),
+                 .arg(CSchemaLadder::ModelsLockRow)
+                 .arg(CSchemaLadder::LibrariesLockRow),
              QStringLiteral(
                  "DO $$DECLARE r name; BEGIN FOR r IN SELECT rolname FROM pg_catalog.pg_roles "
                  "WHERE rolname NOT LIKE 'pg\\_%' AND has_table_privilege(oid, 'system', "

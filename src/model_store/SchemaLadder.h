@@ -26,6 +26,10 @@ public:
     // an older server's writers queue behind an advisory lock until it is brought up.
     static constexpr int ServerWriteLock = 3;
     static inline const QString WriteLockTable = QStringLiteral("Quillon_WriteLock");
+    // Its rows, one a store: the stores' keys (CDatabaseConnection::ModelStoreKey and
+    // HistoryStoreKey, which the dialect locks by).
+    static constexpr int ModelsLockRow = 0x51554931;
+    static constexpr int LibrariesLockRow = 0x51554932;
     // What a database without Quillon_Schema is: the files of the releases before schema
     // versions were kept (with or without table Uncertainty).
     static constexpr int Unversioned = 1;
