@@ -251,8 +251,12 @@ CSqlStatement CPostgresDialect::TryWriteLock(int schemaVersion) const
         return CSqlStatement("SELECT pg_try_advisory_xact_lock(").Int(m_WriteLockKey).Sql(")");
     // Locking a row needs UPDATE on the table, which only writers hold; a row held by another
     // writer is skipped, and the lock tried again as SQLite's busy handler would.
+    // A connection of no store (key 0) queues with the models' writers.
+    const int row = m_WriteLockKey == CSchemaLadder::LibrariesLockRow
+                        ? CSchemaLadder::LibrariesLockRow
+                        : CSchemaLadder::ModelsLockRow;
     return CSqlStatement("SELECT count(*) = 1 FROM (SELECT 1 FROM quillon_writelock WHERE store = ")
-        .Int(m_WriteLockKey)
+        .Int(row)
         .Sql(" FOR UPDATE SKIP LOCKED) AS held");
 }
 
