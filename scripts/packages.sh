@@ -2,7 +2,7 @@
 # qt6-charts-dev: the uncertainty charts; its CMake files need libqt6opengl6-dev, which Debian 12
 # does not pull in. unzip: the stored-output test reads the report's document text.
 QUILLON_PACKAGES=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev
-  libqt6sql6-sqlite libsqlite3-dev libzip-dev libpugixml-dev fonts-liberation2 xvfb xauth sqlite3
+  libqt6sql6-sqlite libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev fonts-liberation2 xvfb xauth sqlite3
   qt6-svg-dev qt6-charts-dev
   libqt6opengl6-dev desktop-file-utils appstream lintian
   clang libclang-rt-dev python3 python3-numpy

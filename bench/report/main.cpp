@@ -89,6 +89,12 @@ int main(int argc, char* argv[])
                 reportCpuMs / written, GoalMsPerHazard, reportCpuMs / written / GoalMsPerHazard);
     std::printf("size per hazard:           %9.2f KB   goal < %.0f KB   ratio %.2f\n", kbPerHazard,
                 GoalKbPerHazard, kbPerHazard / GoalKbPerHazard);
+    if (!report.Document()->Pictures().isEmpty())
+    {
+        const auto& first = report.Document()->Pictures().front();
+        std::printf("first picture:             %5d x %d pixels, %lld bytes as PNG\n",
+                    first.Pixels.width(), first.Pixels.height(), qlonglong(first.Png.size()));
+    }
     std::printf("document:                  %9.0f KB  %s\n", bytes / 1024.0,
                 qPrintable(QFileInfo(report.SavedPath()).fileName()));
     return 0;

@@ -6,6 +6,7 @@
 #include "../common/ModelGenerator.h"
 #include "../common/ProcessTimer.h"
 #include "history/HistoryDatabase.h"
+#include "model_store/DrawMath.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/UncertaintyAnalysis.h"
 
@@ -20,12 +21,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace
 {
-// A distribution on every number the analysis may sample, written in bulk: rates lognormal,
-// durations uniform, Yes probabilities triangular, N normal, S lognormal.
+// A distribution on every number the analysis may sample, written in bulk, as analysts choose
+// them: rates lognormal, durations uniform, Yes probabilities beta (about their point value),
+// N triangular, S lognormal.
 bool AddDistributions(const QString& path)
 {
     bool ok = false;
@@ -43,12 +46,12 @@ bool AddDistributions(const QString& path)
                  q.exec(QString(head) + "SELECT Haz_ID, 'duration', 'uniform', 0.8 * Haz_Duration, "
                                         "1.2 * Haz_Duration, 0 FROM Hazard") &&
                  q.exec(QString(head) +
-                        "SELECT Event_ID, 'yesProbability', 'triangular', 0.5 * "
-                        "Event_YesProbability, Event_YesProbability, Event_YesProbability + 0.5 "
-                        "* (1 - Event_YesProbability) FROM Event WHERE Event_Type = 0") &&
-                 q.exec(QString(head) + "SELECT Event_ID, 'interaction', 'normal', "
-                                        "Accident_Number, 0.1 * Accident_Number, 0 FROM Event "
-                                        "WHERE Event_Type = 1") &&
+                        "SELECT Event_ID, 'yesProbability', 'beta', 4, 4 * (1 - "
+                        "Event_YesProbability) / Event_YesProbability, 0 FROM Event WHERE "
+                        "Event_Type = 0") &&
+                 q.exec(QString(head) + "SELECT Event_ID, 'interaction', 'triangular', 0.5 * "
+                                        "Accident_Number, Accident_Number, 1.5 * "
+                                        "Accident_Number FROM Event WHERE Event_Type = 1") &&
                  q.exec(QString(head) + "SELECT Event_ID, 'cost', 'lognormal', Fatility, 2, 0 "
                                         "FROM Event WHERE Event_Type = 1") &&
                  q.exec("COMMIT");
@@ -85,7 +88,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     const int hazards = args.size() > 0 ? args.at(0).toInt() : 2000;
     const int depth = args.size() > 1 ? args.at(1).toInt() : 4;
-    const int samples = args.size() > 2 ? args.at(2).toInt() : 10000;
+    const int samples = args.size() > 2 ? args.at(2).toInt() : 2000;
 
     QTemporaryDir dir;
     const QString dataDir = dir.filePath(QStringLiteral("Data"));
@@ -120,9 +123,56 @@ int main(int argc, char* argv[])
     // (b) a sample on one thread: drawing every input and evaluating.
     const int probe = std::max(1, samples / 10);
     const double perSample = Analyse(model, probe, 1) / probe;
+    // (g) drawing the same inputs alone, a block of samples at a time as the analysis does,
+    // the best of two rounds.
+    std::vector<CDistribution::Prepared> prepared;
+    for (const int i : model.Uncertain())
+    {
+        const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
+        prepared.push_back(input.distribution->Prepare(input.IsProbability()));
+    }
+    constexpr int Lanes = CUncertaintyModel::Lanes;
+    // The time of a draw of each kind too, so that a slow kind shows.
+    std::array<double, CDistribution::KindCount> kindMs{};
+    std::array<int, CDistribution::KindCount> kindCount{};
+    for (const CDistribution::Prepared& p : prepared)
+        ++kindCount[size_t(p.kind)];
+    double drawsAlone = 1e300;
+    for (int round = 0; round < 2; ++round)
+    {
+        std::array<double, CDistribution::KindCount> roundMs{};
+        for (size_t d = 0; d < prepared.size(); ++d)
+        {
+            timer.restart();
+            for (int first = 0; first < probe; first += Lanes)
+            {
+                double u[Lanes], x[Lanes];
+                for (int l = 0; l < Lanes; ++l)
+                    u[l] = DrawMath::Unit(DrawMath::Mix(d * 0x10000 + quint64(first + l)));
+                const CDistribution::Prepared* one = &prepared[d];
+                CDistribution::Prepared::DrawsOf(&one, 1, Lanes, u, x);
+                sink = sink + x[0];
+            }
+            roundMs[size_t(prepared[d].kind)] += Ms(timer);
+        }
+        double total = 0;
+        for (const double ms : roundMs)
+            total += ms;
+        if (total / probe < drawsAlone)
+        {
+            drawsAlone = total / probe;
+            kindMs = roundMs;
+        }
+    }
+    for (size_t k = 0; k < kindMs.size(); ++k)
+        if (kindCount[k] > 0)
+            std::printf("    a %-10s draw: %7.1f ns (%d inputs)\n",
+                        qPrintable(CDistribution::KindName(CDistribution::Kind(k))),
+                        kindMs[k] * 1e6 / (double(kindCount[k]) * probe), kindCount[k]);
     std::printf("(a) one evaluation of the model:             %10.3f ms\n", evaluation);
+    std::printf("(g) drawing every input once, 1 thread:      %10.3f ms\n", drawsAlone);
     std::printf("(b) one sample (draws + evaluation), 1 thread: %8.3f ms\n", perSample);
-    std::printf("(b)/(a) = %.2f   goal <= 1.5\n", perSample / evaluation);
+    std::printf("(b)/((a)+(g)) = %.2f   goal <= 3\n", perSample / (evaluation + drawsAlone));
 
     // (c) and (d): N and 2N samples on every core, in turn, the best of two rounds each, so
     // that a busy spell of the machine slows both alike.

@@ -32,8 +32,14 @@ void PutU32(QByteArray& out, quint32 value)
 
 // One row: runs of three or more equal pixels as (count, index); the pixels between them as
 // absolute runs (0, count, indices, padded to an even length), or as short encoded runs where
-// fewer than three lie between. Ends with the end-of-line escape (0, 0).
-void EncodeRow(const uchar* row, int width, QByteArray& out)
+// fewer than three lie between. Ends with the end-of-line escape (0, 0). Written from out on,
+// which has room for the most a row can take (RowBound); gives the end of what it wrote.
+constexpr qsizetype RowBound(int width)
+{
+    return 2 * qsizetype(width) + 2;
+}
+
+char* EncodeRow(const uchar* row, int width, char* out)
 {
     int x = 0;
     while (x < width)
@@ -43,7 +49,8 @@ void EncodeRow(const uchar* row, int width, QByteArray& out)
             ++run;
         if (run >= MinAbsolute)
         {
-            out.append(char(run)).append(char(row[x]));
+            *out++ = char(run);
+            *out++ = char(row[x]);
             x += run;
             continue;
         }
@@ -58,19 +65,26 @@ void EncodeRow(const uchar* row, int width, QByteArray& out)
         const int count = end - x;
         if (count >= MinAbsolute)
         {
-            out.append(char(0)).append(char(count));
-            out.append(reinterpret_cast<const char*>(row + x), count);
+            *out++ = char(0);
+            *out++ = char(count);
+            std::memcpy(out, row + x, size_t(count));
+            out += count;
             if (count % 2 != 0)
-                out.append(char(0));
+                *out++ = char(0);
         }
         else
         {
             for (int i = x; i < end; ++i)
-                out.append(char(1)).append(char(row[i]));
+            {
+                *out++ = char(1);
+                *out++ = char(row[i]);
+            }
         }
         x = end;
     }
-    out.append(char(0)).append(char(0));
+    *out++ = char(0);
+    *out++ = char(0);
+    return out;
 }
 } // namespace
 
@@ -100,7 +114,8 @@ QByteArray CRle8Bitmap::Encode(const QImage& image)
         }
         else
         {
-            EncodeRow(row, width, pixels);
+            pixels.resize(start + RowBound(width));
+            pixels.resize(EncodeRow(row, width, pixels.data() + start) - pixels.constData());
         }
         previousStart = start;
     }

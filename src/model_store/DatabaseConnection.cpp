@@ -214,7 +214,8 @@ bool CDatabaseConnection::CreateOnServer(const QString& url, const QStringList& 
             {
                 ok = RunInTransaction(
                     db, query,
-                    dialect->Schema(schema + CSchemaLadder::Record(CSchemaLadder::Current)));
+                    dialect->Schema(schema + CSchemaLadder::ServerSteps() +
+                                    CSchemaLadder::Record(CSchemaLadder::Current)));
             }
             if (!ok)
                 reason = query.lastError().text();

@@ -13,6 +13,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+static_assert(CDatabaseConnection::ModelStoreKey == CSchemaLadder::ModelsLockRow &&
+                  CDatabaseConnection::HistoryStoreKey == CSchemaLadder::LibrariesLockRow,
+              "a store's writers lock the row of its key");
+
 namespace
 {
 std::optional<CSchemaLadder::Store> StoreOf(int storeKey, bool server)
@@ -89,7 +93,19 @@ bool CDatabaseConnection::UpgradeSchema(int from)
     if (now < CSchemaLadder::Current &&
         (!ExecuteSchema(CSchemaLadder::Steps(*StoreOf(m_StoreKey, IsServer()), now)) ||
          !ExecuteSchema(CSchemaLadder::Record(CSchemaLadder::Current))))
+    {
+        // A writer the owner granted only rows (quillon grant) may not make tables.
+        if (IsServer())
+            CPrompter::Message(QStringLiteral("%1 has schema version %2 and must be brought up to "
+                                              "schema version %3 before it is written, which "
+                                              "needs a role that may make tables there: run a "
+                                              "quillon command once as the database's owner.")
+                                   .arg(Path())
+                                   .arg(now)
+                                   .arg(CSchemaLadder::Current),
+                               CPrompter::Icon::Error);
         return false;
+    }
     rollback.dismiss();
     if (!CommitTransaction())
         return false;

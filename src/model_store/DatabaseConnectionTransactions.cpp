@@ -63,7 +63,7 @@ bool CDatabaseConnection::Begin(const QString& statement, bool write)
 
 bool CDatabaseConnection::TakeWriteLock()
 {
-    const CSqlStatement lock = m_Dialect->TryWriteLock();
+    const CSqlStatement lock = m_Dialect->TryWriteLock(m_SchemaVersion);
     if (lock.Placeholders().isEmpty())
         return true;
     // The same waiting as SQLite's busy handler: short waits first, a status text after a

@@ -267,6 +267,14 @@ double CDistribution::Prepared::Quantile(double u) const
     return x;
 }
 
+double CDistribution::Prepared::Draw(double u) const
+{
+    const Prepared* self = this;
+    double x = 0.0;
+    DrawsOf(&self, 1, 1, &u, &x);
+    return x;
+}
+
 void CDistribution::Prepared::Quantiles(const double* u, double* x, int count) const
 {
     const Prepared* self = this;
@@ -275,6 +283,18 @@ void CDistribution::Prepared::Quantiles(const double* u, double* x, int count) c
 
 void CDistribution::Prepared::QuantilesOf(const Prepared* const* distributions, int count,
                                           int lanes, const double* u, double* x)
+{
+    Fill(distributions, count, lanes, u, x, true);
+}
+
+void CDistribution::Prepared::DrawsOf(const Prepared* const* distributions, int count, int lanes,
+                                      const double* u, double* x)
+{
+    Fill(distributions, count, lanes, u, x, false);
+}
+
+void CDistribution::Prepared::Fill(const Prepared* const* distributions, int count, int lanes,
+                                   const double* u, double* x, bool quantiles)
 {
     // Each value's parameters side by side with the others', a batch at a time.
     constexpr int Batch = 128;
@@ -315,9 +335,12 @@ void CDistribution::Prepared::QuantilesOf(const Prepared* const* distributions, 
             DrawMath::TruncatedNormalQuantiles(q[0], q[1], q[3], q[4], q[2], from, to, n);
             break;
         case Kind::Beta:
-            // Newton steps of their own per value: no block form.
+            if (!quantiles)
+                DrawMath::BetaDraws(q[0], q[1], from, to, n);
+            // The quantile takes Newton steps of its own per value: no block form.
             for (int i = 0; i < n; ++i)
-                to[i] = BetaQuantile(q[0][i], q[1][i], q[3][i], from[i]);
+                if (quantiles || std::isnan(to[i]))
+                    to[i] = BetaQuantile(q[0][i], q[1][i], q[3][i], from[i]);
             break;
         }
     }

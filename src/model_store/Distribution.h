@@ -54,17 +54,30 @@ public:
         double b = 0.0;
         double upper = 0.0;
         double Quantile(double u) const;
+        // The value DrawsOf gives for u.
+        double Draw(double u) const;
         // x[i] = Quantile(u[i]) for a block of values at once, the same numbers to the bit.
         void Quantiles(const double* u, double* x, int count) const;
         // The same for count distributions of one kind at once, lanes values of each: value
         // j * lanes + l from distributions[j].
         static void QuantilesOf(const Prepared* const* distributions, int count, int lanes,
                                 const double* u, double* x);
+        // Draws of the same values' distributions from the same uniform numbers: the quantiles,
+        // but a beta draw by DrawMath::BetaDraws, which is no quantile of u and far faster.
+        // For sampling that needs no quantile (not stratified).
+        static void DrawsOf(const Prepared* const* distributions, int count, int lanes,
+                            const double* u, double* x);
+
+    private:
+        static void Fill(const Prepared* const* distributions, int count, int lanes,
+                         const double* u, double* x, bool quantiles);
     };
     Prepared Prepare(bool probability) const;
 
     // The value at cumulative probability u (0 < u < 1).
     double Quantile(double u, bool probability) const { return Prepare(probability).Quantile(u); }
+    // The draw that plain (unstratified) sampling makes of u: the quantile but for a beta.
+    double Draw(double u, bool probability) const { return Prepare(probability).Draw(u); }
     // The mean, of the truncated distribution for a normal one.
     double Mean(bool probability) const;
 

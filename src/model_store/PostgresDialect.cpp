@@ -1,5 +1,7 @@
 #include "model_store/PostgresDialect.h"
 
+#include "model_store/SchemaLadder.h"
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -159,7 +161,9 @@ bool CPostgresDialect::Open(QSqlDatabase& db, const QString& location, bool& rea
         ok = ok && query.exec(statement);
     if (!ok ||
         !query.exec(QStringLiteral("SELECT CASE WHEN to_regclass('system') IS NULL THEN true ELSE "
-                                   "has_table_privilege('system', 'INSERT') END")) ||
+                                   "has_table_privilege('system', 'INSERT') END AND CASE WHEN "
+                                   "to_regclass('quillon_writelock') IS NULL THEN true ELSE "
+                                   "has_table_privilege('quillon_writelock', 'UPDATE') END")) ||
         !query.next())
     {
         *reason = SetUpFailure(db, Reason(query));
@@ -239,9 +243,21 @@ QString CPostgresDialect::BeginRead() const
     return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
-CSqlStatement CPostgresDialect::TryWriteLock() const
+CSqlStatement CPostgresDialect::TryWriteLock(int schemaVersion) const
 {
-    return CSqlStatement("SELECT pg_try_advisory_xact_lock(").Int(m_WriteLockKey).Sql(")");
+    // Before the lock's table (a store opened to be brought up), the advisory lock the earlier
+    // releases take, so that the upgrade waits for their writers too.
+    if (schemaVersion > 0 && schemaVersion < CSchemaLadder::ServerWriteLock)
+        return CSqlStatement("SELECT pg_try_advisory_xact_lock(").Int(m_WriteLockKey).Sql(")");
+    // Locking a row needs UPDATE on the table, which only writers hold; a row held by another
+    // writer is skipped, and the lock tried again as SQLite's busy handler would.
+    // A connection of no store (key 0) queues with the models' writers.
+    const int row = m_WriteLockKey == CSchemaLadder::LibrariesLockRow
+                        ? CSchemaLadder::LibrariesLockRow
+                        : CSchemaLadder::ModelsLockRow;
+    return CSqlStatement("SELECT count(*) = 1 FROM (SELECT 1 FROM quillon_writelock WHERE store = ")
+        .Int(row)
+        .Sql(" FOR UPDATE SKIP LOCKED) AS held");
 }
 
 CSqlStatement CPostgresDialect::CounterValue(const QString& table, const QString& idColumn) const

@@ -5,8 +5,9 @@
 // A PostgreSQL database named by a libpq connection URI, so ~/.pgpass, PGPASSFILE, PGSERVICE
 // and TLS work as for every PostgreSQL client. Counters are identity columns (so a migration
 // can keep identifiers), doubles are double precision, texts have no length limit (as in the
-// SQLite file). Writers queue behind one transaction-scoped advisory lock per store, as SQLite
-// writers do behind its write lock; a role the server grants only reading is read-only.
+// SQLite file). Writers queue behind their store's row of Quillon_WriteLock, locked to the end of
+// the transaction, as SQLite writers do behind its write lock; a role the server grants only
+// reading is read-only, and cannot lock the row.
 class CPostgresDialect : public CSqlDialect
 {
 public:
@@ -25,7 +26,7 @@ public:
     CSqlStatement TableNames() const override;
     QString BeginWrite() const override;
     QString BeginRead() const override;
-    CSqlStatement TryWriteLock() const override;
+    CSqlStatement TryWriteLock(int schemaVersion) const override;
     CSqlStatement CounterValue(const QString& table, const QString& idColumn) const override;
     QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
                                      qint64 value) const override;

@@ -8,6 +8,8 @@ struct Step
 {
     QStringList models;
     QStringList libraries;
+    // A server database's alone (it holds both stores): what only a server has use for.
+    QStringList server = {};
 };
 
 // Step n takes a database from version n - 1 to n. A step never changes once released: a new
@@ -71,6 +73,26 @@ const std::array<Step, CSchemaLadder::Current>& Ladder()
                  "CREATE INDEX IF NOT EXISTS Uncertainty_Item_ID ON Uncertainty (Item_ID)"),
          },
          {}},
+        // 3: the server's writers' lock, a row per store. Locking a row needs UPDATE on its
+        // table, which `quillon grant` gives writers only, so a reviewer cannot hold the writers
+        // up (an advisory lock any role may take). The roles that write already are granted it
+        // here (its maker owns it): the grants made before it covered only the tables then.
+        {{},
+         {},
+         {
+             QStringLiteral("CREATE TABLE IF NOT EXISTS Quillon_WriteLock (Store INTEGER NOT NULL "
+                            "PRIMARY KEY)"),
+             QStringLiteral("INSERT INTO Quillon_WriteLock (Store) VALUES (%1), (%2) ON CONFLICT "
+                            "DO NOTHING")
+                 .arg(CSchemaLadder::ModelsLockRow)
+                 .arg(CSchemaLadder::LibrariesLockRow),
+             QStringLiteral(
+                 "DO $$DECLARE r name; BEGIN FOR r IN SELECT rolname FROM pg_catalog.pg_roles "
+                 "WHERE rolname NOT LIKE 'pg\\_%' AND has_table_privilege(oid, 'system', "
+                 "'UPDATE') AND NOT has_table_privilege(oid, 'quillon_writelock', 'UPDATE') LOOP "
+                 "EXECUTE format('GRANT SELECT, UPDATE ON quillon_writelock TO %I', r); END LOOP; "
+                 "END$$"),
+         }},
     }};
     return ladder;
 }
@@ -86,7 +108,17 @@ QStringList CSchemaLadder::Steps(Store store, int from)
             statements += step.models;
         if (store != Store::Models)
             statements += step.libraries;
+        if (store == Store::Both)
+            statements += step.server;
     }
+    return statements;
+}
+
+QStringList CSchemaLadder::ServerSteps(int from)
+{
+    QStringList statements;
+    for (int version = from + 1; version <= Current; ++version)
+        statements += Ladder()[size_t(version - 1)].server;
     return statements;
 }
 

@@ -20,15 +20,27 @@ public:
     };
 
     // The schema this program writes and reads.
-    static constexpr int Current = 2;
+    static constexpr int Current = 3;
+    // From this version on a server holds table Quillon_WriteLock, whose row for a store its
+    // writers lock (SELECT ... FOR UPDATE needs UPDATE on it, which only writers are granted);
+    // an older server's writers queue behind an advisory lock until it is brought up.
+    static constexpr int ServerWriteLock = 3;
+    static inline const QString WriteLockTable = QStringLiteral("Quillon_WriteLock");
+    // Its rows, one a store: the stores' keys (CDatabaseConnection::ModelStoreKey and
+    // HistoryStoreKey, which the dialect locks by).
+    static constexpr int ModelsLockRow = 0x51554931;
+    static constexpr int LibrariesLockRow = 0x51554932;
     // What a database without Quillon_Schema is: the files of the releases before schema
     // versions were kept (with or without table Uncertainty).
     static constexpr int Unversioned = 1;
     static inline const QString VersionTable = QStringLiteral("Quillon_Schema");
 
     // The statements that take a store's tables from version `from` to Current (from 0: all
-    // of them, for a new database), without the version table's.
+    // of them, for a new database), without the version table's. Store::Both (a server) takes
+    // the server's own statements too.
     static QStringList Steps(Store store, int from = 0);
+    // A server's own statements alone, which no file holds and no migration copies.
+    static QStringList ServerSteps(int from = 0);
     // The statements that record `version` (making the version table where it is missing).
     static QStringList Record(int version);
 };

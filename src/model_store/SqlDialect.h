@@ -58,8 +58,8 @@ public:
     virtual QString BeginWrite() const = 0;
     virtual QString BeginRead() const = 0;
     // Run after BeginWrite until it gives true: the writers' lock, where beginning does not
-    // take it ("" then).
-    virtual CSqlStatement TryWriteLock() const = 0;
+    // take it ("" then), for a store of that schema version.
+    virtual CSqlStatement TryWriteLock(int schemaVersion) const = 0;
     // One row, one column: the last identifier the table's counter gave (0 when none).
     virtual CSqlStatement CounterValue(const QString& table, const QString& idColumn) const = 0;
     // Moves the table's counter to value at least, so the next identifier is above it.

@@ -172,7 +172,7 @@ QString CSqliteDialect::BeginRead() const
     return QStringLiteral("BEGIN");
 }
 
-CSqlStatement CSqliteDialect::TryWriteLock() const
+CSqlStatement CSqliteDialect::TryWriteLock(int) const
 {
     return {}; // BEGIN IMMEDIATE has taken it
 }

@@ -20,7 +20,7 @@ public:
     CSqlStatement TableNames() const override;
     QString BeginWrite() const override;
     QString BeginRead() const override;
-    CSqlStatement TryWriteLock() const override;
+    CSqlStatement TryWriteLock(int schemaVersion) const override;
     CSqlStatement CounterValue(const QString& table, const QString& idColumn) const override;
     QList<CSqlStatement> MoveCounter(const QString& table, const QString& idColumn,
                                      qint64 value) const override;

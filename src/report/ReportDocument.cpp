@@ -1,5 +1,7 @@
 #include "report/ReportDocument.h"
 
+#include "report/IndexedPng.h"
+
 #include "common/PaletteImage.h"
 
 #include <QBuffer>
@@ -120,19 +122,24 @@ bool CReportDocument::InsertPicture(const QImage& image, QString* error)
     }
     Picture picture;
     picture.Pixels = image.size();
-    QBuffer buffer(&picture.Png);
-    buffer.open(QIODevice::WriteOnly);
     // Diagrams hold a handful of flat colours: as a palette image their PNG is several times
-    // smaller and quicker to write.
+    // smaller and quicker to write, and a palette picture takes the fast writer of its own.
     const QImage indexed = image.depth() > 8 ? CPaletteImage::Indexed(image) : QImage();
-    // A light compression level: flat diagrams compress almost as well, several times faster.
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(80);
-    if (!writer.write(indexed.isNull() ? image : indexed))
+    const QImage& written = indexed.isNull() ? image : indexed;
+    picture.Png = CIndexedPng::Encode(written);
+    if (picture.Png.isEmpty())
     {
-        if (error)
-            *error = QStringLiteral("Cannot convert the picture to PNG.");
-        return false;
+        // Others through Qt's, at a light compression level.
+        QBuffer buffer(&picture.Png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(80);
+        if (!writer.write(written))
+        {
+            if (error)
+                *error = QStringLiteral("Cannot convert the picture to PNG.");
+            return false;
+        }
     }
     m_Pictures.append(picture);
     Current().AppendRun(CDocParagraph::Run::Kind::Picture, m_Format, int(m_Pictures.size() - 1));

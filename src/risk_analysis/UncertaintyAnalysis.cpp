@@ -15,24 +15,8 @@
 
 namespace
 {
-// SplitMix64's output function: a bijection of 64-bit words that mixes every input bit into
-// every output bit.
-quint64 Mix(quint64 x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-// The middle of one of 2^52 equal steps of (0, 1), chosen by the top 52 bits: never 0 or 1.
-// Exact arithmetic without an integer conversion, so that it vectorises on any instruction set:
-// the bits as the mantissa of 2^52 + j, less 2^52 - 0.5.
-double ToUnit(quint64 bits)
-{
-    const double shifted = std::bit_cast<double>(0x4330000000000000ull | (bits >> 12));
-    return (shifted - (0x1p52 - 0.5)) * 0x1p-52;
-}
+using DrawMath::Mix;
+using DrawMath::Unit;
 
 // The uniform numbers of one input's stream for a block of samples whose mixed numbers are
 // sampleBits, all lanes at once.
@@ -40,7 +24,7 @@ constexpr int Lanes = CUncertaintyModel::Lanes;
 QUILLON_VECTOR_CLONES void UnitsOf(quint64 stream, const quint64* sampleBits, double* units)
 {
     for (int l = 0; l < Lanes; ++l)
-        units[l] = ToUnit(Mix(stream ^ sampleBits[l]));
+        units[l] = Unit(Mix(stream ^ sampleBits[l]));
 }
 
 // The keys of one input's random stream: the stream itself and the four round keys of its
@@ -98,7 +82,7 @@ double Stratified(const StreamKeys& keys, quint64 sample, double u, quint64 samp
 // The uniform number of one input's stream for a sample whose mixed number is sampleBits.
 double UnitOf(const StreamKeys& keys, quint64 sample, quint64 sampleBits, quint64 sampleCount)
 {
-    const double u = ToUnit(Mix(keys.stream ^ sampleBits));
+    const double u = Unit(Mix(keys.stream ^ sampleBits));
     return sampleCount == 0 ? u : Stratified(keys, sample, u, sampleCount);
 }
 
@@ -314,8 +298,11 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                                 }
                                 distributions[d - begin] = &draw.distribution;
                             }
-                            CDistribution::Prepared::QuantilesOf(distributions, end - begin, Lanes,
-                                                                 units, drawn);
+                            // Stratified numbers need quantiles; plain ones take the faster
+                            // draws.
+                            (strata ? CDistribution::Prepared::QuantilesOf
+                                    : CDistribution::Prepared::DrawsOf)(distributions, end - begin,
+                                                                        Lanes, units, drawn);
                             for (int d = begin; d < end; ++d)
                                 std::copy_n(drawn + (d - begin) * Lanes, Lanes,
                                             workspace.values.data() +

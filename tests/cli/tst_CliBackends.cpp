@@ -2,6 +2,9 @@
 #include "QuillonProcess.h"
 #include "TestServer.h"
 
+#include "model_store/DatabaseConnection.h"
+#include "model_store/SchemaLadder.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -115,6 +118,9 @@ private slots:
     void grantsThatWouldNotHoldAreRefused();
     void concurrentNewVersions_data();
     void concurrentNewVersions();
+    void reviewerCannotHoldUpWriters_data();
+    void reviewerCannotHoldUpWriters();
+    void analystsKeepWritingAfterAnUpgrade();
     void cleanupTestCase() { m_Server.reset(); }
 };
 
@@ -557,6 +563,120 @@ void TestCliBackends::concurrentNewVersions()
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(Totals(run.rawOut), original);
     }
+}
+
+void TestCliBackends::reviewerCannotHoldUpWriters_data()
+{
+    // What a reviewer's session runs and keeps open, and whether the server lets it.
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("allowed");
+    const QString key = QString::number(CDatabaseConnection::ModelStoreKey);
+    QTest::newRow("the earlier advisory lock")
+        << "SELECT pg_advisory_xact_lock(" + key + ")" << true;
+    QTest::newRow("the lock's row") << "SELECT * FROM quillon_writelock FOR UPDATE" << false;
+    QTest::newRow("the lock's row shared")
+        << "SELECT * FROM quillon_writelock FOR KEY SHARE" << false;
+    QTest::newRow("the lock's table") << "LOCK TABLE quillon_writelock IN EXCLUSIVE MODE" << false;
+    QTest::newRow("the lock's table to read")
+        << "LOCK TABLE quillon_writelock IN ACCESS SHARE MODE" << true;
+    QTest::newRow("the models' table") << "LOCK TABLE system IN SHARE MODE" << false;
+}
+
+void TestCliBackends::reviewerCannotHoldUpWriters()
+{
+    // A reviewer holds what it could take in an open transaction, while two analysts save new
+    // versions at once: both finish, one after the other, each version its own number.
+    QFETCH(QString, statement);
+    QFETCH(bool, allowed);
+    const COwnedDatabase db({"analyst", "reviewer"});
+    QVERIFY(db.IsValid());
+    QTemporaryDir folder;
+    const QString owner = db.Url(db.Owner());
+    QCOMPARE(Quillon(folder.path(), owner, {"demo"}).exitCode, 0);
+    for (const char* role : {"analyst", "reviewer"})
+        QCOMPARE(
+            Quillon(folder.path(), owner, {"grant", QStringLiteral("--") + role, db.Role(role)})
+                .exitCode,
+            0);
+
+    const QString name = QStringLiteral("reviewer-holds");
+    QSqlDatabase reviewer = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    reviewer.setHostName(qEnvironmentVariable("QUILLON_TEST_PG_HOST"));
+    reviewer.setPort(5432);
+    reviewer.setUserName(db.Role("reviewer"));
+    reviewer.setDatabaseName(db.Server().Name());
+    QVERIFY(reviewer.open());
+    QList<int> numbers;
+    {
+        QSqlQuery hold(reviewer);
+        QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+        const bool ran = hold.exec(statement);
+        QVERIFY2(ran == allowed, qPrintable(hold.lastError().text()));
+        if (!ran)
+            QVERIFY2(hold.lastError().text().contains("permission denied"),
+                     qPrintable(hold.lastError().text()));
+        CQuillonProcess::COptions options;
+        options.environment = CQuillonProcess::Headless();
+        options.environment.remove(QStringLiteral("QUILLON_DATABASE"));
+        std::vector<std::unique_ptr<QProcess>> analysts;
+        for (int i = 0; i < 2; ++i)
+        {
+            analysts.push_back(std::make_unique<QProcess>());
+            analysts.back()->setProcessEnvironment(options.environment);
+            analysts.back()->start(QStringLiteral(QUILLON_BINARY_DIR "/src/quillon"),
+                                   {"--data", folder.path(), "--database",
+                                    db.Url(db.Role("analyst")), "new-version", kDemo});
+        }
+        // A writer held up waits far longer than this before it gives up.
+        for (auto& analyst : analysts)
+        {
+            QVERIFY(analyst->waitForFinished(60000));
+            QVERIFY2(analyst->exitCode() == 0, analyst->readAllStandardError().constData());
+            numbers << analyst->readAllStandardOutput().trimmed().toInt();
+        }
+        hold.exec(QStringLiteral("ROLLBACK"));
+    }
+    reviewer.close();
+    reviewer = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, (QList<int>{4, 5}));
+    for (const char* version : {"4", "5"})
+        QCOMPARE(Totals(Quillon(folder.path(), owner, {"run", kDemo, "--version", version}).rawOut),
+                 Totals(Quillon(folder.path(), owner, {"run", kDemo}).rawOut));
+}
+
+void TestCliBackends::analystsKeepWritingAfterAnUpgrade()
+{
+    // A database one step behind, its analyst granted before: the analyst cannot bring it up
+    // (that makes tables) and is told who can; once the owner's command has, the analyst
+    // writes again.
+    const COwnedDatabase db({"analyst"});
+    QVERIFY(db.IsValid());
+    QTemporaryDir folder;
+    const QString owner = db.Url(db.Owner());
+    QCOMPARE(Quillon(folder.path(), owner, {"demo"}).exitCode, 0);
+    QCOMPARE(Quillon(folder.path(), owner, {"grant", "--analyst", db.Role("analyst")}).exitCode, 0);
+    const int previous = CSchemaLadder::Current - 1;
+    static const QRegularExpression create("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+) ");
+    QStringList back{QStringLiteral("UPDATE Quillon_Schema SET Version = %1").arg(previous)};
+    for (const QString& statement : CSchemaLadder::Steps(CSchemaLadder::Store::Both, previous))
+        if (const auto match = create.match(statement); match.hasMatch())
+            back << "DROP TABLE " + match.captured(1);
+    QVERIFY(back.size() > 1);
+    QVERIFY(db.Server().Exec(back));
+
+    const QString analyst = db.Url(db.Role("analyst"));
+    const CProgramRun early = Quillon(folder.path(), analyst, {"new-version", kDemo});
+    QCOMPARE(early.exitCode, 2);
+    QVERIFY2(early.err.contains("run a quillon command once as the database's owner"),
+             qPrintable(early.err));
+    const CProgramRun upgrade = Quillon(folder.path(), owner, {"systems"});
+    QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
+    QVERIFY2(upgrade.err.contains("has been brought up"), qPrintable(upgrade.err));
+    const CProgramRun written = Quillon(folder.path(), analyst, {"new-version", kDemo});
+    QVERIFY2(written.exitCode == 0, qPrintable(written.err));
+    QCOMPARE(written.out, QStringLiteral("4\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliBackends)

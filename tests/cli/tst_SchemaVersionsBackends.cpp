@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -137,6 +138,55 @@ private slots:
             QVERIFY(!QFileInfo::exists(place->ModelFile() + ".bak-1-2"));
     }
 
+    void previousVersionIsBroughtUp_data()
+    {
+        CTestDatabases::AddBackendColumn();
+        CTestDatabases::AddBackendRows();
+    }
+
+    // A store one step behind, as the release before this one left it (the last step's
+    // tables missing), is brought up by the first writer, which then writes; the next
+    // command finds nothing to do.
+    void previousVersionIsBroughtUp()
+    {
+        CTestBackend backend{};
+        if (!CTestDatabases::FetchBackend(backend))
+            return;
+        const auto place = DemoPlace(backend);
+        QVERIFY(place);
+        const int previous = CSchemaLadder::Current - 1;
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+) "));
+        const QStringList lastStep =
+            place->server ? CSchemaLadder::Steps(CSchemaLadder::Store::Both, previous)
+                          : CSchemaLadder::Steps(CSchemaLadder::Store::Models, previous) +
+                                CSchemaLadder::Steps(CSchemaLadder::Store::Libraries, previous);
+        QStringList tables;
+        for (const QString& statement : lastStep)
+            if (const auto match = create.match(statement); match.hasMatch())
+                tables << match.captured(1);
+        QStringList back{QStringLiteral("UPDATE Quillon_Schema SET Version = %1").arg(previous)};
+        for (const QString& table : tables)
+            back << "DROP TABLE IF EXISTS " + table;
+        QVERIFY(place->Exec(back));
+
+        const CProgramRun written = place->Quillon({"new-version", kDemo});
+        QVERIFY2(written.exitCode == 0, qPrintable(written.err));
+        QCOMPARE(written.out, QStringLiteral("4\n"));
+        QVERIFY2(written.err.contains(QStringLiteral("(schema version %1) and has been brought up "
+                                                     "to schema version %2")
+                                          .arg(previous)
+                                          .arg(CSchemaLadder::Current)),
+                 qPrintable(written.err));
+        if (place->server)
+            for (const QString& table : tables)
+                QVERIFY2(place->Exec({"SELECT count(*) FROM " + table}), qPrintable(table));
+        const CProgramRun again = place->Quillon({"new-version", kDemo});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(again.out, QStringLiteral("5\n"));
+        QVERIFY(!again.err.contains(QLatin1String("schema version")));
+    }
+
     void newerStoreIsRefused_data()
     {
         CTestDatabases::AddBackendColumn();
@@ -187,7 +237,7 @@ private slots:
         QVERIFY(place->Exec({"DROP TABLE Quillon_Schema", "DROP TABLE Uncertainty"}, false));
         const QString root = place->dir.path();
         for (const char* file : {"Data/Quillon.mdb-wal", "Data/Quillon.mdb-shm",
-                                    "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
+                                 "Data/QuillonHistory.mdb-wal", "Data/QuillonHistory.mdb-shm"})
             QFile::remove(QDir(root).filePath(QString::fromUtf8(file)));
         const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                               QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;

@@ -40,8 +40,8 @@ long double ReferenceNormalQuantile(double u, double start)
     for (int i = 0; i < 4; ++i)
     {
         const long double density = std::exp(-0.5L * x * x) / sqrt2pi;
-        const long double f = u < 0.5 ? 0.5L * std::erfc(-x / sqrt2) - u
-                                      : (1.0L - u) - 0.5L * std::erfc(x / sqrt2);
+        const long double f =
+            u < 0.5 ? 0.5L * std::erfc(-x / sqrt2) - u : (1.0L - u) - 0.5L * std::erfc(x / sqrt2);
         x -= f / density;
     }
     return x;
@@ -79,8 +79,8 @@ private slots:
         row("exp overflow edge", false,
             {709.78, 709.782712893383973096, 709.7827128933841, 710.0, 1000.0, DBL_MAX});
         row("exp underflow into subnormals", false,
-            {-708.39, -708.4, -709.0, -720.0, -740.0, -744.44, -745.1, -745.1332191019411,
-             -745.14, -746.0, -1000.0, -DBL_MAX});
+            {-708.39, -708.4, -709.0, -720.0, -740.0, -744.44, -745.1, -745.1332191019411, -745.14,
+             -746.0, -1000.0, -DBL_MAX});
         row("exp spread", false, Spread(-745.0, 709.0, 20000));
         row("exp near zero", false, Spread(-1.0, 1.0, 5000));
         row("log special", true,
@@ -123,8 +123,8 @@ private slots:
         const auto row = [](const char* name, std::vector<double> probabilities)
         { QTest::newRow(name) << std::move(probabilities); };
         row("central", {0.5, 0.5 + 0x1p-52, 0.5 - 0x1p-53, 0.3, 0.7, 0.1, 0.9});
-        row("region edges", {0.075, 0.07499999999999999, 0.925, 0.9250000000000002,
-                             std::exp(-25.0), std::exp(-25.0) * 1.0000001, 1 - std::exp(-25.0)});
+        row("region edges", {0.075, 0.07499999999999999, 0.925, 0.9250000000000002, std::exp(-25.0),
+                             std::exp(-25.0) * 1.0000001, 1 - std::exp(-25.0)});
         row("far tails", {1e-300, 1e-100, 1e-20, 0x1p-53, 0.5 * 0x1p-53, 0x1p-1022, 1 - 0x1p-53,
                           1 - 1e-15, 1e-5, 1 - 1e-5});
         row("spread", Spread(1e-6, 1 - 1e-6, 20000));
@@ -208,6 +208,85 @@ private slots:
             QVERIFY2(x >= last, qPrintable(QString::number(sorted[i])));
             last = x;
         }
+    }
+
+    // The draws of plain sampling, a beta's by its gamma draws and the other kinds' by their
+    // quantiles, have their distribution's mean and variance: 200,000 draws, within five
+    // standard errors of the closed forms (the variance's standard error from the draws' fourth
+    // moment). Shapes below 1 take the gamma draw's extra step, tiny ones reach 0 and 1.
+    void drawsHaveTheirDistributionsMoments_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("p1");
+        QTest::addColumn<double>("p2");
+        QTest::addColumn<double>("p3");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("variance");
+        using Kind = CDistribution::Kind;
+        const auto beta = [](const char* name, double a, double b)
+        {
+            QTest::newRow(name) << int(Kind::Beta) << a << b << 0.0 << a / (a + b)
+                                << a * b / ((a + b) * (a + b) * (a + b + 1));
+        };
+        beta("beta 3, 7", 3, 7);
+        beta("beta 1, 1", 1, 1);
+        beta("beta 0.5, 0.5", 0.5, 0.5);
+        beta("beta 0.2, 20", 0.2, 20);
+        beta("beta 50, 0.3", 50, 0.3);
+        beta("beta 0.01, 0.02", 0.01, 0.02);
+        beta("beta 0.001, 500", 0.001, 500);
+        beta("beta 2000, 3000", 2000, 3000);
+        const double sigma = std::log(3.0) / 1.6448536269514722;
+        QTest::newRow("lognormal") << int(Kind::Lognormal) << 2e-6 << 3.0 << 0.0 << 2e-6
+                                   << 4e-12 * (std::exp(sigma * sigma) - 1);
+        QTest::newRow("uniform") << int(Kind::Uniform) << 0.1 << 0.4 << 0.0 << 0.25 << 0.09 / 12;
+        QTest::newRow("triangular") << int(Kind::Triangular) << 0.1 << 0.2 << 0.7 << 1.0 / 3
+                                    << (0.01 + 0.04 + 0.49 - 0.02 - 0.07 - 0.14) / 18;
+        QTest::newRow("normal") << int(Kind::Normal) << 1000.0 << 100.0 << 0.0 << 1000.0 << 1e4;
+    }
+    void drawsHaveTheirDistributionsMoments()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, p1);
+        QFETCH(double, p2);
+        QFETCH(double, p3);
+        QFETCH(double, mean);
+        QFETCH(double, variance);
+        const bool probability = CDistribution::Kind(kind) != CDistribution::Kind::Lognormal &&
+                                 CDistribution::Kind(kind) != CDistribution::Kind::Normal;
+        const CDistribution distribution(CDistribution::Kind(kind), p1, p2, p3);
+        QVERIFY(distribution.Fault(QStringLiteral("value"), probability).isEmpty());
+        const CDistribution::Prepared prepared = distribution.Prepare(probability);
+        const CDistribution::Prepared* one[] = {&prepared};
+        constexpr int N = 200000;
+        std::vector<double> u(N), x(N);
+        for (int i = 0; i < N; ++i)
+            u[size_t(i)] = DrawMath::Unit(DrawMath::Mix(std::uint64_t(i) + 12345));
+        CDistribution::Prepared::DrawsOf(one, 1, N, u.data(), x.data());
+        long double sum = 0;
+        for (const double v : x)
+        {
+            QVERIFY2(std::isfinite(v) && v >= 0 && (!probability || v <= 1),
+                     qPrintable(QString::number(v)));
+            sum += v;
+        }
+        const double m = double(sum / N);
+        long double m2 = 0, m4 = 0;
+        for (const double v : x)
+        {
+            const long double d = v - m;
+            m2 += d * d;
+            m4 += d * d * d * d;
+        }
+        const double var = double(m2 / (N - 1));
+        const double varError = std::sqrt(double(m4 / N) - var * var) / std::sqrt(double(N));
+        QVERIFY2(std::fabs(m - mean) < 5 * std::sqrt(variance / N),
+                 qPrintable(QStringLiteral("mean %1, expected %2").arg(m).arg(mean)));
+        QVERIFY2(std::fabs(var - variance) < 5 * varError,
+                 qPrintable(QStringLiteral("variance %1, expected %2").arg(var).arg(variance)));
+        // The same number gives the same draw, one at a time as in a block.
+        for (const int i : {0, 1, 777, N - 1})
+            QVERIFY(UlpDistance(prepared.Draw(u[size_t(i)]), x[size_t(i)]) == 0);
     }
 };
 

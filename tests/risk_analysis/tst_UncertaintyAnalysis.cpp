@@ -241,10 +241,10 @@ private slots:
             for (int i : model.Uncertain())
             {
                 const CUncertaintyModel::Input& input = model.Inputs()[size_t(i)];
-                values[size_t(i)] = input.distribution->Quantile(
-                    CUncertaintyAnalysis::Uniform(42, quint64(s), quint64(i),
-                                                  lhs ? quint64(options.samples) : 0),
-                    input.IsProbability());
+                const double u = CUncertaintyAnalysis::Uniform(42, quint64(s), quint64(i),
+                                                               lhs ? quint64(options.samples) : 0);
+                values[size_t(i)] = lhs ? input.distribution->Quantile(u, input.IsProbability())
+                                        : input.distribution->Draw(u, input.IsProbability());
             }
             QVERIFY2(model.Total(values.data()) == one.totals[size_t(s)],
                      qPrintable(QString::number(s)));
@@ -293,7 +293,8 @@ private slots:
         QVERIFY2(s.p05 == percentile(0.05), qPrintable(QString::number(s.p05)));
         QVERIFY2(s.p50 == percentile(0.50), qPrintable(QString::number(s.p50)));
         QVERIFY2(s.p95 == percentile(0.95), qPrintable(QString::number(s.p95)));
-        const auto above = std::count_if(values.begin(), values.end(), [](double v) { return v > 2.0; });
+        const auto above =
+            std::count_if(values.begin(), values.end(), [](double v) { return v > 2.0; });
         QCOMPARE(s.pExceedsAspl, double(above) / double(n));
     }
 
