@@ -16,6 +16,14 @@ CItemPaste::Verdict CItemPaste::Decide(CItemKind destinationKind, CItemKind copi
     return Verdict::Refused;
 }
 
+bool CItemPaste::Logged(const CCopiedItem& made)
+{
+    // One entry for the pasted item and everything below it.
+    return m_Store.LogOperation(made.Kind == CCopiedItem::Hazard ? CModelDatabase::RowTable::Hazard
+                                                                 : CModelDatabase::RowTable::System,
+                                made.Id, QStringLiteral("pasted"), {}, made.Label);
+}
+
 bool CItemPaste::PasteHazard(int hazId, int destination, const QString& name, int eventSysId,
                              CCopiedItem& made)
 {
@@ -24,8 +32,10 @@ bool CItemPaste::PasteHazard(int hazId, int destination, const QString& name, in
                               {
                                   CSubtreeCopier::HazardSource source;
                                   return m_Copier.ReadHazard(hazId, source) &&
+                                         m_Store.SilenceLog() &&
                                          m_Copier.WriteHazard(source, destination, name, eventSysId,
-                                                              made);
+                                                              made) &&
+                                         Logged(made);
                               });
 }
 
@@ -37,7 +47,10 @@ bool CItemPaste::PasteSystem(int sysId, int destination, const QString& name, in
                               {
                                   CSubtreeCopier::SystemSource source;
                                   return m_Copier.ReadSystem(sysId, source) &&
+                                         m_Store.SilenceLog() &&
                                          m_Copier.WriteSystem(source, destination, name,
-                                                              source.row.Version, eventSysId, made);
+                                                              source.row.Version, eventSysId,
+                                                              made) &&
+                                         Logged(made);
                               });
 }

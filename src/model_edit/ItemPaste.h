@@ -34,6 +34,8 @@ public:
                      CCopiedItem& made);
 
 private:
+    bool Logged(const CCopiedItem& made);
+
     CModelDatabase& m_Store;
     CSubtreeCopier m_Copier;
 };

@@ -40,6 +40,13 @@ bool CModelEdit::Apply(CModelDatabase& store, const CRowSnapshot& expected,
                                    .arg(m_Text, step);
                 return false;
             }
-            return CRowSnapshot::Write(store, now, wanted);
+            // One entry for the step, none for the rows it writes back.
+            bool hazard = false;
+            int id = 0;
+            m_Scope.Item(hazard, id);
+            return store.LogOperation(hazard ? CModelDatabase::RowTable::Hazard
+                                             : CModelDatabase::RowTable::System,
+                                      id, step, {}, m_Text) &&
+                   CRowSnapshot::Write(store, now, wanted);
         });
 }

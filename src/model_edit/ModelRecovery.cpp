@@ -6,6 +6,13 @@
 
 #include <QSet>
 
+namespace
+{
+// What the change log says of these operations (one entry each).
+const QString Recovered = QStringLiteral("recovered");
+const QString RemovedForGood = QStringLiteral("removed for good");
+} // namespace
+
 bool CModelRecovery::DeletedSystems(CSystemList& list, const QString& name)
 {
     return m_Store.GetDeletedSystemsByName(list, SystemType::System, name);
@@ -75,7 +82,13 @@ bool CModelRecovery::RecoverSystemChain(int sysId)
 
 bool CModelRecovery::RecoverSystem(int sysId)
 {
-    return InModelTransaction(m_Store, [&] { return RecoverSystemChain(sysId); });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return m_Store.LogOperation(CModelDatabase::RowTable::System,
+                                                              sysId, Recovered) &&
+                                         RecoverSystemChain(sysId);
+                              });
 }
 
 bool CModelRecovery::RecoverHazard(int hazId)
@@ -85,7 +98,8 @@ bool CModelRecovery::RecoverHazard(int hazId)
         [&]
         {
             CHazardList hazard;
-            if (!m_Store.GetHazard(hazard, hazId) || !m_Store.RecoverHazard(hazId))
+            if (!m_Store.LogOperation(CModelDatabase::RowTable::Hazard, hazId, Recovered) ||
+                !m_Store.GetHazard(hazard, hazId) || !m_Store.RecoverHazard(hazId))
                 return false;
             return hazard.isEmpty() || RecoverSystemChain(hazard.first().System_ID);
         });
@@ -97,6 +111,8 @@ bool CModelRecovery::RecoverEvent(int eventId)
         m_Store,
         [&]
         {
+            if (!m_Store.LogOperation(CModelDatabase::RowTable::Event, eventId, Recovered))
+                return false;
             QSet<int> seen;
             int id = eventId;
             while (id != 0 && !seen.contains(id))
@@ -137,21 +153,33 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
 
 bool CModelRecovery::DeleteSystemForGood(int sysId)
 {
-    return InModelTransaction(m_Store, [&] { return DeleteSystemRows(sysId); });
+    return InModelTransaction(
+        m_Store,
+        [&]
+        {
+            return m_Store.LogOperation(CModelDatabase::RowTable::System, sysId, RemovedForGood) &&
+                   DeleteSystemRows(sysId);
+        });
 }
 
 bool CModelRecovery::DeleteHazardForGood(int hazId)
 {
     return InModelTransaction(
         m_Store,
-        [&] { return m_Store.DeleteUncertaintiesOfHazard(hazId) && m_Store.DeleteHazard(hazId); });
+        [&]
+        {
+            return m_Store.LogOperation(CModelDatabase::RowTable::Hazard, hazId, RemovedForGood) &&
+                   m_Store.DeleteUncertaintiesOfHazard(hazId) && m_Store.DeleteHazard(hazId);
+        });
 }
 
 bool CModelRecovery::DeleteEventForGood(int eventId)
 {
-    return InModelTransaction(m_Store,
-                              [&] {
-                                  return m_Store.DeleteUncertaintiesOfItem(eventId, false) &&
-                                         m_Store.DeleteEvent(eventId);
-                              });
+    return InModelTransaction(
+        m_Store,
+        [&]
+        {
+            return m_Store.LogOperation(CModelDatabase::RowTable::Event, eventId, RemovedForGood) &&
+                   m_Store.DeleteUncertaintiesOfItem(eventId, false) && m_Store.DeleteEvent(eventId);
+        });
 }

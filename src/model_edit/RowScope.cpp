@@ -198,3 +198,12 @@ void CRowScope::KnownRows(const QString& table, CSqlStatement& s) const
         s.Sql("))");
     }
 }
+
+void CRowScope::Item(bool& hazard, int& id) const
+{
+    hazard = !m_Hazards.isEmpty();
+    id = hazard                    ? m_Hazards.front()
+         : !m_SystemRows.isEmpty() ? m_SystemRows.front()
+         : !m_Parts.isEmpty()      ? m_Parts.front()
+                                   : 0;
+}

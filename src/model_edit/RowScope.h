@@ -29,6 +29,9 @@ public:
     static CRowScope NewRows(CModelDatabase& store);
 
     CRowScope& Add(const CRowScope& other);
+    // The item the change log names for the scope: its first hazard, else its first System
+    // row (hazard false); id 0 when it names rows by system name only.
+    void Item(bool& hazard, int& id) const;
     bool IsEmpty() const;
 
     // The model tables, in the order rows are written back: parents before children.

@@ -197,6 +197,8 @@ struct CSubtreeCopier::Plan
         QList<int> nodeIds;
     };
     QList<Distributions> distributions;
+    // Each copied hazard's source Haz_ID and its new one.
+    QList<std::pair<int, int>> hazardPairs;
     // The identifiers the counters give, handed out in the order the rows are planned.
     QList<int> systemIds, hazardIds, eventIds;
 };
@@ -298,6 +300,7 @@ void CSubtreeCopier::PlanHazard(const HazardSource& source, int systemId, const 
     row.Haz_Name = name;
     row.Haz_ID = plan.hazardIds[plan.hazards.size()];
     plan.hazards.append(row);
+    plan.hazardPairs.append({source.row.Haz_ID, row.Haz_ID});
     made = CCopiedItem();
     made.Kind = CItemKind::Hazard;
     made.Id = row.Haz_ID;
@@ -343,7 +346,7 @@ bool CSubtreeCopier::WritePlan(const Plan& plan)
         if (!WriteUncertainties(*d.source, d.hazId, d.nodeIds) ||
             !Advance(d.source->uncertainties.size()))
             return false;
-    return true;
+    return !m_CarryHazardLog || m_Store.CopyHazardLogs(plan.hazardPairs);
 }
 
 bool CSubtreeCopier::WriteUncertainties(const HazardSource& source, int hazId,

@@ -59,6 +59,9 @@ public:
     void SetProgress(Progress progress) { m_Progress = std::move(progress); }
     // True after a write stopped because the progress callback asked to cancel.
     bool Cancelled() const { return m_Cancelled; }
+    // Whether the copied hazards keep their statuses and measures (a version copy); otherwise
+    // they start Open without measures, as new hazards do.
+    void SetCarryHazardLog(bool carry) { m_CarryHazardLog = carry; }
 
     // Reads a System row with its live contents. False (after "Unable to retrieve System
     // details") when any of it cannot be read: a partial copy is never made.
@@ -115,4 +118,5 @@ private:
     qint64 m_Done = 0;
     qint64 m_Total = 0;
     bool m_Cancelled = false;
+    bool m_CarryHazardLog = false;
 };

@@ -5,7 +5,14 @@
 
 bool CSystemTreeRemoval::Remove(int sysId)
 {
-    return InModelTransaction(m_Store, [&] { return RemoveRow(sysId); });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return m_Store.LogOperation(CModelDatabase::RowTable::System,
+                                                              sysId,
+                                                              QStringLiteral("removed for good")) &&
+                                         RemoveRow(sysId);
+                              });
 }
 
 bool CSystemTreeRemoval::RemoveRow(int sysId)

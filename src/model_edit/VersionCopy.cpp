@@ -23,7 +23,12 @@ bool CVersionCopy::SaveAsNewVersion(int sysId, Result& result)
             if (!m_Store.GetLatestSystemVersion(latest, made.Name))
                 return false;
             made.NewVersion = 1 + (latest.isEmpty() ? 0 : latest.first().Version);
-            return m_Store.SetSystemVersion(sysId, made.OldVersion, made.NewVersion) &&
+            // One entry for the whole copy.
+            return m_Store.LogOperation(CModelDatabase::RowTable::System, sysId,
+                                        QStringLiteral("saved as new version"),
+                                        QString::number(made.OldVersion),
+                                        QString::number(made.NewVersion)) &&
+                   m_Store.SetSystemVersion(sysId, made.OldVersion, made.NewVersion) &&
                    CopySystemVersion(sysId, made.OldVersion, made.NewVersion, made.Copy);
         });
     if (ok)

@@ -26,7 +26,10 @@ public:
         QString NewLabel() const { return CSubtreeCopier::VersionLabel(Name, NewVersion); }
     };
 
-    explicit CVersionCopy(CModelDatabase& store) : m_Store(store), m_Copier(store) {}
+    explicit CVersionCopy(CModelDatabase& store) : m_Store(store), m_Copier(store)
+    {
+        m_Copier.SetCarryHazardLog(true);
+    }
 
     void SetProgress(CSubtreeCopier::Progress progress) { m_Copier.SetProgress(progress); }
     bool Cancelled() const { return m_Copier.Cancelled(); }

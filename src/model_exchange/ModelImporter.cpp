@@ -88,7 +88,11 @@ bool CModelImporter::Write(const CExchangeModel& model)
     for (const CSystem& row : latest)
         highest = std::max(highest, row.Version);
     m_Version = highest + 1;
-    if (!m_Store.AddSystem(SystemOf(model.system, 0, m_Version), &m_SystemId))
+    // One entry for the whole import.
+    if (!m_Store.SilenceLog() ||
+        !m_Store.AddSystem(SystemOf(model.system, 0, m_Version), &m_SystemId) ||
+        !m_Store.LogOperation(CModelDatabase::RowTable::System, m_SystemId,
+                              QStringLiteral("imported"), {}, QString::number(m_Version)))
         return false;
 
     QList<int> partIds(model.parts.size(), 0);

@@ -274,7 +274,9 @@ bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& sch
             QSqlQuery query(db);
             ok =
                 query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                RunInTransaction(db, query, schema + CSchemaLadder::Record(CSchemaLadder::Current));
+                RunInTransaction(db, query,
+                                 CSchemaLadder::ForEngine(schema, false) +
+                                     CSchemaLadder::Record(CSchemaLadder::Current));
             if (!ok)
                 reason = query.lastError().text();
             query.finish();
@@ -296,7 +298,7 @@ bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& sch
 
 bool CDatabaseConnection::RefuseWrite()
 {
-    if (!m_ReadOnly)
+    if (!m_ReadOnly || (m_ServerDecidesWrites && IsServer()))
         return false;
     ShowError(m_Dialect->ReadOnlyReason(m_Path));
     return true;

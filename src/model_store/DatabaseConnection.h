@@ -70,6 +70,9 @@ public:
     bool Open(const QString& location);
     bool IsOpen() const;
     bool IsReadOnly() const { return m_ReadOnly; }
+    // On a server opened read-only (a reviewer's role), lets writes through to the server,
+    // which decides what the role may write (the hazard log's statuses); true while set.
+    void SetServerDecidesWrites(bool decides) { m_ServerDecidesWrites = decides; }
     void Close();
     // The file's path, or the server's name without its password.
     QString Path() const;
@@ -338,6 +341,7 @@ private:
     bool m_Writing = false; // the outermost transaction is a writing one
     bool m_AnnounceChanges = false;
     bool m_ReadOnly = false;
+    bool m_ServerDecidesWrites = false;
     qint64 m_BusySince = 0; // ms since the epoch when the current wait began
     bool m_BusyNoticeShown = false;
     int m_ReadFailures = 0;

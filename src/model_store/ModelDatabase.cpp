@@ -2,20 +2,37 @@
 
 #include "common/DataPaths.h"
 #include "common/NameText.h"
+#include "model_store/ChangeLogSql.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeRecset.h"
 #include "model_store/HazardRecset.h"
 #include "model_store/ModelWriteWatch.h"
 #include "model_store/PostgresDialect.h"
+#include "model_store/RecordBinding.h"
 #include "model_store/SchemaLadder.h"
 #include "model_store/SystemRecset.h"
 #include "model_store/UncertaintyRecset.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <initializer_list>
 #include <type_traits>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace
+{
+// Who writes a data folder: the operating-system user of the process.
+QString SystemUser()
+{
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+} // namespace
 
 CModelDatabase::CModelDatabase()
     : m_Connection(std::make_unique<CDatabaseConnection>(
@@ -29,7 +46,64 @@ bool CModelDatabase::Open(const QString& path)
 {
     // Other clients' windows learn of each change to the models (CStoreWatch).
     m_Connection->SetAnnounceChanges(true);
-    return m_Connection->Open(path.isEmpty() ? CDataPaths::ModelStoreLocation() : path);
+    m_FileLog = false;
+    if (!m_Connection->Open(path.isEmpty() ? CDataPaths::ModelStoreLocation() : path))
+        return false;
+    if (m_Connection->IsServer() || m_Connection->IsReadOnly())
+        return true;
+    // A file's log is written by this connection's own triggers.
+    for (const QString& statement : CChangeLogSql::FileSession(SystemUser()))
+        if (!m_Connection->Execute(statement))
+        {
+            m_Connection->Close();
+            return false;
+        }
+    m_FileLog = true;
+    return true;
+}
+
+bool CModelDatabase::SetChangeReason(const QString& reason)
+{
+    if (m_Connection->IsServer())
+        return m_Connection->Execute(CChangeLogSql::SetReason(CChangeLogSql::Engine::Server, reason));
+    return !m_FileLog ||
+           m_Connection->Execute(CChangeLogSql::SetReason(CChangeLogSql::Engine::File, reason));
+}
+
+bool CModelDatabase::LogOperation(RowTable table, int id, const QString& what,
+                                  const QString& oldValue, const QString& newValue)
+{
+    static const QString kinds[] = {QStringLiteral("system"), QStringLiteral("hazard"),
+                                    QStringLiteral("event")};
+    if (!m_Connection->IsServer() && !m_FileLog)
+        return true;
+    const auto engine =
+        m_Connection->IsServer() ? CChangeLogSql::Engine::Server : CChangeLogSql::Engine::File;
+    for (const CSqlStatement& statement :
+         CChangeLogSql::Operation(engine, kinds[int(table)], id, what, oldValue, newValue))
+        if (!m_Connection->Execute(statement))
+            return false;
+    return true;
+}
+
+bool CModelDatabase::SilenceLog()
+{
+    if (m_Connection->IsServer())
+        return m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::Server));
+    return !m_FileLog || m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File));
+}
+
+bool CModelDatabase::ServerDecides(const std::function<bool()>& write)
+{
+    m_Connection->SetServerDecidesWrites(true);
+    const bool ok = write();
+    m_Connection->SetServerDecidesWrites(false);
+    return ok;
+}
+
+bool CModelDatabase::Execute(const CSqlStatement& statement, int* newId, const char* idColumn)
+{
+    return m_Connection->Execute(statement, newId, idColumn);
 }
 
 qint64 CModelDatabase::FileChangeCount()
@@ -152,6 +226,15 @@ bool CModelDatabase::CommitTransaction()
         RollbackTransaction();
         return false;
     }
+    // The reason and the silence were for this write only.
+    if (outermost && (m_FileLog || m_Connection->IsServer()))
+        for (const QString& statement : CChangeLogSql::EndOfWrite(
+                 m_FileLog ? CChangeLogSql::Engine::File : CChangeLogSql::Engine::Server))
+            if (!m_Connection->Execute(statement))
+            {
+                RollbackTransaction();
+                return false;
+            }
     const bool committed = m_Connection->CommitTransaction();
     if (outermost)
     {
@@ -364,14 +447,87 @@ bool CModelDatabase::RecoverHazard(int hazId)
     return CHazardRecset(*m_Connection).Recover(hazId);
 }
 
+namespace
+{
+// A hazard's status and measures go with it (after it: the status rules keep them while it is
+// there).
+bool DeleteHazardLogs(CDatabaseConnection& connection)
+{
+    return connection.Execute(CSqlStatement(
+               "DELETE FROM Hazard_Measure WHERE NOT EXISTS (SELECT 1 FROM Hazard h WHERE "
+               "h.Haz_ID = Hazard_Measure.Haz_ID)")) &&
+           connection.Execute(
+               CSqlStatement("DELETE FROM Hazard_Log WHERE NOT EXISTS (SELECT 1 FROM Hazard h "
+                             "WHERE h.Haz_ID = Hazard_Log.Haz_ID)"));
+}
+} // namespace
+
 bool CModelDatabase::DeleteHazard(int hazId)
 {
-    return CHazardRecset(*m_Connection).DeleteWithEvents(hazId);
+    return CHazardRecset(*m_Connection).DeleteWithEvents(hazId) &&
+           m_Connection->Execute(
+               CSqlStatement("DELETE FROM Hazard_Measure WHERE Haz_ID = ").Int(hazId)) &&
+           m_Connection->Execute(CSqlStatement("DELETE FROM Hazard_Log WHERE Haz_ID = ").Int(hazId));
 }
 
 bool CModelDatabase::DeleteHazardsOfSystem(int sysId)
 {
-    return CHazardRecset(*m_Connection).DeleteOfSystem(sysId);
+    return CHazardRecset(*m_Connection).DeleteOfSystem(sysId) && DeleteHazardLogs(*m_Connection);
+}
+
+bool CModelDatabase::CopyHazardLogs(const QList<std::pair<int, int>>& hazards)
+{
+    // Only the hazards with a status or measures are copied row by row; in pieces, each one
+    // question of which those are.
+    constexpr qsizetype Piece = 1000;
+    QHash<int, int> copyOf;
+    for (const auto& [from, to] : hazards)
+        copyOf.insert(from, to);
+    for (qsizetype first = 0; first < hazards.size(); first += Piece)
+    {
+        const auto ids = [&](CSqlStatement& s) -> CSqlStatement&
+        {
+            for (qsizetype i = first; i < std::min(hazards.size(), first + Piece); ++i)
+                (i == first ? s : s.Sql(", ")).Int(hazards[i].first);
+            return s.Sql(")");
+        };
+        CSqlStatement which("SELECT Haz_ID FROM Hazard_Log WHERE Haz_ID IN (");
+        ids(which).Sql(" UNION SELECT Haz_ID FROM Hazard_Measure WHERE Haz_ID IN (");
+        ids(which);
+        QList<int> found;
+        if (!m_Connection->Select(which, 1, found,
+                                  [](const auto& row)
+                                  {
+                                      int id = 0;
+                                      CRecordBinding::Take(row, 1, id);
+                                      return id;
+                                  }))
+            return false;
+        for (const int from : found)
+        {
+            const int to = copyOf.value(from);
+            if (!m_Connection->Execute(
+                    CSqlStatement("INSERT INTO Hazard_Log (Haz_ID, Status, Owner, Party, "
+                                  "Status_Reason, Closed_By, Closed_At, Closed_Version, "
+                                  "Closed_TCR, Closed_Share, Closed_Verdict) SELECT ")
+                        .Int(to)
+                        .Sql(", Status, Owner, Party, Status_Reason, Closed_By, Closed_At, "
+                             "Closed_Version, Closed_TCR, Closed_Share, Closed_Verdict FROM "
+                             "Hazard_Log WHERE Haz_ID = ")
+                        .Int(from)) ||
+                !m_Connection->Execute(
+                    CSqlStatement("INSERT INTO Hazard_Measure (Haz_ID, Measure_Number, "
+                                  "Measure_Text, Measure_Owner, Measure_Status, Measure_Evidence) "
+                                  "SELECT ")
+                        .Int(to)
+                        .Sql(", Measure_Number, Measure_Text, Measure_Owner, Measure_Status, "
+                             "Measure_Evidence FROM Hazard_Measure WHERE Haz_ID = ")
+                        .Int(from)
+                        .Sql(" ORDER BY Measure_Number")))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool CModelDatabase::GetDeleteFlag(RowTable table, int id, bool& found, bool& deleted)

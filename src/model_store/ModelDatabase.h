@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_store/DatabaseConnection.h"
 #include "model_store/EventTree.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class CDatabaseConnection;
 class CModelWriteWatch;
 
 // The one way into the model database (Data/Quillon.mdb). Every operation runs its statement
@@ -67,6 +67,7 @@ public:
     // Follows every writing transaction from inside it (null: none).
     void SetWriteWatch(CModelWriteWatch* watch);
 
+
     // Whole rows of a model table as its layout reads them, for the rows an edit changed: those
     // that meet a condition (what follows WHERE), in identifier order; removed by identifier;
     // written back with their identifiers. Writes within one writing transaction.
@@ -85,6 +86,27 @@ public:
     };
     // Whether row id of the table is there (found) and moved to the Recover window (deleted).
     bool GetDeleteFlag(RowTable table, int id, bool& found, bool& deleted);
+
+    // The change log. Every write of a model row and of the hazard log adds entries in its own
+    // transaction (see CChangeLogSql). The reason the entries of the next writing transaction
+    // carry (empty: none); it holds until that transaction commits.
+    bool SetChangeReason(const QString& reason);
+    // In a writing transaction: one entry for a bulk operation (a version copy, a removal for
+    // good, an undo) on an item, what it did with an old and a new value where it has them;
+    // the rows it writes for the rest of the transaction add none.
+    bool LogOperation(RowTable table, int id, const QString& what, const QString& oldValue = {},
+                      const QString& newValue = {});
+    // Silences the row entries for the rest of the transaction without an entry (a migration
+    // copying rows as they were).
+    bool SilenceLog();
+    // Runs write (its own transaction) on a server opened read-only, letting the server decide
+    // what the role may write (a reviewer's change of status); as it is elsewhere.
+    bool ServerDecides(const std::function<bool()>& write);
+    // Runs a selection on the store (for the change log's and hazard log's readers).
+    template <class Record, class ReadRow>
+    bool Select(const CSqlStatement& statement, int columns, QList<Record>& list, ReadRow readRow);
+    // Runs a statement that writes; newId as CDatabaseConnection::Execute.
+    bool Execute(const CSqlStatement& statement, int* newId = nullptr, const char* idColumn = nullptr);
 
     // Systems, subsystems and functions
     bool AddSystem(const CSystem& system, int* newId = nullptr);
@@ -171,6 +193,9 @@ public:
     bool AddSystems(const CSystemList& rows);
     bool AddHazards(const CHazardList& rows);
     bool AddEvents(const CEventTreeList& rows);
+    // The statuses and measures of hazards (first of each pair) given to their copies (second),
+    // within a writing transaction.
+    bool CopyHazardLogs(const QList<std::pair<int, int>>& hazards);
 
     // How many selections have failed so far (see CReadFailureWatch), and the open file.
     int ReadFailures() const;
@@ -194,4 +219,13 @@ private:
     CModelWriteWatch* m_WriteWatch = nullptr;
     // The outermost transaction open is a writing one.
     bool m_Writing = false;
+    // Whether this session writes the change log itself (a writable file: its session triggers).
+    bool m_FileLog = false;
 };
+
+template <class Record, class ReadRow>
+bool CModelDatabase::Select(const CSqlStatement& statement, int columns, QList<Record>& list,
+                            ReadRow readRow)
+{
+    return m_Connection->Select(statement, columns, list, readRow);
+}

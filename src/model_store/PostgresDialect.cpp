@@ -198,7 +198,7 @@ QStringList CPostgresDialect::Schema(const QStringList& sqliteSchema) const
         {QRegularExpression(QStringLiteral("\\bDATETIME\\b")), QStringLiteral("text")},
     };
     QStringList out;
-    for (QString statement : sqliteSchema)
+    for (QString statement : CSchemaLadder::ForEngine(sqliteSchema, true))
     {
         for (const auto& [pattern, replacement] : words)
             statement.replace(pattern, replacement);
@@ -390,17 +390,25 @@ QStringList CPostgresDialect::GrantStatements(const QString& schema, const QStri
         QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, r),
         QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, r),
     };
+    // The change log is written by the server's triggers only; a reviewer changes statuses
+    // and verifies measures (the server's status rules decide the rest).
     if (mayWrite)
         statements
             << QStringLiteral("GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
                    .arg(s, r)
             << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                   .arg(s, r)
+            << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %1.change_log FROM %2")
                    .arg(s, r);
     else
         statements << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN "
                                      "SCHEMA %1 FROM %2")
                           .arg(s, r)
                    << QStringLiteral("REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %1 FROM %2")
+                          .arg(s, r)
+                   << QStringLiteral("GRANT INSERT, UPDATE ON %1.hazard_log TO %2").arg(s, r)
+                   << QStringLiteral("GRANT UPDATE (measure_status, measure_evidence) ON "
+                                     "%1.hazard_measure TO %2")
                           .arg(s, r);
     return statements;
 }
@@ -409,13 +417,19 @@ CSqlStatement CPostgresDialect::GrantShortfall(const QString& role, bool mayWrit
 {
     // A GRANT the grantor may not give, or a REVOKE of what the role holds through another
     // role, only warns; what the role holds afterwards is what counts.
-    const char* table = mayWrite ? "has_table_privilege(r.role, c.oid, 'SELECT') AND "
-                                   "has_table_privilege(r.role, c.oid, 'INSERT') AND "
-                                   "has_table_privilege(r.role, c.oid, 'UPDATE') AND "
-                                   "has_table_privilege(r.role, c.oid, 'DELETE')"
-                                 : "has_table_privilege(r.role, c.oid, 'SELECT') AND NOT "
-                                   "has_table_privilege(r.role, c.oid, 'INSERT, UPDATE, DELETE, "
-                                   "TRUNCATE')";
+    // The change log is only read by every role; a reviewer writes statuses and measures
+    // (some columns), never removes them.
+    const char* table =
+        mayWrite ? "CASE WHEN c.relname = 'change_log' THEN has_table_privilege(r.role, c.oid, "
+                   "'SELECT') AND NOT has_table_privilege(r.role, c.oid, 'INSERT, UPDATE, DELETE, "
+                   "TRUNCATE') ELSE has_table_privilege(r.role, c.oid, 'SELECT') AND "
+                   "has_table_privilege(r.role, c.oid, 'INSERT') AND "
+                   "has_table_privilege(r.role, c.oid, 'UPDATE') AND "
+                   "has_table_privilege(r.role, c.oid, 'DELETE') END"
+                 : "has_table_privilege(r.role, c.oid, 'SELECT') AND CASE WHEN c.relname IN "
+                   "('hazard_log', 'hazard_measure') THEN NOT has_table_privilege(r.role, c.oid, "
+                   "'DELETE, TRUNCATE') ELSE NOT has_table_privilege(r.role, c.oid, 'INSERT, "
+                   "UPDATE, DELETE, TRUNCATE') END";
     const char* counter = mayWrite ? "has_sequence_privilege(r.role, c.oid, 'USAGE') AND "
                                      "has_sequence_privilege(r.role, c.oid, 'UPDATE')"
                                    : "NOT has_sequence_privilege(r.role, c.oid, 'USAGE, UPDATE')";

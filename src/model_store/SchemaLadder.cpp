@@ -1,5 +1,7 @@
 #include "model_store/SchemaLadder.h"
 
+#include "model_store/ChangeLogSql.h"
+
 #include <array>
 
 namespace
@@ -11,6 +13,18 @@ struct Step
     // A server database's alone (it holds both stores): what only a server has use for.
     QStringList server = {};
 };
+
+const QString FileMark = QStringLiteral("-- file only\n");
+const QString ServerMark = QStringLiteral("-- server only\n");
+
+QStringList Marked(const QStringList& statements, bool server)
+{
+    QStringList out;
+    for (const QString& statement : statements)
+        out << (server ? CSchemaLadder::OnServerOnly(statement)
+                       : CSchemaLadder::OnFileOnly(statement));
+    return out;
+}
 
 // Step n takes a database from version n - 1 to n. A step never changes once released: a new
 // table or column is a new step.
@@ -93,6 +107,12 @@ const std::array<Step, CSchemaLadder::Current>& Ladder()
                  "EXECUTE format('GRANT SELECT, UPDATE ON quillon_writelock TO %I', r); END LOOP; "
                  "END$$"),
          }},
+        // 4: the change log, the hazards' statuses and measures, and what keeps them: triggers
+        // that write the log and check the status rules (a file's are the program's own, set up
+        // on each of its connections; see CChangeLogSql).
+        {CChangeLogSql::Tables() + Marked(CChangeLogSql::FileObjects(), false) +
+             Marked(CChangeLogSql::ServerObjects(), true),
+         {}},
     }};
     return ladder;
 }
@@ -127,4 +147,27 @@ QStringList CSchemaLadder::Record(int version)
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS Quillon_Schema (Version INTEGER NOT NULL)"),
             QStringLiteral("DELETE FROM Quillon_Schema"),
             QStringLiteral("INSERT INTO Quillon_Schema (Version) VALUES (%1)").arg(version)};
+}
+
+QString CSchemaLadder::OnFileOnly(const QString& statement)
+{
+    return FileMark + statement;
+}
+
+QString CSchemaLadder::OnServerOnly(const QString& statement)
+{
+    return ServerMark + statement;
+}
+
+QStringList CSchemaLadder::ForEngine(const QStringList& schema, bool server)
+{
+    const QString& mine = server ? ServerMark : FileMark;
+    const QString& other = server ? FileMark : ServerMark;
+    QStringList out;
+    for (const QString& statement : schema)
+        if (statement.startsWith(mine))
+            out << statement.mid(mine.size());
+        else if (!statement.startsWith(other))
+            out << statement;
+    return out;
 }

@@ -20,7 +20,7 @@ public:
     };
 
     // The schema this program writes and reads.
-    static constexpr int Current = 3;
+    static constexpr int Current = 4;
     // From this version on a server holds table Quillon_WriteLock, whose row for a store its
     // writers lock (SELECT ... FOR UPDATE needs UPDATE on it, which only writers are granted);
     // an older server's writers queue behind an advisory lock until it is brought up.
@@ -43,4 +43,11 @@ public:
     static QStringList ServerSteps(int from = 0);
     // The statements that record `version` (making the version table where it is missing).
     static QStringList Record(int version);
+
+    // A statement for one engine only (a trigger in its own words), marked so that the other
+    // engine's dialect leaves it out.
+    static QString OnFileOnly(const QString& statement);
+    static QString OnServerOnly(const QString& statement);
+    // The statements of schema for a file (server false) or a server, their marks removed.
+    static QStringList ForEngine(const QStringList& schema, bool server);
 };

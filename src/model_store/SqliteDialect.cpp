@@ -1,5 +1,7 @@
 #include "model_store/SqliteDialect.h"
 
+#include "model_store/SchemaLadder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +142,7 @@ QStringList CSqliteDialect::SessionSetUp() const
 
 QStringList CSqliteDialect::Schema(const QStringList& sqliteSchema) const
 {
-    return sqliteSchema;
+    return CSchemaLadder::ForEngine(sqliteSchema, false);
 }
 
 QString CSqliteDialect::BoundText(const char* sql, const char*) const

@@ -1,0 +1,695 @@
+#include "model_store/ChangeLogSql.h"
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+using Engine = CChangeLogSql::Engine;
+
+// One logged value of a row: its name in the log and its SQL over the row R (NEW or OLD).
+// raw is what tells a change (the column itself, so that numbers compare bit for bit).
+struct Field
+{
+    QString name;   // SQL: the field's name in the log
+    QString value;  // SQL: its text
+    QString raw;    // SQL: compared between OLD and NEW
+    QString reason; // SQL: a reason of its own (empty: the session's)
+};
+
+// A table whose rows are logged. Every SQL text names the row R.
+struct Logged
+{
+    QString table;
+    QString kind;    // the item's kind
+    QString id;      // the item's identifier
+    QString name;    // the item's name
+    QString system;  // the System row the item's path goes through
+    QString tail;    // what follows that row's path (" / " and names)
+    bool fieldsOnly; // a row is a value of its item: added and removed rows are field changes
+    QList<Field> fields;
+    QString hazard;         // the hazard whose figures the row's change moves (empty: none)
+    QStringList figures;    // the columns that do (empty with a hazard: any change)
+};
+
+const QString Reopen = QStringLiteral("Reopened by itself: its figures changed.");
+
+QString Quote(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString Differs(Engine engine)
+{
+    return engine == Engine::File ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS DISTINCT FROM ");
+}
+
+QString NumberText(Engine engine, const QString& x)
+{
+    if (engine == Engine::Server)
+        return QStringLiteral("CAST(") + x + QStringLiteral(" AS TEXT)");
+    // Shortest readable form without SQLite's forced ".0".
+    return QStringLiteral("CASE WHEN ") + x + QStringLiteral(" IS NULL THEN NULL ELSE printf('%.15g', ") +
+           x + QStringLiteral(") END");
+}
+
+// The logged columns of a table, each under its exchange format's name. (Their kinds are known
+// here: the ladder, which the table layouts come from, is built from these statements.)
+QList<Field> Columns(Engine engine, const std::vector<std::pair<const char*, const char*>>& names)
+{
+    static const QStringList numbers = {
+        QStringLiteral("Sys_TIR"),         QStringLiteral("Haz_Duration"),
+        QStringLiteral("Haz_ExposureTime"), QStringLiteral("Haz_Rate"),
+        QStringLiteral("Tolerable_HR"),    QStringLiteral("Event_YesProbability"),
+        QStringLiteral("Accident_Number"), QStringLiteral("Fatility")};
+    QList<Field> fields;
+    for (const auto& [column, name] : names)
+    {
+        const QString c = QStringLiteral("R.") + QLatin1String(column);
+        const QString text = numbers.contains(QLatin1String(column))
+                                 ? NumberText(engine, c)
+                                 : QStringLiteral("CAST(") + c + QStringLiteral(" AS TEXT)");
+        fields.append({Quote(QLatin1String(name)), text, c, {}});
+    }
+    return fields;
+}
+
+const QString HazardName = QStringLiteral("(SELECT Haz_Name FROM Hazard WHERE Haz_ID = %1)");
+const QString HazardSystem = QStringLiteral("(SELECT System_ID FROM Hazard WHERE Haz_ID = %1)");
+
+QList<Logged> LoggedTables(Engine engine)
+{
+    const QString distributionOfHazard = QStringLiteral("R.Unc_Field IN ('rate', 'duration')");
+    const QString distributionHazard =
+        QStringLiteral("CASE WHEN ") + distributionOfHazard +
+        QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event WHERE Event_ID = "
+                       "R.Item_ID) END");
+    const QString p1 = NumberText(engine, QStringLiteral("R.Unc_Param1"));
+    const QString p2 = NumberText(engine, QStringLiteral("R.Unc_Param2"));
+    const QString p3 = NumberText(engine, QStringLiteral("R.Unc_Param3"));
+    const QString distribution = QStringLiteral("R.Unc_Distribution || ' ' || coalesce(") + p1 +
+                                 QStringLiteral(", '') || ' ' || coalesce(") + p2 +
+                                 QStringLiteral(", '') || ' ' || coalesce(") + p3 +
+                                 QStringLiteral(", '')");
+    const QString measure = QStringLiteral("' / measure ' || CAST(R.Measure_Number AS TEXT)");
+    return {
+        {QStringLiteral("System"),
+         QStringLiteral(
+             "CASE R.Type WHEN 0 THEN 'system' WHEN 1 THEN 'subsystem' ELSE 'function' END"),
+         QStringLiteral("R.Sys_ID"), QStringLiteral("R.Sys_Name"), QStringLiteral("R.Sys_ID"),
+         {}, false,
+         Columns(engine, {{"Sys_Name", "name"}, {"Sys_Title", "title"}, {"Sys_Analyst", "analyst"},
+                  {"Sys_Approvedby", "approvedBy"}, {"Sys_TIR", "aspl"}, {"Sys_Units", "units"},
+                  {"Sys_FatalityUnits", "costUnits"}, {"Sys_FunctionDesc", "description"},
+                  {"Sys_Notes", "notes"}, {"Sys_RefDoc", "referenceDocuments"},
+                  {"Sys_Date", "date"}, {"Parent_ID", "parent"}, {"Type", "type"},
+                  {"Version", "version"}, {"DeleteFlag", "deleted"},
+                  {"ProbFromDatabase", "probFromDatabase"}}),
+         {}, {}},
+        {QStringLiteral("Hazard"), QStringLiteral("'hazard'"), QStringLiteral("R.Haz_ID"),
+         QStringLiteral("R.Haz_Name"), QStringLiteral("R.System_ID"),
+         QStringLiteral("' / ' || R.Haz_Name"), false,
+         Columns(engine, {{"Haz_Name", "name"}, {"Haz_Title", "title"}, {"Haz_Analyst", "analyst"},
+                  {"Haz_Approvedby", "approvedBy"}, {"Haz_Duration", "duration"},
+                  {"Haz_ExposureTime", "exposureTime"}, {"Haz_Mitigation", "mitigation"},
+                  {"Haz_Notes", "notes"}, {"Haz_Validation", "validation"},
+                  {"Haz_Rate", "rate"}, {"Tolerable_HR", "tolerableRate"},
+                  {"System_ID", "owner"}, {"DeleteFlag", "deleted"},
+                  {"IsProbFromDatabase", "standard"}}),
+         QStringLiteral("R.Haz_ID"),
+         {QStringLiteral("Haz_Rate"), QStringLiteral("Haz_Duration"),
+          QStringLiteral("IsProbFromDatabase")}},
+        {QStringLiteral("Event"),
+         QStringLiteral("CASE R.Event_Type WHEN 1 THEN 'accident' ELSE 'event' END"),
+         QStringLiteral("R.Event_ID"), QStringLiteral("R.Event_Name"),
+         HazardSystem.arg(QStringLiteral("R.Haz_ID")),
+         QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")) +
+             QStringLiteral(" || ' / ' || R.Event_Name"),
+         false,
+         Columns(engine, {{"Event_Name", "name"}, {"Event_Title", "title"}, {"Event_Analyst", "analyst"},
+                  {"Event_Approvedby", "approvedBy"}, {"Event_FunctionDesc", "description"},
+                  {"Event_YesProbability", "probability"}, {"Accident_Number", "interaction"},
+                  {"Fatility", "cost"}, {"Exposed", "exposed"}, {"Event_Type", "kind"},
+                  {"Event_ParentID", "parent"}, {"Event_ParentAction", "branch"},
+                  {"DeleteFlag", "deleted"}}),
+         QStringLiteral("R.Haz_ID"),
+         {QStringLiteral("Event_YesProbability"), QStringLiteral("Accident_Number"),
+          QStringLiteral("Fatility"), QStringLiteral("Event_Type"),
+          QStringLiteral("Event_ParentID"), QStringLiteral("Event_ParentAction"),
+          QStringLiteral("DeleteFlag")}},
+        {QStringLiteral("Uncertainty"),
+         QStringLiteral("CASE WHEN ") + distributionOfHazard +
+             QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
+         QStringLiteral("R.Item_ID"),
+         QStringLiteral("CASE WHEN ") + distributionOfHazard + QStringLiteral(" THEN ") +
+             HazardName.arg(QStringLiteral("R.Item_ID")) +
+             QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
+         HazardSystem.arg(distributionHazard),
+         QStringLiteral("' / ' || ") + HazardName.arg(distributionHazard) +
+             QStringLiteral(" || CASE WHEN ") + distributionOfHazard +
+             QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE Event_ID "
+                            "= R.Item_ID) END"),
+         true,
+         {{QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution, {}}},
+         distributionHazard,
+         {}},
+        {QStringLiteral("Hazard_Log"), QStringLiteral("'hazard'"), QStringLiteral("R.Haz_ID"),
+         HazardName.arg(QStringLiteral("R.Haz_ID")), HazardSystem.arg(QStringLiteral("R.Haz_ID")),
+         QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")), true,
+         {{QStringLiteral("'status'"), QStringLiteral("R.Status"), QStringLiteral("R.Status"),
+           QStringLiteral("nullif(R.Status_Reason, '')")},
+          {QStringLiteral("'owner'"), QStringLiteral("R.Owner"), QStringLiteral("R.Owner"), {}},
+          {QStringLiteral("'party'"), QStringLiteral("R.Party"), QStringLiteral("R.Party"), {}}},
+         {},
+         {}},
+        {QStringLiteral("Hazard_Measure"), QStringLiteral("'measure'"),
+         QStringLiteral("R.Measure_ID"), QStringLiteral("R.Measure_Text"),
+         HazardSystem.arg(QStringLiteral("R.Haz_ID")),
+         QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")) +
+             QStringLiteral(" || ") + measure,
+         false,
+         Columns(engine, {{"Measure_Text", "text"}, {"Measure_Owner", "owner"},
+                  {"Measure_Status", "status"}, {"Measure_Evidence", "evidence"}}),
+         {},
+         {}},
+    };
+}
+
+QString WithRow(QString sql, const QString& row)
+{
+    return sql.replace(QStringLiteral("R."), row + u'.');
+}
+
+enum class Op
+{
+    Insert,
+    Update,
+    Delete
+};
+
+// The fields' rows of one change: name, old and new text, whether it changed, its own reason.
+QString FieldRows(Engine engine, const Logged& t, Op op)
+{
+    const QString none = QStringLiteral("CAST(NULL AS TEXT)");
+    const QString yes = QStringLiteral("(1 = 1)");
+    QStringList rows;
+    if (!t.fieldsOnly && op != Op::Update)
+    {
+        const QString name = WithRow(t.name, op == Op::Insert ? QStringLiteral("NEW") : QStringLiteral("OLD"));
+        rows << (op == Op::Insert ? QStringLiteral("SELECT 'added' AS Field, %1 AS Old, %2 AS New, "
+                                                   "%3 AS Changed, %1 AS Reason")
+                                        .arg(none, name, yes)
+                                  : QStringLiteral("SELECT 'removed' AS Field, %2 AS Old, %1 AS "
+                                                   "New, %3 AS Changed, %1 AS Reason")
+                                        .arg(none, name, yes));
+        return rows.join(QString());
+    }
+    for (const Field& f : t.fields)
+    {
+        const QString label = WithRow(f.name, op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW"));
+        const QString oldValue = op == Op::Insert ? none : WithRow(f.value, QStringLiteral("OLD"));
+        const QString newValue = op == Op::Delete ? none : WithRow(f.value, QStringLiteral("NEW"));
+        const QString changed =
+            op == Op::Update ? u'(' + WithRow(f.raw, QStringLiteral("OLD")) + Differs(engine) +
+                                   WithRow(f.raw, QStringLiteral("NEW")) + u')'
+            : op == Op::Insert ? u'(' + newValue + QStringLiteral(" IS NOT NULL)")
+                               : u'(' + oldValue + QStringLiteral(" IS NOT NULL)");
+        const QString reason =
+            f.reason.isEmpty() || op == Op::Delete ? none : WithRow(f.reason, QStringLiteral("NEW"));
+        rows << QStringLiteral("SELECT ") + label + QStringLiteral(" AS Field, ") + oldValue +
+                    QStringLiteral(" AS Old, ") + newValue + QStringLiteral(" AS New, ") + changed +
+                    QStringLiteral(" AS Changed, ") + reason + QStringLiteral(" AS Reason");
+    }
+    return rows.join(QStringLiteral(" UNION ALL "));
+}
+
+const QString LogColumns = QStringLiteral(
+    "INSERT INTO Change_Log (Log_At, Log_User, Top_ID, Log_System, Log_Version, Item_Kind, "
+    "Item_ID, Item_Name, Item_Path, Log_Field, Old_Value, New_Value, Log_Reason) ");
+
+QString Now(Engine engine)
+{
+    return engine == Engine::File
+               ? QStringLiteral("strftime('%Y-%m-%dT%H:%M:%SZ', 'now')")
+               : QStringLiteral("to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')");
+}
+
+QString User(Engine engine)
+{
+    return engine == Engine::File ? QStringLiteral("q.User") : QStringLiteral("CAST(session_user AS TEXT)");
+}
+
+QString SessionReason(Engine engine)
+{
+    return engine == Engine::File ? QStringLiteral("q.Reason")
+                                   : QStringLiteral("nullif(current_setting('quillon.reason', true), '')");
+}
+
+// FROM ... of an entry: the session (a file's), then source, then the path of System row system.
+QString From(Engine engine, const QString& source, const QString& system)
+{
+    if (engine == Engine::File)
+        return QStringLiteral(" FROM Quillon_Session q CROSS JOIN ") + source +
+               QStringLiteral(" LEFT JOIN Quillon_Systems p ON p.Sys_ID = ") + system;
+    return QStringLiteral(" FROM ") + source +
+           QStringLiteral(" LEFT JOIN LATERAL quillon_system_path(") + system +
+           QStringLiteral(") p ON true");
+}
+
+QString Entries(Engine engine, const Logged& t, Op op)
+{
+    const QString row = op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW");
+    return LogColumns + QStringLiteral("SELECT ") + Now(engine) + QStringLiteral(", ") +
+           User(engine) + QStringLiteral(", p.Top_ID, p.Name, p.Version, ") +
+           WithRow(t.kind, row) + QStringLiteral(", ") + WithRow(t.id, row) + QStringLiteral(", ") +
+           WithRow(t.name, row) + QStringLiteral(", coalesce(p.Path, '')") +
+           (t.tail.isEmpty() ? QString() : QStringLiteral(" || coalesce(") + WithRow(t.tail, row) + QStringLiteral(", '')")) +
+           QStringLiteral(", f.Field, f.Old, f.New, coalesce(f.Reason, ") + SessionReason(engine) +
+           u')' +
+           From(engine, u'(' + FieldRows(engine, t, op) + QStringLiteral(") f"),
+                u'(' + WithRow(t.system, row) + u')') +
+           QStringLiteral(" WHERE f.Changed");
+}
+
+// Reopens the hazard whose figures the change moved, when it was closed or controlled.
+QString Reopening(Engine engine, const Logged& t, Op op)
+{
+    if (t.hazard.isEmpty())
+        return {};
+    const QString row = op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW");
+    QString sql = QStringLiteral("UPDATE Hazard_Log SET Status = 'Open', Status_Reason = ") +
+                  Quote(Reopen) + QStringLiteral(" WHERE Haz_ID = (") + WithRow(t.hazard, row) +
+                  QStringLiteral(") AND Status IN ('Closed', 'Controlled')");
+    if (op == Op::Update && !t.figures.isEmpty())
+    {
+        QStringList moved;
+        for (const QString& column : t.figures)
+            moved << QStringLiteral("OLD.") + column + Differs(engine) + QStringLiteral("NEW.") + column;
+        sql += QStringLiteral(" AND (") + moved.join(QStringLiteral(" OR ")) + u')';
+    }
+    return sql;
+}
+
+// The status rules over {F} (the stored status), {T} (the new one), {H} (the hazard), {P} (the
+// party), {R} (the reason) and {V} (whether the session is a reviewer's).
+struct Rule
+{
+    QString refused; // true when the rule refuses
+    QString message;
+};
+
+const QString NonEmpty = QStringLiteral("coalesce(trim(%1), '') <> ''");
+
+const QList<Rule>& Rules()
+{
+    static const QList<Rule> rules = {
+        {QStringLiteral("NOT ({T} IN ('Open', 'Controlled', 'Closed', 'Transferred', 'Obsolete') "
+                        "AND ({F} = {T} OR ({F} = 'Open' AND {T} = 'Controlled') OR ({F} = "
+                        "'Controlled' AND {T} = 'Closed') OR {T} IN ('Transferred', 'Obsolete') OR "
+                        "({F} IN ('Closed', 'Controlled') AND {T} = 'Open')))"),
+         QStringLiteral("This change of status is not allowed: a hazard goes from Open to "
+                        "Controlled to Closed, from any status to Transferred or Obsolete, and "
+                        "from Closed or Controlled back to Open.")},
+        {QStringLiteral("{F} = 'Open' AND {T} = 'Controlled' AND NOT ((SELECT count(*) FROM "
+                        "Hazard_Measure WHERE Haz_ID = {H}) > 0 AND NOT EXISTS (SELECT 1 FROM "
+                        "Hazard_Measure WHERE Haz_ID = {H} AND coalesce(Measure_Status, '') NOT IN "
+                        "('Implemented', 'Verified')))"),
+         QStringLiteral("A hazard becomes Controlled only when it has at least one measure and "
+                        "every measure is at least Implemented.")},
+        {QStringLiteral("{F} = 'Controlled' AND {T} = 'Closed' AND NOT {V}"),
+         QStringLiteral("Only a reviewer may close a hazard.")},
+        {QStringLiteral("{F} = 'Controlled' AND {T} = 'Closed' AND NOT ((SELECT count(*) FROM "
+                        "Hazard_Measure WHERE Haz_ID = {H}) > 0 AND NOT EXISTS (SELECT 1 FROM "
+                        "Hazard_Measure WHERE Haz_ID = {H} AND (coalesce(Measure_Status, '') <> "
+                        "'Verified' OR coalesce(trim(Measure_Evidence), '') = '')))"),
+         QStringLiteral("A hazard is closed only when every measure is Verified with an evidence "
+                        "reference.")},
+        {QStringLiteral("{T} = 'Transferred' AND {F} <> {T} AND NOT (") + NonEmpty.arg("{P}") +
+             QStringLiteral(" AND ") + NonEmpty.arg("{R}") + u')',
+         QStringLiteral("A hazard is transferred only to a named party, with a reason.")},
+        {QStringLiteral("{T} = 'Obsolete' AND {F} <> {T} AND NOT {V}"),
+         QStringLiteral("Only a reviewer may make a hazard Obsolete.")},
+        {QStringLiteral("{T} = 'Obsolete' AND {F} <> {T} AND NOT ") + NonEmpty.arg("{R}"),
+         QStringLiteral("A hazard is made Obsolete only with a reason.")},
+        {QStringLiteral("{F} IN ('Closed', 'Controlled') AND {T} = 'Open' AND NOT ") +
+             NonEmpty.arg("{R}"),
+         QStringLiteral("A closed or controlled hazard is reopened only with a reason.")},
+    };
+    return rules;
+}
+
+QString Reviewer(Engine engine)
+{
+    // On a data folder the analyst is the reviewer too; on a server a reviewer is a role that
+    // may read the model but not add to it.
+    return engine == Engine::File
+               ? QStringLiteral("(1 = 1)")
+               : QStringLiteral("(NOT has_table_privilege(session_user, 'hazard', 'INSERT'))");
+}
+
+// Writes a rule's condition, each {X} through put.
+void Fill(const QString& text, const std::function<void(const QString& sql)>& sql,
+          const std::function<void(QChar token)>& put)
+{
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', from))
+    {
+        sql(text.mid(from, at - from));
+        put(text[at + 1]);
+        from = at + 3;
+    }
+    sql(text.mid(from));
+}
+
+QString RuleSql(Engine engine, const Rule& rule, const QString& from)
+{
+    QString out;
+    Fill(
+        rule.refused, [&out](const QString& s) { out += s; },
+        [&](QChar token)
+        {
+            switch (token.unicode())
+            {
+            case 'F': out += from; break;
+            case 'T': out += QStringLiteral("NEW.Status"); break;
+            case 'H': out += QStringLiteral("NEW.Haz_ID"); break;
+            case 'P': out += QStringLiteral("NEW.Party"); break;
+            case 'R': out += QStringLiteral("NEW.Status_Reason"); break;
+            default: out += Reviewer(engine); break;
+            }
+        });
+    return out;
+}
+
+const QString Kept = QStringLiteral(
+    "The change log is kept as written: its entries cannot be changed or removed.");
+const QString GoesWithHazard =
+    QStringLiteral("A hazard's status and measures are removed only with the hazard.");
+
+// An item of a bulk operation, by kind: its name, its System row and the tail of its path, over
+// the item's identifier {I}.
+struct ItemSql
+{
+    QString name, system, tail;
+};
+
+ItemSql ItemOf(const QString& kind, const QString& id)
+{
+    if (kind == QLatin1String("hazard"))
+        return {HazardName.arg(id), HazardSystem.arg(id),
+                QStringLiteral("' / ' || ") + HazardName.arg(id)};
+    if (kind == QLatin1String("event"))
+    {
+        const QString hazard = QStringLiteral("(SELECT Haz_ID FROM Event WHERE Event_ID = %1)").arg(id);
+        const QString event = QStringLiteral("(SELECT Event_Name FROM Event WHERE Event_ID = %1)").arg(id);
+        return {event, HazardSystem.arg(hazard),
+                QStringLiteral("' / ' || ") + HazardName.arg(hazard) + QStringLiteral(" || ' / ' || ") + event};
+    }
+    return {QStringLiteral("(SELECT Sys_Name FROM System WHERE Sys_ID = %1)").arg(id), id, QStringLiteral("''")};
+}
+} // namespace
+
+QStringList CChangeLogSql::Tables()
+{
+    return {
+        QStringLiteral(
+            "CREATE TABLE Change_Log (Log_ID INTEGER PRIMARY KEY AUTOINCREMENT, Log_At "
+            "VARCHAR(40), Log_User VARCHAR(199), Top_ID INTEGER, Log_System VARCHAR(199), "
+            "Log_Version INTEGER, Item_Kind VARCHAR(40), Item_ID INTEGER, Item_Name VARCHAR(199), "
+            "Item_Path TEXT, Log_Field VARCHAR(80), Old_Value TEXT, New_Value TEXT, Log_Reason "
+            "TEXT)"),
+        QStringLiteral("CREATE INDEX Change_Log_System ON Change_Log (Log_System, Log_Version)"),
+        // No row: Open, without an owner. Closed_* keep the last closing.
+        QStringLiteral(
+            "CREATE TABLE Hazard_Log (Haz_ID INTEGER PRIMARY KEY, Status VARCHAR(20), Owner "
+            "VARCHAR(199), Party VARCHAR(199), Status_Reason TEXT, Closed_By VARCHAR(199), "
+            "Closed_At VARCHAR(40), Closed_Version INTEGER, Closed_TCR DOUBLE, Closed_Share "
+            "DOUBLE, Closed_Verdict VARCHAR(199))"),
+        QStringLiteral(
+            "CREATE TABLE Hazard_Measure (Measure_ID INTEGER PRIMARY KEY AUTOINCREMENT, Haz_ID "
+            "INTEGER, Measure_Number INTEGER, Measure_Text TEXT, Measure_Owner VARCHAR(199), "
+            "Measure_Status VARCHAR(20), Measure_Evidence TEXT)"),
+        QStringLiteral("CREATE INDEX Hazard_Measure_Haz_ID ON Hazard_Measure (Haz_ID)"),
+    };
+}
+
+QStringList CChangeLogSql::FileObjects()
+{
+    QStringList out;
+    for (const char* op : {"UPDATE", "DELETE"})
+        out << QStringLiteral("CREATE TRIGGER Change_Log_Kept_%1 BEFORE %1 ON Change_Log BEGIN "
+                              "SELECT RAISE(ABORT, %2); END")
+                   .arg(QLatin1String(op), Quote(Kept));
+    return out;
+}
+
+QStringList CChangeLogSql::ServerObjects()
+{
+    const Engine e = Engine::Server;
+    QStringList out;
+    out << QStringLiteral(
+        "CREATE FUNCTION quillon_system_path(sys integer) RETURNS TABLE (top_id integer, name "
+        "text, version integer, path text) LANGUAGE sql STABLE SET search_path FROM CURRENT AS "
+        "$f$ WITH RECURSIVE up(id, parent, kind, path, depth) AS (SELECT sys_id, parent_id, type, "
+        "sys_name, 0 FROM system WHERE sys_id = sys UNION ALL SELECT s.sys_id, s.parent_id, "
+        "s.type, s.sys_name || ' / ' || up.path, up.depth + 1 FROM up JOIN system s ON s.sys_id = "
+        "up.parent WHERE up.kind <> 0 AND up.depth < 1000) SELECT up.id, s.sys_name, s.version, "
+        "up.path FROM up JOIN system s ON s.sys_id = up.id WHERE up.kind = 0 LIMIT 1 $f$");
+    for (const Logged& t : LoggedTables(e))
+    {
+        const QString name = t.table.toLower();
+        QString body = QStringLiteral("BEGIN IF TG_OP = 'INSERT' THEN ") + Entries(e, t, Op::Insert) +
+                       u';';
+        if (!t.hazard.isEmpty())
+            body += Reopening(e, t, Op::Insert) + u';';
+        body += QStringLiteral(" ELSIF TG_OP = 'UPDATE' THEN ") + Entries(e, t, Op::Update) + u';';
+        if (!t.hazard.isEmpty())
+            body += Reopening(e, t, Op::Update) + u';';
+        body += QStringLiteral(" ELSE ") + Entries(e, t, Op::Delete) + u';';
+        if (!t.hazard.isEmpty())
+            body += Reopening(e, t, Op::Delete) + u';';
+        body += QStringLiteral(" END IF; RETURN NULL; END");
+        out << QStringLiteral("CREATE FUNCTION quillon_log_%1() RETURNS trigger LANGUAGE plpgsql "
+                              "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ ")
+                       .arg(name) +
+                   body + QStringLiteral(" $f$");
+        out << QStringLiteral("CREATE TRIGGER quillon_log AFTER INSERT OR UPDATE OR DELETE ON %1 "
+                              "FOR EACH ROW WHEN (current_setting('quillon.bulk', true) IS "
+                              "DISTINCT FROM 'on') EXECUTE FUNCTION quillon_log_%1()")
+                   .arg(name);
+    }
+    // One entry for a bulk operation, and none for its rows.
+    const ItemSql system = ItemOf(QStringLiteral("system"), QStringLiteral("item"));
+    const ItemSql hazard = ItemOf(QStringLiteral("hazard"), QStringLiteral("item"));
+    const ItemSql event = ItemOf(QStringLiteral("event"), QStringLiteral("item"));
+    const auto pick = [](const QString& a, const QString& b, const QString& c)
+    {
+        return QStringLiteral("CASE kind WHEN 'hazard' THEN %2 WHEN 'event' THEN %3 ELSE %1 END")
+            .arg(a, b, c);
+    };
+    out << QStringLiteral("CREATE FUNCTION quillon_log_operation(kind text, item integer, what "
+                          "text, old_value text, new_value text) RETURNS integer LANGUAGE plpgsql "
+                          "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ BEGIN ") +
+               LogColumns + QStringLiteral("SELECT ") + Now(e) + QStringLiteral(", ") + User(e) +
+               QStringLiteral(", p.Top_ID, p.Name, p.Version, kind, item, ") +
+               pick(system.name, hazard.name, event.name) +
+               QStringLiteral(", coalesce(p.Path, '') || coalesce(") +
+               pick(system.tail, hazard.tail, event.tail) +
+               QStringLiteral(", ''), what, old_value, new_value, ") + SessionReason(e) +
+               From(e, QStringLiteral("(SELECT 1) o"), u'(' + pick(system.system, hazard.system, event.system) + u')') +
+               QStringLiteral("; PERFORM set_config('quillon.bulk', 'on', true); RETURN 0; END $f$");
+    // The status rules, for every client.
+    QString check = QStringLiteral(
+        "CREATE FUNCTION quillon_check_status() RETURNS trigger LANGUAGE plpgsql SECURITY "
+        "DEFINER SET search_path FROM CURRENT AS $f$ DECLARE old_status text := 'Open'; BEGIN "
+        "IF TG_OP = 'DELETE' THEN IF EXISTS (SELECT 1 FROM hazard WHERE haz_id = OLD.haz_id) "
+        "THEN RAISE EXCEPTION USING MESSAGE = ") +
+                    Quote(GoesWithHazard) +
+                    QStringLiteral(
+                        ", ERRCODE = 'P0001'; END IF; RETURN OLD; END IF; IF TG_OP = 'UPDATE' "
+                        "THEN old_status := coalesce(OLD.status, 'Open'); ELSIF (SELECT xmin FROM "
+                        "hazard WHERE haz_id = NEW.haz_id) = pg_current_xact_id()::xid THEN "
+                        "RETURN NEW; END IF; ");
+    for (const Rule& rule : Rules())
+        check += QStringLiteral("IF ") + RuleSql(e, rule, QStringLiteral("old_status")) +
+                 QStringLiteral(" THEN RAISE EXCEPTION USING MESSAGE = ") + Quote(rule.message) +
+                 QStringLiteral(", ERRCODE = 'P0001'; END IF; ");
+    check += QStringLiteral(
+        "IF NEW.status = 'Closed' AND old_status <> 'Closed' THEN NEW.closed_by := session_user; "
+        "NEW.closed_at := ") +
+             Now(e) + QStringLiteral("; END IF; RETURN NEW; END $f$");
+    out << check;
+    out << QStringLiteral("CREATE TRIGGER quillon_check_status BEFORE INSERT OR UPDATE OR DELETE "
+                          "ON hazard_log FOR EACH ROW EXECUTE FUNCTION quillon_check_status()");
+    out << QStringLiteral("CREATE FUNCTION quillon_log_kept() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$f$ BEGIN RAISE EXCEPTION USING MESSAGE = ") +
+               Quote(Kept) + QStringLiteral(", ERRCODE = '42501'; END $f$");
+    out << QStringLiteral("CREATE TRIGGER quillon_log_kept BEFORE UPDATE OR DELETE ON change_log "
+                          "FOR EACH ROW EXECUTE FUNCTION quillon_log_kept()");
+    out << QStringLiteral("CREATE TRIGGER quillon_log_kept_all BEFORE TRUNCATE ON change_log FOR "
+                          "EACH STATEMENT EXECUTE FUNCTION quillon_log_kept()");
+    return out;
+}
+
+QStringList CChangeLogSql::FileSession(const QString& user)
+{
+    const Engine e = Engine::File;
+    QStringList out = {
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Quillon_Session (User TEXT, Reason TEXT, "
+                       "Bulk INTEGER)"),
+        QStringLiteral("DELETE FROM temp.Quillon_Session"),
+        QStringLiteral("INSERT INTO temp.Quillon_Session (User, Reason, Bulk) VALUES (%1, NULL, 0)")
+            .arg(Quote(user)),
+        QStringLiteral(
+            "CREATE TEMP VIEW IF NOT EXISTS Quillon_Systems AS WITH RECURSIVE up(Sys_ID, Cur, "
+            "Parent, Type, Path, Depth) AS (SELECT Sys_ID, Sys_ID, Parent_ID, Type, Sys_Name, 0 "
+            "FROM main.System UNION ALL SELECT up.Sys_ID, s.Sys_ID, s.Parent_ID, s.Type, "
+            "s.Sys_Name || ' / ' || up.Path, up.Depth + 1 FROM up JOIN main.System s ON s.Sys_ID = "
+            "up.Parent WHERE up.Type <> 0 AND up.Depth < 1000) SELECT up.Sys_ID AS Sys_ID, up.Cur "
+            "AS Top_ID, t.Sys_Name AS Name, t.Version AS Version, up.Path AS Path FROM up JOIN "
+            "main.System t ON t.Sys_ID = up.Cur WHERE up.Type = 0"),
+    };
+    const QString live = QStringLiteral("(SELECT Bulk FROM temp.Quillon_Session) = 0");
+    for (const Logged& t : LoggedTables(e))
+        for (const auto& [op, word] : {std::pair{Op::Insert, "INSERT"}, std::pair{Op::Update, "UPDATE"},
+                                      std::pair{Op::Delete, "DELETE"}})
+        {
+            QString body = Entries(e, t, op) + u';';
+            const QString reopen = Reopening(e, t, op);
+            if (!reopen.isEmpty())
+                body += u' ' + reopen + u';';
+            out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Log_%1_%2 AFTER %2 ON main.%1")
+                           .arg(t.table, QLatin1String(word)) +
+                       QStringLiteral(" WHEN ") + live + QStringLiteral(" BEGIN ") + body + QStringLiteral(" END");
+        }
+    // The status rules: each its own trigger, as a file's RAISE takes only a written message.
+    int n = 0;
+    for (const Rule& rule : Rules())
+    {
+        ++n;
+        out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Rule_%1_Update BEFORE "
+                              "UPDATE ON main.Hazard_Log WHEN ")
+                       .arg(n) +
+                   RuleSql(e, rule, QStringLiteral("coalesce(OLD.Status, 'Open')")) +
+                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + Quote(rule.message) +
+                   QStringLiteral("); END");
+        out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Rule_%1_Insert BEFORE "
+                              "INSERT ON main.Hazard_Log WHEN ")
+                       .arg(n) +
+                   u'(' + live + QStringLiteral(") AND ") +
+                   RuleSql(e, rule, QStringLiteral("'Open'")) +
+                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + Quote(rule.message) +
+                   QStringLiteral("); END");
+    }
+    out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Goes_With_Hazard BEFORE DELETE "
+                          "ON main.Hazard_Log WHEN EXISTS (SELECT 1 FROM main.Hazard WHERE Haz_ID = "
+                          "OLD.Haz_ID) BEGIN SELECT RAISE(ABORT, ") +
+               Quote(GoesWithHazard) + QStringLiteral("); END");
+    return out;
+}
+
+CSqlStatement CChangeLogSql::SetReason(Engine engine, const QString& reason)
+{
+    if (engine == Engine::File)
+        return CSqlStatement("UPDATE temp.Quillon_Session SET Reason = ")
+            .Text(reason)
+            .Sql(" WHERE 1 = 1");
+    return CSqlStatement("SELECT 0, set_config('quillon.reason', ")
+        .Text(reason)
+        .Sql(", false)");
+}
+
+QStringList CChangeLogSql::EndOfWrite(Engine engine)
+{
+    if (engine == Engine::File)
+        return {QStringLiteral("UPDATE temp.Quillon_Session SET Bulk = 0, Reason = NULL")};
+    return {QStringLiteral("SELECT 0, set_config('quillon.reason', '', false)")};
+}
+
+QList<CSqlStatement> CChangeLogSql::Operation(Engine engine, const QString& kind, qint64 id,
+                                              const QString& what, const QString& oldValue,
+                                              const QString& newValue)
+{
+    const auto text = [](CSqlStatement& s, const QString& value) -> CSqlStatement&
+    { return value.isNull() ? s.Sql("NULL") : s.Text(value); };
+    if (engine == Engine::Server)
+    {
+        CSqlStatement s("SELECT 0, quillon_log_operation(");
+        s.Text(kind).Sql(", ").Int(id).Sql(", ").Text(what).Sql(", ");
+        text(s, oldValue).Sql(", ");
+        text(s, newValue).Sql(")");
+        return {s};
+    }
+    const ItemSql item = ItemOf(kind, QString::number(id));
+    CSqlStatement s(LogColumns + QStringLiteral("SELECT ") + Now(engine) + QStringLiteral(", ") +
+                    User(engine) + QStringLiteral(", p.Top_ID, p.Name, p.Version, "));
+    s.Text(kind).Sql(", ").Int(id).Sql(QStringLiteral(", ") + item.name +
+                                       QStringLiteral(", coalesce(p.Path, '') || coalesce(") +
+                                       item.tail + QStringLiteral(", ''), "));
+    s.Text(what).Sql(", ");
+    text(s, oldValue).Sql(", ");
+    text(s, newValue).Sql(QStringLiteral(", ") + SessionReason(engine) +
+                          From(engine, QStringLiteral("(SELECT 1) o"), u'(' + item.system + u')'));
+    return {s, Silence(engine)};
+}
+
+CSqlStatement CChangeLogSql::Silence(Engine engine)
+{
+    if (engine == Engine::File)
+        return CSqlStatement("UPDATE temp.Quillon_Session SET Bulk = 1");
+    return CSqlStatement("SELECT 0, set_config('quillon.bulk', 'on', true)");
+}
+
+const QStringList& CChangeLogSql::Statuses()
+{
+    static const QStringList statuses = {QStringLiteral("Open"), QStringLiteral("Controlled"),
+                                         QStringLiteral("Closed"), QStringLiteral("Transferred"),
+                                         QStringLiteral("Obsolete")};
+    return statuses;
+}
+
+const QStringList& CChangeLogSql::MeasureStatuses()
+{
+    static const QStringList statuses = {QStringLiteral("Proposed"), QStringLiteral("Implemented"),
+                                         QStringLiteral("Verified")};
+    return statuses;
+}
+
+CSqlStatement CChangeLogSql::RuleCheck(Engine engine, qint64 hazId, const QString& to,
+                                       const QString& party, const QString& reason)
+{
+    CSqlStatement s;
+    int n = 0;
+    for (const Rule& rule : Rules())
+    {
+        if (n > 0)
+            s.Sql(" UNION ALL ");
+        s.Sql(QStringLiteral("SELECT %1, %2 WHERE ").arg(n++).arg(Quote(rule.message)));
+        Fill(
+            rule.refused, [&s](const QString& sql) { s.Sql(sql); },
+            [&](QChar token)
+            {
+                switch (token.unicode())
+                {
+                case 'F':
+                    s.Sql("coalesce((SELECT Status FROM Hazard_Log WHERE Haz_ID = ")
+                        .Int(hazId)
+                        .Sql("), 'Open')");
+                    break;
+                case 'T': s.Sql("CAST(").Text(to).Sql(" AS TEXT)"); break;
+                case 'H': s.Int(hazId); break;
+                case 'P': s.Sql("CAST(").Text(party).Sql(" AS TEXT)"); break;
+                case 'R': s.Sql("CAST(").Text(reason).Sql(" AS TEXT)"); break;
+                default: s.Sql(Reviewer(engine)); break;
+                }
+            });
+    }
+    return s;
+}
+
+QString CChangeLogSql::ReopenReason()
+{
+    return Reopen;
+}
