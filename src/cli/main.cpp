@@ -28,6 +28,10 @@
     X(Uncertainty)                                                                                 \
     X(Importance)                                                                                  \
     X(NewVersion)                                                                                  \
+    X(Log)                                                                                         \
+    X(HazardLog)                                                                                   \
+    X(Status)                                                                                      \
+    X(Measure)                                                                                     \
     X(Grant)                                                                                       \
     X(Migrate)
 

@@ -15,6 +15,7 @@ struct Field
     QString value;  // SQL: its text
     QString raw;    // SQL: compared between OLD and NEW
     QString reason; // SQL: a reason of its own (empty: the session's)
+    QString initial = QStringLiteral("CAST(NULL AS TEXT)"); // SQL: its text before a first row
 };
 
 // A table whose rows are logged. Every SQL text names the row R.
@@ -159,7 +160,7 @@ QList<Logged> LoggedTables(Engine engine)
          HazardName.arg(QStringLiteral("R.Haz_ID")), HazardSystem.arg(QStringLiteral("R.Haz_ID")),
          QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")), true,
          {{QStringLiteral("'status'"), QStringLiteral("R.Status"), QStringLiteral("R.Status"),
-           QStringLiteral("nullif(R.Status_Reason, '')")},
+           QStringLiteral("nullif(R.Status_Reason, '')"), QStringLiteral("'Open'")},
           {QStringLiteral("'owner'"), QStringLiteral("R.Owner"), QStringLiteral("R.Owner"), {}},
           {QStringLiteral("'party'"), QStringLiteral("R.Party"), QStringLiteral("R.Party"), {}}},
          {},
@@ -209,13 +210,15 @@ QString FieldRows(Engine engine, const Logged& t, Op op)
     for (const Field& f : t.fields)
     {
         const QString label = WithRow(f.name, op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW"));
-        const QString oldValue = op == Op::Insert ? none : WithRow(f.value, QStringLiteral("OLD"));
+        const QString oldValue = op == Op::Insert ? f.initial : WithRow(f.value, QStringLiteral("OLD"));
         const QString newValue = op == Op::Delete ? none : WithRow(f.value, QStringLiteral("NEW"));
         const QString changed =
             op == Op::Update ? u'(' + WithRow(f.raw, QStringLiteral("OLD")) + Differs(engine) +
                                    WithRow(f.raw, QStringLiteral("NEW")) + u')'
-            : op == Op::Insert ? u'(' + newValue + QStringLiteral(" IS NOT NULL)")
-                               : u'(' + oldValue + QStringLiteral(" IS NOT NULL)");
+            // A first or last row: its values that say something.
+            : op == Op::Insert ? QStringLiteral("(nullif(") + newValue + QStringLiteral(", '') IS NOT NULL AND ") +
+                                     newValue + Differs(engine) + f.initial + u')'
+                               : QStringLiteral("(nullif(") + oldValue + QStringLiteral(", '') IS NOT NULL)");
         const QString reason =
             f.reason.isEmpty() || op == Op::Delete ? none : WithRow(f.reason, QStringLiteral("NEW"));
         rows << QStringLiteral("SELECT ") + label + QStringLiteral(" AS Field, ") + oldValue +

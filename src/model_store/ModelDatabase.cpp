@@ -65,7 +65,13 @@ bool CModelDatabase::Open(const QString& path)
 bool CModelDatabase::SetChangeReason(const QString& reason)
 {
     if (m_Connection->IsServer())
-        return m_Connection->Execute(CChangeLogSql::SetReason(CChangeLogSql::Engine::Server, reason));
+        // Not a write of the store: a reviewer's session takes it too.
+        return ServerDecides(
+            [&]
+            {
+                return m_Connection->Execute(
+                    CChangeLogSql::SetReason(CChangeLogSql::Engine::Server, reason));
+            });
     return !m_FileLog ||
            m_Connection->Execute(CChangeLogSql::SetReason(CChangeLogSql::Engine::File, reason));
 }

@@ -227,5 +227,6 @@ template <class Record, class ReadRow>
 bool CModelDatabase::Select(const CSqlStatement& statement, int columns, QList<Record>& list,
                             ReadRow readRow)
 {
-    return m_Connection->Select(statement, columns, list, readRow);
+    // Rows in bulk: on the engine's own interface or in the server's binary format.
+    return m_Connection->Select(statement, columns, list, readRow, readRow);
 }

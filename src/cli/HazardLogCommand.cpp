@@ -1,0 +1,144 @@
+#include "cli/CliCommand.h"
+#include "cli/HazardLogOutput.h"
+#include "cli/SystemLookup.h"
+
+#include "common/NumberText.h"
+#include "common/Prompter.h"
+#include "model_edit/ApplicationState.h"
+#include "model_edit/HazardLog.h"
+#include "model_store/ModelDatabase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace
+{
+const char* const HazardLogUsage = "hazard-log NAME [--version N] [--format text|json|csv]";
+
+qsizetype Done(const CHazardLog::Hazard& h)
+{
+    return std::count_if(h.measures.begin(), h.measures.end(),
+                         [](const CHazardLog::Measure& m)
+                         { return m.status == QLatin1String("Verified"); });
+}
+
+QString Percent(double share)
+{
+    return FormatFixed(share * 100.0, 1) + u'%';
+}
+
+QByteArray Text(const QList<CHazardLog::Hazard>& hazards)
+{
+    QByteArray out;
+    for (const CHazardLog::Hazard& h : hazards)
+    {
+        QString line = h.label + QStringLiteral(" = ") + h.name + QStringLiteral("  ") + h.status;
+        if (!h.party.isEmpty() && h.status == QLatin1String("Transferred"))
+            line += QStringLiteral(" to ") + h.party;
+        line += QStringLiteral("  owner: ") + (h.owner.isEmpty() ? QStringLiteral("-") : h.owner) +
+                QStringLiteral("  TCR ") + FormatScientific(h.tcr) + QStringLiteral(" (") +
+                Percent(h.share) + QStringLiteral(")  measures verified: %1/%2")
+                                       .arg(Done(h))
+                                       .arg(h.measures.size());
+        if (h.closed)
+            line += QStringLiteral("  closed by %1 at %2 (version %3, TCR %4, %5)")
+                        .arg(h.closed->by, h.closed->at)
+                        .arg(h.closed->version)
+                        .arg(FormatScientific(h.closed->tcr), h.closed->verdict);
+        out += line.toUtf8() + '\n';
+        for (const CHazardLog::Measure& m : h.measures)
+            out += QStringLiteral("    %1. %2  [%3]  owner: %4  evidence: %5\n")
+                       .arg(m.number)
+                       .arg(m.text, m.status, m.owner.isEmpty() ? QStringLiteral("-") : m.owner,
+                            m.evidence.isEmpty() ? QStringLiteral("-") : m.evidence)
+                       .toUtf8();
+    }
+    return out;
+}
+
+QByteArray Json(const QString& system, int version, const QList<CHazardLog::Hazard>& hazards)
+{
+    QJsonArray list;
+    for (const CHazardLog::Hazard& h : hazards)
+    {
+        QJsonArray measures;
+        for (const CHazardLog::Measure& m : h.measures)
+            measures.append(QJsonObject{{QStringLiteral("number"), m.number},
+                                        {QStringLiteral("text"), m.text},
+                                        {QStringLiteral("owner"), m.owner},
+                                        {QStringLiteral("status"), m.status},
+                                        {QStringLiteral("evidence"), m.evidence}});
+        QJsonValue closed;
+        if (h.closed)
+            closed = QJsonObject{{QStringLiteral("by"), h.closed->by},
+                                 {QStringLiteral("at"), h.closed->at},
+                                 {QStringLiteral("version"), h.closed->version},
+                                 {QStringLiteral("tcr"), h.closed->tcr},
+                                 {QStringLiteral("share"), h.closed->share},
+                                 {QStringLiteral("verdict"), h.closed->verdict}};
+        list.append(QJsonObject{{QStringLiteral("label"), h.label},
+                                {QStringLiteral("name"), h.name},
+                                {QStringLiteral("status"), h.status},
+                                {QStringLiteral("owner"), h.owner},
+                                {QStringLiteral("tcr"), h.tcr},
+                                {QStringLiteral("share"), h.share},
+                                {QStringLiteral("measures"), measures},
+                                {QStringLiteral("closed"), closed}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("system"), system},
+                                     {QStringLiteral("version"), version},
+                                     {QStringLiteral("hazards"), list}})
+        .toJson(QJsonDocument::Indented);
+}
+
+QByteArray Csv(const QList<CHazardLog::Hazard>& hazards)
+{
+    QByteArray out = HazardLogOutput::CsvLine(
+        {QStringLiteral("label"), QStringLiteral("name"), QStringLiteral("status"),
+         QStringLiteral("owner"), QStringLiteral("tcr"), QStringLiteral("share"),
+         QStringLiteral("measures verified"), QStringLiteral("measures"),
+         QStringLiteral("closed by"), QStringLiteral("closed at")});
+    for (const CHazardLog::Hazard& h : hazards)
+        out += HazardLogOutput::CsvLine(
+            {h.label, h.name, h.status, h.owner, FormatScientific(h.tcr), Percent(h.share),
+             QString::number(Done(h)), QString::number(h.measures.size()),
+             h.closed ? h.closed->by : QString(), h.closed ? h.closed->at : QString()});
+    return out;
+}
+
+// Prints the hazard log of a live system version. 0 when printed; 2 when there is no such
+// live version, or the store or the run failed.
+int HazardLog(const QStringList& args)
+{
+    CSystemArgs parsed;
+    if (!ParseSystemArgs(args, {QStringLiteral("--format")}, parsed))
+        return CCliCommand::UsageError(HazardLogUsage);
+    const QString format = parsed.options.value(QStringLiteral("--format"), QStringLiteral("text"));
+    if (!HazardLogOutput::IsFormat(format))
+        return CCliCommand::UsageError(HazardLogUsage);
+    CApplicationState state;
+    if (const int status = OpenSystemForReading(state, QStringLiteral("hazard-log"), parsed, false))
+        return status;
+    CHazardLog log(state, state.m_OpenSystemId);
+    QList<CHazardLog::Hazard> hazards;
+    if (!log.Read(hazards))
+    {
+        if (!log.Message().isEmpty())
+            CPrompter::Message(log.Message(), CPrompter::Icon::Error);
+        return CCliCommand::StoreFailed;
+    }
+    CSystemList row;
+    state.m_pModelStore->GetSystem(row, state.m_OpenSystemId);
+    const int version = row.isEmpty() ? 0 : row.front().Version;
+    HazardLogOutput::Write(format == QLatin1String("json")  ? Json(parsed.name, version, hazards)
+                           : format == QLatin1String("csv") ? Csv(hazards)
+                                                            : Text(hazards));
+    return 0;
+}
+} // namespace
+
+extern const CCliCommand g_HazardLogCommand;
+const CCliCommand g_HazardLogCommand{"hazard-log", HazardLogUsage, &HazardLog};
