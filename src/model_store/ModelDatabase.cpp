@@ -101,9 +101,11 @@ bool CModelDatabase::SilenceLog()
 
 bool CModelDatabase::ServerDecides(const std::function<bool()>& write)
 {
+    // Nested calls leave it as the outer one set it.
+    ++m_ServerDecides;
     m_Connection->SetServerDecidesWrites(true);
     const bool ok = write();
-    m_Connection->SetServerDecidesWrites(false);
+    m_Connection->SetServerDecidesWrites(--m_ServerDecides > 0);
     return ok;
 }
 

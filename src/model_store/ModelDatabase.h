@@ -221,6 +221,7 @@ private:
     bool m_Writing = false;
     // Whether this session writes the change log itself (a writable file: its session triggers).
     bool m_FileLog = false;
+    int m_ServerDecides = 0; // ServerDecides calls open
 };
 
 template <class Record, class ReadRow>
