@@ -6,11 +6,10 @@
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardLog.h"
+#include "model_exchange/JsonModelWriter.h"
+#include "model_exchange/JsonOut.h"
 #include "model_store/ModelDatabase.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -61,37 +60,55 @@ QByteArray Text(const QList<CHazardLog::Hazard>& hazards)
 
 QByteArray Json(const QString& system, int version, const QList<CHazardLog::Hazard>& hazards)
 {
-    QJsonArray list;
+    CJsonOut out;
+    out.Open('{');
+    out.String("system", system);
+    out.Integer("version", version);
+    out.Next("hazards");
+    out.Open('[');
     for (const CHazardLog::Hazard& h : hazards)
     {
-        QJsonArray measures;
+        out.Next();
+        out.Open('{');
+        out.String("label", h.label);
+        out.String("name", h.name);
+        out.String("status", h.status);
+        out.String("owner", h.owner);
+        out.Number("tcr", CJsonModelWriter::NumberText(h.tcr));
+        out.Number("share", CJsonModelWriter::NumberText(h.share));
+        out.Next("measures");
+        out.Open('[');
         for (const CHazardLog::Measure& m : h.measures)
-            measures.append(QJsonObject{{QStringLiteral("number"), m.number},
-                                        {QStringLiteral("text"), m.text},
-                                        {QStringLiteral("owner"), m.owner},
-                                        {QStringLiteral("status"), m.status},
-                                        {QStringLiteral("evidence"), m.evidence}});
-        QJsonValue closed;
-        if (h.closed)
-            closed = QJsonObject{{QStringLiteral("by"), h.closed->by},
-                                 {QStringLiteral("at"), h.closed->at},
-                                 {QStringLiteral("version"), h.closed->version},
-                                 {QStringLiteral("tcr"), h.closed->tcr},
-                                 {QStringLiteral("share"), h.closed->share},
-                                 {QStringLiteral("verdict"), h.closed->verdict}};
-        list.append(QJsonObject{{QStringLiteral("label"), h.label},
-                                {QStringLiteral("name"), h.name},
-                                {QStringLiteral("status"), h.status},
-                                {QStringLiteral("owner"), h.owner},
-                                {QStringLiteral("tcr"), h.tcr},
-                                {QStringLiteral("share"), h.share},
-                                {QStringLiteral("measures"), measures},
-                                {QStringLiteral("closed"), closed}});
+        {
+            out.Next();
+            out.Open('{');
+            out.Integer("number", m.number);
+            out.String("text", m.text);
+            out.String("owner", m.owner);
+            out.String("status", m.status);
+            out.String("evidence", m.evidence);
+            out.Close('}');
+        }
+        out.Close(']');
+        if (!h.closed)
+            out.Null("closed");
+        else
+        {
+            out.Next("closed");
+            out.Open('{');
+            out.String("by", h.closed->by);
+            out.String("at", h.closed->at);
+            out.Integer("version", h.closed->version);
+            out.Number("tcr", CJsonModelWriter::NumberText(h.closed->tcr));
+            out.Number("share", CJsonModelWriter::NumberText(h.closed->share));
+            out.String("verdict", h.closed->verdict);
+            out.Close('}');
+        }
+        out.Close('}');
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("system"), system},
-                                     {QStringLiteral("version"), version},
-                                     {QStringLiteral("hazards"), list}})
-        .toJson(QJsonDocument::Indented);
+    out.Close(']');
+    out.Close('}');
+    return out.Finished();
 }
 
 QByteArray Csv(const QList<CHazardLog::Hazard>& hazards)

@@ -5,55 +5,59 @@
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/ChangeHistory.h"
+#include "model_exchange/JsonOut.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace
 {
 const char* const LogUsage =
     "log NAME [--version N] [--since DATE] [--item LABEL] [--format text|json|csv]";
 
-QJsonValue OrNull(const QString& text)
-{
-    return text.isNull() ? QJsonValue() : QJsonValue(text);
-}
-
 QByteArray Text(const QList<CChangeHistory::Entry>& entries)
 {
-    QByteArray out;
+    QString out;
+    out.reserve(entries.size() * 160);
     for (const CChangeHistory::Entry& e : entries)
     {
-        QString line = e.at + QStringLiteral("  ") + e.user + QStringLiteral("  version ") +
-                       QString::number(e.version) + QStringLiteral("  ") + e.path +
-                       QStringLiteral("  ") + e.field;
+        out += e.at + QLatin1String("  ") + e.user + QLatin1String("  version ") +
+               QString::number(e.version) + QLatin1String("  ") + e.path + QLatin1String("  ") +
+               e.field;
         if (!e.oldValue.isNull() || !e.newValue.isNull())
-            line += QStringLiteral(": ") + e.oldValue + QStringLiteral(" -> ") + e.newValue;
+            out += QLatin1String(": ") + e.oldValue + QLatin1String(" -> ") + e.newValue;
         if (!e.reason.isNull())
-            line += QStringLiteral("  (") + e.reason + u')';
-        out += line.toUtf8() + '\n';
+            out += QLatin1String("  (") + e.reason + u')';
+        out += u'\n';
     }
-    return out;
+    return out.toUtf8();
 }
 
 QByteArray Json(const QList<CChangeHistory::Entry>& entries)
 {
-    QJsonArray changes;
+    CJsonOut out;
+    out.text.reserve(entries.size() * 300);
+    out.Open('{');
+    out.Next("changes");
+    out.Open('[');
     for (const CChangeHistory::Entry& e : entries)
-        changes.append(QJsonObject{{QStringLiteral("at"), e.at},
-                                   {QStringLiteral("user"), e.user},
-                                   {QStringLiteral("version"), e.version},
-                                   {QStringLiteral("item"), e.item},
-                                   {QStringLiteral("path"), e.path},
-                                   {QStringLiteral("field"), e.field},
-                                   {QStringLiteral("old"), OrNull(e.oldValue)},
-                                   {QStringLiteral("new"), OrNull(e.newValue)},
-                                   {QStringLiteral("reason"), OrNull(e.reason)}});
-    return QJsonDocument(QJsonObject{{QStringLiteral("changes"), changes}})
-        .toJson(QJsonDocument::Indented);
+    {
+        out.Next();
+        out.Open('{');
+        out.String("at", e.at);
+        out.String("user", e.user);
+        out.Integer("version", e.version);
+        out.String("item", e.item);
+        out.String("path", e.path);
+        out.String("field", e.field);
+        out.StringOrNull("old", e.oldValue);
+        out.StringOrNull("new", e.newValue);
+        out.StringOrNull("reason", e.reason);
+        out.Close('}');
+    }
+    out.Close(']');
+    out.Close('}');
+    return out.Finished();
 }
 
 QByteArray Csv(const QList<CChangeHistory::Entry>& entries)

@@ -5,6 +5,8 @@
 #include "model_store/RecordBinding.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace
@@ -48,8 +50,8 @@ bool CChangeHistory::Read(CModelDatabase& store, const QString& system, const Fi
         select.Sql(" AND Log_Version = ").Int(filter.version);
     if (!filter.since.isEmpty())
         select.Sql(" AND Log_At >= ").Text(filter.since);
-    QList<Entry> rows;
-    if (!store.Select(select, 12, rows,
+    const qsizetype first = entries.size();
+    if (!store.Select(select, 12, entries,
                       [](const auto& row)
                       {
                           Entry e;
@@ -70,24 +72,23 @@ bool CChangeHistory::Read(CModelDatabase& store, const QString& system, const Fi
                           return e;
                       }))
         return false;
-    entries.reserve(entries.size() + rows.size());
     const QString separator = QStringLiteral(" / ");
-    for (Entry& e : rows)
+    for (auto e = entries.begin() + first; e != entries.end(); ++e)
     {
-        e.item = e.name;
-        if (e.kind == QLatin1String("hazard"))
-        {
-            const auto label = labels.constFind(e.itemId);
-            if (label != labels.constEnd())
-            {
-                e.item = *label;
-                if (e.path.endsWith(separator + e.name))
-                    e.path = e.path.left(e.path.size() - e.name.size()) + e.item;
-            }
-        }
-        if (!filter.item.isEmpty() && e.item != filter.item && e.name != filter.item)
+        e->item = e->name;
+        if (e->kind != QLatin1String("hazard"))
             continue;
-        entries.append(std::move(e));
+        const auto label = labels.constFind(e->itemId);
+        if (label == labels.constEnd())
+            continue;
+        e->item = *label;
+        if (e->path.endsWith(separator + e->name))
+            e->path = e->path.left(e->path.size() - e->name.size()) + e->item;
     }
+    if (!filter.item.isEmpty())
+        entries.erase(std::remove_if(entries.begin() + first, entries.end(),
+                                     [&](const Entry& e)
+                                     { return e.item != filter.item && e.name != filter.item; }),
+                      entries.end());
     return true;
 }

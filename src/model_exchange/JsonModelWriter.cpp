@@ -2,123 +2,13 @@
 
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/ExchangeTreeIndex.h"
+#include "model_exchange/JsonOut.h"
 #include "model_store/System.h"
 
 #include <charconv>
 
 namespace
 {
-class CJsonOut
-{
-public:
-    QByteArray text;
-
-    void Open(char bracket)
-    {
-        text += bracket;
-        ++m_Depth;
-        m_First = true;
-    }
-    void Close(char bracket)
-    {
-        --m_Depth;
-        if (!m_First)
-            NewLine();
-        text += bracket;
-        m_First = false;
-    }
-    // Starts the next member of an object ("key": ) or item of an array (key null).
-    void Next(const char* key = nullptr)
-    {
-        if (!m_First)
-            text += ',';
-        NewLine();
-        m_First = false;
-        if (key)
-        {
-            text += '"';
-            text += key;
-            text += "\": ";
-        }
-    }
-    void String(const char* key, const QString& value)
-    {
-        Next(key);
-        Quote(value);
-    }
-    void Number(const char* key, QByteArray number)
-    {
-        Next(key);
-        text += number;
-    }
-    void Null(const char* key)
-    {
-        Next(key);
-        text += "null";
-    }
-    void Index(const char* key, int index)
-    {
-        if (index < 0)
-            Null(key);
-        else
-            Number(key, QByteArray::number(index));
-    }
-
-private:
-    void NewLine()
-    {
-        text += '\n';
-        text += QByteArray(2 * m_Depth, ' ');
-    }
-    void Quote(const QString& value)
-    {
-        static const char hex[] = "0123456789abcdef";
-        text += '"';
-        const QByteArray utf8 = value.toUtf8();
-        for (const char c : utf8)
-        {
-            const auto u = static_cast<unsigned char>(c);
-            switch (c)
-            {
-            case '"':
-                text += "\\\"";
-                break;
-            case '\\':
-                text += "\\\\";
-                break;
-            case '\n':
-                text += "\\n";
-                break;
-            case '\r':
-                text += "\\r";
-                break;
-            case '\t':
-                text += "\\t";
-                break;
-            case '\b':
-                text += "\\b";
-                break;
-            case '\f':
-                text += "\\f";
-                break;
-            default:
-                if (u < 0x20)
-                {
-                    text += "\\u00";
-                    text += hex[u >> 4];
-                    text += hex[u & 15];
-                }
-                else
-                    text += c;
-            }
-        }
-        text += '"';
-    }
-
-    int m_Depth = 0;
-    bool m_First = true;
-};
-
 void WriteRowFields(CJsonOut& out, const CExchangeModel::Row& row)
 {
     out.String("name", row.name);
