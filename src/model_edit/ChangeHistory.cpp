@@ -5,9 +5,9 @@
 #include "model_store/RecordBinding.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <QRegularExpression>
 
 namespace
 {
