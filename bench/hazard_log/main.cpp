@@ -25,8 +25,9 @@ bool MakeModel(const QString& path, int hazards, CGeneratedModel& model)
     CModelDatabase store;
     // The generated rows are no edits of anyone's: not logged.
     return store.Open(path) &&
-           InModelTransaction(store, [&]
-                              { return store.SilenceLog() && GenerateModel(store, hazards, 4, model); });
+           InModelTransaction(
+               store,
+               [&] { return store.SilenceLog() && GenerateModel(store, hazards, 4, model); });
 }
 
 // A version copy of the model's system; logOff drops this connection's logging triggers first.
@@ -36,8 +37,8 @@ CTimes TimeCopy(const QString& path, int sysId, bool logOff)
     if (!store.Open(path))
         return {};
     if (logOff)
-        for (const char* table : {"System", "Hazard", "Event", "Uncertainty", "Hazard_Log",
-                                  "Hazard_Measure"})
+        for (const char* table :
+             {"System", "Hazard", "Event", "Uncertainty", "Hazard_Log", "Hazard_Measure"})
             for (const char* op : {"INSERT", "UPDATE", "DELETE"})
                 if (!store.Execute(QStringLiteral("DROP TRIGGER temp.Log_%1_%2")
                                        .arg(QLatin1String(table), QLatin1String(op))))
@@ -140,14 +141,14 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "benchmark failed: quillon log\n");
                 return 1;
             }
-            KeepBest(qstrcmp(format, "json") == 0 ? logJson : logText,
-                     {ms, ChildrenCpuMs() - cpu});
+            KeepBest(qstrcmp(format, "json") == 0 ? logJson : logText, {ms, ChildrenCpuMs() - cpu});
         }
 
     std::printf("                                             wall ms     CPU ms\n");
     std::printf("(a) version copy, change log on:        %10.1f %10.1f\n", on.wall, on.cpu);
     std::printf("(b) version copy, change log off:       %10.1f %10.1f\n", off.wall, off.cpu);
-    std::printf("(a)/(b) = %.2f wall, %.2f CPU   goal <= 1.2\n", on.wall / off.wall, on.cpu / off.cpu);
+    std::printf("(a)/(b) = %.2f wall, %.2f CPU   goal <= 1.2\n", on.wall / off.wall,
+                on.cpu / off.cpu);
     std::printf("(c) quillon log, %d entries, json:%10.1f %10.1f   goal < 1000\n", Entries,
                 logJson.wall, logJson.cpu);
     std::printf("(d) quillon log, %d entries, text:%10.1f %10.1f   goal < 1000\n", Entries,

@@ -10,7 +10,6 @@
 #include "model_exchange/JsonOut.h"
 #include "model_store/ModelDatabase.h"
 
-
 #include <algorithm>
 
 namespace
@@ -39,9 +38,8 @@ QByteArray Text(const QList<CHazardLog::Hazard>& hazards)
             line += QStringLiteral(" to ") + h.party;
         line += QStringLiteral("  owner: ") + (h.owner.isEmpty() ? QStringLiteral("-") : h.owner) +
                 QStringLiteral("  TCR ") + FormatScientific(h.tcr) + QStringLiteral(" (") +
-                Percent(h.share) + QStringLiteral(")  measures verified: %1/%2")
-                                       .arg(Done(h))
-                                       .arg(h.measures.size());
+                Percent(h.share) +
+                QStringLiteral(")  measures verified: %1/%2").arg(Done(h)).arg(h.measures.size());
         if (h.closed)
             line += QStringLiteral("  closed by %1 at %2 (version %3, TCR %4, %5)")
                         .arg(h.closed->by, h.closed->at)

@@ -9,7 +9,6 @@
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 
-
 namespace
 {
 const char* const LogUsage =
@@ -77,10 +76,9 @@ QByteArray Csv(const QList<CChangeHistory::Entry>& entries)
 int Log(const QStringList& args)
 {
     CSystemArgs parsed;
-    if (!ParseSystemArgs(args,
-                         {QStringLiteral("--since"), QStringLiteral("--item"),
-                          QStringLiteral("--format")},
-                         parsed))
+    if (!ParseSystemArgs(
+            args, {QStringLiteral("--since"), QStringLiteral("--item"), QStringLiteral("--format")},
+            parsed))
         return CCliCommand::UsageError(LogUsage);
     const QString format = parsed.options.value(QStringLiteral("--format"), QStringLiteral("text"));
     CChangeHistory::Filter filter;

@@ -26,10 +26,10 @@ int Measure(const QStringList& args)
         !parsed.options.contains(hazard))
         return CCliCommand::UsageError(MeasureUsage);
     const auto& o = parsed.options;
-    const bool adding = o.contains(add) && !o.contains(number) && !o.contains(set) &&
-                        !o.contains(evidence);
-    const bool setting = !o.contains(add) && !o.contains(owner) && o.contains(number) &&
-                         o.contains(set);
+    const bool adding =
+        o.contains(add) && !o.contains(number) && !o.contains(set) && !o.contains(evidence);
+    const bool setting =
+        !o.contains(add) && !o.contains(owner) && o.contains(number) && o.contains(set);
     qint64 k = 0;
     if ((!adding && !setting) ||
         (setting && !CCliCommand::ReadWholeNumber(number, o.value(number), 1, 1000000, k)))
@@ -49,9 +49,9 @@ int Measure(const QStringList& args)
             CCliCommand::Print(QString::number(made));
         return status;
     }
-    return HazardLogOutput::Finish(log, log.SetMeasure(o.value(hazard), int(k), o.value(set),
-                                                       o.contains(evidence) ? o.value(evidence)
-                                                                            : QString()));
+    return HazardLogOutput::Finish(
+        log, log.SetMeasure(o.value(hazard), int(k), o.value(set),
+                            o.contains(evidence) ? o.value(evidence) : QString()));
 }
 } // namespace
 

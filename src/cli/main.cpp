@@ -68,9 +68,9 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
         QStringView plain = QStringView(text).trimmed();
         if (plain.startsWith(u'"')) // written with qDebug's quotes
             plain = plain.mid(1);
-        for (const char* raw : {"no connection to the server",
-                                "server closed the connection unexpectedly",
-                                "QSqlQuery::exec: database not open"})
+        for (const char* raw :
+             {"no connection to the server", "server closed the connection unexpectedly",
+              "QSqlQuery::exec: database not open"})
             if (plain.startsWith(QLatin1String(raw)))
                 return;
     }

@@ -20,7 +20,7 @@ public:
         int itemId = 0;
         QString item; // the label, or the name
         QString name;
-        QString path; // names from the system down, the item's label last
+        QString path;  // names from the system down, the item's label last
         QString field; // a field's name, or what was done (added, removed, saved as new version...)
         QString oldValue; // null when none
         QString newValue; // null when none

@@ -229,15 +229,15 @@ CHazardLog::Outcome CHazardLog::SetStatus(const QString& label, const QString& s
                 [&]
                 {
                     QList<QString> refusals;
-                    if (!store.Select(CChangeLogSql::RuleCheck(EngineOf(store), hazId, status,
-                                                               party, reason),
-                                      2, refusals,
-                                      [](const auto& row)
-                                      {
-                                          QString message;
-                                          CRecordBinding::Take(row, 2, message);
-                                          return message;
-                                      }))
+                    if (!store.Select(
+                            CChangeLogSql::RuleCheck(EngineOf(store), hazId, status, party, reason),
+                            2, refusals,
+                            [](const auto& row)
+                            {
+                                QString message;
+                                CRecordBinding::Take(row, 2, message);
+                                return message;
+                            }))
                         return false;
                     if (!refusals.isEmpty())
                     {
@@ -245,15 +245,15 @@ CHazardLog::Outcome CHazardLog::SetStatus(const QString& label, const QString& s
                         return false;
                     }
                     QList<int> present;
-                    if (!store.Select(
-                            CSqlStatement("SELECT Haz_ID FROM Hazard_Log WHERE Haz_ID = ").Int(hazId),
-                            1, present,
-                            [](const auto& row)
-                            {
-                                int id = 0;
-                                CRecordBinding::Take(row, 1, id);
-                                return id;
-                            }))
+                    if (!store.Select(CSqlStatement("SELECT Haz_ID FROM Hazard_Log WHERE Haz_ID = ")
+                                          .Int(hazId),
+                                      1, present,
+                                      [](const auto& row)
+                                      {
+                                          int id = 0;
+                                          CRecordBinding::Take(row, 1, id);
+                                          return id;
+                                      }))
                         return false;
                     if (!store.SetChangeReason(reason))
                         return false;
@@ -405,7 +405,7 @@ CHazardLog::Outcome CHazardLog::SetMeasure(const QString& label, int number, con
         write.Sql(", Measure_Evidence = ").Text(evidence);
     write.Sql(" WHERE Haz_ID = ").Int(hazId).Sql(" AND Measure_Number = ").Int(number);
     // A reviewer verifies measures on a server: the server decides what the role may write.
-    const bool ok = store.ServerDecides([&]
-                                        { return InModelTransaction(store, [&] { return store.Execute(write); }); });
+    const bool ok = store.ServerDecides(
+        [&] { return InModelTransaction(store, [&] { return store.Execute(write); }); });
     return ok ? Outcome::Done : Outcome::Failed;
 }

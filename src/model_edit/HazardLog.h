@@ -41,8 +41,8 @@ public:
         QString name;
         QString status; // Open when never set
         QString owner;
-        QString party;  // Transferred to
-        QString reason; // of the last change of status
+        QString party;      // Transferred to
+        QString reason;     // of the last change of status
         double tcr = 0.0;   // TCRj
         double share = 0.0; // TCRj of the system's total (0 when the total is 0)
         QList<Measure> measures;
@@ -91,7 +91,8 @@ private:
     };
     bool Run(Figures& figures);
     // The hazard of label in the version; refused with a message when there is none.
-    Outcome Find(const QString& label, int& hazId, int* index = nullptr, Figures* figures = nullptr);
+    Outcome Find(const QString& label, int& hazId, int* index = nullptr,
+                 Figures* figures = nullptr);
     Outcome Refuse(const QString& message);
     bool ReadMeasures(int hazId, QList<Measure>& measures);
 

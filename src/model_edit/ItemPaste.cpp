@@ -27,16 +27,15 @@ bool CItemPaste::Logged(const CCopiedItem& made)
 bool CItemPaste::PasteHazard(int hazId, int destination, const QString& name, int eventSysId,
                              CCopiedItem& made)
 {
-    return InModelTransaction(m_Store,
-                              [&]
-                              {
-                                  CSubtreeCopier::HazardSource source;
-                                  return m_Copier.ReadHazard(hazId, source) &&
-                                         m_Store.SilenceLog() &&
-                                         m_Copier.WriteHazard(source, destination, name, eventSysId,
-                                                              made) &&
-                                         Logged(made);
-                              });
+    return InModelTransaction(
+        m_Store,
+        [&]
+        {
+            CSubtreeCopier::HazardSource source;
+            return m_Copier.ReadHazard(hazId, source) && m_Store.SilenceLog() &&
+                   m_Copier.WriteHazard(source, destination, name, eventSysId, made) &&
+                   Logged(made);
+        });
 }
 
 bool CItemPaste::PasteSystem(int sysId, int destination, const QString& name, int eventSysId,

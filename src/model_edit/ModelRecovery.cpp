@@ -153,13 +153,13 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
 
 bool CModelRecovery::DeleteSystemForGood(int sysId)
 {
-    return InModelTransaction(
-        m_Store,
-        [&]
-        {
-            return m_Store.LogOperation(CModelDatabase::RowTable::System, sysId, RemovedForGood) &&
-                   DeleteSystemRows(sysId);
-        });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return m_Store.LogOperation(CModelDatabase::RowTable::System,
+                                                              sysId, RemovedForGood) &&
+                                         DeleteSystemRows(sysId);
+                              });
 }
 
 bool CModelRecovery::DeleteHazardForGood(int hazId)
@@ -175,11 +175,12 @@ bool CModelRecovery::DeleteHazardForGood(int hazId)
 
 bool CModelRecovery::DeleteEventForGood(int eventId)
 {
-    return InModelTransaction(
-        m_Store,
-        [&]
-        {
-            return m_Store.LogOperation(CModelDatabase::RowTable::Event, eventId, RemovedForGood) &&
-                   m_Store.DeleteUncertaintiesOfItem(eventId, false) && m_Store.DeleteEvent(eventId);
-        });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return m_Store.LogOperation(CModelDatabase::RowTable::Event,
+                                                              eventId, RemovedForGood) &&
+                                         m_Store.DeleteUncertaintiesOfItem(eventId, false) &&
+                                         m_Store.DeleteEvent(eventId);
+                              });
 }

@@ -29,8 +29,8 @@ struct Logged
     QString tail;    // what follows that row's path (" / " and names)
     bool fieldsOnly; // a row is a value of its item: added and removed rows are field changes
     QList<Field> fields;
-    QString hazard;         // the hazard whose figures the row's change moves (empty: none)
-    QStringList figures;    // the columns that do (empty with a hazard: any change)
+    QString hazard;      // the hazard whose figures the row's change moves (empty: none)
+    QStringList figures; // the columns that do (empty with a hazard: any change)
 };
 
 const QString Reopen = QStringLiteral("Reopened by itself: its figures changed.");
@@ -44,7 +44,8 @@ QString Quote(const QString& text)
 
 QString Differs(Engine engine)
 {
-    return engine == Engine::File ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS DISTINCT FROM ");
+    return engine == Engine::File ? QStringLiteral(" IS NOT ")
+                                  : QStringLiteral(" IS DISTINCT FROM ");
 }
 
 QString NumberText(Engine engine, const QString& x)
@@ -52,8 +53,8 @@ QString NumberText(Engine engine, const QString& x)
     if (engine == Engine::Server)
         return QStringLiteral("CAST(") + x + QStringLiteral(" AS TEXT)");
     // Shortest readable form without SQLite's forced ".0".
-    return QStringLiteral("CASE WHEN ") + x + QStringLiteral(" IS NULL THEN NULL ELSE printf('%.15g', ") +
-           x + QStringLiteral(") END");
+    return QStringLiteral("CASE WHEN ") + x +
+           QStringLiteral(" IS NULL THEN NULL ELSE printf('%.15g', ") + x + QStringLiteral(") END");
 }
 
 // The logged columns of a table, each under its exchange format's name. (Their kinds are known
@@ -61,10 +62,10 @@ QString NumberText(Engine engine, const QString& x)
 QList<Field> Columns(Engine engine, const std::vector<std::pair<const char*, const char*>>& names)
 {
     static const QStringList numbers = {
-        QStringLiteral("Sys_TIR"),         QStringLiteral("Haz_Duration"),
+        QStringLiteral("Sys_TIR"),          QStringLiteral("Haz_Duration"),
         QStringLiteral("Haz_ExposureTime"), QStringLiteral("Haz_Rate"),
-        QStringLiteral("Tolerable_HR"),    QStringLiteral("Event_YesProbability"),
-        QStringLiteral("Accident_Number"), QStringLiteral("Fatility")};
+        QStringLiteral("Tolerable_HR"),     QStringLiteral("Event_YesProbability"),
+        QStringLiteral("Accident_Number"),  QStringLiteral("Fatility")};
     QList<Field> fields;
     for (const auto& [column, name] : names)
     {
@@ -99,42 +100,74 @@ QList<Logged> LoggedTables(Engine engine)
         {QStringLiteral("System"),
          QStringLiteral(
              "CASE R.Type WHEN 0 THEN 'system' WHEN 1 THEN 'subsystem' ELSE 'function' END"),
-         QStringLiteral("R.Sys_ID"), QStringLiteral("R.Sys_Name"), QStringLiteral("R.Sys_ID"),
-         {}, false,
-         Columns(engine, {{"Sys_Name", "name"}, {"Sys_Title", "title"}, {"Sys_Analyst", "analyst"},
-                  {"Sys_Approvedby", "approvedBy"}, {"Sys_TIR", "aspl"}, {"Sys_Units", "units"},
-                  {"Sys_FatalityUnits", "costUnits"}, {"Sys_FunctionDesc", "description"},
-                  {"Sys_Notes", "notes"}, {"Sys_RefDoc", "referenceDocuments"},
-                  {"Sys_Date", "date"}, {"Parent_ID", "parent"}, {"Type", "type"},
-                  {"Version", "version"}, {"DeleteFlag", "deleted"},
-                  {"ProbFromDatabase", "probFromDatabase"}}),
-         {}, {}},
-        {QStringLiteral("Hazard"), QStringLiteral("'hazard'"), QStringLiteral("R.Haz_ID"),
-         QStringLiteral("R.Haz_Name"), QStringLiteral("R.System_ID"),
-         QStringLiteral("' / ' || R.Haz_Name"), false,
-         Columns(engine, {{"Haz_Name", "name"}, {"Haz_Title", "title"}, {"Haz_Analyst", "analyst"},
-                  {"Haz_Approvedby", "approvedBy"}, {"Haz_Duration", "duration"},
-                  {"Haz_ExposureTime", "exposureTime"}, {"Haz_Mitigation", "mitigation"},
-                  {"Haz_Notes", "notes"}, {"Haz_Validation", "validation"},
-                  {"Haz_Rate", "rate"}, {"Tolerable_HR", "tolerableRate"},
-                  {"System_ID", "owner"}, {"DeleteFlag", "deleted"},
-                  {"IsProbFromDatabase", "standard"}}),
+         QStringLiteral("R.Sys_ID"),
+         QStringLiteral("R.Sys_Name"),
+         QStringLiteral("R.Sys_ID"),
+         {},
+         false,
+         Columns(engine, {{"Sys_Name", "name"},
+                          {"Sys_Title", "title"},
+                          {"Sys_Analyst", "analyst"},
+                          {"Sys_Approvedby", "approvedBy"},
+                          {"Sys_TIR", "aspl"},
+                          {"Sys_Units", "units"},
+                          {"Sys_FatalityUnits", "costUnits"},
+                          {"Sys_FunctionDesc", "description"},
+                          {"Sys_Notes", "notes"},
+                          {"Sys_RefDoc", "referenceDocuments"},
+                          {"Sys_Date", "date"},
+                          {"Parent_ID", "parent"},
+                          {"Type", "type"},
+                          {"Version", "version"},
+                          {"DeleteFlag", "deleted"},
+                          {"ProbFromDatabase", "probFromDatabase"}}),
+         {},
+         {}},
+        {QStringLiteral("Hazard"),
+         QStringLiteral("'hazard'"),
+         QStringLiteral("R.Haz_ID"),
+         QStringLiteral("R.Haz_Name"),
+         QStringLiteral("R.System_ID"),
+         QStringLiteral("' / ' || R.Haz_Name"),
+         false,
+         Columns(engine, {{"Haz_Name", "name"},
+                          {"Haz_Title", "title"},
+                          {"Haz_Analyst", "analyst"},
+                          {"Haz_Approvedby", "approvedBy"},
+                          {"Haz_Duration", "duration"},
+                          {"Haz_ExposureTime", "exposureTime"},
+                          {"Haz_Mitigation", "mitigation"},
+                          {"Haz_Notes", "notes"},
+                          {"Haz_Validation", "validation"},
+                          {"Haz_Rate", "rate"},
+                          {"Tolerable_HR", "tolerableRate"},
+                          {"System_ID", "owner"},
+                          {"DeleteFlag", "deleted"},
+                          {"IsProbFromDatabase", "standard"}}),
          QStringLiteral("R.Haz_ID"),
          {QStringLiteral("Haz_Rate"), QStringLiteral("Haz_Duration"),
           QStringLiteral("IsProbFromDatabase")}},
         {QStringLiteral("Event"),
          QStringLiteral("CASE R.Event_Type WHEN 1 THEN 'accident' ELSE 'event' END"),
-         QStringLiteral("R.Event_ID"), QStringLiteral("R.Event_Name"),
+         QStringLiteral("R.Event_ID"),
+         QStringLiteral("R.Event_Name"),
          HazardSystem.arg(QStringLiteral("R.Haz_ID")),
          QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")) +
              QStringLiteral(" || ' / ' || R.Event_Name"),
          false,
-         Columns(engine, {{"Event_Name", "name"}, {"Event_Title", "title"}, {"Event_Analyst", "analyst"},
-                  {"Event_Approvedby", "approvedBy"}, {"Event_FunctionDesc", "description"},
-                  {"Event_YesProbability", "probability"}, {"Accident_Number", "interaction"},
-                  {"Fatility", "cost"}, {"Exposed", "exposed"}, {"Event_Type", "kind"},
-                  {"Event_ParentID", "parent"}, {"Event_ParentAction", "branch"},
-                  {"DeleteFlag", "deleted"}}),
+         Columns(engine, {{"Event_Name", "name"},
+                          {"Event_Title", "title"},
+                          {"Event_Analyst", "analyst"},
+                          {"Event_Approvedby", "approvedBy"},
+                          {"Event_FunctionDesc", "description"},
+                          {"Event_YesProbability", "probability"},
+                          {"Accident_Number", "interaction"},
+                          {"Fatility", "cost"},
+                          {"Exposed", "exposed"},
+                          {"Event_Type", "kind"},
+                          {"Event_ParentID", "parent"},
+                          {"Event_ParentAction", "branch"},
+                          {"DeleteFlag", "deleted"}}),
          QStringLiteral("R.Haz_ID"),
          {QStringLiteral("Event_YesProbability"), QStringLiteral("Accident_Number"),
           QStringLiteral("Fatility"), QStringLiteral("Event_Type"),
@@ -156,23 +189,31 @@ QList<Logged> LoggedTables(Engine engine)
          {{QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution, {}}},
          distributionHazard,
          {}},
-        {QStringLiteral("Hazard_Log"), QStringLiteral("'hazard'"), QStringLiteral("R.Haz_ID"),
-         HazardName.arg(QStringLiteral("R.Haz_ID")), HazardSystem.arg(QStringLiteral("R.Haz_ID")),
-         QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")), true,
+        {QStringLiteral("Hazard_Log"),
+         QStringLiteral("'hazard'"),
+         QStringLiteral("R.Haz_ID"),
+         HazardName.arg(QStringLiteral("R.Haz_ID")),
+         HazardSystem.arg(QStringLiteral("R.Haz_ID")),
+         QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")),
+         true,
          {{QStringLiteral("'status'"), QStringLiteral("R.Status"), QStringLiteral("R.Status"),
            QStringLiteral("nullif(R.Status_Reason, '')"), QStringLiteral("'Open'")},
           {QStringLiteral("'owner'"), QStringLiteral("R.Owner"), QStringLiteral("R.Owner"), {}},
           {QStringLiteral("'party'"), QStringLiteral("R.Party"), QStringLiteral("R.Party"), {}}},
          {},
          {}},
-        {QStringLiteral("Hazard_Measure"), QStringLiteral("'measure'"),
-         QStringLiteral("R.Measure_ID"), QStringLiteral("R.Measure_Text"),
+        {QStringLiteral("Hazard_Measure"),
+         QStringLiteral("'measure'"),
+         QStringLiteral("R.Measure_ID"),
+         QStringLiteral("R.Measure_Text"),
          HazardSystem.arg(QStringLiteral("R.Haz_ID")),
          QStringLiteral("' / ' || ") + HazardName.arg(QStringLiteral("R.Haz_ID")) +
              QStringLiteral(" || ") + measure,
          false,
-         Columns(engine, {{"Measure_Text", "text"}, {"Measure_Owner", "owner"},
-                  {"Measure_Status", "status"}, {"Measure_Evidence", "evidence"}}),
+         Columns(engine, {{"Measure_Text", "text"},
+                          {"Measure_Owner", "owner"},
+                          {"Measure_Status", "status"},
+                          {"Measure_Evidence", "evidence"}}),
          {},
          {}},
     };
@@ -198,7 +239,8 @@ QString FieldRows(Engine engine, const Logged& t, Op op)
     QStringList rows;
     if (!t.fieldsOnly && op != Op::Update)
     {
-        const QString name = WithRow(t.name, op == Op::Insert ? QStringLiteral("NEW") : QStringLiteral("OLD"));
+        const QString name =
+            WithRow(t.name, op == Op::Insert ? QStringLiteral("NEW") : QStringLiteral("OLD"));
         rows << (op == Op::Insert ? QStringLiteral("SELECT 'added' AS Field, %1 AS Old, %2 AS New, "
                                                    "%3 AS Changed, %1 AS Reason")
                                         .arg(none, name, yes)
@@ -209,18 +251,22 @@ QString FieldRows(Engine engine, const Logged& t, Op op)
     }
     for (const Field& f : t.fields)
     {
-        const QString label = WithRow(f.name, op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW"));
-        const QString oldValue = op == Op::Insert ? f.initial : WithRow(f.value, QStringLiteral("OLD"));
+        const QString label =
+            WithRow(f.name, op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW"));
+        const QString oldValue =
+            op == Op::Insert ? f.initial : WithRow(f.value, QStringLiteral("OLD"));
         const QString newValue = op == Op::Delete ? none : WithRow(f.value, QStringLiteral("NEW"));
         const QString changed =
             op == Op::Update ? u'(' + WithRow(f.raw, QStringLiteral("OLD")) + Differs(engine) +
                                    WithRow(f.raw, QStringLiteral("NEW")) + u')'
             // A first or last row: its values that say something.
-            : op == Op::Insert ? QStringLiteral("(nullif(") + newValue + QStringLiteral(", '') IS NOT NULL AND ") +
-                                     newValue + Differs(engine) + f.initial + u')'
-                               : QStringLiteral("(nullif(") + oldValue + QStringLiteral(", '') IS NOT NULL)");
-        const QString reason =
-            f.reason.isEmpty() || op == Op::Delete ? none : WithRow(f.reason, QStringLiteral("NEW"));
+            : op == Op::Insert
+                ? QStringLiteral("(nullif(") + newValue + QStringLiteral(", '') IS NOT NULL AND ") +
+                      newValue + Differs(engine) + f.initial + u')'
+                : QStringLiteral("(nullif(") + oldValue + QStringLiteral(", '') IS NOT NULL)");
+        const QString reason = f.reason.isEmpty() || op == Op::Delete
+                                   ? none
+                                   : WithRow(f.reason, QStringLiteral("NEW"));
         rows << QStringLiteral("SELECT ") + label + QStringLiteral(" AS Field, ") + oldValue +
                     QStringLiteral(" AS Old, ") + newValue + QStringLiteral(" AS New, ") + changed +
                     QStringLiteral(" AS Changed, ") + reason + QStringLiteral(" AS Reason");
@@ -236,18 +282,21 @@ QString Now(Engine engine)
 {
     return engine == Engine::File
                ? QStringLiteral("strftime('%Y-%m-%dT%H:%M:%SZ', 'now')")
-               : QStringLiteral("to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')");
+               : QStringLiteral(
+                     "to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')");
 }
 
 QString User(Engine engine)
 {
-    return engine == Engine::File ? QStringLiteral("q.User") : QStringLiteral("CAST(session_user AS TEXT)");
+    return engine == Engine::File ? QStringLiteral("q.User")
+                                  : QStringLiteral("CAST(session_user AS TEXT)");
 }
 
 QString SessionReason(Engine engine)
 {
-    return engine == Engine::File ? QStringLiteral("q.Reason")
-                                   : QStringLiteral("nullif(current_setting('quillon.reason', true), '')");
+    return engine == Engine::File
+               ? QStringLiteral("q.Reason")
+               : QStringLiteral("nullif(current_setting('quillon.reason', true), '')");
 }
 
 // FROM ... of an entry: the session (a file's), then source, then the path of System row system.
@@ -265,10 +314,12 @@ QString Entries(Engine engine, const Logged& t, Op op)
 {
     const QString row = op == Op::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW");
     return LogColumns + QStringLiteral("SELECT ") + Now(engine) + QStringLiteral(", ") +
-           User(engine) + QStringLiteral(", p.Top_ID, p.Name, p.Version, ") +
-           WithRow(t.kind, row) + QStringLiteral(", ") + WithRow(t.id, row) + QStringLiteral(", ") +
-           WithRow(t.name, row) + QStringLiteral(", coalesce(p.Path, '')") +
-           (t.tail.isEmpty() ? QString() : QStringLiteral(" || coalesce(") + WithRow(t.tail, row) + QStringLiteral(", '')")) +
+           User(engine) + QStringLiteral(", p.Top_ID, p.Name, p.Version, ") + WithRow(t.kind, row) +
+           QStringLiteral(", ") + WithRow(t.id, row) + QStringLiteral(", ") + WithRow(t.name, row) +
+           QStringLiteral(", coalesce(p.Path, '')") +
+           (t.tail.isEmpty() ? QString()
+                             : QStringLiteral(" || coalesce(") + WithRow(t.tail, row) +
+                                   QStringLiteral(", '')")) +
            QStringLiteral(", f.Field, f.Old, f.New, coalesce(f.Reason, ") + SessionReason(engine) +
            u')' +
            From(engine, u'(' + FieldRows(engine, t, op) + QStringLiteral(") f"),
@@ -289,7 +340,8 @@ QString Reopening(Engine engine, const Logged& t, Op op)
     {
         QStringList moved;
         for (const QString& column : t.figures)
-            moved << QStringLiteral("OLD.") + column + Differs(engine) + QStringLiteral("NEW.") + column;
+            moved << QStringLiteral("OLD.") + column + Differs(engine) + QStringLiteral("NEW.") +
+                         column;
         sql += QStringLiteral(" AND (") + moved.join(QStringLiteral(" OR ")) + u')';
     }
     return sql;
@@ -375,19 +427,31 @@ QString RuleSql(Engine engine, const Rule& rule, const QString& from)
         {
             switch (token.unicode())
             {
-            case 'F': out += from; break;
-            case 'T': out += QStringLiteral("NEW.Status"); break;
-            case 'H': out += QStringLiteral("NEW.Haz_ID"); break;
-            case 'P': out += QStringLiteral("NEW.Party"); break;
-            case 'R': out += QStringLiteral("NEW.Status_Reason"); break;
-            default: out += Reviewer(engine); break;
+            case 'F':
+                out += from;
+                break;
+            case 'T':
+                out += QStringLiteral("NEW.Status");
+                break;
+            case 'H':
+                out += QStringLiteral("NEW.Haz_ID");
+                break;
+            case 'P':
+                out += QStringLiteral("NEW.Party");
+                break;
+            case 'R':
+                out += QStringLiteral("NEW.Status_Reason");
+                break;
+            default:
+                out += Reviewer(engine);
+                break;
             }
         });
     return out;
 }
 
-const QString Kept = QStringLiteral(
-    "The change log is kept as written: its entries cannot be changed or removed.");
+const QString Kept =
+    QStringLiteral("The change log is kept as written: its entries cannot be changed or removed.");
 const QString GoesWithHazard =
     QStringLiteral("A hazard's status and measures are removed only with the hazard.");
 
@@ -405,12 +469,16 @@ ItemSql ItemOf(const QString& kind, const QString& id)
                 QStringLiteral("' / ' || ") + HazardName.arg(id)};
     if (kind == QLatin1String("event"))
     {
-        const QString hazard = QStringLiteral("(SELECT Haz_ID FROM Event WHERE Event_ID = %1)").arg(id);
-        const QString event = QStringLiteral("(SELECT Event_Name FROM Event WHERE Event_ID = %1)").arg(id);
+        const QString hazard =
+            QStringLiteral("(SELECT Haz_ID FROM Event WHERE Event_ID = %1)").arg(id);
+        const QString event =
+            QStringLiteral("(SELECT Event_Name FROM Event WHERE Event_ID = %1)").arg(id);
         return {event, HazardSystem.arg(hazard),
-                QStringLiteral("' / ' || ") + HazardName.arg(hazard) + QStringLiteral(" || ' / ' || ") + event};
+                QStringLiteral("' / ' || ") + HazardName.arg(hazard) +
+                    QStringLiteral(" || ' / ' || ") + event};
     }
-    return {QStringLiteral("(SELECT Sys_Name FROM System WHERE Sys_ID = %1)").arg(id), id, QStringLiteral("''")};
+    return {QStringLiteral("(SELECT Sys_Name FROM System WHERE Sys_ID = %1)").arg(id), id,
+            QStringLiteral("''")};
 }
 } // namespace
 
@@ -463,8 +531,8 @@ QStringList CChangeLogSql::ServerObjects()
     for (const Logged& t : LoggedTables(e))
     {
         const QString name = t.table.toLower();
-        QString body = QStringLiteral("BEGIN IF TG_OP = 'INSERT' THEN ") + Entries(e, t, Op::Insert) +
-                       u';';
+        QString body =
+            QStringLiteral("BEGIN IF TG_OP = 'INSERT' THEN ") + Entries(e, t, Op::Insert) + u';';
         if (!t.hazard.isEmpty())
             body += Reopening(e, t, Op::Insert) + u';';
         body += QStringLiteral(" ELSIF TG_OP = 'UPDATE' THEN ") + Entries(e, t, Op::Update) + u';';
@@ -501,27 +569,29 @@ QStringList CChangeLogSql::ServerObjects()
                QStringLiteral(", coalesce(p.Path, '') || coalesce(") +
                pick(system.tail, hazard.tail, event.tail) +
                QStringLiteral(", ''), what, old_value, new_value, ") + SessionReason(e) +
-               From(e, QStringLiteral("(SELECT 1) o"), u'(' + pick(system.system, hazard.system, event.system) + u')') +
-               QStringLiteral("; PERFORM set_config('quillon.bulk', 'on', true); RETURN 0; END $f$");
+               From(e, QStringLiteral("(SELECT 1) o"),
+                    u'(' + pick(system.system, hazard.system, event.system) + u')') +
+               QStringLiteral(
+                   "; PERFORM set_config('quillon.bulk', 'on', true); RETURN 0; END $f$");
     // The status rules, for every client.
-    QString check = QStringLiteral(
-        "CREATE FUNCTION quillon_check_status() RETURNS trigger LANGUAGE plpgsql SECURITY "
-        "DEFINER SET search_path FROM CURRENT AS $f$ DECLARE old_status text := 'Open'; BEGIN "
-        "IF TG_OP = 'DELETE' THEN IF EXISTS (SELECT 1 FROM hazard WHERE haz_id = OLD.haz_id) "
-        "THEN RAISE EXCEPTION USING MESSAGE = ") +
-                    Quote(GoesWithHazard) +
-                    QStringLiteral(
-                        ", ERRCODE = 'P0001'; END IF; RETURN OLD; END IF; IF TG_OP = 'UPDATE' "
-                        "THEN old_status := coalesce(OLD.status, 'Open'); ELSIF (SELECT xmin FROM "
-                        "hazard WHERE haz_id = NEW.haz_id) = pg_current_xact_id()::xid THEN "
-                        "RETURN NEW; END IF; ");
+    QString check =
+        QStringLiteral(
+            "CREATE FUNCTION quillon_check_status() RETURNS trigger LANGUAGE plpgsql SECURITY "
+            "DEFINER SET search_path FROM CURRENT AS $f$ DECLARE old_status text := 'Open'; BEGIN "
+            "IF TG_OP = 'DELETE' THEN IF EXISTS (SELECT 1 FROM hazard WHERE haz_id = OLD.haz_id) "
+            "THEN RAISE EXCEPTION USING MESSAGE = ") +
+        Quote(GoesWithHazard) +
+        QStringLiteral(", ERRCODE = 'P0001'; END IF; RETURN OLD; END IF; IF TG_OP = 'UPDATE' "
+                       "THEN old_status := coalesce(OLD.status, 'Open'); ELSIF (SELECT xmin FROM "
+                       "hazard WHERE haz_id = NEW.haz_id) = pg_current_xact_id()::xid THEN "
+                       "RETURN NEW; END IF; ");
     for (const Rule& rule : Rules())
         check += QStringLiteral("IF ") + RuleSql(e, rule, QStringLiteral("old_status")) +
                  QStringLiteral(" THEN RAISE EXCEPTION USING MESSAGE = ") + Quote(rule.message) +
                  QStringLiteral(", ERRCODE = 'P0001'; END IF; ");
-    check += QStringLiteral(
-        "IF NEW.status = 'Closed' AND old_status <> 'Closed' THEN NEW.closed_by := session_user; "
-        "NEW.closed_at := ") +
+    check += QStringLiteral("IF NEW.status = 'Closed' AND old_status <> 'Closed' THEN "
+                            "NEW.closed_by := session_user; "
+                            "NEW.closed_at := ") +
              Now(e) + QStringLiteral("; END IF; RETURN NEW; END $f$");
     out << check;
     out << QStringLiteral("CREATE TRIGGER quillon_check_status BEFORE INSERT OR UPDATE OR DELETE "
@@ -556,8 +626,9 @@ QStringList CChangeLogSql::FileSession(const QString& user)
     };
     const QString live = QStringLiteral("(SELECT Bulk FROM temp.Quillon_Session) = 0");
     for (const Logged& t : LoggedTables(e))
-        for (const auto& [op, word] : {std::pair{Op::Insert, "INSERT"}, std::pair{Op::Update, "UPDATE"},
-                                      std::pair{Op::Delete, "DELETE"}})
+        for (const auto& [op, word] :
+             {std::pair{Op::Insert, "INSERT"}, std::pair{Op::Update, "UPDATE"},
+              std::pair{Op::Delete, "DELETE"}})
         {
             QString body = Entries(e, t, op) + u';';
             const QString reopen = Reopening(e, t, op);
@@ -565,7 +636,8 @@ QStringList CChangeLogSql::FileSession(const QString& user)
                 body += u' ' + reopen + u';';
             out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Log_%1_%2 AFTER %2 ON main.%1")
                            .arg(t.table, QLatin1String(word)) +
-                       QStringLiteral(" WHEN ") + live + QStringLiteral(" BEGIN ") + body + QStringLiteral(" END");
+                       QStringLiteral(" WHEN ") + live + QStringLiteral(" BEGIN ") + body +
+                       QStringLiteral(" END");
         }
     // The status rules: each its own trigger, as a file's RAISE takes only a written message.
     int n = 0;
@@ -586,9 +658,10 @@ QStringList CChangeLogSql::FileSession(const QString& user)
                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + Quote(rule.message) +
                    QStringLiteral("); END");
     }
-    out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Goes_With_Hazard BEFORE DELETE "
-                          "ON main.Hazard_Log WHEN EXISTS (SELECT 1 FROM main.Hazard WHERE Haz_ID = "
-                          "OLD.Haz_ID) BEGIN SELECT RAISE(ABORT, ") +
+    out << QStringLiteral(
+               "CREATE TEMP TRIGGER IF NOT EXISTS Status_Goes_With_Hazard BEFORE DELETE "
+               "ON main.Hazard_Log WHEN EXISTS (SELECT 1 FROM main.Hazard WHERE Haz_ID = "
+               "OLD.Haz_ID) BEGIN SELECT RAISE(ABORT, ") +
                Quote(GoesWithHazard) + QStringLiteral("); END");
     return out;
 }
@@ -599,9 +672,7 @@ CSqlStatement CChangeLogSql::SetReason(Engine engine, const QString& reason)
         return CSqlStatement("UPDATE temp.Quillon_Session SET Reason = ")
             .Text(reason)
             .Sql(" WHERE 1 = 1");
-    return CSqlStatement("SELECT 0, set_config('quillon.reason', ")
-        .Text(reason)
-        .Sql(", false)");
+    return CSqlStatement("SELECT 0, set_config('quillon.reason', ").Text(reason).Sql(", false)");
 }
 
 QStringList CChangeLogSql::EndOfWrite(Engine engine)
@@ -633,8 +704,9 @@ QList<CSqlStatement> CChangeLogSql::Operation(Engine engine, const QString& kind
                                        item.tail + QStringLiteral(", ''), "));
     s.Text(what).Sql(", ");
     text(s, oldValue).Sql(", ");
-    text(s, newValue).Sql(QStringLiteral(", ") + SessionReason(engine) +
-                          From(engine, QStringLiteral("(SELECT 1) o"), u'(' + item.system + u')'));
+    text(s, newValue)
+        .Sql(QStringLiteral(", ") + SessionReason(engine) +
+             From(engine, QStringLiteral("(SELECT 1) o"), u'(' + item.system + u')'));
     return {s, Silence(engine)};
 }
 
@@ -681,11 +753,21 @@ CSqlStatement CChangeLogSql::RuleCheck(Engine engine, qint64 hazId, const QStrin
                         .Int(hazId)
                         .Sql("), 'Open')");
                     break;
-                case 'T': s.Sql("CAST(").Text(to).Sql(" AS TEXT)"); break;
-                case 'H': s.Int(hazId); break;
-                case 'P': s.Sql("CAST(").Text(party).Sql(" AS TEXT)"); break;
-                case 'R': s.Sql("CAST(").Text(reason).Sql(" AS TEXT)"); break;
-                default: s.Sql(Reviewer(engine)); break;
+                case 'T':
+                    s.Sql("CAST(").Text(to).Sql(" AS TEXT)");
+                    break;
+                case 'H':
+                    s.Int(hazId);
+                    break;
+                case 'P':
+                    s.Sql("CAST(").Text(party).Sql(" AS TEXT)");
+                    break;
+                case 'R':
+                    s.Sql("CAST(").Text(reason).Sql(" AS TEXT)");
+                    break;
+                default:
+                    s.Sql(Reviewer(engine));
+                    break;
                 }
             });
     }

@@ -47,8 +47,8 @@ public:
     // One entry for a bulk operation on an item (kind "system" for a System row, "hazard",
     // "event"), and no row entries for the rest of the transaction.
     static QList<CSqlStatement> Operation(Engine engine, const QString& kind, qint64 id,
-                                   const QString& what, const QString& oldValue,
-                                   const QString& newValue);
+                                          const QString& what, const QString& oldValue,
+                                          const QString& newValue);
 
     // No row entries for the rest of the transaction, and no entry for that (a migration, which
     // copies the rows and their log as they are; a copy that logs itself).

@@ -272,11 +272,10 @@ bool CDatabaseConnection::CreateFile(const QString& path, const QStringList& sch
         if (db.open())
         {
             QSqlQuery query(db);
-            ok =
-                query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                RunInTransaction(db, query,
-                                 CSchemaLadder::ForEngine(schema, false) +
-                                     CSchemaLadder::Record(CSchemaLadder::Current));
+            ok = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                 RunInTransaction(db, query,
+                                  CSchemaLadder::ForEngine(schema, false) +
+                                      CSchemaLadder::Record(CSchemaLadder::Current));
             if (!ok)
                 reason = query.lastError().text();
             query.finish();

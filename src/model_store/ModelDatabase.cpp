@@ -67,8 +67,7 @@ bool CModelDatabase::SetChangeReason(const QString& reason)
     if (m_Connection->IsServer())
         // Not a write of the store: a reviewer's session takes it too.
         return ServerDecides(
-            [&]
-            {
+            [&] {
                 return m_Connection->Execute(
                     CChangeLogSql::SetReason(CChangeLogSql::Engine::Server, reason));
             });
@@ -475,7 +474,8 @@ bool CModelDatabase::DeleteHazard(int hazId)
     return CHazardRecset(*m_Connection).DeleteWithEvents(hazId) &&
            m_Connection->Execute(
                CSqlStatement("DELETE FROM Hazard_Measure WHERE Haz_ID = ").Int(hazId)) &&
-           m_Connection->Execute(CSqlStatement("DELETE FROM Hazard_Log WHERE Haz_ID = ").Int(hazId));
+           m_Connection->Execute(
+               CSqlStatement("DELETE FROM Hazard_Log WHERE Haz_ID = ").Int(hazId));
 }
 
 bool CModelDatabase::DeleteHazardsOfSystem(int sysId)

@@ -67,7 +67,6 @@ public:
     // Follows every writing transaction from inside it (null: none).
     void SetWriteWatch(CModelWriteWatch* watch);
 
-
     // Whole rows of a model table as its layout reads them, for the rows an edit changed: those
     // that meet a condition (what follows WHERE), in identifier order; removed by identifier;
     // written back with their identifiers. Writes within one writing transaction.
@@ -106,7 +105,8 @@ public:
     template <class Record, class ReadRow>
     bool Select(const CSqlStatement& statement, int columns, QList<Record>& list, ReadRow readRow);
     // Runs a statement that writes; newId as CDatabaseConnection::Execute.
-    bool Execute(const CSqlStatement& statement, int* newId = nullptr, const char* idColumn = nullptr);
+    bool Execute(const CSqlStatement& statement, int* newId = nullptr,
+                 const char* idColumn = nullptr);
 
     // Systems, subsystems and functions
     bool AddSystem(const CSystem& system, int* newId = nullptr);

@@ -1,9 +1,9 @@
 #include "model_store/StoreMigration.h"
 
 #include "common/Prompter.h"
+#include "model_store/ChangeLogSql.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/RecordBinding.h"
-#include "model_store/ChangeLogSql.h"
 #include "model_store/TableLayout.h"
 
 #include <QScopeGuard>
@@ -86,10 +86,10 @@ bool CStoreMigration::Migrate(const Place& from, const Place& to, qint64* copied
     for (CDatabaseConnection* c : source.All())
         begun = begun && c->BeginReadTransaction();
     for (CDatabaseConnection* c : target.All())
-        begun = begun && c->BeginTransaction() &&
-                // The rows and their change log come as they were, with no entries of their own.
-                (!c->IsServer() ||
-                 c->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::Server)));
+        begun =
+            begun && c->BeginTransaction() &&
+            // The rows and their change log come as they were, with no entries of their own.
+            (!c->IsServer() || c->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::Server)));
     auto rollback = qScopeGuard(
         [&]
         {

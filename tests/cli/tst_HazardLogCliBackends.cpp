@@ -52,8 +52,7 @@ CProgramRun Quillon(const QString& folder, const QString& server, const QStringL
 
 // Runs sql on the server as role, as any client of the team could; false with the server's
 // reason.
-bool AsRole(const CServerDatabase& server, const QString& role, const QString& sql,
-            QString* error)
+bool AsRole(const CServerDatabase& server, const QString& role, const QString& sql, QString* error)
 {
     bool ok = false;
     {
@@ -106,7 +105,8 @@ void TestHazardLogCliBackends::teamWorkflowOnTheServer()
                                          "--reason", "HAZOP 12"})
                  .out,
              QStringLiteral("1\n"));
-    QCOMPARE(as(analyst, QStringList{"measure"} + h1 + QStringList{"--number", "1", "--set", "Implemented"})
+    QCOMPARE(as(analyst,
+                QStringList{"measure"} + h1 + QStringList{"--number", "1", "--set", "Implemented"})
                  .exitCode,
              0);
     QCOMPARE(as(analyst, QStringList{"status"} + h1 +
@@ -114,23 +114,24 @@ void TestHazardLogCliBackends::teamWorkflowOnTheServer()
                  .exitCode,
              0);
     // A reviewer may not add measures: the server refuses.
-    QCOMPARE(as(reviewer, QStringList{"measure"} + h1 + QStringList{"--add", "Another"}).exitCode, 2);
+    QCOMPARE(as(reviewer, QStringList{"measure"} + h1 + QStringList{"--add", "Another"}).exitCode,
+             2);
     // The reviewer verifies the measure; the analyst may not close, by quillon or directly.
-    QCOMPARE(as(reviewer, QStringList{"measure"} + h1 +
-                              QStringList{"--number", "1", "--set", "Verified", "--evidence",
-                                          "TR-1"})
-                 .exitCode,
-             0);
-    const CProgramRun analystCloses =
-        as(analyst, QStringList{"status"} + h1 + QStringList{"--set", "Closed", "--reason", "done"});
+    QCOMPARE(
+        as(reviewer, QStringList{"measure"} + h1 +
+                         QStringList{"--number", "1", "--set", "Verified", "--evidence", "TR-1"})
+            .exitCode,
+        0);
+    const CProgramRun analystCloses = as(
+        analyst, QStringList{"status"} + h1 + QStringList{"--set", "Closed", "--reason", "done"});
     QCOMPARE(analystCloses.exitCode, 1);
     QVERIFY2(analystCloses.err.contains("Only a reviewer may close a hazard."),
              qPrintable(analystCloses.err));
     QString error;
     QVERIFY(!AsRole(server, analyst, "UPDATE hazard_log SET status = 'Closed'", &error));
     QVERIFY2(error.contains("Only a reviewer may close a hazard."), qPrintable(error));
-    QCOMPARE(as(reviewer, QStringList{"status"} + h1 +
-                              QStringList{"--set", "Closed", "--reason", "reviewed"})
+    QCOMPARE(as(reviewer,
+                QStringList{"status"} + h1 + QStringList{"--set", "Closed", "--reason", "reviewed"})
                  .exitCode,
              0);
 
@@ -154,7 +155,8 @@ void TestHazardLogCliBackends::teamWorkflowOnTheServer()
     std::set<std::pair<QString, QString>> steps;
     for (const QJsonValue& c : changes)
         if (c["field"].toString() == QLatin1String("status"))
-            steps.insert({c["user"].toString(), c["new"].toString() + u'/' + c["reason"].toString()});
+            steps.insert(
+                {c["user"].toString(), c["new"].toString() + u'/' + c["reason"].toString()});
     QVERIFY(steps.count({analyst, "Controlled/implemented"}));
     QVERIFY(steps.count({reviewer, "Closed/reviewed"}));
     const CProgramRun measures = as(reviewer, {"log", kDemo, "--format", "csv"});

@@ -159,33 +159,100 @@ void TestHazardLogBackends::statusRules_data()
         QString serverRefusal;
     } cases[] = {
         {"open to controlled without measures", "", {}, "Controlled", "", "", implemented, {}},
-        {"open to controlled, one proposed", "Open", {"Implemented", "Proposed"}, "Controlled", "",
-         "", implemented, {}},
-        {"open to controlled, all implemented", "", {"Implemented", "Verified:T1"}, "Controlled",
-         "", "", {}, {}},
-        {"controlled to closed, one implemented", "Controlled", {"Verified:T1", "Implemented"},
-         "Closed", "", "", verified, reviewerCloses},
-        {"controlled to closed, no evidence", "Controlled", {"Verified: "}, "Closed", "", "",
-         verified, reviewerCloses},
-        {"controlled to closed, verified", "Controlled", {"Verified:T1"}, "Closed", "", "", {},
+        {"open to controlled, one proposed",
+         "Open",
+         {"Implemented", "Proposed"},
+         "Controlled",
+         "",
+         "",
+         implemented,
+         {}},
+        {"open to controlled, all implemented",
+         "",
+         {"Implemented", "Verified:T1"},
+         "Controlled",
+         "",
+         "",
+         {},
+         {}},
+        {"controlled to closed, one implemented",
+         "Controlled",
+         {"Verified:T1", "Implemented"},
+         "Closed",
+         "",
+         "",
+         verified,
+         reviewerCloses},
+        {"controlled to closed, no evidence",
+         "Controlled",
+         {"Verified: "},
+         "Closed",
+         "",
+         "",
+         verified,
+         reviewerCloses},
+        {"controlled to closed, verified",
+         "Controlled",
+         {"Verified:T1"},
+         "Closed",
+         "",
+         "",
+         {},
          reviewerCloses},
         {"open to closed", "Open", {"Verified:T1"}, "Closed", "", "r", notAllowed, {}},
-        {"open to transferred, no party", "Open", {}, "Transferred", "", "theirs",
-         "transferred only to a named party", {}},
-        {"open to transferred, no reason", "", {}, "Transferred", "Signalling", "",
-         "transferred only to a named party", {}},
+        {"open to transferred, no party",
+         "Open",
+         {},
+         "Transferred",
+         "",
+         "theirs",
+         "transferred only to a named party",
+         {}},
+        {"open to transferred, no reason",
+         "",
+         {},
+         "Transferred",
+         "Signalling",
+         "",
+         "transferred only to a named party",
+         {}},
         {"closed to transferred", "Closed", {}, "Transferred", "Signalling", "theirs", {}, {}},
         {"open to obsolete", "Open", {}, "Obsolete", "", "line closed", {}, reviewerObsolete},
-        {"open to obsolete, no reason", "Open", {}, "Obsolete", "", "", "Obsolete only with a reason",
+        {"open to obsolete, no reason",
+         "Open",
+         {},
+         "Obsolete",
+         "",
+         "",
+         "Obsolete only with a reason",
          reviewerObsolete},
-        {"closed to open, no reason", "Closed", {}, "Open", "", "", "reopened only with a reason", {}},
+        {"closed to open, no reason",
+         "Closed",
+         {},
+         "Open",
+         "",
+         "",
+         "reopened only with a reason",
+         {}},
         {"closed to open", "Closed", {}, "Open", "", "new data", {}, {}},
         {"controlled to open", "Controlled", {}, "Open", "", "new data", {}, {}},
         {"transferred to open", "Transferred", {}, "Open", "", "back", notAllowed, {}},
-        {"obsolete to controlled", "Obsolete", {"Verified:T1"}, "Controlled", "", "x", notAllowed,
+        {"obsolete to controlled",
+         "Obsolete",
+         {"Verified:T1"},
+         "Controlled",
+         "",
+         "x",
+         notAllowed,
          {}},
-        {"controlled to open controlled again", "Controlled", {"Implemented"}, "Controlled", "", "",
-         {}, {}},
+        {"controlled to open controlled again",
+         "Controlled",
+         {"Implemented"},
+         "Controlled",
+         "",
+         "",
+         {},
+         {}},
     };
     for (const auto& c : cases)
         for (const CTestBackend backend : {CTestBackend::Sqlite, CTestBackend::Postgres})
@@ -201,7 +268,8 @@ void TestHazardLogBackends::statusRules_data()
     // A status the program does not know is refused before any rule; the server's rule
     // refuses it too.
     for (const CTestBackend backend : {CTestBackend::Sqlite, CTestBackend::Postgres})
-        QTest::addRow("%s unknown status", backend == CTestBackend::Sqlite ? "sqlite" : "postgresql")
+        QTest::addRow("%s unknown status",
+                      backend == CTestBackend::Sqlite ? "sqlite" : "postgresql")
             << int(backend) << QStringLiteral("Open") << QStringList() << QStringLiteral("Done")
             << QString() << QStringLiteral("x") << QStringLiteral("A hazard's status is one of")
             << notAllowed;
@@ -329,7 +397,10 @@ void TestHazardLogBackends::editsAreLoggedAndReopen()
     QVERIFY(store.GetHazard(hazard, s.hazards[0]));
     switch (edit)
     {
-    case 0: hazard[0].Haz_Rate = 2e-6; QVERIFY(store.UpdateHazard(hazard[0], s.hazards[0])); break;
+    case 0:
+        hazard[0].Haz_Rate = 2e-6;
+        QVERIFY(store.UpdateHazard(hazard[0], s.hazards[0]));
+        break;
     case 1:
         hazard[0].Haz_Name = QStringLiteral("Pipe burst");
         QVERIFY(store.UpdateHazard(hazard[0], s.hazards[0]));
@@ -355,7 +426,8 @@ void TestHazardLogBackends::editsAreLoggedAndReopen()
         break;
     }
     case 5:
-        QCOMPARE(log.SetOwner(QStringLiteral("H1"), QStringLiteral("Cleo")), CHazardLog::Outcome::Done);
+        QCOMPARE(log.SetOwner(QStringLiteral("H1"), QStringLiteral("Cleo")),
+                 CHazardLog::Outcome::Done);
         break;
     default:
         QCOMPARE(log.AddMeasure(QStringLiteral("H1"), QStringLiteral("Second check"), {}),
@@ -370,8 +442,9 @@ void TestHazardLogBackends::editsAreLoggedAndReopen()
                                    [&](const CChangeHistory::Entry& e)
                                    { return e.field == field && e.kind == kind; });
     QCOMPARE(own, 1);
-    const CChangeHistory::Entry& e = *std::find_if(
-        added.begin(), added.end(), [&](const CChangeHistory::Entry& x) { return x.field == field; });
+    const CChangeHistory::Entry& e =
+        *std::find_if(added.begin(), added.end(),
+                      [&](const CChangeHistory::Entry& x) { return x.field == field; });
     QCOMPARE(e.oldValue, oldValue);
     QCOMPARE(e.oldValue.isNull(), oldValue.isNull());
     QCOMPARE(e.newValue, newValue);
@@ -382,7 +455,8 @@ void TestHazardLogBackends::editsAreLoggedAndReopen()
     QVERIFY(!e.user.isEmpty());
     QVERIFY(QDateTime::fromString(e.at, Qt::ISODate).isValid());
     // A closed hazard whose figures moved is Open again, and the log says so.
-    QCOMPARE(StoredStatus(store, s.hazards[0]), reopens ? QStringLiteral("Open") : QStringLiteral("Closed"));
+    QCOMPARE(StoredStatus(store, s.hazards[0]),
+             reopens ? QStringLiteral("Open") : QStringLiteral("Closed"));
     const auto reopened = std::count_if(added.begin(), added.end(),
                                         [](const CChangeHistory::Entry& x)
                                         {
@@ -426,8 +500,16 @@ void TestHazardLogBackends::bulkOperationsAreOneEntry()
     QCOMPARE(LogSize(store), before + 1);
     QCOMPARE(Log(store).back().field, QStringLiteral("removed for good"));
     QList<int> left;
-    QVERIFY(store.Select(CSqlStatement("SELECT 0, count(*) FROM Hazard_Log WHERE Haz_ID NOT IN (SELECT Haz_ID FROM Hazard)"),
-                         2, left, [](const auto& row) { int n = 0; CRecordBinding::Take(row, 2, n); return n; }));
+    QVERIFY(store.Select(
+        CSqlStatement(
+            "SELECT 0, count(*) FROM Hazard_Log WHERE Haz_ID NOT IN (SELECT Haz_ID FROM Hazard)"),
+        2, left,
+        [](const auto& row)
+        {
+            int n = 0;
+            CRecordBinding::Take(row, 2, n);
+            return n;
+        }));
     QCOMPARE(left.value(0), 0);
 }
 
@@ -448,9 +530,10 @@ void TestHazardLogBackends::entriesCannotBeChanged()
                                QStringLiteral("DELETE FROM Change_Log")})
     {
         QString error;
-        const bool done = backend == CTestBackend::Postgres
-                              ? db.Server()->Exec({sql}, &error)
-                              : CTestDatabases::RawExec(db.Root() + QStringLiteral("/Data/Quillon.mdb"), sql);
+        const bool done =
+            backend == CTestBackend::Postgres
+                ? db.Server()->Exec({sql}, &error)
+                : CTestDatabases::RawExec(db.Root() + QStringLiteral("/Data/Quillon.mdb"), sql);
         QVERIFY2(!done, qPrintable(sql));
     }
     QCOMPARE(LogSize(store), size);
