@@ -16,12 +16,11 @@ CItemPaste::Verdict CItemPaste::Decide(CItemKind destinationKind, CItemKind copi
     return Verdict::Refused;
 }
 
-bool CItemPaste::Logged(const CCopiedItem& made)
+bool CItemPaste::Logged(int destination, const QString& name)
 {
-    // One entry for the pasted item and everything below it.
-    return m_Store.LogOperation(made.Kind == CCopiedItem::Hazard ? CModelDatabase::RowTable::Hazard
-                                                                 : CModelDatabase::RowTable::System,
-                                made.Id, QStringLiteral("pasted"), {}, made.Label);
+    // One entry, on the part that receives the copy, for it and everything below it.
+    return m_Store.LogOperation(CModelDatabase::RowTable::System, destination,
+                                QStringLiteral("pasted"), {}, name);
 }
 
 bool CItemPaste::PasteHazard(int hazId, int destination, const QString& name, int eventSysId,
@@ -32,9 +31,8 @@ bool CItemPaste::PasteHazard(int hazId, int destination, const QString& name, in
         [&]
         {
             CSubtreeCopier::HazardSource source;
-            return m_Copier.ReadHazard(hazId, source) && m_Store.SilenceLog() &&
-                   m_Copier.WriteHazard(source, destination, name, eventSysId, made) &&
-                   Logged(made);
+            return m_Copier.ReadHazard(hazId, source) && Logged(destination, name) &&
+                   m_Copier.WriteHazard(source, destination, name, eventSysId, made);
         });
 }
 
@@ -46,10 +44,8 @@ bool CItemPaste::PasteSystem(int sysId, int destination, const QString& name, in
                               {
                                   CSubtreeCopier::SystemSource source;
                                   return m_Copier.ReadSystem(sysId, source) &&
-                                         m_Store.SilenceLog() &&
+                                         Logged(destination, name) &&
                                          m_Copier.WriteSystem(source, destination, name,
-                                                              source.row.Version, eventSysId,
-                                                              made) &&
-                                         Logged(made);
+                                                              source.row.Version, eventSysId, made);
                               });
 }

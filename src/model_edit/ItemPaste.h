@@ -34,7 +34,7 @@ public:
                      CCopiedItem& made);
 
 private:
-    bool Logged(const CCopiedItem& made);
+    bool Logged(int destination, const QString& name);
 
     CModelDatabase& m_Store;
     CSubtreeCopier m_Copier;

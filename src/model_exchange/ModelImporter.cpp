@@ -88,9 +88,8 @@ bool CModelImporter::Write(const CExchangeModel& model)
     for (const CSystem& row : latest)
         highest = std::max(highest, row.Version);
     m_Version = highest + 1;
-    // One entry for the whole import.
-    if (!m_Store.SilenceLog() ||
-        !m_Store.AddSystem(SystemOf(model.system, 0, m_Version), &m_SystemId) ||
+    // The new system's entry, then one for the rest of the import.
+    if (!m_Store.AddSystem(SystemOf(model.system, 0, m_Version), &m_SystemId) ||
         !m_Store.LogOperation(CModelDatabase::RowTable::System, m_SystemId,
                               QStringLiteral("imported"), {}, QString::number(m_Version)))
         return false;

@@ -452,6 +452,9 @@ QString RuleSql(Engine engine, const Rule& rule, const QString& from)
 
 const QString Kept =
     QStringLiteral("The change log is kept as written: its entries cannot be changed or removed.");
+const QString Unlogged = QStringLiteral(
+    "Changes of the model are written to the change log: only a bulk operation that has its "
+    "own entry may leave its rows without entries.");
 const QString GoesWithHazard =
     QStringLiteral("A hazard's status and measures are removed only with the hazard.");
 
@@ -490,8 +493,11 @@ QStringList CChangeLogSql::Tables()
             "VARCHAR(40), Log_User VARCHAR(199), Top_ID INTEGER, Log_System VARCHAR(199), "
             "Log_Version INTEGER, Item_Kind VARCHAR(40), Item_ID INTEGER, Item_Name VARCHAR(199), "
             "Item_Path TEXT, Log_Field VARCHAR(80), Old_Value TEXT, New_Value TEXT, Log_Reason "
-            "TEXT)"),
+            "TEXT, Log_Xact VARCHAR(40))"),
         QStringLiteral("CREATE INDEX Change_Log_System ON Change_Log (Log_System, Log_Version)"),
+        // A server's bulk operations name their transaction (see ServerObjects).
+        QStringLiteral("CREATE INDEX Change_Log_Xact ON Change_Log (Log_Xact) WHERE Log_Xact IS "
+                       "NOT NULL"),
         // No row: Open, without an owner. Closed_* keep the last closing.
         QStringLiteral(
             "CREATE TABLE Hazard_Log (Haz_ID INTEGER PRIMARY KEY, Status VARCHAR(20), Owner "
@@ -551,6 +557,22 @@ QStringList CChangeLogSql::ServerObjects()
                               "DISTINCT FROM 'on') EXECUTE FUNCTION quillon_log_%1()")
                    .arg(name);
     }
+    // Rows go unlogged only in a transaction whose bulk operation has its entry, or for the
+    // tables' owner (a migration copies rows and log as they are): a role that only sets the
+    // setting is refused.
+    out << QStringLiteral(
+               "CREATE FUNCTION quillon_check_silence() RETURNS trigger LANGUAGE plpgsql SECURITY "
+               "DEFINER SET search_path FROM CURRENT AS $f$ BEGIN IF NOT EXISTS (SELECT 1 FROM "
+               "change_log WHERE log_xact = CAST(pg_current_xact_id() AS TEXT)) AND NOT "
+               "pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = "
+               "'change_log'::regclass), 'MEMBER') THEN RAISE EXCEPTION USING MESSAGE = ") +
+               Quote(Unlogged) +
+               QStringLiteral(", ERRCODE = '42501'; END IF; RETURN NULL; END $f$");
+    for (const Logged& t : LoggedTables(e))
+        out << QStringLiteral("CREATE TRIGGER quillon_silence AFTER INSERT OR UPDATE OR DELETE ON "
+                              "%1 FOR EACH STATEMENT WHEN (current_setting('quillon.bulk', true) = "
+                              "'on') EXECUTE FUNCTION quillon_check_silence()")
+                   .arg(t.table.toLower());
     // One entry for a bulk operation, and none for its rows.
     const ItemSql system = ItemOf(QStringLiteral("system"), QStringLiteral("item"));
     const ItemSql hazard = ItemOf(QStringLiteral("hazard"), QStringLiteral("item"));
@@ -560,15 +582,19 @@ QStringList CChangeLogSql::ServerObjects()
         return QStringLiteral("CASE kind WHEN 'hazard' THEN %2 WHEN 'event' THEN %3 ELSE %1 END")
             .arg(a, b, c);
     };
+    QString operationColumns = LogColumns;
+    operationColumns.replace(QStringLiteral("Log_Reason)"),
+                             QStringLiteral("Log_Reason, Log_Xact)"));
     out << QStringLiteral("CREATE FUNCTION quillon_log_operation(kind text, item integer, what "
                           "text, old_value text, new_value text) RETURNS integer LANGUAGE plpgsql "
                           "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ BEGIN ") +
-               LogColumns + QStringLiteral("SELECT ") + Now(e) + QStringLiteral(", ") + User(e) +
-               QStringLiteral(", p.Top_ID, p.Name, p.Version, kind, item, ") +
+               operationColumns + QStringLiteral("SELECT ") + Now(e) + QStringLiteral(", ") +
+               User(e) + QStringLiteral(", p.Top_ID, p.Name, p.Version, kind, item, ") +
                pick(system.name, hazard.name, event.name) +
                QStringLiteral(", coalesce(p.Path, '') || coalesce(") +
                pick(system.tail, hazard.tail, event.tail) +
                QStringLiteral(", ''), what, old_value, new_value, ") + SessionReason(e) +
+               QStringLiteral(", CAST(pg_current_xact_id() AS TEXT)") +
                From(e, QStringLiteral("(SELECT 1) o"),
                     u'(' + pick(system.system, hazard.system, event.system) + u')') +
                QStringLiteral(

@@ -95,8 +95,9 @@ public:
     // the rows it writes for the rest of the transaction add none.
     bool LogOperation(RowTable table, int id, const QString& what, const QString& oldValue = {},
                       const QString& newValue = {});
-    // Silences the row entries for the rest of the transaction without an entry (a migration
-    // copying rows as they were).
+    // Silences the row entries for the rest of the transaction without an entry (rows written
+    // as they were, not edited: generated models, planted test rows). On a server only the
+    // tables' owner may: the server refuses everyone else's rows then.
     bool SilenceLog();
     // Runs write (its own transaction) on a server opened read-only, letting the server decide
     // what the role may write (a reviewer's change of status); as it is elsewhere.

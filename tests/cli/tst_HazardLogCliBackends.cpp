@@ -164,6 +164,12 @@ void TestHazardLogCliBackends::teamWorkflowOnTheServer()
                  measures.out.contains(",added,,Pipe pressure monitor,HAZOP 12"),
              qPrintable(measures.out));
 
+    // Nor leave a change of the model without its entries.
+    QVERIFY(!AsRole(server, analyst,
+                    "DO $$BEGIN PERFORM set_config('quillon.bulk', 'on', true); UPDATE hazard SET "
+                    "haz_rate = 2 * haz_rate; END$$",
+                    &error));
+    QVERIFY2(error.contains("written to the change log"), qPrintable(error));
     // No role may change or remove an entry.
     for (const QString& role : {analyst, reviewer})
         for (const QString& sql : {QStringLiteral("UPDATE change_log SET log_user = 'nobody'"),
