@@ -485,30 +485,44 @@ ItemSql ItemOf(const QString& kind, const QString& id)
 }
 } // namespace
 
+QStringList CChangeLogSql::WatchedTables()
+{
+    QStringList tables{QStringLiteral("Change_Log")};
+    for (const Logged& t : LoggedTables(Engine::File))
+        tables << t.table;
+    return tables;
+}
+
 QStringList CChangeLogSql::Tables()
 {
     return {
         QStringLiteral(
-            "CREATE TABLE Change_Log (Log_ID INTEGER PRIMARY KEY AUTOINCREMENT, Log_At "
+            "CREATE TABLE IF NOT EXISTS Change_Log (Log_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "Log_At "
             "VARCHAR(40), Log_User VARCHAR(199), Top_ID INTEGER, Log_System VARCHAR(199), "
             "Log_Version INTEGER, Item_Kind VARCHAR(40), Item_ID INTEGER, Item_Name VARCHAR(199), "
             "Item_Path TEXT, Log_Field VARCHAR(80), Old_Value TEXT, New_Value TEXT, Log_Reason "
             "TEXT, Log_Xact VARCHAR(40))"),
-        QStringLiteral("CREATE INDEX Change_Log_System ON Change_Log (Log_System, Log_Version)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS Change_Log_System ON Change_Log (Log_System, Log_Version)"),
         // A server's bulk operations name their transaction (see ServerObjects).
-        QStringLiteral("CREATE INDEX Change_Log_Xact ON Change_Log (Log_Xact) WHERE Log_Xact IS "
-                       "NOT NULL"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS Change_Log_Xact ON Change_Log (Log_Xact) WHERE Log_Xact IS "
+            "NOT NULL"),
         // No row: Open, without an owner. Closed_* keep the last closing.
         QStringLiteral(
-            "CREATE TABLE Hazard_Log (Haz_ID INTEGER PRIMARY KEY, Status VARCHAR(20), Owner "
+            "CREATE TABLE IF NOT EXISTS Hazard_Log (Haz_ID INTEGER PRIMARY KEY, Status "
+            "VARCHAR(20), Owner "
             "VARCHAR(199), Party VARCHAR(199), Status_Reason TEXT, Closed_By VARCHAR(199), "
             "Closed_At VARCHAR(40), Closed_Version INTEGER, Closed_TCR DOUBLE, Closed_Share "
             "DOUBLE, Closed_Verdict VARCHAR(199))"),
         QStringLiteral(
-            "CREATE TABLE Hazard_Measure (Measure_ID INTEGER PRIMARY KEY AUTOINCREMENT, Haz_ID "
+            "CREATE TABLE IF NOT EXISTS Hazard_Measure (Measure_ID INTEGER PRIMARY KEY "
+            "AUTOINCREMENT, Haz_ID "
             "INTEGER, Measure_Number INTEGER, Measure_Text TEXT, Measure_Owner VARCHAR(199), "
             "Measure_Status VARCHAR(20), Measure_Evidence TEXT)"),
-        QStringLiteral("CREATE INDEX Hazard_Measure_Haz_ID ON Hazard_Measure (Haz_ID)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS Hazard_Measure_Haz_ID ON Hazard_Measure (Haz_ID)"),
     };
 }
 
@@ -516,8 +530,9 @@ QStringList CChangeLogSql::FileObjects()
 {
     QStringList out;
     for (const char* op : {"UPDATE", "DELETE"})
-        out << QStringLiteral("CREATE TRIGGER Change_Log_Kept_%1 BEFORE %1 ON Change_Log BEGIN "
-                              "SELECT RAISE(ABORT, %2); END")
+        out << QStringLiteral(
+                   "CREATE TRIGGER IF NOT EXISTS Change_Log_Kept_%1 BEFORE %1 ON Change_Log BEGIN "
+                   "SELECT RAISE(ABORT, %2); END")
                    .arg(QLatin1String(op), Quote(Kept));
     return out;
 }
@@ -527,7 +542,8 @@ QStringList CChangeLogSql::ServerObjects()
     const Engine e = Engine::Server;
     QStringList out;
     out << QStringLiteral(
-        "CREATE FUNCTION quillon_system_path(sys integer) RETURNS TABLE (top_id integer, name "
+        "CREATE OR REPLACE FUNCTION quillon_system_path(sys integer) RETURNS TABLE (top_id "
+        "integer, name "
         "text, version integer, path text) LANGUAGE sql STABLE SET search_path FROM CURRENT AS "
         "$f$ WITH RECURSIVE up(id, parent, kind, path, depth) AS (SELECT sys_id, parent_id, type, "
         "sys_name, 0 FROM system WHERE sys_id = sys UNION ALL SELECT s.sys_id, s.parent_id, "
@@ -548,20 +564,23 @@ QStringList CChangeLogSql::ServerObjects()
         if (!t.hazard.isEmpty())
             body += Reopening(e, t, Op::Delete) + u';';
         body += QStringLiteral(" END IF; RETURN NULL; END");
-        out << QStringLiteral("CREATE FUNCTION quillon_log_%1() RETURNS trigger LANGUAGE plpgsql "
-                              "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ ")
+        out << QStringLiteral(
+                   "CREATE OR REPLACE FUNCTION quillon_log_%1() RETURNS trigger LANGUAGE plpgsql "
+                   "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ ")
                        .arg(name) +
                    body + QStringLiteral(" $f$");
-        out << QStringLiteral("CREATE TRIGGER quillon_log AFTER INSERT OR UPDATE OR DELETE ON %1 "
-                              "FOR EACH ROW WHEN (current_setting('quillon.bulk', true) IS "
-                              "DISTINCT FROM 'on') EXECUTE FUNCTION quillon_log_%1()")
+        out << QStringLiteral(
+                   "CREATE OR REPLACE TRIGGER quillon_log AFTER INSERT OR UPDATE OR DELETE ON %1 "
+                   "FOR EACH ROW WHEN (current_setting('quillon.bulk', true) IS "
+                   "DISTINCT FROM 'on') EXECUTE FUNCTION quillon_log_%1()")
                    .arg(name);
     }
     // Rows go unlogged only in a transaction whose bulk operation has its entry, or for the
     // tables' owner (a migration copies rows and log as they are): a role that only sets the
     // setting is refused.
     out << QStringLiteral(
-               "CREATE FUNCTION quillon_check_silence() RETURNS trigger LANGUAGE plpgsql SECURITY "
+               "CREATE OR REPLACE FUNCTION quillon_check_silence() RETURNS trigger LANGUAGE "
+               "plpgsql SECURITY "
                "DEFINER SET search_path FROM CURRENT AS $f$ BEGIN IF NOT EXISTS (SELECT 1 FROM "
                "change_log WHERE log_xact = CAST(pg_current_xact_id() AS TEXT)) AND NOT "
                "pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = "
@@ -569,9 +588,10 @@ QStringList CChangeLogSql::ServerObjects()
                Quote(Unlogged) +
                QStringLiteral(", ERRCODE = '42501'; END IF; RETURN NULL; END $f$");
     for (const Logged& t : LoggedTables(e))
-        out << QStringLiteral("CREATE TRIGGER quillon_silence AFTER INSERT OR UPDATE OR DELETE ON "
-                              "%1 FOR EACH STATEMENT WHEN (current_setting('quillon.bulk', true) = "
-                              "'on') EXECUTE FUNCTION quillon_check_silence()")
+        out << QStringLiteral(
+                   "CREATE OR REPLACE TRIGGER quillon_silence AFTER INSERT OR UPDATE OR DELETE ON "
+                   "%1 FOR EACH STATEMENT WHEN (current_setting('quillon.bulk', true) = "
+                   "'on') EXECUTE FUNCTION quillon_check_silence()")
                    .arg(t.table.toLower());
     // One entry for a bulk operation, and none for its rows.
     const ItemSql system = ItemOf(QStringLiteral("system"), QStringLiteral("item"));
@@ -585,9 +605,10 @@ QStringList CChangeLogSql::ServerObjects()
     QString operationColumns = LogColumns;
     operationColumns.replace(QStringLiteral("Log_Reason)"),
                              QStringLiteral("Log_Reason, Log_Xact)"));
-    out << QStringLiteral("CREATE FUNCTION quillon_log_operation(kind text, item integer, what "
-                          "text, old_value text, new_value text) RETURNS integer LANGUAGE plpgsql "
-                          "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ BEGIN ") +
+    out << QStringLiteral(
+               "CREATE OR REPLACE FUNCTION quillon_log_operation(kind text, item integer, what "
+               "text, old_value text, new_value text) RETURNS integer LANGUAGE plpgsql "
+               "SECURITY DEFINER SET search_path FROM CURRENT AS $f$ BEGIN ") +
                operationColumns + QStringLiteral("SELECT ") + Now(e) + QStringLiteral(", ") +
                User(e) + QStringLiteral(", p.Top_ID, p.Name, p.Version, kind, item, ") +
                pick(system.name, hazard.name, event.name) +
@@ -602,7 +623,8 @@ QStringList CChangeLogSql::ServerObjects()
     // The status rules, for every client.
     QString check =
         QStringLiteral(
-            "CREATE FUNCTION quillon_check_status() RETURNS trigger LANGUAGE plpgsql SECURITY "
+            "CREATE OR REPLACE FUNCTION quillon_check_status() RETURNS trigger LANGUAGE plpgsql "
+            "SECURITY "
             "DEFINER SET search_path FROM CURRENT AS $f$ DECLARE old_status text := 'Open'; BEGIN "
             "IF TG_OP = 'DELETE' THEN IF EXISTS (SELECT 1 FROM hazard WHERE haz_id = OLD.haz_id) "
             "THEN RAISE EXCEPTION USING MESSAGE = ") +
@@ -620,15 +642,19 @@ QStringList CChangeLogSql::ServerObjects()
                             "NEW.closed_at := ") +
              Now(e) + QStringLiteral("; END IF; RETURN NEW; END $f$");
     out << check;
-    out << QStringLiteral("CREATE TRIGGER quillon_check_status BEFORE INSERT OR UPDATE OR DELETE "
-                          "ON hazard_log FOR EACH ROW EXECUTE FUNCTION quillon_check_status()");
-    out << QStringLiteral("CREATE FUNCTION quillon_log_kept() RETURNS trigger LANGUAGE plpgsql AS "
-                          "$f$ BEGIN RAISE EXCEPTION USING MESSAGE = ") +
+    out << QStringLiteral(
+        "CREATE OR REPLACE TRIGGER quillon_check_status BEFORE INSERT OR UPDATE OR DELETE "
+        "ON hazard_log FOR EACH ROW EXECUTE FUNCTION quillon_check_status()");
+    out << QStringLiteral(
+               "CREATE OR REPLACE FUNCTION quillon_log_kept() RETURNS trigger LANGUAGE plpgsql AS "
+               "$f$ BEGIN RAISE EXCEPTION USING MESSAGE = ") +
                Quote(Kept) + QStringLiteral(", ERRCODE = '42501'; END $f$");
-    out << QStringLiteral("CREATE TRIGGER quillon_log_kept BEFORE UPDATE OR DELETE ON change_log "
-                          "FOR EACH ROW EXECUTE FUNCTION quillon_log_kept()");
-    out << QStringLiteral("CREATE TRIGGER quillon_log_kept_all BEFORE TRUNCATE ON change_log FOR "
-                          "EACH STATEMENT EXECUTE FUNCTION quillon_log_kept()");
+    out << QStringLiteral(
+        "CREATE OR REPLACE TRIGGER quillon_log_kept BEFORE UPDATE OR DELETE ON change_log "
+        "FOR EACH ROW EXECUTE FUNCTION quillon_log_kept()");
+    out << QStringLiteral(
+        "CREATE OR REPLACE TRIGGER quillon_log_kept_all BEFORE TRUNCATE ON change_log FOR "
+        "EACH STATEMENT EXECUTE FUNCTION quillon_log_kept()");
     return out;
 }
 

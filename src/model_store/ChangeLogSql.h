@@ -28,6 +28,8 @@ public:
         Server
     };
 
+    // The tables whose rows are logged, and the log's.
+    static QStringList WatchedTables();
     // The tables (SQLite's words, both engines).
     static QStringList Tables();
     // What a file holds besides: the log refuses updates and deletes.

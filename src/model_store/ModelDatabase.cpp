@@ -51,7 +51,14 @@ bool CModelDatabase::Open(const QString& path)
         return false;
     if (m_Connection->IsServer() || m_Connection->IsReadOnly())
         return true;
-    // A file's log is written by this connection's own triggers.
+    // A file's log is written by this connection's own triggers, over the tables they watch; a
+    // file without them (of another program) is left to the readers, which say what it lacks.
+    QStringList tables;
+    if (!m_Connection->TableNames(tables))
+        return true;
+    for (const QString& table : CChangeLogSql::WatchedTables())
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            return true;
     for (const QString& statement : CChangeLogSql::FileSession(SystemUser()))
         if (!m_Connection->Execute(statement))
         {

@@ -126,9 +126,15 @@ void TestStatementTexts::statementTexts_data()
            "1.234568e-07,Tolerable_HR = 0.000000e+00,IsProbFromDatabase = 1  WHERE Haz_ID =7";
     QTest::newRow("MarkHazardDeleted") << "UPDATE Hazard SET DeleteFlag = 1 WHERE Haz_ID = 7";
     QTest::newRow("RecoverHazard") << "UPDATE Hazard SET DeleteFlag = 0 WHERE Haz_ID = 7";
+    // A hazard's status and measures go with it.
     QTest::newRow("DeleteHazard")
-        << "DELETE FROM Hazard WHERE Haz_ID=7 \nDELETE FROM Event WHERE Haz_ID= 7";
-    QTest::newRow("DeleteHazardsOfSystem") << "DELETE FROM Hazard WHERE System_ID=3 ";
+        << "DELETE FROM Hazard WHERE Haz_ID=7 \nDELETE FROM Event WHERE Haz_ID= 7\nDELETE FROM "
+           "Hazard_Measure WHERE Haz_ID = 7\nDELETE FROM Hazard_Log WHERE Haz_ID = 7";
+    QTest::newRow("DeleteHazardsOfSystem")
+        << "DELETE FROM Hazard WHERE System_ID=3 \nDELETE FROM Hazard_Measure WHERE NOT EXISTS "
+           "(SELECT 1 FROM Hazard h WHERE h.Haz_ID = Hazard_Measure.Haz_ID)\nDELETE FROM "
+           "Hazard_Log WHERE NOT EXISTS (SELECT 1 FROM Hazard h WHERE h.Haz_ID = "
+           "Hazard_Log.Haz_ID)";
     QTest::newRow("GetHazard") << "SELECT * FROM Hazard where Haz_ID=7 ";
     QTest::newRow("GetHazardByName")
         << "SELECT * FROM Hazard where Haz_Name='Overspeed' and System_ID=3 ";
