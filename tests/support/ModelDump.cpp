@@ -29,7 +29,9 @@ QStringList CModelDump::Rows(const QString& path)
                 }
             }
             QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT name, seq FROM sqlite_sequence ORDER BY name"));
+            // The change log's counter moves with every write: it is no model row.
+            q.exec(QStringLiteral("SELECT name, seq FROM sqlite_sequence WHERE name <> "
+                                  "'Change_Log' ORDER BY name"));
             while (q.next())
                 rows << QStringLiteral("seq|%1|%2")
                             .arg(q.value(0).toString(), q.value(1).toString());
