@@ -299,12 +299,39 @@ QString SessionReason(Engine engine)
                : QStringLiteral("nullif(current_setting('quillon.reason', true), '')");
 }
 
+// The top System row above System row start and the name path down to start: Top_ID, Name,
+// Version, Path. The walk goes up from start alone (bounded against a looped Parent_ID), so an
+// entry costs the depth of its own row, whatever the size of the tree; the names are joined once
+// at the end rather than at every step.
+QString SystemPath(Engine engine, const QString& start)
+{
+    const QString system =
+        engine == Engine::File ? QStringLiteral("main.System") : QStringLiteral("system");
+    const QString path =
+        engine == Engine::File
+            ? QStringLiteral("(SELECT CASE WHEN count(*) = count(Name) THEN group_concat(Name, ' "
+                             "/ ') END FROM (SELECT Name FROM up ORDER BY Depth DESC))")
+            : QStringLiteral("(SELECT CASE WHEN count(*) = count(Name) THEN string_agg(Name, ' / "
+                             "' ORDER BY Depth DESC) END FROM up)");
+    return QStringLiteral("WITH RECURSIVE up(Cur, Parent, Type, Name, Depth) AS (SELECT Sys_ID, "
+                          "Parent_ID, Type, Sys_Name, 0 FROM ") +
+           system + QStringLiteral(" WHERE Sys_ID = ") + start +
+           QStringLiteral(" UNION ALL SELECT s.Sys_ID, s.Parent_ID, s.Type, s.Sys_Name, up.Depth "
+                          "+ 1 FROM up JOIN ") +
+           system +
+           QStringLiteral(" s ON s.Sys_ID = up.Parent WHERE up.Type <> 0 AND up.Depth < 100000) "
+                          "SELECT t.Cur AS Top_ID, t.Name AS Name, s.Version AS Version, ") +
+           path + QStringLiteral(" AS Path FROM up t JOIN ") + system +
+           QStringLiteral(" s ON s.Sys_ID = t.Cur WHERE t.Type = 0");
+}
+
 // FROM ... of an entry: the session (a file's), then source, then the path of System row system.
 QString From(Engine engine, const QString& source, const QString& system)
 {
     if (engine == Engine::File)
         return QStringLiteral(" FROM Quillon_Session q CROSS JOIN ") + source +
-               QStringLiteral(" LEFT JOIN Quillon_Systems p ON p.Sys_ID = ") + system;
+               QStringLiteral(" LEFT JOIN (") + SystemPath(engine, system) +
+               QStringLiteral(") p ON 1");
     return QStringLiteral(" FROM ") + source +
            QStringLiteral(" LEFT JOIN LATERAL quillon_system_path(") + system +
            QStringLiteral(") p ON true");
@@ -541,15 +568,10 @@ QStringList CChangeLogSql::ServerObjects()
 {
     const Engine e = Engine::Server;
     QStringList out;
-    out << QStringLiteral(
-        "CREATE OR REPLACE FUNCTION quillon_system_path(sys integer) RETURNS TABLE (top_id "
-        "integer, name "
-        "text, version integer, path text) LANGUAGE sql STABLE SET search_path FROM CURRENT AS "
-        "$f$ WITH RECURSIVE up(id, parent, kind, path, depth) AS (SELECT sys_id, parent_id, type, "
-        "sys_name, 0 FROM system WHERE sys_id = sys UNION ALL SELECT s.sys_id, s.parent_id, "
-        "s.type, s.sys_name || ' / ' || up.path, up.depth + 1 FROM up JOIN system s ON s.sys_id = "
-        "up.parent WHERE up.kind <> 0 AND up.depth < 1000) SELECT up.id, s.sys_name, s.version, "
-        "up.path FROM up JOIN system s ON s.sys_id = up.id WHERE up.kind = 0 LIMIT 1 $f$");
+    out << QStringLiteral("CREATE OR REPLACE FUNCTION quillon_system_path(sys integer) RETURNS "
+                          "TABLE (top_id integer, name text, version integer, path text) LANGUAGE "
+                          "sql STABLE SET search_path FROM CURRENT AS $f$ ") +
+               SystemPath(e, QStringLiteral("sys")) + QStringLiteral(" $f$");
     for (const Logged& t : LoggedTables(e))
     {
         const QString name = t.table.toLower();
@@ -667,14 +689,6 @@ QStringList CChangeLogSql::FileSession(const QString& user)
         QStringLiteral("DELETE FROM temp.Quillon_Session"),
         QStringLiteral("INSERT INTO temp.Quillon_Session (User, Reason, Bulk) VALUES (%1, NULL, 0)")
             .arg(Quote(user)),
-        QStringLiteral(
-            "CREATE TEMP VIEW IF NOT EXISTS Quillon_Systems AS WITH RECURSIVE up(Sys_ID, Cur, "
-            "Parent, Type, Path, Depth) AS (SELECT Sys_ID, Sys_ID, Parent_ID, Type, Sys_Name, 0 "
-            "FROM main.System UNION ALL SELECT up.Sys_ID, s.Sys_ID, s.Parent_ID, s.Type, "
-            "s.Sys_Name || ' / ' || up.Path, up.Depth + 1 FROM up JOIN main.System s ON s.Sys_ID = "
-            "up.Parent WHERE up.Type <> 0 AND up.Depth < 1000) SELECT up.Sys_ID AS Sys_ID, up.Cur "
-            "AS Top_ID, t.Sys_Name AS Name, t.Version AS Version, up.Path AS Path FROM up JOIN "
-            "main.System t ON t.Sys_ID = up.Cur WHERE up.Type = 0"),
     };
     const QString live = QStringLiteral("(SELECT Bulk FROM temp.Quillon_Session) = 0");
     for (const Logged& t : LoggedTables(e))
