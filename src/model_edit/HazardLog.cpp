@@ -8,6 +8,7 @@
 #include "model_store/ChangeLogSql.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/RecordBinding.h"
+#include "risk_analysis/LoadedVersion.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,19 +51,20 @@ bool CHazardLog::Run(Figures& figures)
     CModelDatabase& store = *m_State.m_pModelStore;
     CExchangeModel model;
     CModelExportReader reader(store);
-    if (!reader.Read(m_SysId, model))
+    CLoadedVersion version;
+    if (!reader.Load(m_SysId, version) || !reader.Read(version, model) || !version.Found())
     {
         m_Message = QStringLiteral("The system version could not be read from the database.");
         return false;
     }
     CVersionRun run;
-    if (!CVersionRun::HazardIds(store, m_SysId, figures.ids) || !run.Run(m_State, m_SysId, model))
+    if (!run.Run(store, version, model))
     {
-        m_Message = run.Error().isEmpty()
-                        ? QStringLiteral("The model could not be read from the database.")
-                        : run.Error();
+        m_Message = run.Error();
         return false;
     }
+    for (const CLoadedVersion::Hazard& hazard : version.Hazards())
+        figures.ids.append(hazard.row.Haz_ID);
     for (const CVersionRun::Hazard& h : run.Hazards())
     {
         figures.tcr.append(h.totalRisk);
@@ -71,13 +73,7 @@ bool CHazardLog::Run(Figures& figures)
     figures.tcr.resize(figures.ids.size(), 0.0);
     figures.aspl = model.system.aspl;
     figures.name = model.system.name;
-    CSystemList row;
-    if (!store.GetSystem(row, m_SysId) || row.isEmpty())
-    {
-        m_Message = QStringLiteral("The system version could not be read from the database.");
-        return false;
-    }
-    figures.version = row.front().Version;
+    figures.version = version.System().Version;
     return true;
 }
 

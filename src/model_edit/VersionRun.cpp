@@ -75,3 +75,13 @@ bool CVersionRun::Run(CModelDatabase& store, const CLoadedVersion& version,
     }
     return true;
 }
+
+bool CVersionRun::HazardIds(CModelDatabase& store, int sysId, QList<int>& ids)
+{
+    CLoadedVersion version;
+    if (!version.Load(store, sysId, CLoadedVersion::Read::Rows))
+        return false;
+    for (const CLoadedVersion::Hazard& hazard : version.Hazards())
+        ids.append(hazard.row.Haz_ID);
+    return true;
+}

@@ -27,6 +27,9 @@ public:
     const QList<Hazard>& Hazards() const { return m_Hazards; }
     const QString& Error() const { return m_Error; }
 
+    // The live hazards of a System row and its parts, in the run's order (H1, H2...).
+    static bool HazardIds(CModelDatabase& store, int sysId, QList<int>& ids);
+
 private:
     QList<Hazard> m_Hazards;
     QString m_Error;
