@@ -112,7 +112,21 @@ const std::array<Step, CSchemaLadder::Current>& Ladder()
         // on each of its connections; see CChangeLogSql).
         {CChangeLogSql::Tables() + Marked(CChangeLogSql::FileObjects(), false) +
              Marked(CChangeLogSql::ServerObjects(), true),
-         {}},
+         {},
+         // The roles granted before keep what `quillon grant` gives on the new tables: a writer
+         // writes statuses and measures, a reviewer changes statuses and verifies measures,
+         // every role reads the log.
+         {QStringLiteral(
+             "DO $$DECLARE r name; BEGIN FOR r IN SELECT rolname FROM pg_catalog.pg_roles WHERE "
+             "rolname NOT LIKE 'pg\\_%' AND has_table_privilege(oid, 'system', 'SELECT') AND NOT "
+             "pg_has_role(oid, (SELECT relowner FROM pg_class WHERE oid = 'system'::regclass), "
+             "'MEMBER') LOOP EXECUTE format('GRANT SELECT ON change_log, hazard_log, "
+             "hazard_measure TO %I', r); IF has_table_privilege(r, 'system', 'UPDATE') THEN "
+             "EXECUTE format('GRANT INSERT, UPDATE, DELETE ON hazard_log, hazard_measure TO %I', "
+             "r); EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO "
+             "%I', current_schema(), r); ELSE EXECUTE format('GRANT INSERT, UPDATE ON "
+             "hazard_log TO %I', r); EXECUTE format('GRANT UPDATE (measure_status, "
+             "measure_evidence) ON hazard_measure TO %I', r); END IF; END LOOP; END$$")}},
     }};
     return ladder;
 }
