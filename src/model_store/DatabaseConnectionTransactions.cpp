@@ -63,6 +63,10 @@ bool CDatabaseConnection::Begin(const QString& statement, bool write)
 
 bool CDatabaseConnection::TakeWriteLock()
 {
+    // A role the server lets only read holds no right to the writers' lock; what it may write
+    // (a hazard's status, a measure's verification) the server decides row by row.
+    if (m_ReadOnly && m_ServerDecidesWrites && IsServer())
+        return true;
     const CSqlStatement lock = m_Dialect->TryWriteLock(m_SchemaVersion);
     if (lock.Placeholders().isEmpty())
         return true;
