@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_store/ChangeLogEngine.h"
 #include "model_store/SqlStatement.h"
 
 #include <QList>
@@ -22,11 +23,7 @@
 class CChangeLogSql
 {
 public:
-    enum class Engine
-    {
-        File,
-        Server
-    };
+    using Engine = CChangeLogEngine;
 
     // The tables whose rows are logged, and the log's.
     static QStringList WatchedTables();
