@@ -136,10 +136,10 @@ bool Measure(int levels, bool wholeProcess, CFigures& f)
     if (!store.GetHazards(hazards, model.systemId) || hazards.size() != 1)
         return false;
     const int hazId = hazards.first().Haz_ID;
-    state.m_OpenSystemId = model.systemId;
-    state.m_OpenSystemName = QStringLiteral("Deep System");
-    state.m_CurrentHazardId = hazId;
-    state.m_CurrentHazardName = hazards.first().Haz_Name;
+    state.m_Session.SetOpenSystemId(model.systemId);
+    state.m_Session.SetOpenSystemName(QStringLiteral("Deep System"));
+    state.m_Session.SetCurrentHazardId(hazId);
+    state.m_Session.SetCurrentHazardName(hazards.first().Haz_Name);
 
     f.levels = levels;
     double sum = 0;
@@ -171,7 +171,8 @@ bool Measure(int levels, bool wholeProcess, CFigures& f)
                      [&]
                      {
                          CEventTreeDiagram diagram(state);
-                         diagram.BuildDiagram(state.m_CurrentHazardId, state.m_CurrentHazardName);
+                         diagram.BuildDiagram(state.m_Session.CurrentHazardId(),
+                                              state.m_Session.CurrentHazardName());
                          shapes = diagram.Layout().size();
                      });
     if (shapes == 0)

@@ -121,7 +121,7 @@ int main(int argc, char* argv[])
     int hazards = 0;
     if (!OpenBenchDataFolder(dir, state) || !Generate(*state.m_pModelStore, parts, sysId, hazards))
         return 1;
-    state.m_OpenSystemId = sysId;
+    state.m_Session.SetOpenSystemId(sysId);
     std::printf("model: %d parts, %d hazards\n", parts, hazards);
 
     CCollectingSink loaded;

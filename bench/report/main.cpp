@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     CGeneratedModel model;
     if (!GenerateModel(*state.m_pModelStore, hazards, depth, model))
         return 1;
-    state.m_OpenSystemId = model.systemId;
+    state.m_Session.SetOpenSystemId(model.systemId);
     std::printf("model: %d hazards, %d event rows, trees of depth %d\n", model.hazards,
                 model.eventRows, depth);
 

@@ -223,8 +223,8 @@ int main(int argc, char* argv[])
         return 1;
     std::printf("model: %d hazards, depth %d, %d event rows (generated in %.0f ms)\n",
                 model.hazards, depth, model.eventRows, double(timer.elapsed()));
-    state.m_OpenSystemId = model.systemId;
-    state.m_OpenSystemName = QStringLiteral("Generated System");
+    state.m_Session.SetOpenSystemId(model.systemId);
+    state.m_Session.SetOpenSystemName(QStringLiteral("Generated System"));
 
     const QString path = dir.filePath("Quillon.mdb");
     if (wholeOnly)

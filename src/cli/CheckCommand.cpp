@@ -24,7 +24,7 @@ int Check(const QStringList& args)
     if (const int status = OpenSystemForReading(state, QStringLiteral("check"), parsed))
         return status;
     QStringList findings;
-    if (!CModelCheck(*state.m_pModelStore).Check(state.m_OpenSystemId, &findings))
+    if (!CModelCheck(*state.m_pModelStore).Check(state.m_Session.OpenSystemId(), &findings))
         return CCliCommand::StoreFailed;
     for (const QString& finding : findings)
         CCliCommand::Print(CTextLine::OneLine(finding));

@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/SystemLookup.h"
 
-#include "model_edit/ApplicationState.h"
 #include "common/Prompter.h"
+#include "model_edit/ApplicationState.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionDiff.h"
 
@@ -34,7 +34,7 @@ bool ParseVersion(const QMap<QString, QString>& options, const QString& key, int
 int SystemVersionId(CApplicationState& state, const QString& name, int version)
 {
     return LookUpSystemVersion(state, QStringLiteral("diff"), name, version) == 0
-               ? state.m_OpenSystemId
+               ? state.m_Session.OpenSystemId()
                : 0;
 }
 

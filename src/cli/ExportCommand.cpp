@@ -43,13 +43,14 @@ int Export(const QStringList& args)
 
     const QString output = parsed.options.value(QStringLiteral("--output"));
     if (!output.isEmpty())
-        return CModelExchange::Export(*state.m_pModelStore, state.m_OpenSystemId, chosen, output)
+        return CModelExchange::Export(*state.m_pModelStore, state.m_Session.OpenSystemId(), chosen,
+                                      output)
                    ? 0
                    : failed();
     QByteArray bytes;
     QString error;
-    if (!CModelExchange::ExportBytes(*state.m_pModelStore, state.m_OpenSystemId, chosen, bytes,
-                                     error))
+    if (!CModelExchange::ExportBytes(*state.m_pModelStore, state.m_Session.OpenSystemId(), chosen,
+                                     bytes, error))
     {
         CPrompter::Message(error, CPrompter::Icon::Error);
         return failed();

@@ -137,7 +137,7 @@ int HazardLog(const QStringList& args)
     CApplicationState state;
     if (const int status = OpenSystemForReading(state, QStringLiteral("hazard-log"), parsed, false))
         return status;
-    CHazardLog log(state, state.m_OpenSystemId);
+    CHazardLog log(state, state.m_Session.OpenSystemId());
     QList<CHazardLog::Hazard> hazards;
     if (!log.Read(hazards))
     {
@@ -146,7 +146,7 @@ int HazardLog(const QStringList& args)
         return CCliCommand::StoreFailed;
     }
     CSystemList row;
-    state.m_pModelStore->GetSystem(row, state.m_OpenSystemId);
+    state.m_pModelStore->GetSystem(row, state.m_Session.OpenSystemId());
     const int version = row.isEmpty() ? 0 : row.front().Version;
     HazardLogOutput::Write(format == QLatin1String("json")  ? Json(parsed.name, version, hazards)
                            : format == QLatin1String("csv") ? Csv(hazards)

@@ -39,7 +39,7 @@ int Measure(const QStringList& args)
         return status;
     if (o.contains(reason) && !state.m_pModelStore->SetChangeReason(o.value(reason)))
         return CCliCommand::StoreFailed;
-    CHazardLog log(state, state.m_OpenSystemId);
+    CHazardLog log(state, state.m_Session.OpenSystemId());
     if (adding)
     {
         int made = 0;

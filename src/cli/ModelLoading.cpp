@@ -13,7 +13,7 @@ int LoadSystemModel(const CSystemArgs& args, const QString& command, const QStri
     if (const int status = OpenSystemForReading(state, command, args))
         return status;
     const CReadFailureWatch watch(*state.m_pModelStore);
-    const bool loaded = model.Load(*state.m_pModelStore, state.m_OpenSystemId);
+    const bool loaded = model.Load(*state.m_pModelStore, state.m_Session.OpenSystemId());
     if (watch.Failed())
     {
         watch.ShowDamaged(whatStopped);

@@ -27,7 +27,7 @@ int NewVersion(const QStringList& args)
     CVersionCopy copy(*state.m_pModelStore);
     CVersionCopy::Result result;
     const CReadFailureWatch watch(*state.m_pModelStore);
-    if (!copy.SaveAsNewVersion(state.m_OpenSystemId, result))
+    if (!copy.SaveAsNewVersion(state.m_Session.OpenSystemId(), result))
     {
         if (watch.Failed())
             watch.ShowDamaged(QStringLiteral("quillon new-version was stopped"));

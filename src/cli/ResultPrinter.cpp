@@ -244,8 +244,8 @@ void CResultPrinter::AddAccidentRows(const CPreparedRows& rows)
 
 void CResultPrinter::AddResultRow(const ResultRow& row)
 {
-    Add(m_Results, {m_State.m_OpenSystemName, row.VersionText, row.HazardNumber, row.HazardLabel,
-                    row.TotalRiskText});
+    Add(m_Results, {m_State.m_Session.OpenSystemName(), row.VersionText, row.HazardNumber,
+                    row.HazardLabel, row.TotalRiskText});
 }
 
 void CResultPrinter::AddAccidentRateRow(const ResultRow& row)

@@ -24,7 +24,7 @@ int Status(const QStringList& args)
     CApplicationState state;
     if (const int status = HazardLogOutput::OpenForChange(state, QStringLiteral("status"), parsed))
         return status;
-    CHazardLog log(state, state.m_OpenSystemId);
+    CHazardLog log(state, state.m_Session.OpenSystemId());
     return HazardLogOutput::Finish(
         log, log.SetStatus(parsed.options.value(hazard), parsed.options.value(set),
                            parsed.options.value(to), parsed.options.value(reason)));

@@ -31,8 +31,8 @@ int OpenSystemVersion(CApplicationState& state, const QString& name, int version
                            CPrompter::Icon::Error);
         return 2;
     }
-    state.m_OpenSystemId = chosen->Sys_ID;
-    state.m_OpenSystemName = chosen->Sys_Name;
+    state.m_Session.SetOpenSystemId(chosen->Sys_ID);
+    state.m_Session.SetOpenSystemName(chosen->Sys_Name);
     return 0;
 }
 

@@ -2,12 +2,37 @@
 
 CSessionState::CSessionState(QObject* parent) : QObject(parent) {}
 
-void CSessionState::Set(bool& field, bool value)
+template <typename T> void CSessionState::SetValue(T& field, const T& value)
 {
     if (field == value)
         return;
     field = value;
     emit Changed();
+}
+
+void CSessionState::Set(bool& field, bool value)
+{
+    SetValue(field, value);
+}
+
+void CSessionState::SetOpenSystemId(int id)
+{
+    SetValue(m_OpenSystemId, id);
+}
+
+void CSessionState::SetOpenSystemName(const QString& name)
+{
+    SetValue(m_OpenSystemName, name);
+}
+
+void CSessionState::SetCurrentHazardId(int id)
+{
+    SetValue(m_CurrentHazardId, id);
+}
+
+void CSessionState::SetCurrentHazardName(const QString& name)
+{
+    SetValue(m_CurrentHazardName, name);
 }
 
 void CSessionState::SetSystemOpen(bool open)

@@ -29,6 +29,21 @@ public:
     bool SystemOpen() const { return m_SystemOpen; }
     void SetSystemOpen(bool open);
 
+    // The system version the window works on (0 when none) and its system's name; the forms,
+    // the run and the report take it.
+    int OpenSystemId() const { return m_OpenSystemId; }
+    const QString& OpenSystemName() const { return m_OpenSystemName; }
+    void SetOpenSystemId(int id);
+    void SetOpenSystemName(const QString& name);
+    // The hazard whose event tree the editor and the diagram show (0 when none).
+    int CurrentHazardId() const { return m_CurrentHazardId; }
+    const QString& CurrentHazardName() const { return m_CurrentHazardName; }
+    void SetCurrentHazardId(int id);
+    void SetCurrentHazardName(const QString& name);
+    // The text of the tree item selected last.
+    const QString& SelectedItemText() const { return m_SelectedItemText; }
+    void SetSelectedItemText(const QString& text) { m_SelectedItemText = text; }
+
     // The system tree's selected item: a version, subsystem, function or hazard, or None.
     CItemKind SelectedKind() const { return m_SelectedKind; }
     int SelectedValue() const { return m_SelectedValue; }
@@ -92,6 +107,13 @@ signals:
 
 private:
     void Set(bool& field, bool value);
+    template <typename T> void SetValue(T& field, const T& value);
+
+    int m_OpenSystemId = 0;
+    QString m_OpenSystemName;
+    int m_CurrentHazardId = 0;
+    QString m_CurrentHazardName;
+    QString m_SelectedItemText;
 
     bool m_SystemOpen = false;
     CItemKind m_SelectedKind = CItemKind::None;

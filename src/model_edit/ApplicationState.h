@@ -11,9 +11,9 @@ class CModelDatabase;
 class CHistoryDatabase;
 class CModelUndo;
 
-// The state every part of the program shares: both databases and the open system. The GUI's
-// application object derives from it and adds the views; the command-line program and tests
-// use it as it is.
+// The state every part of the program shares: both databases and the session state (the open system
+// among it). The GUI's application object derives from it and adds the views; the command-line
+// program and tests use it as it is.
 class CApplicationState
 {
 public:
@@ -35,12 +35,8 @@ public:
     std::unique_ptr<CModelDatabase> m_pModelStore;
     std::unique_ptr<CHistoryDatabase> m_pHistoryStore;
 
-    QString m_OpenSystemName;
-    QString m_SelectedItemText;
-    QString m_CurrentHazardName;
-    int m_OpenSystemId = 0;
-    int m_CurrentHazardId = 0;
-    // The selection, copy buffer and run state the window's commands are enabled by.
+    // The open system, current hazard, selection, copy buffer and run state; the window's
+    // commands are enabled by it.
     CSessionState m_Session;
     // Keeps the system version of the selection under its number as a copy and moves it to a
     // new version number, which a form's change then goes into; false when nothing was saved.

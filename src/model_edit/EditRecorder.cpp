@@ -73,8 +73,18 @@ void CEditRecorder::Ended(bool committed)
         if (m_PendingBefore)
             m_Before = std::move(m_PendingBefore);
         if (m_PendingAfter)
+        {
+            std::optional<CRowSnapshot> earlier = std::move(m_After);
             m_After = std::move(m_PendingAfter);
+            m_PendingBefore.reset();
+            m_PendingAfter.reset();
+            if (m_Committed && m_Before)
+                m_Committed(earlier ? *earlier : *m_Before, *m_After);
+            return;
+        }
     }
     m_PendingBefore.reset();
     m_PendingAfter.reset();
+    if (!m_Recording && committed && m_Unrecorded)
+        m_Unrecorded();
 }

@@ -3,6 +3,7 @@
 #include "model_edit/ModelEdit.h"
 #include "model_store/ModelWriteWatch.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,13 @@ public:
     std::unique_ptr<CModelEdit> Finish(const QString& text);
     // What was written since Start could not be kept (a read failed, or the scope grew late).
     bool Lost() const { return m_Lost; }
+    // Told after each committed transaction while recording: the scope's rows as the last one
+    // left them (or as the first found them) and as this one left them. Whoever is told only
+    // reads the store.
+    using Committed = std::function<void(const CRowSnapshot& before, const CRowSnapshot& after)>;
+    void SetCommitted(Committed committed) { m_Committed = std::move(committed); }
+    // Told after a transaction committed while not recording.
+    void SetUnrecorded(std::function<void()> told) { m_Unrecorded = std::move(told); }
 
     bool Watching() const override { return m_Recording; }
     bool Begun() override;
@@ -46,4 +54,6 @@ private:
     std::optional<CRowSnapshot> m_PendingBefore;
     std::optional<CRowSnapshot> m_PendingAfter;
     std::optional<CRowSnapshot> m_After;
+    Committed m_Committed;
+    std::function<void()> m_Unrecorded;
 };

@@ -21,6 +21,7 @@ public:
     // of its distributions is.
     void Announce(const CRowSnapshot& before, const CRowSnapshot& after);
     void AnnounceReload() { emit Reloaded(); }
+    void AnnounceWritten() { emit Written(); }
 
 signals:
     void Added(const CItemRef& item);
@@ -28,6 +29,9 @@ signals:
     void Removed(const CItemRef& item);
     // Everything may have changed: read the model again.
     void Reloaded();
+    // This window wrote rows outside an edit that is kept for undo, not told item by item: the
+    // views read what they show again now.
+    void Written();
     // After the items of one change were told.
     void Settled();
 };

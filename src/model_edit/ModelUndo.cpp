@@ -46,8 +46,19 @@ void CModelUndo::SetStore(CModelDatabase* store)
     m_Stack.clear();
     m_Recorder.reset();
     m_Store = store;
-    if (m_Store)
-        m_Recorder = std::make_unique<CEditRecorder>(*m_Store);
+    if (!m_Store)
+        return;
+    m_Recorder = std::make_unique<CEditRecorder>(*m_Store);
+    // An edit is told as soon as each of its writes is committed, so that the views show it
+    // while the command that made it goes on.
+    m_Recorder->SetCommitted([this](const CRowSnapshot& before, const CRowSnapshot& after)
+                             { m_Events.Announce(before, after); });
+    m_Recorder->SetUnrecorded(
+        [this]
+        {
+            if (!m_Applying)
+                m_Events.AnnounceWritten();
+        });
 }
 
 void CModelUndo::Record(const QString& text, const CRowScope& scope,
@@ -63,9 +74,15 @@ void CModelUndo::Record(const QString& text, const CRowScope& scope,
     const bool lost = m_Recorder->Lost();
     std::unique_ptr<CModelEdit> edit = m_Recorder->Finish(text);
     if (edit)
+    {
         Push(std::move(edit));
+    }
     else if (lost)
+    {
         m_Stack.clear(); // the steps before may no longer hold
+        // Nor could what was written be told item by item.
+        m_Events.AnnounceReload();
+    }
 }
 
 void CModelUndo::Widen(const CRowScope& more)
@@ -105,8 +122,10 @@ bool CModelUndo::Redo()
 bool CModelUndo::Apply(CModelEdit& edit, bool undo)
 {
     QString refusal;
+    m_Applying = true;
     const bool ok =
         m_Store && (undo ? edit.Undo(*m_Store, &refusal) : edit.Redo(*m_Store, &refusal));
+    m_Applying = false;
     if (ok)
     {
         if (undo)

@@ -56,4 +56,6 @@ private:
     CModelDatabase* m_Store = nullptr;
     std::unique_ptr<CEditRecorder> m_Recorder;
     bool m_Failed = false;
+    // An undo or redo is writing: what it writes is told item by item afterwards.
+    bool m_Applying = false;
 };

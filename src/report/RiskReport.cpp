@@ -138,7 +138,6 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (loaded.Found())
     {
         const CSystem& system = loaded.System();
-        m_State.m_OpenSystemName = system.Sys_Name;
         m_AsplText = FormatScientific(system.Sys_TIR);
         m_AnalystText = system.Sys_Analyst;
         m_ApproverText = system.Sys_Approvedby;
@@ -199,7 +198,7 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (!m_Failed)
         WriteSummary(loaded);
     if (!m_Failed)
-        CUncertaintyReportSection::Write(doc, store, m_State.m_OpenSystemId);
+        CUncertaintyReportSection::Write(doc, store, m_State.m_Session.OpenSystemId());
     if (!m_Failed && m_ChangesSinceId)
         WriteChanges();
 
@@ -228,7 +227,6 @@ bool CRiskReport::OnRiskAssessmentReport()
         CPrompter::Message(QStringLiteral("Unable to save the Risk Assessment Report.\n") + error,
                            CPrompter::Icon::Warning);
     }
-    m_State.m_CurrentHazardId = 0;
     m_Diagram.Clear();
     if (m_ReportFinished)
         m_ReportFinished();
@@ -265,10 +263,8 @@ void CRiskReport::ReportHazards(const CLoadedVersion& loaded, const CRunResult& 
         }
         const int j = ++m_HazardIndex;
         m_AccidentIndex = 0;
-        m_State.m_CurrentHazardName = hazard.Haz_Name;
-        m_State.m_CurrentHazardId = hazard.Haz_ID;
         if (m_HazardStarted)
-            m_HazardStarted(hazard.Haz_ID);
+            m_HazardStarted(hazard.Haz_ID, hazard.Haz_Name);
         if (!hazard.IsProbFromDatabase)
             DrawPicture(hazard, j);
         if (j > 1)
@@ -349,7 +345,7 @@ void CRiskReport::WriteHazardLog(const CHazard& hazard, const QString& subsystem
 
     const QString& units = system.Sys_Units;
 
-    WriteLogRow(table, 1, QStringLiteral("SYSTEM : ") + m_State.m_OpenSystemName,
+    WriteLogRow(table, 1, QStringLiteral("SYSTEM : ") + system.Sys_Name,
                 QStringLiteral("HAZARD LOG"), QStringLiteral("RISK ANALYST : ") + m_AnalystText,
                 true);
     WriteLogRow(table, 2, QStringLiteral("SUB SYSTEM : ") + subsystemName, QString(),
@@ -557,7 +553,7 @@ void CRiskReport::WriteCollectiveRisks(const CRunResult::Hazard& outcome, int j,
 void CRiskReport::WriteChanges()
 {
     CVersionDiff diff;
-    if (!diff.Compare(m_State, m_ChangesSinceId, m_State.m_OpenSystemId))
+    if (!diff.Compare(m_State, m_ChangesSinceId, m_State.m_Session.OpenSystemId()))
     {
         Stop(QStringLiteral("Unable to compare with the earlier version: ") + diff.Error());
         return;

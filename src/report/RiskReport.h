@@ -42,11 +42,11 @@ public:
 
     // Hooks for the main window: called right after the run (the GUI selects the system
     // version's item), after the report's status text (the GUI puts up the event tree tabs),
-    // before each hazard is written (after the application's
-    // current hazard is set; the GUI activates and repaints the diagram tab), and at the end
+    // before each hazard is written (the GUI makes it the current hazard, activates and
+    // repaints the diagram tab), and at the end
     // once the document is written or has failed (the GUI restores its tab and empties the
     // views); not when the system's row cannot be read, which stops the report at once.
-    void SetHazardStarted(std::function<void(int hazardId)> hook)
+    void SetHazardStarted(std::function<void(int hazardId, const QString& name)> hook)
     {
         m_HazardStarted = std::move(hook);
     }
@@ -109,7 +109,7 @@ private:
     CSystemRun& m_Run;
     CEventTreeDiagram& m_Diagram;
     std::unique_ptr<CReportDocument> m_Document;
-    std::function<void(int)> m_HazardStarted;
+    std::function<void(int, const QString&)> m_HazardStarted;
     std::function<void()> m_ReportFinished;
     std::function<void()> m_RunDone;
     std::function<void()> m_ReportStarting;

@@ -228,7 +228,7 @@ void CSystemRun::RunSystem()
     const CReadFailureWatch watch(store);
     m_AsplText = QStringLiteral("0");
     CLoadedVersion& version = *m_Version;
-    if (!version.Load(store, m_State.m_OpenSystemId) || watch.Failed())
+    if (!version.Load(store, m_State.m_Session.OpenSystemId()) || watch.Failed())
     {
         if (!version.SystemRead())
             CPrompter::Message(SystemDetailsMessage);

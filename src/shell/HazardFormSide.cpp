@@ -39,26 +39,3 @@ void CHazardFormSide::ShowTabsForHazard(bool standard, int tabsAtStart)
         tabs->SetActiveView(1);
     }
 }
-
-void CHazardFormSide::RemoveHazardItem(int hazId)
-{
-    CLeftView* tree = m_App.m_pSystemTree;
-    QTreeWidgetItem* item = tree ? tree->FindItem(CItemKind::Hazard, hazId) : nullptr;
-    if (!item)
-        return;
-    if (item->parent())
-        tree->setCurrentItem(item->parent());
-    delete item;
-}
-
-void CHazardFormSide::AddHazardItem(int hazId, const QString& name, int ownerId)
-{
-    CLeftView* tree = m_App.m_pSystemTree;
-    if (!tree)
-        return;
-    QTreeWidgetItem* owner = tree->currentItem();
-    if (!owner || CLeftView::ValueOf(owner) != ownerId ||
-        CLeftView::KindOf(owner) == CItemKind::Hazard)
-        return;
-    tree->setCurrentItem(tree->InsertItem(owner, CItemKind::Hazard, name, hazId));
-}

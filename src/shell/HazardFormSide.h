@@ -16,8 +16,6 @@ public:
 
     int RightPaneTabCount() const override;
     void ShowTabsForHazard(bool standard, int tabsAtStart) override;
-    void RemoveHazardItem(int hazId) override;
-    void AddHazardItem(int hazId, const QString& name, int ownerId) override;
 
 private:
     CQuillonToolSetApp& m_App;

@@ -9,7 +9,7 @@
 #include "event_tree_views/ui/EventTreeView.h"
 #include "forms/ui/HazardAccidentInfo.h"
 #include "forms/ui/SystemTreeItems.h"
-#include "model_edit/CopiedItem.h"
+#include "model_edit/ModelUndo.h"
 #include "model_edit/SystemOutline.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ui/ResultTabView.h"
@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
+
+#include <utility>
 
 namespace
 {
@@ -45,6 +47,24 @@ CLeftView::CLeftView(CQuillonToolSetApp& app, QWidget* parent) : QTreeWidget(par
                                  { return FindItem(kind, value); });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
+    // The tree follows the model: whatever changed a version, part or hazard (a command, undo,
+    // redo) is shown once its change has settled.
+    CModelEvents& events = m_App.Undo().Events();
+    const auto noteItem = [this](const CItemRef& item)
+    {
+        m_TreeItemsChanged =
+            m_TreeItemsChanged || IsSystemRow(item.kind) || item.kind == CItemKind::Hazard;
+    };
+    connect(&events, &CModelEvents::Added, this, noteItem);
+    connect(&events, &CModelEvents::Changed, this, noteItem);
+    connect(&events, &CModelEvents::Removed, this, noteItem);
+    connect(&events, &CModelEvents::Settled, this,
+            [this]
+            {
+                if (std::exchange(m_TreeItemsChanged, false))
+                    FollowStore();
+            });
+    connect(&events, &CModelEvents::Written, this, &CLeftView::FollowStore);
 }
 
 CLeftView::~CLeftView()
@@ -75,34 +95,12 @@ void CLeftView::ShowSavedToNewVersionMessage()
     session.SetSavedToNewVersion(false);
 }
 
-QTreeWidgetItem* CLeftView::InsertCopiedItems(QTreeWidgetItem* parent, const CCopiedItem& made)
-{
-    const QSignalBlocker block(this);
-    QTreeWidgetItem* item = AddItem(parent, made.Kind, made.Label, made.Id);
-    // Without recursion: a copy may hold a deep tree of subsystems.
-    QList<std::pair<QTreeWidgetItem*, const CCopiedItem*>> pending{{item, &made}};
-    while (!pending.isEmpty())
-    {
-        const auto [to, from] = pending.takeLast();
-        for (const CCopiedItem& child : from->Children)
-            pending.append({AddItem(to, child.Kind, child.Label, child.Id), &child});
-    }
-    expandAll();
-    return item;
-}
-
 QTreeWidgetItem* CLeftView::FindItem(CItemKind kind, int value) const
 {
     for (QTreeWidgetItemIterator it(const_cast<CLeftView*>(this)); *it; ++it)
         if (KindOf(*it) == kind && ValueOf(*it) == value)
             return *it;
     return nullptr;
-}
-
-QTreeWidgetItem* CLeftView::AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
-                                    int value)
-{
-    return CSystemTreeItems::NewItem(this, parent, kind, label, value);
 }
 
 void CLeftView::AddOutline(const QList<CSystemOutline::CItem>& outline)
@@ -147,28 +145,6 @@ void CLeftView::RestoreEventTreeTabs(int selectTab)
         ShowEventTreeTabsOnly();
         tabs->SetActiveView(selectTab);
     }
-}
-
-void CLeftView::RemoveItem(QTreeWidgetItem* item)
-{
-    // Left to itself the tree would highlight a neighbour without telling the views, which
-    // would go on showing the removed item: the selection moves to the item's parent (or to
-    // nothing) first, through the same path as a click.
-    bool holdsCurrent = false;
-    for (QTreeWidgetItem* i = currentItem(); i && !holdsCurrent; i = i->parent())
-        holdsCurrent = i == item;
-    if (holdsCurrent)
-    {
-        if (QTreeWidgetItem* parent = item->parent())
-            setCurrentItem(parent);
-        else
-        {
-            setCurrentItem(nullptr);
-            m_App.m_CurrentHazardId = 0;
-            ClearEventTreeViews();
-        }
-    }
-    delete item;
 }
 
 void CLeftView::SetCopyBuffer(CItemKind kind, int value, const QString& label)
@@ -221,8 +197,8 @@ void CLeftView::ShowAccidentInfoOnly()
 void CLeftView::OpenSystem(int sysId, const QString& name)
 {
     emit OpeningSystem();
-    m_App.m_OpenSystemId = sysId;
-    m_App.m_OpenSystemName = name;
+    m_App.m_Session.SetOpenSystemId(sysId);
+    m_App.m_Session.SetOpenSystemName(name);
     m_App.m_Session.SetSystemOpen(true);
     CPrompter::Status(QStringLiteral("Open the selected system in the left view ........."));
     m_App.m_Session.SetResultsValid(false);
@@ -250,7 +226,7 @@ void CLeftView::OpenSystem(int sysId, const QString& name)
         m_App.m_Session.SetSystemOpen(false);
         return;
     }
-    m_App.m_CurrentHazardId = 0;
+    m_App.m_Session.SetCurrentHazardId(0);
     emit TitleChanged(name);
     emit SystemShown();
     if (m_App.m_pEventTreeTabs)
@@ -263,15 +239,96 @@ void CLeftView::RebuildTree()
         const QSignalBlocker block(this);
         clear();
     }
-    if (FillTree(m_App.m_OpenSystemName) != FillResult::Filled)
+    if (FillTree(m_App.m_Session.OpenSystemName()) != FillResult::Filled)
         return;
-    m_App.m_CurrentHazardId = 0;
+    m_App.m_Session.SetCurrentHazardId(0);
     emit TitleChanged(topLevelItem(0)->text(0));
+}
+
+QString CLeftView::ShownSystemName() const
+{
+    // A rename, or its undo, changes the name of every version at once: the shown versions'
+    // rows tell the name they have now.
+    for (int i = 0; i < topLevelItemCount(); ++i)
+    {
+        CSystemList rows;
+        if (m_App.m_pModelStore->GetSystem(rows, ValueOf(topLevelItem(i))) && !rows.isEmpty())
+            return rows.first().Sys_Name;
+    }
+    return m_App.m_Session.OpenSystemName();
+}
+
+void CLeftView::FollowStore()
+{
+    if (!m_App.m_pModelStore || !m_App.m_Session.SystemOpen())
+        return;
+    const QString name = ShownSystemName();
+    CSystemList versions;
+    if (!m_App.m_pModelStore->GetSystemByName(versions, name, 0))
+        return; // the store has said why; the tree stays as it was
+    m_App.m_Session.SetOpenSystemName(name);
+    QList<std::pair<CItemKind, int>> path;
+    for (const QTreeWidgetItem* i = currentItem(); i; i = i->parent())
+        path.append({KindOf(i), ValueOf(i)});
+    {
+        const QSignalBlocker block(this);
+        CSystemTreeItems::Follow(
+            this, versions.isEmpty()
+                      ? QList<CSystemOutline::CItem>()
+                      : CSystemOutline::Build(*m_App.m_pModelStore, versions,
+                                              {QStringLiteral("Unable to retrieve System details."),
+                                               CPrompter::Icon::Warning}));
+    }
+    SelectAfterFollowing(path);
+    if (topLevelItemCount() == 0)
+    {
+        // The last version went: only Open System and Add New System are left to do.
+        ClearEventTreeViews();
+        m_App.m_Session.SetSystemOpen(false);
+        RestoreEventTreeTabs(0);
+        emit SystemEmptied();
+    }
+    else if (QTreeWidgetItem* root = RootOf(currentItem()))
+    {
+        emit TitleChanged(root->text(0));
+    }
+}
+
+void CLeftView::SelectAfterFollowing(const QList<std::pair<CItemKind, int>>& path)
+{
+    QTreeWidgetItem* still =
+        path.isEmpty() ? nullptr : FindItem(path.first().first, path.first().second);
+    if (path.isEmpty() || still)
+    {
+        // Nothing else was selected: the views go on showing what they showed.
+        const QSignalBlocker block(this);
+        if (still)
+            setCurrentItem(still);
+        else
+            setCurrentIndex(QModelIndex());
+        return;
+    }
+    // The selected item went: the views move to the nearest item above it, as after a click.
+    QTreeWidgetItem* above = nullptr;
+    for (qsizetype i = 1; i < path.size() && !above; ++i)
+        above = FindItem(path[i].first, path[i].second);
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(QModelIndex());
+    }
+    if (above)
+    {
+        setCurrentItem(above);
+        return;
+    }
+    m_App.m_Session.SetCurrentHazardId(0);
+    ClearEventTreeViews();
+    OnCurrentItemChanged(nullptr);
 }
 
 void CLeftView::CloseSystem()
 {
-    m_App.m_CurrentHazardId = 0;
+    m_App.m_Session.SetCurrentHazardId(0);
     RestoreEventTreeTabsIfSingle();
     ClearEventTreeViews();
     {
@@ -287,12 +344,12 @@ void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
     const CItemKind kind = KindOf(current);
     QTreeWidgetItem* root = RootOf(current);
     const int t = ValueOf(root);
-    if (current && t != m_App.m_OpenSystemId)
+    if (current && t != m_App.m_Session.OpenSystemId())
     {
         m_App.m_Session.SetResultsValid(false);
         if (m_App.m_pResultTabs)
             m_App.m_pResultTabs->ClearResults();
-        m_App.m_CurrentHazardId = 0;
+        m_App.m_Session.SetCurrentHazardId(0);
         ClearEventTreeViews();
     }
     const bool known = IsSystemRow(kind) || kind == CItemKind::Hazard;
@@ -301,18 +358,18 @@ void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
                                  known ? ValueOf(current) : m_App.m_Session.SelectedValue());
     if (IsSystemRow(kind))
     {
-        m_App.m_OpenSystemId = t;
-        m_App.m_CurrentHazardId = 0;
+        m_App.m_Session.SetOpenSystemId(t);
+        m_App.m_Session.SetCurrentHazardId(0);
         ClearEventTreeViews();
         RestoreEventTreeTabsIfSingle();
     }
     else if (kind == CItemKind::Hazard)
     {
         const int hazardId = ValueOf(current);
-        m_App.m_CurrentHazardId = hazardId;
-        m_App.m_OpenSystemId = t;
+        m_App.m_Session.SetCurrentHazardId(hazardId);
+        m_App.m_Session.SetOpenSystemId(t);
         this->ShowEventTree();
-        m_App.m_SelectedItemText = current->text(0);
+        m_App.m_Session.SetSelectedItemText(current->text(0));
         CHazardList hazard;
         const bool standard = m_App.m_pModelStore->GetHazard(hazard, hazardId) &&
                               !hazard.isEmpty() && hazard.first().IsProbFromDatabase;
@@ -345,7 +402,7 @@ void CLeftView::ShowEventTree()
         CPrompter::Message(QStringLiteral("Please select Hazard For event Tree"));
         return;
     }
-    m_App.m_CurrentHazardName = item->text(0);
+    m_App.m_Session.SetCurrentHazardName(item->text(0));
     ClearEventTreeViews();
     if (m_App.m_pDiagramView)
         m_App.m_pDiagramView->BuildDiagram();

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-struct CCopiedItem;
 class CCommandRegistry;
 class CQuillonToolSetApp;
 class QMenu;
@@ -26,6 +25,12 @@ public:
 
     void OpenSystem(int sysId, const QString& name);
     void RebuildTree();
+    // Brings the tree in line with the store after the model changed (the model events follow
+    // every committed edit, undo and redo): the items that stay keep their place, expansion and
+    // selection; a renamed system keeps being shown; when the selected item went, the nearest
+    // item above it that is still there is selected; when no version is left, the system is
+    // closed.
+    void FollowStore();
     void ShowEventTree();
     // The system tree's part of the Close command: empties the tree and the views that show
     // its selection.
@@ -34,8 +39,6 @@ public:
     // "Changes made in the system ..., saved to system ..." when the session's new-version note
     // is due; clears it.
     void ShowSavedToNewVersionMessage();
-    // Inserts the items of a copy (below parent, or as a root item) and expands every item.
-    QTreeWidgetItem* InsertCopiedItems(QTreeWidgetItem* parent, const CCopiedItem& made);
 
     // The registry whose commands the context menu gives.
     void SetCommands(CCommandRegistry* commands);
@@ -52,12 +55,6 @@ public:
     static QTreeWidgetItem* RootOf(QTreeWidgetItem* item) { return CSystemTreeItems::RootOf(item); }
     // The item of that kind and value, anywhere in the tree; null when there is none.
     QTreeWidgetItem* FindItem(CItemKind kind, int value) const;
-    // A new item below parent (a root item when null), with the picture of its kind.
-    QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
-                                int value)
-    {
-        return AddItem(parent, kind, label, value);
-    }
     // The right pane for a hazard with a hand-built tree ("View Event Tree" and "Create Event
     // Tree") or with the standard tree ("Accident Info" alone).
     void ShowEventTreeTabsOnly();
@@ -72,9 +69,8 @@ public:
     // Something is copied and its item is still in the tree.
     bool HasCopy() const;
 
-    // For the commands: remove an item (the selection moves on), empty the diagram and the
-    // editor, bring back the two event tree tabs in place of "Accident Info" and select one.
-    void RemoveItem(QTreeWidgetItem* item);
+    // For the commands: empty the diagram and the editor, bring back the two event tree tabs in
+    // place of "Accident Info" and select one.
     void ClearEventTreeViews();
     void RestoreEventTreeTabs(int selectTab);
 
@@ -87,6 +83,8 @@ signals:
     void SystemShown();
     // The context menu is about to open: the tree takes the commands.
     void ContextMenuOpening();
+    // The last version of the open system went: no system is open any more.
+    void SystemEmptied();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -101,13 +99,17 @@ private:
         Filled
     };
     FillResult FillTree(const QString& name);
-    QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
-                             int value);
     void AddOutline(const QList<CSystemOutline::CItem>& outline);
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void RestoreEventTreeTabsIfSingle();
 
+    // The name of the system the tree shows, as the store holds it now.
+    QString ShownSystemName() const;
+    void SelectAfterFollowing(const QList<std::pair<CItemKind, int>>& path);
+
     CQuillonToolSetApp& m_App;
     CCommandRegistry* m_Commands = nullptr;
+    // A version, part or hazard was told changed since the model events last settled.
+    bool m_TreeItemsChanged = false;
     std::function<bool()> m_RecoverSystem;
 };

@@ -102,6 +102,8 @@ void CMainFrame::BuildPanes()
     tree->SetCommands(m_Commands);
     connect(tree, &CLeftView::OpeningSystem, this, &CMainFrame::OnClose);
     connect(tree, &CLeftView::TitleChanged, this, &CMainFrame::SetTitleFor);
+    connect(tree, &CLeftView::SystemEmptied, this,
+            [this] { setWindowTitle(CPrompter::DefaultCaption); });
     connect(tree, &CLeftView::SystemShown, this, &CMainFrame::FitSystemTreePane);
     connect(tree, &CLeftView::ContextMenuOpening, this, [this, tree] { SetActiveView(tree); });
     auto* tabs = new CTabView(m_Inner);
@@ -123,7 +125,8 @@ void CMainFrame::BuildPanes()
         { return Register(this, m_App.m_pAccidentInfoView, new CHazardAccidentInfo(&m_App, p)); });
     tabs->SetActiveView(1);
 
-    auto* results = new CResultTabView([this] { return m_App.m_OpenSystemName; }, m_Outer);
+    auto* results =
+        new CResultTabView([this] { return m_App.m_Session.OpenSystemName(); }, m_Outer);
     m_App.m_pResultTabs = results;
     m_App.m_pResultList = results->GetList(CResultTabView::ResultTab);
 
@@ -134,7 +137,7 @@ void CMainFrame::BuildPanes()
         {
             if (m_App.m_pDiagramView)
                 m_App.m_pDiagramView->RepaintDiagram();
-            if (m_App.m_pEditorView && m_App.m_CurrentHazardId != 0)
+            if (m_App.m_pEditorView && m_App.m_Session.CurrentHazardId() != 0)
                 m_App.m_pEditorView->RebuildEditor();
         });
 

@@ -17,11 +17,16 @@ CModelsFollower::CModelsFollower(CQuillonToolSetApp& app, QObject* parent)
 {
     m_App.m_pModelsFollower = this;
     m_App.m_ShowStoredModels = [this] { ShowStoredModels(); };
-    // What changed the models, this window's undo or another program, is told by the model
-    // events; the tree and the lists follow them here.
+    // What another program changed is told by the model events as a whole (the tree follows
+    // this window's own edits item by item); the open system list follows every change.
     CModelEvents& events = m_App.Undo().Events();
     connect(&events, &CModelEvents::Reloaded, this, [this] { ShowStoredModels(); });
-    connect(&events, &CModelEvents::Settled, this, [this] { ShowStoredModels(); });
+    connect(&events, &CModelEvents::Settled, this,
+            [this]
+            {
+                if (m_App.m_pOpenSystemList)
+                    m_App.m_pOpenSystemList->Refill();
+            });
     // Back from another program: a data folder's file may have been changed meanwhile.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state)
@@ -61,15 +66,10 @@ void CModelsFollower::RefreshWhenNoFormIsOpen()
     }
     m_RefreshQueued = false;
     CLeftView* tree = m_App.m_pSystemTree;
-    if (!tree || m_App.m_OpenSystemId == 0)
+    if (!tree || m_App.m_Session.OpenSystemId() == 0)
         return;
-    // The item the analyst was on stays selected when it is still there, its views read again.
-    const QTreeWidgetItem* current = tree->currentItem();
-    const CItemKind kind = CLeftView::KindOf(current);
-    const int value = current ? CLeftView::ValueOf(current) : 0;
-    tree->RebuildTree();
-    if (QTreeWidgetItem* again = current ? tree->FindItem(kind, value) : nullptr)
-        tree->setCurrentItem(again);
+    // The item the analyst was on stays selected when it is still there.
+    tree->FollowStore();
 }
 
 void CModelsFollower::LookForOtherProgramsChanges()

@@ -118,13 +118,14 @@ void CRecoverListDlg::AfterRecover()
     {
         // Shown from OpenSystem, the tree opens the system itself once the dialog has ended.
         if (m_Caller == Caller::Menu && m_App.m_pSystemTree)
-            m_App.m_pSystemTree->OpenSystem(m_App.m_OpenSystemId, m_App.m_OpenSystemName);
+            m_App.m_pSystemTree->OpenSystem(m_App.m_Session.OpenSystemId(),
+                                            m_App.m_Session.OpenSystemName());
         return;
     }
     m_App.m_Session.SetResultsValid(false);
     if (m_App.m_pResultTabs)
         m_App.m_pResultTabs->ClearResults();
-    if (m_App.m_CurrentHazardId == 0)
+    if (m_App.m_Session.CurrentHazardId() == 0)
         return;
     if (m_App.m_pEditorView)
         m_App.m_pEditorView->RebuildEditor();

@@ -33,7 +33,7 @@ QString SystemTypeText(int type)
 bool ReadSystems(CModelRecovery& recovery, const CApplicationState& state, QList<QStringList>& rows)
 {
     CSystemList systems;
-    if (!recovery.DeletedSystems(systems, state.m_OpenSystemName))
+    if (!recovery.DeletedSystems(systems, state.m_Session.OpenSystemName()))
         return false;
     for (const CSystem& s : systems)
         rows << QStringList{QString::number(s.Sys_ID),
@@ -55,7 +55,7 @@ bool ReadSubsystemsAndFunctions(CModelRecovery& recovery, const CApplicationStat
                                 QList<QStringList>& rows)
 {
     CSystemList systems;
-    if (!recovery.DeletedSubsystemsAndFunctions(systems, state.m_OpenSystemId))
+    if (!recovery.DeletedSubsystemsAndFunctions(systems, state.m_Session.OpenSystemId()))
         return false;
     for (const CSystem& s : systems)
         rows << QStringList{SystemTypeText(s.Type),
@@ -76,7 +76,7 @@ bool ReadSubsystemsAndFunctions(CModelRecovery& recovery, const CApplicationStat
 bool ReadHazards(CModelRecovery& recovery, const CApplicationState& state, QList<QStringList>& rows)
 {
     CHazardList hazards;
-    if (!recovery.DeletedHazards(hazards, state.m_OpenSystemId))
+    if (!recovery.DeletedHazards(hazards, state.m_Session.OpenSystemId()))
         return false;
     for (const CHazard& h : hazards)
         rows << QStringList{QString::number(h.Haz_ID), QString::number(h.System_ID), h.Haz_Name,
@@ -87,7 +87,7 @@ bool ReadHazards(CModelRecovery& recovery, const CApplicationState& state, QList
 bool ReadEvents(CModelRecovery& recovery, const CApplicationState& state, QList<QStringList>& rows)
 {
     CEventTreeList events;
-    if (!recovery.DeletedEvents(events, state.m_OpenSystemId))
+    if (!recovery.DeletedEvents(events, state.m_Session.OpenSystemId()))
         return false;
     QHash<int, QString> hazardNames; // a hazard is read once however many of its nodes are listed
     for (const CEventTree& e : events)

@@ -95,8 +95,8 @@ private slots:
         QVERIFY(model.Open(m_Dir.filePath("Data/Quillon.mdb")));
         CSystemList rows;
         QVERIFY(model.GetSystemByName(rows, "Line A", 0) && !rows.isEmpty());
-        state.m_OpenSystemId = rows.first().Sys_ID;
-        state.m_OpenSystemName = "Line A";
+        state.m_Session.SetOpenSystemId(rows.first().Sys_ID);
+        state.m_Session.SetOpenSystemName("Line A");
         CRecordingPrompter prompter;
         CSystemRun run(state);
         CEventTreeDiagram diagram(state);

@@ -55,8 +55,8 @@ class TestEventTreeDiagram : public QObject
             db.AddEvent(t.hazard, "Signal passed", 0, ParentAction::Root, EventType::Event, 0.3);
         t.yes = db.AddEvent(t.hazard, "Collision", t.event, ParentAction::Yes, EventType::Accident);
         t.no = db.AddEvent(t.hazard, "Derailment", t.event, ParentAction::No, EventType::Accident);
-        db.State().m_CurrentHazardId = t.hazard;
-        db.State().m_CurrentHazardName = "Overspeed";
+        db.State().m_Session.SetCurrentHazardId(t.hazard);
+        db.State().m_Session.SetCurrentHazardName("Overspeed");
         return t;
     }
 
@@ -66,7 +66,8 @@ private slots:
         CTestDatabases db;
         const TwoAccidents t = MakeTwoAccidents(db);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QCOMPARE(diagram.Depth(), 2);
         QCOMPARE(diagram.Sum(), 1.0);
         // The event's box is centred on y = 110, at x = 100 after the hazard's line.
@@ -92,10 +93,11 @@ private slots:
         CTestDatabases db;
         const int sys = db.AddSystem("Brake");
         const int haz = db.AddHazard(sys, "Overspeed");
-        db.State().m_CurrentHazardId = haz;
-        db.State().m_CurrentHazardName = "Overspeed";
+        db.State().m_Session.SetCurrentHazardId(haz);
+        db.State().m_Session.SetCurrentHazardName("Overspeed");
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         // An empty hazard has its safe end too, whether or not a run has been made.
         QCOMPARE(diagram.ItemLabels(), QStringList({"Overspeed", "SafeState (prob=1)"}));
 
@@ -104,7 +106,8 @@ private slots:
         const int e2 =
             db.AddEvent(haz, "Driver misses", e1, ParentAction::Yes, EventType::Event, 0.5);
         db.AddEvent(haz, "Collision", e2, ParentAction::No, EventType::Accident);
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QCOMPARE(diagram.ItemLabels(), QStringList({"Overspeed", "Detector fails", "Driver misses",
                                                     "SafeState (prob=0.875)", "Collision (0.125)",
                                                     "SafeState (prob=0.875)"}));
@@ -137,9 +140,10 @@ private slots:
             parent = db.AddEvent(haz, "n" + QString::number(parent), parent, branch, type);
             branch = ParentAction::Yes;
         }
-        db.State().m_CurrentHazardId = haz;
+        db.State().m_Session.SetCurrentHazardId(haz);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QCOMPARE(diagram.Depth(), depth);
     }
 
@@ -161,9 +165,10 @@ private slots:
         const int accident =
             db.AddEvent(haz, "Deep", parent, ParentAction::Yes, EventType::Accident);
         QVERIFY(db.Model().CommitTransaction());
-        db.State().m_CurrentHazardId = haz;
+        db.State().m_Session.SetCurrentHazardId(haz);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QCOMPARE(diagram.Depth(), levels + 1);
         const QList<Shape> shapes = diagram.Layout();
         int events = 0;
@@ -193,8 +198,9 @@ private slots:
         CEventTreeDiagram diagram(db.State());
         diagram.BuildDiagram(0, QString()); // no hazard
         QVERIFY(diagram.IsEmpty());
-        db.State().m_CurrentHazardId = haz;
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        db.State().m_Session.SetCurrentHazardId(haz);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QVERIFY(diagram.IsEmpty());
         QCOMPARE(diagram.Sum(), 0.0);
         QVERIFY(diagram.Layout().isEmpty());
@@ -209,7 +215,8 @@ private slots:
         const TwoAccidents t = MakeTwoAccidents(db);
         QVERIFY(db.Model().MarkEventDeleted(t.event));
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QCOMPARE(diagram.ItemLabels(), QStringList({"Overspeed", "SafeState (prob=1)"}));
         QCOMPARE(diagram.Sum(), 0.0);
         QVERIFY(ShapesOf(diagram, Shape::Kind::AccidentEllipse).isEmpty());
@@ -223,7 +230,8 @@ private slots:
         bool resultsValid = false;
         CEventTreeDiagram diagram(db.State());
         diagram.SetResultsValidFlag(&resultsValid);
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QVERIFY(ShapesOf(diagram, Shape::Kind::SafeCircle).isEmpty());
         resultsValid = true;
         const QList<Shape> circles = ShapesOf(diagram, Shape::Kind::SafeCircle);
@@ -260,9 +268,10 @@ private slots:
         const int sys = db.AddSystem("Brake");
         const int haz = db.AddHazard(sys, "H");
         db.AddEvent(haz, "E", 0, ParentAction::Root, EventType::Event, yes);
-        db.State().m_CurrentHazardId = haz;
+        db.State().m_Session.SetCurrentHazardId(haz);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QList<Shape> texts = ShapesOf(diagram, Shape::Kind::Text);
         // The Yes probability is drawn above its branch, the No probability below.
         std::sort(texts.begin(), texts.end(),
@@ -285,7 +294,8 @@ private slots:
         QDir(CDataPaths::EventTreeDir()).removeRecursively();
 
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QString error;
         QVERIFY2(diagram.SavePicture(&error), qPrintable(error));
         const QString path = CDataPaths::EventTreePicturePath(t.hazard);
@@ -349,9 +359,10 @@ private slots:
             }
             level = next;
         }
-        db.State().m_CurrentHazardId = haz;
+        db.State().m_Session.SetCurrentHazardId(haz);
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QString error;
         QVERIFY2(diagram.SavePicture(&error), qPrintable(error));
         const QString path = CDataPaths::EventTreePicturePath(haz);
@@ -373,7 +384,8 @@ private slots:
         blocker.close();
         CRecordingPrompter prompter;
         CEventTreeDiagram diagram(db.State());
-        diagram.BuildDiagram(db.State().m_CurrentHazardId, db.State().m_CurrentHazardName);
+        diagram.BuildDiagram(db.State().m_Session.CurrentHazardId(),
+                             db.State().m_Session.CurrentHazardName());
         QString error;
         QVERIFY(!diagram.SavePicture(&error));
         QVERIFY(!error.isEmpty());

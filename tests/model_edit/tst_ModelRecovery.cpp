@@ -25,7 +25,7 @@ public:
 
 int AccidentRows(CApplicationState& state, int sysId)
 {
-    state.m_OpenSystemId = sysId;
+    state.m_Session.SetOpenSystemId(sysId);
     CCountingSink sink;
     CSystemRun run(state, &sink);
     run.RunSystem();

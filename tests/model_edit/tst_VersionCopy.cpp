@@ -37,7 +37,7 @@ private:
 
 QStringList RunRows(CApplicationState& state, int sysId)
 {
-    state.m_OpenSystemId = sysId;
+    state.m_Session.SetOpenSystemId(sysId);
     CCollectingSink sink;
     CSystemRun run(state, &sink);
     run.RunSystem();

@@ -226,11 +226,11 @@ private slots:
         QVERIFY(mutation(pair.db, model));
 
         pair.db.State().m_Session.SetResultsValid(true);
-        pair.db.State().m_OpenSystemId = 4711;
+        pair.db.State().m_Session.SetOpenSystemId(4711);
         CVersionDiff diff;
         QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         // The comparison leaves the open system and the run's flag as they were.
-        QCOMPARE(pair.db.State().m_OpenSystemId, 4711);
+        QCOMPARE(pair.db.State().m_Session.OpenSystemId(), 4711);
         QVERIFY(pair.db.State().m_Session.ResultsValid());
         QCOMPARE(diff.From().version, 1);
         QCOMPARE(diff.To().version, 2);
@@ -278,7 +278,7 @@ private slots:
         CVersionDiff diff;
         QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
         CHazardRowSink sink;
-        pair.db.State().m_OpenSystemId = sample.system;
+        pair.db.State().m_Session.SetOpenSystemId(sample.system);
         CSystemRun run(pair.db.State(), &sink);
         run.RunSystem();
         QStringList fromDiff;

@@ -123,7 +123,7 @@ class TestMefExport : public QObject
     {
         CRecordingPrompter prompter;
         CRateCapture capture;
-        state.m_OpenSystemId = sysId;
+        state.m_Session.SetOpenSystemId(sysId);
         CSystemRun run(state, &capture);
         run.RunSystem();
         QCOMPARE(capture.rates.size(), expectedAccidents);

@@ -95,7 +95,7 @@ class TestModelExchange : public QObject
     {
         CRecordingPrompter prompter;
         CRowCapture capture;
-        db.State().m_OpenSystemId = sysId;
+        db.State().m_Session.SetOpenSystemId(sysId);
         CSystemRun run(db.State(), &capture);
         run.RunSystem();
         return capture.rows;

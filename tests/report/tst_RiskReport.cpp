@@ -53,8 +53,8 @@ struct CReportModel
         const int detection = b.Child(system, "Detection", SystemType::Function);
         h3 = b.Hazard(detection, "Missed signal", 1e-6, 1);
         QVERIFY(h1 && h2 && h3 && collision && derailment);
-        db.State().m_OpenSystemId = system;
-        db.State().m_OpenSystemName = "Brake";
+        db.State().m_Session.SetOpenSystemId(system);
+        db.State().m_Session.SetOpenSystemName("Brake");
     }
 };
 
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(r.xml.indexOf("Hazard# 1 - ") < r.xml.indexOf("w:type=\"page\""));
         QVERIFY(prompter.StatusTexts().contains(
             "Opens the Risk Assessment report for the System......."));
-        QCOMPARE(db.State().m_CurrentHazardId, 0);
+        QCOMPARE(db.State().m_Session.CurrentHazardId(), 0);
         QVERIFY(r.diagram.IsEmpty());
         QVERIFY(r.report.Document()->PrintLayout());
     }
@@ -334,7 +334,7 @@ private slots:
         CModelBuilder b(db.Model());
         const int sys = b.System("Empty", 1.0, 1);
         b.Child(sys, "Sub", SystemType::Subsystem);
-        db.State().m_OpenSystemId = sys;
+        db.State().m_Session.SetOpenSystemId(sys);
         CReportRun r(db);
         QVERIFY(r.Write());
         QCOMPARE(r.paragraphs,
@@ -585,7 +585,7 @@ private slots:
                 steps << "select";
             });
         r.report.SetReportStarting([&] { steps << "tabs"; });
-        r.report.SetHazardStarted([&](int) { steps << "hazard"; });
+        r.report.SetHazardStarted([&](int, const QString&) { steps << "hazard"; });
         QVERIFY(r.Write());
         QVERIFY(ranBeforeSelection);
         const qsizetype select = steps.indexOf("select");

@@ -31,8 +31,8 @@ struct CSectionModel
         event = b.Event(system, hazard, 0, ParentAction::Root, "Signal passed", 0.5);
         collision = b.Accident(system, hazard, event, ParentAction::Yes, "Collision", 1, 4);
         b.Accident(system, hazard, event, ParentAction::No, "Derailment", 2, 1);
-        db.State().m_OpenSystemId = system;
-        db.State().m_OpenSystemName = "Brake";
+        db.State().m_Session.SetOpenSystemId(system);
+        db.State().m_Session.SetOpenSystemName("Brake");
     }
 };
 
@@ -145,8 +145,10 @@ private slots:
         // The tree's picture, then the histogram and the tornado.
         const auto& pictures = r.report.Document()->Pictures();
         QCOMPARE(pictures.size(), 3);
-        QCOMPARE(pictures[1].Pixels, QSize(CUncertaintyPictures::Width, CUncertaintyPictures::Height));
-        QCOMPARE(pictures[2].Pixels, QSize(CUncertaintyPictures::Width, CUncertaintyPictures::Height));
+        QCOMPARE(pictures[1].Pixels,
+                 QSize(CUncertaintyPictures::Width, CUncertaintyPictures::Height));
+        QCOMPARE(pictures[2].Pixels,
+                 QSize(CUncertaintyPictures::Width, CUncertaintyPictures::Height));
         CDocxReader saved(r.report.SavedPath());
         QVERIFY(saved.IsValid());
         QCOMPARE(saved.Part("word/document.xml"), r.xml);
@@ -175,8 +177,8 @@ private slots:
                 ++redColumns;
         }
         QVERIFY(redColumns > 0);
-        const QColor atAspl = image.pixelColor(70 + int((10.0 - 0.64) / 9.72 * (900 - 100)),
-                                               image.height() / 2);
+        const QColor atAspl =
+            image.pixelColor(70 + int((10.0 - 0.64) / 9.72 * (900 - 100)), image.height() / 2);
         QVERIFY2(atAspl.red() > 150 && atAspl.green() < 80, qPrintable(atAspl.name()));
     }
 };

@@ -75,8 +75,8 @@ class TestSystemRun : public QObject
         CRecordingSink sink;
         CSystemList rows;
         Store().GetSystem(rows, sysId);
-        m_State.m_OpenSystemId = sysId;
-        m_State.m_OpenSystemName = rows.value(0).Sys_Name;
+        m_State.m_Session.SetOpenSystemId(sysId);
+        m_State.m_Session.SetOpenSystemName(rows.value(0).Sys_Name);
         CSystemRun local(m_State);
         CSystemRun& run = reuse ? *reuse : local;
         run.SetResultSink(&sink);
@@ -498,7 +498,7 @@ private slots:
         // Another program leaves the file without a table the run reads.
         QVERIFY(CTestDatabases::RawExec(db.State().m_pModelStore->Path(),
                                         "ALTER TABLE " + table + " RENAME TO Gone"));
-        db.State().m_OpenSystemId = sys;
+        db.State().m_Session.SetOpenSystemId(sys);
         CRecordingPrompter prompter;
         CRecordingSink sink;
         CSystemRun run(db.State(), &sink);

@@ -98,7 +98,7 @@ private slots:
     {
         CRecordingPrompter prompter;
         const Sample m = MakeSample(1.0);
-        m_Db.State().m_OpenSystemId = m.sys;
+        m_Db.State().m_Session.SetOpenSystemId(m.sys);
         CRateSink sink;
         CSystemRun run(m_Db.State(), &sink);
         run.RunSystem();

@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(f.Tree().topLevelItem(1)->text(0), QString("Brake (Version = 3)"));
         QCOMPARE(CLeftView::ValueOf(f.Tree().topLevelItem(1)), v3);
         QCOMPARE(CLeftView::KindOf(f.Tree().topLevelItem(0)), CItemKind::System);
-        QCOMPARE(f.app.m_OpenSystemId, v1);
-        QCOMPARE(f.app.m_OpenSystemName, QString("Brake"));
+        QCOMPARE(f.app.m_Session.OpenSystemId(), v1);
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString("Brake"));
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brake"));
         QVERIFY(f.prompter.StatusTexts().contains(
             "Open the selected system in the left view ........."));
@@ -86,6 +86,52 @@ private slots:
         QVERIFY(!f.frame.IsCommandEnabled(Run));
         QVERIFY(!f.frame.IsCommandEnabled(Report));
         QCOMPARE(f.RightTabs().currentIndex(), 0);
+    }
+
+    // The tree follows the store where it stands: a new item in its place, the others as they
+    // were (collapsed, selected); a renamed system stays shown; a selected item that went leaves
+    // the selection on its owner; no version left closes the system.
+    void followingTheStoreKeepsWhatStays()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = AddBrake(f);
+        f.Tree().OpenSystem(sys, "Brake");
+        QTreeWidgetItem* onboard = f.Item("Onboard");
+        QTreeWidgetItem* overspeed = f.Item("Overspeed");
+        onboard->setExpanded(false);
+        f.Tree().setCurrentItem(overspeed);
+        const int hazard = CLeftView::ValueOf(overspeed);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), hazard);
+
+        f.db.AddHazard(sys, "Derailment");
+        f.db.AddHazard(CLeftView::ValueOf(onboard), "Door opens");
+        f.Tree().FollowStore();
+        QTreeWidgetItem* root = f.Tree().topLevelItem(0);
+        QCOMPARE(ChildLabels(root), (QStringList{"Overspeed", "Derailment", "Onboard"}));
+        QCOMPARE(ChildLabels(onboard), (QStringList{"Door opens", "Enforce"}));
+        QCOMPARE(f.Item("Onboard"), onboard);
+        QVERIFY(!onboard->isExpanded());
+        QCOMPARE(f.Tree().currentItem(), overspeed);
+
+        QVERIFY(f.db.Model().RenameSystem("Brake", "Brakes"));
+        f.Tree().FollowStore();
+        QCOMPARE(root->text(0), QString("Brakes (Version = 1)"));
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString("Brakes"));
+        QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur - Brakes (Version = 1)"));
+
+        QVERIFY(f.db.Model().MarkHazardDeleted(hazard));
+        f.Tree().FollowStore();
+        QVERIFY(!f.Item("Overspeed"));
+        QCOMPARE(f.Tree().currentItem(), root);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), 0);
+        QCOMPARE(f.app.m_Session.SelectedKind(), CItemKind::System);
+
+        QVERIFY(f.db.Model().MarkSystemDeleted(sys));
+        f.Tree().FollowStore();
+        QCOMPARE(f.Tree().topLevelItemCount(), 0);
+        QVERIFY(!f.app.m_Session.SystemOpen());
+        QCOMPARE(f.frame.windowTitle(), CPrompter::DefaultCaption);
     }
 
     void hazardsComeBeforeSubsystemsAndFunctions()
@@ -178,11 +224,11 @@ private slots:
         f.app.m_pResultTabs->AddAccidentRateRow(ResultRow{});
 
         f.Tree().setCurrentItem(f.Item("New hazard"));
-        QCOMPARE(f.app.m_OpenSystemId, v3);
-        QCOMPARE(f.app.m_CurrentHazardId, h3);
+        QCOMPARE(f.app.m_Session.OpenSystemId(), v3);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), h3);
         QCOMPARE(f.app.m_Session.SelectedValue(), h3);
-        QCOMPARE(f.app.m_SelectedItemText, QString("New hazard"));
-        QCOMPARE(f.app.m_CurrentHazardName, QString("New hazard"));
+        QCOMPARE(f.app.m_Session.SelectedItemText(), QString("New hazard"));
+        QCOMPARE(f.app.m_Session.CurrentHazardName(), QString("New hazard"));
         QVERIFY(!f.app.m_Session.ResultsValid());
         for (int i = 0; i < 3; ++i)
             QCOMPARE(f.app.m_pResultTabs->GetList(i)->rowCount(), 0);
@@ -193,7 +239,7 @@ private slots:
         f.app.m_pResultTabs->AddResultRow(ResultRow{});
         f.Tree().setCurrentItem(f.Item("Brake (Version = 3)"));
         QCOMPARE(f.app.m_pResultTabs->GetList(0)->rowCount(), 1);
-        QCOMPARE(f.app.m_CurrentHazardId, 0);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), 0);
         QCOMPARE(f.app.m_pEditorView->BuiltHazardId(), 0);
     }
 

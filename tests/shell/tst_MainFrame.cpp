@@ -42,7 +42,7 @@ private slots:
         const int sys = f.db.AddSystem("Brake");
         const int haz = f.db.AddHazard(sys, "Overspeed");
         const int e = f.db.AddEvent(haz, "Signal", 0, ParentAction::Root, EventType::Event, 1.5);
-        f.app.m_OpenSystemId = sys;
+        f.app.m_Session.SetOpenSystemId(sys);
         f.prompter.Clear();
         QVERIFY(f.frame.ExecuteCommand(CommandId::CheckModel));
         QCOMPARE(f.prompter.Messages(),
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(f.frame.ExecuteCommand(CloseSystem));
         QCOMPARE(f.prompter.StatusTexts(), QStringList{"Closes all the Views"});
         QCOMPARE(f.Tree().topLevelItemCount(), 0);
-        QCOMPARE(f.app.m_CurrentHazardId, 0);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), 0);
         QCOMPARE(f.app.m_pResultTabs->GetList(0)->rowCount(), 0);
         QCOMPARE(f.frame.windowTitle(), QString("Toravin Model Vozezur"));
         QCOMPARE(f.RightTabLabels(), QStringList({"View Event Tree", "Create Event Tree"}));
@@ -444,9 +444,9 @@ private slots:
         const int v2 = f.db.AddSystem("Brake", 2);
         QVERIFY(!CShellStartup::OpenByName(f.app, "Nothing"));
         QVERIFY(CShellStartup::OpenByName(f.app, "Brake"));
-        QCOMPARE(f.app.m_OpenSystemName, QString("Brake"));
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString("Brake"));
         QCOMPARE(CLeftView::ValueOf(f.Tree().currentItem()), v2);
-        QCOMPARE(f.app.m_OpenSystemId, v2);
+        QCOMPARE(f.app.m_Session.OpenSystemId(), v2);
         QVERIFY(f.frame.IsCommandEnabled(Run));
         Q_UNUSED(v1);
     }

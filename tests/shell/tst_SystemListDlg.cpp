@@ -149,7 +149,7 @@ private slots:
                 });
         poll.start();
         QVERIFY(f.frame.ExecuteCommand(CommandId::OpenSystem));
-        QCOMPARE(f.app.m_OpenSystemId, s.brake1);
+        QCOMPARE(f.app.m_Session.OpenSystemId(), s.brake1);
         QCOMPARE(f.Tree().topLevelItemCount(), 1);
         QCOMPARE(f.Tree().topLevelItem(0)->text(0), QString("Brake (Version = 2)"));
 

@@ -55,8 +55,8 @@ private:
             row.Sys_Approvedby = "Di";
             row.Sys_Notes = "Valve notes";
             f.db.Model().UpdateSystem(row, valve);
-            f.app.m_OpenSystemName = "Brake";
-            f.app.m_OpenSystemId = sys;
+            f.app.m_Session.SetOpenSystemName("Brake");
+            f.app.m_Session.SetOpenSystemId(sys);
             f.Tree().OpenSystem(sys, "Brake");
             f.prompter.Clear();
         }

@@ -50,8 +50,8 @@ private:
             row.Sys_Units = "Train Mile";
             row.Sys_Notes = "Old notes";
             f.db.Model().UpdateSystem(row, v2);
-            f.app.m_OpenSystemName = "Brake";
-            f.app.m_OpenSystemId = v2;
+            f.app.m_Session.SetOpenSystemName("Brake");
+            f.app.m_Session.SetOpenSystemId(v2);
             form = std::make_unique<CSystemWindow>(f.app, v2);
             form->show();
             f.prompter.Clear();
@@ -210,7 +210,7 @@ private slots:
             QVERIFY(e.form->isVisible());
             QCOMPARE(Row(e.f.db, e.v1).Sys_Name, QString("Brake"));
             QCOMPARE(Row(e.f.db, e.v2).Sys_Analyst, QString("Ann"));
-            QCOMPARE(e.f.app.m_OpenSystemName, QString("Brake"));
+            QCOMPARE(e.f.app.m_Session.OpenSystemName(), QString("Brake"));
             QCOMPARE(e.Fields()->NameEdit()->text(), newName);
             return;
         }
@@ -220,7 +220,7 @@ private slots:
             QCOMPARE(Row(e.f.db, id).Sys_Name, newName);
             QCOMPARE(Row(e.f.db, id).Sys_Title, newName);
         }
-        QCOMPARE(e.f.app.m_OpenSystemName, newName);
+        QCOMPARE(e.f.app.m_Session.OpenSystemName(), newName);
         QCOMPARE(Row(e.f.db, e.v2).Sys_Analyst, QString(updateFails ? "Ann" : "Carol"));
         QCOMPARE(e.form->result(), int(updateFails ? QDialog::Rejected : QDialog::Accepted));
         if (!updateFails)

@@ -108,10 +108,10 @@ private slots:
     {
         CShellFixture f;
         QVERIFY(f.ready);
-        f.app.m_OpenSystemId = 7;
+        f.app.m_Session.SetOpenSystemId(7);
         CWizard w(f);
         QCOMPARE(w.wizard.windowTitle(), QString("System Wizard- System Details"));
-        QCOMPARE(f.app.m_OpenSystemId, 0);
+        QCOMPARE(f.app.m_Session.OpenSystemId(), 0);
         QCOMPARE(f.prompter.StatusTexts().last(), QString("Enter System Details Here......."));
         QCOMPARE(w.Fields()->CostUnit()->currentText(), QString("Dollars"));
         QCOMPARE(w.Fields()->DistanceUnit()->currentText(), QString("Train Mile"));
@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(row.Parent_ID, 0);
         QCOMPARE(row.Type, 0);
         QCOMPARE(row.Version, 1);
-        QCOMPARE(f.app.m_OpenSystemId, id);
-        QCOMPARE(f.app.m_OpenSystemName, QString("Brake"));
+        QCOMPARE(f.app.m_Session.OpenSystemId(), id);
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString("Brake"));
         QVERIFY(f.prompter.StatusTexts().contains("System Details added successfully........."));
         QCOMPARE(ItemLabels(w.Tree()), QStringList{"Brake (Version = 1)"});
         QCOMPARE(w.Tree()->currentItem()->text(0), QString("Brake (Version = 1)"));
@@ -158,7 +158,7 @@ private slots:
         const int id = w.wizard.SystemId();
         w.Back();
         QCOMPARE(w.wizard.currentId(), int(CSystemWizard::DetailsPage));
-        QCOMPARE(f.app.m_OpenSystemId, id);
+        QCOMPARE(f.app.m_Session.OpenSystemId(), id);
         Type(w.Fields(), {"Brake II", "Carol", "Dan", "4", "-7"});
         w.Next();
         QCOMPARE(w.wizard.currentId(), int(CSystemWizard::ComponentsPage));
@@ -168,7 +168,7 @@ private slots:
         const CSystem row = Row(f.db, id);
         QCOMPARE(row.Sys_Analyst, QString("Carol"));
         QCOMPARE(row.Sys_TIR, 4e-7);
-        QCOMPARE(f.app.m_OpenSystemName, QString("Brake II"));
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString("Brake II"));
         QCOMPARE(ItemLabels(w.Tree()), QStringList{"Brake II (Version = 1)"});
     }
 
@@ -208,7 +208,7 @@ private slots:
             parentKind < 0 ? 0 : w.Tree()->currentItem()->data(0, Qt::UserRole).toInt();
         QCOMPARE(w.wizard.Page2()->ParentId(), expected);
         if (parentKind == 0)
-            QCOMPARE(f.app.m_OpenSystemId, w.wizard.SystemId());
+            QCOMPARE(f.app.m_Session.OpenSystemId(), w.wizard.SystemId());
     }
 
     void addPutsTheNewItemBelowTheSelection()
@@ -311,8 +311,8 @@ private slots:
         const int other = f.db.AddSystem("Signal");
         const int otherHazard = f.db.AddHazard(other, "Kept");
         f.db.AddEvent(otherHazard, "Kept event", 0, 0);
-        f.app.m_OpenSystemId = other;
-        f.app.m_OpenSystemName = "Signal";
+        f.app.m_Session.SetOpenSystemId(other);
+        f.app.m_Session.SetOpenSystemName("Signal");
         CWizard w(f);
         QVERIFY(w.ToPage2());
         const int sys = w.wizard.SystemId();
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(Row(f.db, other).Sys_Name, QString("Signal"));
         QVERIFY(f.prompter.Messages().isEmpty());
         // The main window's open system is what it was before the wizard.
-        QCOMPARE(f.app.m_OpenSystemId, other);
-        QCOMPARE(f.app.m_OpenSystemName, QString("Signal"));
+        QCOMPARE(f.app.m_Session.OpenSystemId(), other);
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString("Signal"));
     }
 
     void cancelOnPage1AfterBackRemovesTheSystem()
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(f.Tree().topLevelItemCount(), 1);
         const QString shown = finish ? "Brake (Version = 1)" : "Signal (Version = 1)";
         QCOMPARE(f.Tree().topLevelItem(0)->text(0), shown);
-        QCOMPARE(f.app.m_OpenSystemName, QString(finish ? "Brake" : "Signal"));
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QString(finish ? "Brake" : "Signal"));
         QCOMPARE(SystemRowCount(f.db, "Brake"), finish ? 1 : 0);
     }
 };

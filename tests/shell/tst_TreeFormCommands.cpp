@@ -4,6 +4,7 @@
 #include "common/ui/FormButtonBox.h"
 #include "common/ui/ImageButton.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -113,6 +114,32 @@ private slots:
         QCOMPARE(item->text(0), QStringLiteral("Renamed"));
         QCOMPARE(CLeftView::ValueOf(item), id);
         QVERIFY(f.prompter.Questions().last().contains("as a new version?"));
+    }
+
+    // A hazard that changes its kind of tree without a new version is replaced by a new row:
+    // the tree follows, and Edit selects the new item with its pane.
+    void EditReplacingAHazardSelectsTheNewOne()
+    {
+        CShellFixture f;
+        const int sys = f.db.AddSystem("Brake");
+        f.db.AddHazard(sys, "Hand made");
+        f.Tree().OpenSystem(sys, "Brake");
+        f.Tree().setCurrentItem(f.Item("Hand made"));
+        const int old = CLeftView::ValueOf(f.Item("Hand made"));
+        f.prompter.QueueAnswers({false}); // not as a new version
+        WhenModal("hazardWindow",
+                  [](QWidget* w)
+                  {
+                      w->findChild<QComboBox*>("fromDatabaseCombo")->setCurrentText("Yes");
+                      Fill(w, {{"nameEdit", "Standard one"}}, true);
+                  });
+        QVERIFY(f.frame.ExecuteCommand(CommandId::Edit));
+        QVERIFY(!f.Item("Hand made"));
+        QTreeWidgetItem* item = f.Item("Standard one");
+        QVERIFY(item);
+        QVERIFY(CLeftView::ValueOf(item) != old);
+        QCOMPARE(f.Tree().currentItem(), item);
+        QCOMPARE(f.RightTabLabels(), QStringList{"Accident Info"});
     }
 };
 

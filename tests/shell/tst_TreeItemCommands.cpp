@@ -98,7 +98,7 @@ private slots:
         QVERIFY(f.frame.ExecuteCommand(Delete));
         // The selection goes where the views follow it: to the parent, whose views are shown.
         QCOMPARE(f.Tree().currentItem(), yes ? parent : f.Item(item));
-        QCOMPARE(f.app.m_CurrentHazardId == 0, yes);
+        QCOMPARE(f.app.m_Session.CurrentHazardId() == 0, yes);
         QCOMPARE(f.prompter.Questions(),
                  QStringList{"Are you sure you want to remove the selected item and move all its "
                              "contents to the Recover window?"});

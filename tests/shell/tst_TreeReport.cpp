@@ -155,7 +155,7 @@ private slots:
 
         // Afterwards the system version is selected and the event tree views are empty again.
         QCOMPARE(f.Tree().currentItem(), f.Item("Brake (Version = 2)"));
-        QCOMPARE(f.app.m_CurrentHazardId, 0);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), 0);
         QCOMPARE(f.app.m_pDiagramView->BuiltHazardId(), 0);
         QCOMPARE(f.app.m_pEditorView->BuiltHazardId(), 0);
         QCOMPARE(f.RightTabLabels(), tabsAfter);
@@ -188,7 +188,7 @@ private slots:
         peek.onStatus = [&](const QString& text)
         {
             if (text.contains("Hazard#"))
-                seen << Seen{f.RightTabs().currentIndex(), f.app.m_CurrentHazardId,
+                seen << Seen{f.RightTabs().currentIndex(), f.app.m_Session.CurrentHazardId(),
                              f.app.m_pDiagramView->BuiltHazardId(),
                              QGuiApplication::overrideCursor() != nullptr};
         };
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(f.prompter.Messages().first().startsWith(
             "Unable to save the Risk Assessment Report.\nCannot make the folder "));
         QVERIFY(f.opened.isEmpty());
-        QCOMPARE(f.app.m_CurrentHazardId, 0);
+        QCOMPARE(f.app.m_Session.CurrentHazardId(), 0);
         QCOMPARE(f.app.m_pDiagramView->BuiltHazardId(), 0);
         QVERIFY(!QGuiApplication::overrideCursor());
     }

@@ -7,14 +7,19 @@
 #include "common/ui/ImageButton.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "event_tree_views/ui/EventTreeView.h"
+#include "forms/ui/SystemTreeItems.h"
 #include "model_edit/ModelUndo.h"
+#include "model_edit/SystemOutline.h"
+#include "model_store/ModelDatabase.h"
 #include "shell/CommandRegistry.h"
+#include "shell/LeftView.h"
 #include "shell/ModelsFollower.h"
 #include "shell/UndoHistoryDlg.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTreeWidgetItemIterator>
 #include <QUndoView>
 #include <QtTest>
 
@@ -34,6 +39,31 @@ class TestUndoInWindow : public QObject
         QStringList rows = CModelDump::Rows(CDataPaths::ModelDatabasePath());
         rows.removeIf([](const QString& row) { return row.startsWith(QLatin1String("seq|")); });
         return rows;
+    }
+
+    // The tree as shown and as a fresh read of the store would show it: kind, row and label of
+    // every item, indented by depth.
+    static QStringList Shown(const QTreeWidget& tree)
+    {
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it)
+        {
+            int depth = 0;
+            for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            shown << QString(depth, u' ') + QString::number(int(CLeftView::KindOf(*it))) + u' ' +
+                         QString::number(CLeftView::ValueOf(*it)) + u' ' + (*it)->text(0);
+        }
+        return shown;
+    }
+    static QStringList Stored(CEditorFixture& f)
+    {
+        CSystemList versions;
+        f.app.m_pModelStore->GetSystemByName(versions, f.app.m_Session.OpenSystemName(), 0);
+        QTreeWidget fresh;
+        CSystemTreeItems::AddOutline(&fresh,
+                                     CSystemOutline::Build(*f.app.m_pModelStore, versions, {}));
+        return Shown(fresh);
     }
 
 private slots:
@@ -68,12 +98,14 @@ private slots:
         f.prompter.QueueAnswers({false});
         QVERIFY(f.frame.ExecuteCommand(Edit));
         states << Rows();
+        QCOMPARE(Shown(f.Tree()), Stored(f));
         steps << "Edit Hazard Overspeed";
 
         // 2. An event in the editor.
         f.Tree().setCurrentItem(f.Item("Overspeed"));
         QVERIFY(f.AddEvent(f.Editor().topLevelItem(0), "E1", "0.3"));
         states << Rows();
+        QCOMPARE(Shown(f.Tree()), Stored(f));
         steps << "Add Event";
 
         // 3. A hazard to the Recover window.
@@ -81,6 +113,7 @@ private slots:
         f.prompter.QueueAnswers({true, false});
         QVERIFY(f.frame.ExecuteCommand(Delete));
         states << Rows();
+        QCOMPARE(Shown(f.Tree()), Stored(f));
         steps << "Delete Hazard Doomed";
 
         // 4. The function pasted below the version.
@@ -90,6 +123,7 @@ private slots:
         f.Tree().setCurrentItem(version);
         QVERIFY(f.frame.ExecuteCommand(Paste));
         states << Rows();
+        QCOMPARE(Shown(f.Tree()), Stored(f));
         steps << "Paste into System " + version->text(0);
 
         for (int i = 1; i < states.size(); ++i)
@@ -102,11 +136,12 @@ private slots:
             QCOMPARE(undo->text(), "&Undo " + steps[i - 1]);
             QVERIFY(f.frame.ExecuteCommand(Undo));
             QCOMPARE(Rows(), states[i - 1]);
+            QCOMPARE(Shown(f.Tree()), Stored(f));
         }
         f.frame.UpdateCommandStates();
         QVERIFY(!undo->isEnabled());
-        // The tree follows: the deleted hazard is back, the pasted function gone.
-        QTRY_VERIFY(f.Item("Doomed") != nullptr);
+        // The tree follows at once: the deleted hazard is back, the pasted function gone.
+        QVERIFY(f.Item("Doomed") != nullptr);
         QCOMPARE(f.Tree().findItems("Fn", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
 
         for (int i = 1; i < states.size(); ++i)
@@ -115,9 +150,10 @@ private slots:
             QCOMPARE(redo->text(), "&Redo " + steps[i - 1]);
             QVERIFY(f.frame.ExecuteCommand(Redo));
             QCOMPARE(Rows(), states[i]);
+            QCOMPARE(Shown(f.Tree()), Stored(f));
         }
-        QTRY_COMPARE(f.Tree().findItems("Fn", Qt::MatchExactly | Qt::MatchRecursive).size(), 2);
-        QTRY_VERIFY(f.Item("Doomed") == nullptr);
+        QCOMPARE(f.Tree().findItems("Fn", Qt::MatchExactly | Qt::MatchRecursive).size(), 2);
+        QVERIFY(f.Item("Doomed") == nullptr);
 
         // The history lists the four steps.
         QVERIFY(f.frame.ExecuteCommand(UndoHistory));

@@ -7,6 +7,7 @@
 #include "common/ui/ContextMenuPlace.h"
 #include "event_tree_views/ui/EditorIcons.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ModelUndo.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 #include <utility>
@@ -38,6 +40,14 @@ CDrawEventTreeView::CDrawEventTreeView(CApplicationState* app, QWidget* parent)
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::currentItemChanged, this, &CDrawEventTreeView::NoteSelectedKind);
+    // The outline follows the model: the commands' edits, undo, redo and other programs.
+    if (m_App)
+    {
+        CModelEvents& events = m_App->Undo().Events();
+        connect(&events, &CModelEvents::Settled, this, &CDrawEventTreeView::FollowModel);
+        connect(&events, &CModelEvents::Reloaded, this, &CDrawEventTreeView::FollowModel);
+        connect(&events, &CModelEvents::Written, this, &CDrawEventTreeView::FollowModel);
+    }
 }
 
 CDrawEventTreeView::~CDrawEventTreeView() {}
@@ -82,11 +92,12 @@ void CDrawEventTreeView::RebuildEditor()
     clear();
     NoteSelectedKind();
     m_Sum = 0.0;
-    m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
+    m_HazardId = m_App ? m_App->m_Session.CurrentHazardId() : 0;
     if (!m_App || !m_App->m_pModelStore || m_HazardId == 0)
         return;
     CEventTreeOutline outline(*m_App->m_pModelStore);
-    outline.Build(m_HazardId, m_App->m_CurrentHazardName, m_App->m_Session.ResultsValid());
+    outline.Build(m_HazardId, m_App->m_Session.CurrentHazardName(),
+                  m_App->m_Session.ResultsValid());
     m_Sum = outline.Sum();
     if (outline.IsEmpty())
         return;
@@ -94,6 +105,126 @@ void CDrawEventTreeView::RebuildEditor()
     expandAll();
     scrollToTop();
     horizontalScrollBar()->setValue(0);
+}
+
+void CDrawEventTreeView::FollowModel()
+{
+    if (m_HazardId == 0 || !m_App || !m_App->m_pModelStore ||
+        m_HazardId != m_App->m_Session.CurrentHazardId())
+        return;
+    CEventTreeOutline outline(*m_App->m_pModelStore);
+    outline.Build(m_HazardId, m_App->m_Session.CurrentHazardName(),
+                  m_App->m_Session.ResultsValid());
+    m_Sum = outline.Sum();
+    if (outline.IsEmpty())
+    {
+        ClearEditor();
+        m_HazardId = m_App->m_Session.CurrentHazardId();
+        return;
+    }
+    // The selected item's way down from the root, to select it (or what is left of it) again.
+    QList<const QTreeWidgetItem*> chain;
+    for (const QTreeWidgetItem* i = currentItem(); i; i = i->parent())
+        chain.prepend(i);
+    QList<std::pair<CItemKind, int>> path;
+    for (const QTreeWidgetItem* i : std::as_const(chain))
+        path.append({KindOf(i), ValueOf(i)});
+    {
+        const QSignalBlocker block(this);
+        Follow(outline.Root());
+    }
+    // Down the same keys as far as they go: an item is one of a kind and row below its parent.
+    QTreeWidgetItem* found = nullptr;
+    for (const auto& [kind, value] : path)
+    {
+        QTreeWidgetItem* next = nullptr;
+        const int count = found ? found->childCount() : topLevelItemCount();
+        for (int c = 0; c < count && !next; ++c)
+        {
+            QTreeWidgetItem* child = found ? found->child(c) : topLevelItem(c);
+            if (KindOf(child) == kind && ValueOf(child) == value)
+                next = child;
+        }
+        if (!next)
+            break;
+        found = next;
+    }
+    const bool same = found && path.size() == chain.size() && KindOf(found) == path.last().first &&
+                      currentItem() == found;
+    if (!same)
+    {
+        {
+            const QSignalBlocker block(this);
+            setCurrentIndex(QModelIndex());
+        }
+        if (found)
+            setCurrentItem(found);
+        else
+            NoteSelectedKind();
+    }
+}
+
+void CDrawEventTreeView::Follow(const CEventTreeOutline::Item& root)
+{
+    // Without recursion: a tree may be thousands of levels deep. Each shown item is matched to
+    // the outline's by kind and row among its siblings; what matches stays (its expansion with
+    // it), what is new is made expanded, what is gone is deleted.
+    const auto same = [](const QTreeWidgetItem* item, const CEventTreeOutline::Item& wanted)
+    { return KindOf(item) == wanted.ItemKind && ValueOf(item) == wanted.Value; };
+    const auto update = [](QTreeWidgetItem* item, const CEventTreeOutline::Item& wanted)
+    {
+        if (item->text(0) != wanted.Label)
+            item->setText(0, wanted.Label);
+    };
+    QTreeWidgetItem* top = topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+    while (topLevelItemCount() > 1)
+        delete takeTopLevelItem(1);
+    if (top && !same(top, root))
+    {
+        delete takeTopLevelItem(0);
+        top = nullptr;
+    }
+    if (!top)
+    {
+        AddOutline(nullptr, root);
+        expandAll();
+        return;
+    }
+    update(top, root);
+    std::vector<std::pair<QTreeWidgetItem*, const CEventTreeOutline::Item*>> stack{{top, &root}};
+    while (!stack.empty())
+    {
+        const auto [shown, wanted] = stack.back();
+        stack.pop_back();
+        for (int c = 0; c < int(wanted->Children.size()); ++c)
+        {
+            const CEventTreeOutline::Item& child = wanted->Children[c];
+            int at = c;
+            while (at < shown->childCount() && !same(shown->child(at), child))
+                ++at;
+            if (at == shown->childCount())
+            {
+                AddOutline(shown, child);
+                QTreeWidgetItem* made = shown->takeChild(shown->childCount() - 1);
+                shown->insertChild(c, made);
+                for (std::vector<QTreeWidgetItem*> open{made}; !open.empty();)
+                {
+                    QTreeWidgetItem* item = open.back();
+                    open.pop_back();
+                    item->setExpanded(true);
+                    for (int g = 0; g < item->childCount(); ++g)
+                        open.push_back(item->child(g));
+                }
+                continue;
+            }
+            if (at != c)
+                shown->insertChild(c, shown->takeChild(at));
+            update(shown->child(c), child);
+            stack.push_back({shown->child(c), &child});
+        }
+        while (shown->childCount() > int(wanted->Children.size()))
+            delete shown->takeChild(shown->childCount() - 1);
+    }
 }
 
 void CDrawEventTreeView::ClearEditor()
@@ -163,28 +294,6 @@ QString CDrawEventTreeView::OnContextHelp()
     default:
         return HelpTopics::AddEvent;
     }
-}
-
-QTreeWidgetItem* CDrawEventTreeView::InsertEvent(QTreeWidgetItem* under, const QString& name,
-                                                 int eventId, double yesProbability)
-{
-    QTreeWidgetItem* event = AddItem(under, CItemKind::Event, name, eventId);
-    AddItem(event, CItemKind::YesBranch, CEventTreeOutline::YesLabel(yesProbability), 0);
-    AddItem(event, CItemKind::NoBranch, CEventTreeOutline::NoLabel(yesProbability), 0);
-    if (under)
-        under->setExpanded(true);
-    event->setExpanded(true);
-    return event;
-}
-
-QTreeWidgetItem* CDrawEventTreeView::InsertAccident(QTreeWidgetItem* under, const QString& name,
-                                                    int eventId, double probability)
-{
-    QTreeWidgetItem* accident = AddItem(
-        under, CItemKind::Accident, CEventTreeOutline::AccidentLabel(name, probability), eventId);
-    if (under)
-        under->setExpanded(true);
-    return accident;
 }
 
 void CDrawEventTreeView::RemoveSafeEnds()

@@ -20,9 +20,14 @@ public:
     explicit CDrawEventTreeView(CApplicationState* app, QWidget* parent = nullptr);
     ~CDrawEventTreeView() override;
 
-    // Rebuilds the whole tree for m_CurrentHazardId, every item expanded, back at the top.
+    // Rebuilds the whole tree for the session's current hazard, every item expanded, back at the
+    // top.
     void RebuildEditor();
     void ClearEditor();
+    // After a committed change to the model (the model events): reads the shown hazard's tree
+    // again, keeping the items that stay (expanded or not, scrolled to where they were) and the
+    // selection, or the nearest item above it that is still there.
+    void FollowModel();
     int BuiltHazardId() const { return m_HazardId; }
     // The path probabilities of the hazard's live accidents, as of the last rebuild.
     double Sum() const { return m_Sum; }
@@ -39,11 +44,6 @@ public:
     QMenu* CreateContextMenu(QWidget* parent);
     QString OnContextHelp() override;
 
-    // What the commands change in place.
-    QTreeWidgetItem* InsertEvent(QTreeWidgetItem* under, const QString& name, int eventId,
-                                 double yesProbability);
-    QTreeWidgetItem* InsertAccident(QTreeWidgetItem* under, const QString& name, int eventId,
-                                    double probability);
     // Takes every safe end out of the tree: shown only while the last run's results are valid.
     void RemoveSafeEnds();
     // Selects the item of that event or accident, if the tree shows it.
@@ -57,6 +57,8 @@ private:
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, CItemKind kind, const QString& label,
                              int value);
     void AddOutline(QTreeWidgetItem* parent, const CEventTreeOutline::Item& item);
+    // Makes the shown items those of the outline, keeping the ones that stay.
+    void Follow(const CEventTreeOutline::Item& root);
     void ShowContextMenu(const QPoint& globalPos);
     // Tells the session which kind of item is selected now.
     void NoteSelectedKind();

@@ -59,6 +59,7 @@ CEventTreeView::CEventTreeView(CApplicationState& app, QWidget* parent)
     CModelEvents& events = app.Undo().Events();
     connect(&events, &CModelEvents::Settled, this, &CEventTreeView::FollowModel);
     connect(&events, &CModelEvents::Reloaded, this, &CEventTreeView::FollowModel);
+    connect(&events, &CModelEvents::Written, this, &CEventTreeView::FollowModel);
     QScrollBar* vertical = verticalScrollBar();
     connect(vertical, &QScrollBar::actionTriggered, this,
             [vertical](int action)
@@ -79,7 +80,7 @@ int CEventTreeView::BuiltHazardId() const
 
 void CEventTreeView::BuildDiagram()
 {
-    m_Diagram->BuildDiagram(m_App.m_CurrentHazardId, m_App.m_CurrentHazardName);
+    m_Diagram->BuildDiagram(m_App.m_Session.CurrentHazardId(), m_App.m_Session.CurrentHazardName());
     ++m_Generation;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -147,7 +148,8 @@ void CEventTreeView::WritePicture(bool always)
     const QString state =
         QStringLiteral("%1/%2/%3/%4")
             .arg(QString::number(m_Diagram->HazardId()), QString::number(m_Generation),
-                 QString::number(m_App.m_Session.ResultsValid()), m_App.m_CurrentHazardName);
+                 QString::number(m_App.m_Session.ResultsValid()),
+                 m_App.m_Session.CurrentHazardName());
     const QString path = CDataPaths::EventTreePicturePath(m_Diagram->HazardId());
     if (!always && state == m_WrittenState && QFileInfo::exists(path))
         return;
@@ -165,10 +167,10 @@ void CEventTreeView::OnOpenWithPaint()
     verticalScrollBar()->setValue(0);
     RepaintDiagram();
     viewport()->repaint();
-    if (m_App.m_CurrentHazardId == 0 || m_Diagram->IsEmpty())
+    if (m_App.m_Session.CurrentHazardId() == 0 || m_Diagram->IsEmpty())
         return;
     // Written now whatever was written before: the paint program opens what is on the disk.
-    const QString path = CDataPaths::EventTreePicturePath(m_App.m_CurrentHazardId);
+    const QString path = CDataPaths::EventTreePicturePath(m_App.m_Session.CurrentHazardId());
     QString error;
     if (!m_Diagram->SavePicture(&error))
     {

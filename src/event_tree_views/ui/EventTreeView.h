@@ -20,7 +20,7 @@ public:
     explicit CEventTreeView(CApplicationState& app, QWidget* parent = nullptr);
     ~CEventTreeView() override;
 
-    // Lays out the diagram of m_CurrentHazardId, back at the top left.
+    // Lays out the diagram of the session's current hazard, back at the top left.
     void BuildDiagram();
     void ClearDiagram();
     // Draws the hazard shown again from the store, where it is scrolled to.

@@ -48,23 +48,23 @@ CAccidentWindow::CAccidentWindow(CApplicationState& state, QWidget* parent)
     auto* per = new QLabel(QStringLiteral("Per"), interactionRow);
     rowLayout->addWidget(per);
     interactionRow->setFocusProxy(m_Interaction);
-    m_CostUncertainty =
-        AddUncertainty(CUncertainty::Field::Cost, QStringLiteral("Adjusted Cost Per Occurrence (S)"),
-                       [this] { return ReadDecimalPrefix(m_AdjustedCost->text()); });
-    m_InteractionUncertainty = AddUncertainty(
-        CUncertainty::Field::Interaction, QStringLiteral("Interaction With Environment (N)"),
-        [this] { return m_Interaction->Value(); });
+    m_CostUncertainty = AddUncertainty(
+        CUncertainty::Field::Cost, QStringLiteral("Adjusted Cost Per Occurrence (S)"),
+        [this] { return ReadDecimalPrefix(m_AdjustedCost->text()); });
+    m_InteractionUncertainty = AddUncertainty(CUncertainty::Field::Interaction,
+                                              QStringLiteral("Interaction With Environment (N)"),
+                                              [this] { return m_Interaction->Value(); });
 
-    BuildFrame(QStringLiteral("Name *"), QStringLiteral("Accident  Description"),
-               [&](CFormRows& rows)
-               {
-                   rows.AddRow(QStringLiteral("Adjusted Cost Per Occurrence (S) *"), m_AdjustedCost,
-                               {.after = CUncertaintyButton::Beside(m_CostUnit,
-                                                                    m_CostUncertainty, this)});
-                   rows.AddRow(QStringLiteral("Interaction With Environment (N)*"), interactionRow,
-                               {.after = CUncertaintyButton::Beside(
-                                    m_DistanceUnit, m_InteractionUncertainty, this)});
-               });
+    BuildFrame(
+        QStringLiteral("Name *"), QStringLiteral("Accident  Description"),
+        [&](CFormRows& rows)
+        {
+            rows.AddRow(QStringLiteral("Adjusted Cost Per Occurrence (S) *"), m_AdjustedCost,
+                        {.after = CUncertaintyButton::Beside(m_CostUnit, m_CostUncertainty, this)});
+            rows.AddRow(QStringLiteral("Interaction With Environment (N)*"), interactionRow,
+                        {.after = CUncertaintyButton::Beside(m_DistanceUnit,
+                                                             m_InteractionUncertainty, this)});
+        });
     m_Interaction->SetAccessibleNames(QStringLiteral("Interaction With Environment (N)"),
                                       QStringLiteral("Interaction With Environment (N) exponent"));
 
@@ -80,7 +80,7 @@ void CAccidentWindow::FillNew()
 {
     QString units;
     QString costUnits;
-    m_State.GetSystemUnits(m_State.m_OpenSystemId, units, costUnits);
+    m_State.GetSystemUnits(m_State.m_Session.OpenSystemId(), units, costUnits);
     m_DistanceUnit->setText(units);
     m_CostUnit->setText(costUnits);
     m_DistanceUnit->setAccessibleName(units);

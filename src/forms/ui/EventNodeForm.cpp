@@ -170,8 +170,8 @@ void CEventNodeForm::OnSave()
         return;
     CEventTree row;
     row.Event_ID = m_EventId;
-    row.Sys_ID = m_State.m_OpenSystemId;
-    row.Haz_ID = m_State.m_CurrentHazardId;
+    row.Sys_ID = m_State.m_Session.OpenSystemId();
+    row.Haz_ID = m_State.m_Session.CurrentHazardId();
     row.Event_Name = m_NameEdit->text();
     row.Event_Title = row.Event_Name;
     row.Event_FunctionDesc = m_Description->toPlainText();

@@ -29,9 +29,9 @@ CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
     m_Analyst->setObjectName(QStringLiteral("analystEdit"));
     m_Approver->setObjectName(QStringLiteral("approverEdit"));
     m_HistoryButton->setToolTip(QStringLiteral("Opens the Event List Dialog"));
-    m_YesUncertainty = AddUncertainty(CUncertainty::Field::YesProbability,
-                                      QStringLiteral("Yes Probability"),
-                                      [this] { return m_YesProbability->Value(); });
+    m_YesUncertainty =
+        AddUncertainty(CUncertainty::Field::YesProbability, QStringLiteral("Yes Probability"),
+                       [this] { return m_YesProbability->Value(); });
     BuildFrame(QStringLiteral(" Name *"), QStringLiteral("Event   Description"),
                [this](CFormRows& rows)
                {
@@ -48,7 +48,8 @@ CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
 void CEventTreeWindow::FillNew()
 {
     CSystemList system;
-    if (m_State.m_pModelStore && m_State.m_pModelStore->GetSystem(system, m_State.m_OpenSystemId) &&
+    if (m_State.m_pModelStore &&
+        m_State.m_pModelStore->GetSystem(system, m_State.m_Session.OpenSystemId()) &&
         !system.isEmpty())
     {
         m_Analyst->setText(system.first().Sys_Analyst);

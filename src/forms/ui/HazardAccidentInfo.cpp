@@ -173,7 +173,7 @@ CHazardAccidentInfo::~CHazardAccidentInfo() {}
 
 void CHazardAccidentInfo::RefreshAccidentInfo()
 {
-    m_HazardId = m_App ? m_App->m_CurrentHazardId : 0;
+    m_HazardId = m_App ? m_App->m_Session.CurrentHazardId() : 0;
     m_AsRead = m_App && m_App->m_pModelStore
                    ? CAccidentFigures(*m_App->m_pModelStore).Read(m_HazardId)
                    : CAccidentFigures::AsRead{CAccidentFigures::Rows(m_Rows.size()), {}};
@@ -227,14 +227,14 @@ void CHazardAccidentInfo::OnSave()
         for (const CUncertaintyButton* button : row.uncertainty)
             button->AddEdit(edits.last());
     }
-    const int hazId = m_App ? m_App->m_CurrentHazardId : 0;
+    const int hazId = m_App ? m_App->m_Session.CurrentHazardId() : 0;
     if (!m_App || !m_App->m_pModelStore)
         return;
     CAccidentFigures store(*m_App->m_pModelStore);
     // Figures someone else saved after this page read them are never overwritten.
     bool saved = false;
     m_App->Undo().Record(
-        QStringLiteral("Edit Accident Info of %1").arg(m_App->m_CurrentHazardName),
+        QStringLiteral("Edit Accident Info of %1").arg(m_App->m_Session.CurrentHazardName()),
         CRowScope::Hazard(hazId),
         [&]
         { saved = store.Save(hazId, figures, edits, hazId == m_HazardId ? &m_AsRead : nullptr); });

@@ -24,7 +24,7 @@ public:
     explicit CHazardAccidentInfo(CApplicationState* app, QWidget* parent = nullptr);
     ~CHazardAccidentInfo() override;
 
-    // Reloads the six rows of m_CurrentHazardId, discarding what was typed.
+    // Reloads the six rows of the session's current hazard, discarding what was typed.
     void RefreshAccidentInfo();
     int ShownHazardId() const { return m_HazardId; }
 

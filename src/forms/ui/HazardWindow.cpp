@@ -152,7 +152,7 @@ void CHazardWindow::Load()
 {
     if (m_Edit)
     {
-        m_App.m_CurrentHazardId = m_HazardId;
+        m_App.m_Session.SetCurrentHazardId(m_HazardId);
         CHazardList rows;
         if (m_App.m_pModelStore->GetHazard(rows, m_HazardId) && !rows.isEmpty())
         {
@@ -319,7 +319,7 @@ bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString
     if (m_NewVersion)
         CNewVersion::Written(m_App);
     m_HazardName = record.Haz_Name;
-    m_App.m_CurrentHazardName = record.Haz_Name;
+    m_App.m_Session.SetCurrentHazardName(record.Haz_Name);
     CPrompter::Status(QStringLiteral("Hazard Details Updated Successfully ............."));
     accept();
     return true;
@@ -327,7 +327,7 @@ bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString
 
 void CHazardWindow::Replace(CHazard record, const CHazard& stored)
 {
-    m_App.m_CurrentHazardName = stored.Haz_Name;
+    m_App.m_Session.SetCurrentHazardName(stored.Haz_Name);
     if (record.Haz_Name == stored.Haz_Name)
     {
         if (!CPrompter::Ask(QStringLiteral("The System already has an hazard with name - \"") +
@@ -343,9 +343,7 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
             {
                 // The analyst chose to give the old hazard up; without a new name nothing
                 // takes its place.
-                if (CHazardRows(*m_App.m_pModelStore).MoveToRecover(stored.Haz_ID))
-                    RemoveTreeItem(stored.Haz_ID);
-                else
+                if (!CHazardRows(*m_App.m_pModelStore).MoveToRecover(stored.Haz_ID))
                     CPrompter::Message(QStringLiteral("Unable to delete the Hazard."));
                 return;
             }
@@ -371,12 +369,10 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
         CPrompter::Status(NotSavedStatus);
         return;
     }
-    RemoveTreeItem(stored.Haz_ID);
     m_HazardId = newId;
     m_HazardName = record.Haz_Name;
     m_Replaced = true;
-    m_App.m_CurrentHazardName = record.Haz_Name;
-    AddTreeItem(newId, record.Haz_Name);
+    m_App.m_Session.SetCurrentHazardName(record.Haz_Name);
     CPrompter::Status(AddedStatus);
     accept();
 }
@@ -400,19 +396,6 @@ void CHazardWindow::ShowTabsFor(bool standard, int tabsAtStart)
 {
     if (g_WindowSide)
         g_WindowSide->ShowTabsForHazard(standard, tabsAtStart);
-}
-
-void CHazardWindow::RemoveTreeItem(int hazId)
-{
-    m_App.m_CurrentHazardId = 0;
-    if (g_WindowSide)
-        g_WindowSide->RemoveHazardItem(hazId);
-}
-
-void CHazardWindow::AddTreeItem(int hazId, const QString& name)
-{
-    if (g_WindowSide)
-        g_WindowSide->AddHazardItem(hazId, name, m_OwnerId);
 }
 
 void CHazardWindow::OnHelp()

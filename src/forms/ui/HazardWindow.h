@@ -64,8 +64,6 @@ private:
     bool FinalUpdate(const CHazard& record, int events, const QString& oldName);
     void Replace(CHazard record, const CHazard& stored);
     void ShowTabsFor(bool standard, int tabsAtStart);
-    void RemoveTreeItem(int hazId);
-    void AddTreeItem(int hazId, const QString& name);
     // After someone else changed the hazard: reads it again, closes the form or keeps it.
     void AnswerStaleEdit();
 

@@ -34,7 +34,7 @@ CSystemPage1::CSystemPage1(CApplicationState& app, QWidget* parent)
 
 void CSystemPage1::initializePage()
 {
-    m_App.m_OpenSystemId = 0;
+    m_App.m_Session.SetOpenSystemId(0);
     m_Fields->SelectFirstUnits();
     m_Fields->NameEdit()->setFocus();
     CPrompter::Status(QStringLiteral("Enter System Details Here......."));
@@ -48,9 +48,9 @@ bool CSystemPage1::validatePage()
         return false;
     CPrompter::Status(SavedText);
     m_SystemName = m_Fields->Name();
-    m_App.m_OpenSystemName = m_SystemName;
+    m_App.m_Session.SetOpenSystemName(m_SystemName);
     // Page 2 and the clean-up work on the row built here, never on another of the same name.
-    m_App.m_OpenSystemId = m_SystemId;
+    m_App.m_Session.SetOpenSystemId(m_SystemId);
     return true;
 }
 

@@ -106,7 +106,7 @@ QPushButton* CSystemPage2::AddButton(CItemKind kind) const
 
 void CSystemPage2::initializePage()
 {
-    m_App.m_OpenSystemId = m_Details.SystemId();
+    m_App.m_Session.SetOpenSystemId(m_Details.SystemId());
     Rebuild();
     if (m_Tree->topLevelItemCount() > 0)
         m_Tree->setCurrentItem(m_Tree->topLevelItem(0));
@@ -115,7 +115,7 @@ void CSystemPage2::initializePage()
 
 void CSystemPage2::cleanupPage()
 {
-    m_App.m_OpenSystemId = m_Details.SystemId();
+    m_App.m_Session.SetOpenSystemId(m_Details.SystemId());
 }
 
 QTreeWidgetItem* CSystemPage2::AddItem(QTreeWidgetItem* parent, CItemKind kind,
@@ -146,7 +146,7 @@ void CSystemPage2::OnSelectionChanged(QTreeWidgetItem* item)
     // The item carries its row's id, so two items of one name are told apart.
     m_ParentId = IsSystemRow(kind) ? CSystemTreeItems::ValueOf(item) : 0;
     if (kind == CItemKind::System)
-        m_App.m_OpenSystemId = m_ParentId;
+        m_App.m_Session.SetOpenSystemId(m_ParentId);
     const bool canAdd = bool(m_AddForm);
     m_AddSubsystem->setEnabled(canAdd && kind == CItemKind::System);
     m_AddFunction->setEnabled(canAdd &&

@@ -69,7 +69,7 @@ void CSystemWindow::OnHelp()
 
 bool CSystemWindow::Rename(const QString& newName)
 {
-    const QString oldName = m_App.m_OpenSystemName;
+    const QString oldName = m_App.m_Session.OpenSystemName();
     if (newName == oldName)
         return true;
     // Taking another system's name would make the two one system.
@@ -100,7 +100,7 @@ bool CSystemWindow::Rename(const QString& newName)
         return false;
     }
     // Every version carries the new name from here on, whatever the rest of the save does.
-    m_App.m_OpenSystemName = newName;
+    m_App.m_Session.SetOpenSystemName(newName);
     // What the form read now carries the name it wrote itself.
     m_Record.Sys_Name = newName;
     m_Record.Sys_Title = newName;
@@ -139,7 +139,7 @@ void CSystemWindow::OnSave()
     if (!Rename(record.Sys_Name) || !SaveAsNewVersion(newVersion))
         return;
     const bool updated = m_App.m_pModelStore->UpdateSystem(record, m_SysId);
-    m_App.m_OpenSystemName = record.Sys_Name;
+    m_App.m_Session.SetOpenSystemName(record.Sys_Name);
     if (!updated)
     {
         CPrompter::Message(QStringLiteral("System details not updated.Please verify the "

@@ -13,8 +13,9 @@
 
 CSystemWizard::CSystemWizard(CApplicationState& app, QWidget* parent)
     : QWizard(parent), m_App(app), m_Page1(new CSystemPage1(app, this)),
-      m_Page2(new CSystemPage2(app, *m_Page1, this)), m_PreviousSystemId(app.m_OpenSystemId),
-      m_PreviousSystemName(app.m_OpenSystemName)
+      m_Page2(new CSystemPage2(app, *m_Page1, this)),
+      m_PreviousSystemId(app.m_Session.OpenSystemId()),
+      m_PreviousSystemName(app.m_Session.OpenSystemName())
 {
     setObjectName(QStringLiteral("systemWizard"));
     setWizardStyle(QWizard::ClassicStyle);
@@ -85,6 +86,6 @@ void CSystemWizard::reject()
                            CPrompter::Icon::Warning);
     }
     QWizard::reject(); // (the pages' clean-up runs here and points at the new system)
-    m_App.m_OpenSystemId = m_PreviousSystemId;
-    m_App.m_OpenSystemName = m_PreviousSystemName;
+    m_App.m_Session.SetOpenSystemId(m_PreviousSystemId);
+    m_App.m_Session.SetOpenSystemName(m_PreviousSystemName);
 }

@@ -4,11 +4,11 @@
 #include "forms/ui/EventTreeWindow.h"
 #include "shell/QuillonToolSetApp.h"
 
-QTreeWidgetItem* CAddEventCommand::AddThroughForm(QTreeWidgetItem* under, int parentId, int branch)
+int CAddEventCommand::AddThroughForm(int parentId, int branch)
 {
     CEventTreeWindow form(m_App, &m_View);
     form.SetNewNode(parentId, branch);
     if (RunForm(form) != QDialog::Accepted)
-        return nullptr;
-    return m_View.InsertEvent(under, form.Name(), form.EventId(), form.Probability());
+        return 0;
+    return form.EventId();
 }

@@ -10,5 +10,5 @@ public:
 
 protected:
     bool AllowedUnderHazard() const override { return true; }
-    QTreeWidgetItem* AddThroughForm(QTreeWidgetItem* under, int parentId, int branch) override;
+    int AddThroughForm(int parentId, int branch) override;
 };

@@ -5,26 +5,20 @@
 
 void CAddItemCommand::Execute()
 {
-    QTreeWidgetItem* selected = m_Tree.currentItem();
+    const QTreeWidgetItem* selected = m_Tree.currentItem();
+    if (!selected)
+    {
+        m_Tree.setFocus();
+        return;
+    }
+    const CItemKind kind = CLeftView::KindOf(selected);
+    const int value = CLeftView::ValueOf(selected);
     int id = 0;
     QString name;
-    if (selected && RunForm(m_App.m_Session.SelectedValue(), id, name))
-    {
-        // Hazards come first below an item, then its subsystems and functions.
-        QTreeWidgetItem* item = m_Tree.InsertItem(selected, Kind(), name, id);
-        if (Kind() == CItemKind::Hazard)
-        {
-            int at = 0;
-            while (at < selected->childCount() - 1 &&
-                   CLeftView::KindOf(selected->child(at)) == CItemKind::Hazard)
-                ++at;
-            if (at < selected->childCount() - 1)
-                selected->insertChild(at, selected->takeChild(selected->indexOfChild(item)));
-        }
-        m_Tree.expandAll();
-        m_Tree.viewport()->update();
-    }
+    // The tree shows the new item once it is written (hazards first below an item, then its
+    // subsystems and functions); the selection stays where it was.
+    RunForm(m_App.m_Session.SelectedValue(), id, name);
     m_Tree.setFocus();
-    if (selected)
-        m_Tree.setCurrentItem(selected);
+    if (QTreeWidgetItem* again = m_Tree.FindItem(kind, value))
+        m_Tree.setCurrentItem(again);
 }

@@ -36,17 +36,13 @@ void CAddNodeCommand::Execute()
     TreeChanged();
     bool taken = false;
     if (!CEventNodeEdit(*m_App.m_pModelStore)
-             .BranchTaken(m_App.m_CurrentHazardId, parentId, branch, taken))
+             .BranchTaken(m_App.m_Session.CurrentHazardId(), parentId, branch, taken))
         return;
     if (taken)
     {
         CPrompter::Message(RefusalText);
         return;
     }
-    QTreeWidgetItem* added = AddThroughForm(selected, parentId, branch);
-    if (!added)
-        return;
-    m_View.setCurrentItem(added);
-    m_View.scrollToItem(added);
-    TreeChanged();
+    if (const int added = AddThroughForm(parentId, branch))
+        m_View.SelectNode(added);
 }

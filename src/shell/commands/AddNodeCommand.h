@@ -4,11 +4,10 @@
 
 #include <QString>
 
-class QTreeWidgetItem;
-
 // Adding a node under the hazard or under a Yes or No branch: the branch must never have held
-// a node (one in the Recover window counts), the form stores the node, and the editor shows it
-// in place, selected. Add Event and Add Accident differ in their form and their item.
+// a node (one in the Recover window counts), the form stores the node, and the editor, following
+// the model, shows it in place, selected. Add Event and Add Accident differ in their form and their
+// item.
 class CAddNodeCommand : public CEventTreeCommand
 {
 public:
@@ -27,6 +26,6 @@ public:
 protected:
     // Whether the node may go directly under the hazard.
     virtual bool AllowedUnderHazard() const = 0;
-    // Opens the form for a new node on that branch; the item to insert after OK.
-    virtual QTreeWidgetItem* AddThroughForm(QTreeWidgetItem* under, int parentId, int branch) = 0;
+    // Opens the form for a new node on that branch; the node's row id after OK, else 0.
+    virtual int AddThroughForm(int parentId, int branch) = 0;
 };

@@ -10,10 +10,10 @@ std::optional<int> CChangeSectionChoice::Ask(CQuillonToolSetApp& app, QWidget* p
 {
     CSystemList rows;
     CSystemVersions versions;
-    if (!app.m_pModelStore || !app.m_pModelStore->GetSystem(rows, app.m_OpenSystemId) ||
+    if (!app.m_pModelStore || !app.m_pModelStore->GetSystem(rows, app.m_Session.OpenSystemId()) ||
         rows.isEmpty() || !versions.Read(*app.m_pModelStore, rows.front().Sys_Name))
         return 0; // the report itself says what cannot be read
-    const QList<CSystemVersions::Version> others = versions.Others(app.m_OpenSystemId);
+    const QList<CSystemVersions::Version> others = versions.Others(app.m_Session.OpenSystemId());
     if (others.isEmpty())
         return 0;
     QStringList entries{QStringLiteral("No change section")};

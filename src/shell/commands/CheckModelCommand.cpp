@@ -7,13 +7,13 @@
 
 void CCheckModelCommand::Execute(CQuillonToolSetApp& app)
 {
-    if (!app.m_pModelStore || app.m_OpenSystemId == 0)
+    if (!app.m_pModelStore || app.m_Session.OpenSystemId() == 0)
     {
         CPrompter::Message(QStringLiteral("Please open a System to check."));
         return;
     }
     QStringList findings;
-    if (!CModelCheck(*app.m_pModelStore).Check(app.m_OpenSystemId, &findings))
+    if (!CModelCheck(*app.m_pModelStore).Check(app.m_Session.OpenSystemId(), &findings))
         return; // the store has said why
     CPrompter::Message(Text(findings), findings.isEmpty() ? CPrompter::Icon::Information
                                                           : CPrompter::Icon::Warning);

@@ -1,11 +1,9 @@
 #include "shell/commands/DeleteItemCommand.h"
 
 #include "common/Prompter.h"
-#include "common/ui/TabView.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/LeftView.h"
-#include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
 
 void CDeleteItemCommand::Execute()
@@ -50,18 +48,11 @@ void CDeleteItemCommand::DeleteVersion()
     }
     if (!Confirm())
         return;
+    // The tree follows: the version's item goes, and with the last one the open system.
     if (!m_App.m_pModelStore->MarkSystemDeleted(sysId))
         return;
-    m_Tree.RemoveItem(item);
     CPrompter::Status(QStringLiteral("Deletes the system......."));
     m_Tree.ClearEventTreeViews();
-    if (m_Tree.topLevelItemCount() > 0)
-        return;
-    // The last version went: only Open System and Add New System are left to do.
-    if (m_App.m_pMainFrame)
-        m_App.m_pMainFrame->setWindowTitle(CPrompter::DefaultCaption);
-    m_App.m_Session.SetSystemOpen(false);
-    m_Tree.RestoreEventTreeTabs(0);
 }
 
 void CDeleteItemCommand::DeleteHazard()
@@ -82,10 +73,9 @@ void CDeleteItemCommand::DeleteHazard()
         CPrompter::Message(QStringLiteral("Unable to delete the Hazard."));
         return;
     }
-    m_Tree.RemoveItem(item);
     CPrompter::Status(QStringLiteral("Deletes the Hazard......."));
     m_Tree.ClearEventTreeViews();
-    m_App.m_CurrentHazardId = 0;
+    m_App.m_Session.SetCurrentHazardId(0);
 }
 
 void CDeleteItemCommand::DeleteSystemNode()
@@ -101,7 +91,6 @@ void CDeleteItemCommand::DeleteSystemNode()
     }
     if (!Confirm() || !m_App.m_pModelStore->MarkSystemDeleted(sysId))
         return;
-    m_Tree.RemoveItem(item);
     CPrompter::Status(QStringLiteral("Deletes the item......."));
     m_Tree.ClearEventTreeViews();
     m_Tree.RestoreEventTreeTabs(0);

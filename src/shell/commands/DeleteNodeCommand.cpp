@@ -13,11 +13,6 @@ void CDeleteNodeCommand::Execute()
         return;
     if (!CPrompter::Ask(QuestionText))
         return;
-    if (!CEventNodeEdit(*m_App.m_pModelStore).SoftDelete(CDrawEventTreeView::ValueOf(selected)))
-        return;
-    QTreeWidgetItem* branch = selected->parent();
-    delete selected;
-    if (branch)
-        m_View.setCurrentItem(branch);
-    TreeChanged();
+    // The editor and the diagram follow the model: the branch above is selected then.
+    CEventNodeEdit(*m_App.m_pModelStore).SoftDelete(CDrawEventTreeView::ValueOf(selected));
 }

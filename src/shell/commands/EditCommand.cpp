@@ -41,13 +41,12 @@ void CEditCommand::Execute()
 void CEditCommand::EditSystem(QTreeWidgetItem* item)
 {
     CPrompter::Status(QStringLiteral("Edit the System details here......."));
-    const QString name = m_App.m_OpenSystemName;
+    const QString name = m_App.m_Session.OpenSystemName();
     CSystemWindow form(m_App, CLeftView::ValueOf(item), &m_Tree);
     const bool saved = form.exec() == QDialog::Accepted;
     // A Yes to the rename question renames every version even when the form is then cancelled.
-    if (!saved && m_App.m_OpenSystemName == name)
+    if (!saved && m_App.m_Session.OpenSystemName() == name)
         return;
-    m_Tree.RebuildTree();
     ForgetResults();
 }
 
@@ -57,24 +56,18 @@ void CEditCommand::EditNode(QTreeWidgetItem* item)
     CPrompter::Status(subsystem ? QStringLiteral("Edit the Subsystem details here.......")
                                 : QStringLiteral("Edit the Function details here......."));
     const int id = CLeftView::ValueOf(item);
-    QString name;
     if (subsystem)
     {
         CSubsystemWindow form(m_App, true, id, &m_Tree);
         if (form.exec() != QDialog::Accepted)
             return;
-        name = form.NodeName();
     }
     else
     {
         CFunctionWindow form(m_App, true, id, &m_Tree);
         if (form.exec() != QDialog::Accepted)
             return;
-        name = form.NodeName();
     }
-    // The form may have made a new version, which rebuilt nothing but added the copy's items.
-    if (QTreeWidgetItem* edited = m_Tree.FindItem(CLeftView::KindOf(item), id))
-        edited->setText(0, name);
     ForgetResults();
     CTabView* tabs = m_App.m_pEventTreeTabs;
     if (tabs && tabs->GetTabCount() == 1)
@@ -92,14 +85,10 @@ void CEditCommand::EditHazard(QTreeWidgetItem* item)
         return;
     // After a replacement the new hazard's item is the selected one.
     QTreeWidgetItem* edited = m_Tree.FindItem(CItemKind::Hazard, form.HazardId());
-    if (edited)
-    {
-        edited->setText(0, form.HazardName());
-        if (m_Tree.currentItem() != edited)
-            m_Tree.setCurrentItem(edited);
-    }
-    m_App.m_CurrentHazardName = form.HazardName();
-    m_App.m_SelectedItemText = form.HazardName();
+    if (edited && m_Tree.currentItem() != edited)
+        m_Tree.setCurrentItem(edited);
+    m_App.m_Session.SetCurrentHazardName(form.HazardName());
+    m_App.m_Session.SetSelectedItemText(form.HazardName());
     ForgetResults();
     if (edited)
         m_Tree.ShowEventTree();

@@ -21,10 +21,7 @@ void CEditNodeCommand::Execute()
     ConnectNewVersion(*form);
     if (RunForm(*form) != QDialog::Accepted)
         return;
-    selected->setText(0, form->Name());
     form.reset();
-    TreeChanged();
-    m_View.RebuildEditor();
     m_View.SelectNode(eventId);
     AnnounceNewVersion();
 }

@@ -13,15 +13,16 @@
 void CExportSystemCommand::Execute()
 {
     CSystemList rows;
-    if (m_App.m_OpenSystemId == 0 || !m_App.m_pModelStore->GetSystem(rows, m_App.m_OpenSystemId) ||
-        rows.isEmpty())
+    if (m_App.m_Session.OpenSystemId() == 0 ||
+        !m_App.m_pModelStore->GetSystem(rows, m_App.m_Session.OpenSystemId()) || rows.isEmpty())
     {
         CPrompter::Message(QStringLiteral("Please select a System to export"));
         return;
     }
     const CSystem& system = rows.front();
     // Slashes and the like would make the suggested name a path.
-    QString fileName = QStringLiteral("%1 v%2.json").arg(system.Sys_Name, QString::number(system.Version));
+    QString fileName =
+        QStringLiteral("%1 v%2.json").arg(system.Sys_Name, QString::number(system.Version));
     for (QChar& c : fileName)
     {
         if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)

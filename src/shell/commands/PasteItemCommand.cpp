@@ -98,7 +98,6 @@ void CPasteItemCommand::Execute()
     }
     CPrompter::Status(hazard ? QStringLiteral("Hazard Details Added Successfully .............")
                              : QStringLiteral("Subsystem Details added successfully........."));
-    m_Tree.InsertCopiedItems(destination, made);
     m_Tree.ClearCopyBuffer();
     CPrompter::Status(QStringLiteral("Pasted the Selected Item ......."));
     m_Tree.setFocus();

@@ -12,7 +12,7 @@ void CRecoverCommands::Execute(CQuillonToolSetApp& app, CMainFrame& frame,
         return;
     const bool needsOpenSystem =
         kind == CRecoverListKind::System || kind == CRecoverListKind::SubsystemOrFunction;
-    if (needsOpenSystem && app.m_OpenSystemName.isEmpty())
+    if (needsOpenSystem && app.m_Session.OpenSystemName().isEmpty())
     {
         CPrompter::Message(
             QStringLiteral("Please select the System from the list in the \"Open System\" window."),

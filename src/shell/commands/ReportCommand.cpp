@@ -58,8 +58,10 @@ void CReportCommand::Execute()
             keptTab = tabs ? tabs->currentIndex() : -1;
         });
     report.SetHazardStarted(
-        [this, tabs, &report](int hazardId)
+        [this, tabs, &report](int hazardId, const QString& name)
         {
+            m_App.m_Session.SetCurrentHazardName(name);
+            m_App.m_Session.SetCurrentHazardId(hazardId);
             if (tabs)
                 tabs->SetActiveView(0);
             if (m_App.m_pDiagramView)
@@ -70,7 +72,7 @@ void CReportCommand::Execute()
             }
             CPrompter::Status(QStringLiteral("Risk Assessment Report: Hazard# %1 - %2.......")
                                   .arg(report.m_HazardIndex)
-                                  .arg(m_App.m_CurrentHazardName));
+                                  .arg(m_App.m_Session.CurrentHazardName()));
             // Nothing else gets painted until the report ends: show this hazard now.
             if (tabs)
                 tabs->repaint();
@@ -85,7 +87,7 @@ void CReportCommand::Execute()
                 tabs->SetActiveView(keptTab);
                 tabs->repaint();
             }
-            m_App.m_CurrentHazardId = 0;
+            m_App.m_Session.SetCurrentHazardId(0);
             if (tree)
                 tree->ClearEventTreeViews();
         });

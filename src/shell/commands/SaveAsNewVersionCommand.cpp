@@ -39,8 +39,6 @@ bool CSaveAsNewVersionCommand::Execute()
     m_App.m_Session.SetVersionLabels(result.OldLabel(), result.NewLabel());
     if (m_App.m_pMainFrame)
         m_App.m_pMainFrame->SetTitleFor(result.NewLabel());
-    root->setText(0, result.NewLabel());
-    m_Tree.InsertCopiedItems(nullptr, result.Copy);
     CPrompter::Status(QStringLiteral("Updated the system details to an new version......."));
     return true;
 }

@@ -25,7 +25,7 @@ CUncertaintyAnalysis::Options CUncertaintyAnalysisCommand::DefaultOptions()
 
 bool CUncertaintyAnalysisCommand::Execute()
 {
-    if (!m_App.m_pModelStore || m_App.m_OpenSystemId == 0)
+    if (!m_App.m_pModelStore || m_App.m_Session.OpenSystemId() == 0)
     {
         CPrompter::Message(QStringLiteral("Please open a System to analyse."));
         return false;
@@ -35,7 +35,7 @@ bool CUncertaintyAnalysisCommand::Execute()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         CPrompter::Status(QStringLiteral("Uncertainty Analysis: reading the system........."));
-        if (!model.Load(*m_App.m_pModelStore, m_App.m_OpenSystemId))
+        if (!model.Load(*m_App.m_pModelStore, m_App.m_Session.OpenSystemId()))
             return false; // the store or the stored numbers' check has said why
     }
     if (model.Hazards().empty())
@@ -81,8 +81,8 @@ bool CUncertaintyAnalysisCommand::Execute()
                          if (m_WhileRunning)
                              m_WhileRunning(cancel);
                      });
-    watcher.setFuture(QtConcurrent::run([&model, &options, &result]
-                                        { return CUncertaintyAnalysis::Run(model, options, result); }));
+    watcher.setFuture(QtConcurrent::run(
+        [&model, &options, &result] { return CUncertaintyAnalysis::Run(model, options, result); }));
     tick.start(50);
     if (!watcher.isFinished())
         loop.exec();

@@ -103,9 +103,9 @@ void CUndoCommands::Install(CQuillonToolSetApp& app, CMainFrame& frame)
         QObject::connect(tree, &CLeftView::SystemShown, &frame,
                          [&app, shown = std::make_shared<QString>()]
                          {
-                             if (*shown != app.m_OpenSystemName)
+                             if (*shown != app.m_Session.OpenSystemName())
                                  app.Undo().Clear();
-                             *shown = app.m_OpenSystemName;
+                             *shown = app.m_Session.OpenSystemName();
                          });
 }
 
@@ -123,7 +123,7 @@ CRowScope CUndoCommands::SelectedItem(const CQuillonToolSetApp& app)
     if (s.SelectedKind() == CItemKind::Hazard)
         return CRowScope::Hazard(s.SelectedValue());
     if (s.SelectedKind() == CItemKind::System)
-        return CRowScope::Versions(app.m_OpenSystemName);
+        return CRowScope::Versions(app.m_Session.OpenSystemName());
     return CRowScope::SystemRow(s.SelectedValue());
 }
 
@@ -134,12 +134,12 @@ CRowScope CUndoCommands::BelowSelected(const CQuillonToolSetApp& app)
 
 CRowScope CUndoCommands::OpenSystem(const CQuillonToolSetApp& app)
 {
-    return CRowScope::Versions(app.m_OpenSystemName);
+    return CRowScope::Versions(app.m_Session.OpenSystemName());
 }
 
 CRowScope CUndoCommands::CurrentHazard(const CQuillonToolSetApp& app)
 {
-    return CRowScope::Hazard(app.m_CurrentHazardId);
+    return CRowScope::Hazard(app.m_Session.CurrentHazardId());
 }
 
 QString CUndoCommands::SelectedLabel(const CQuillonToolSetApp& app)

@@ -37,8 +37,8 @@ struct CViewFixture
         CModelBuilder b(db.Model());
         sys = b.System("Brake");
         hazard = b.Hazard(sys, "Overspeed", 1e-3, 1);
-        app.m_CurrentHazardId = hazard;
-        app.m_CurrentHazardName = "Overspeed";
+        app.m_Session.SetCurrentHazardId(hazard);
+        app.m_Session.SetCurrentHazardName("Overspeed");
     }
 
     // A chain of `depth` events, each with an accident on Yes and the next event on No.
@@ -147,7 +147,7 @@ private slots:
         CViewFixture f;
         QVERIFY(f.view && f.hazard);
         CModelBuilder b(f.db.Model());
-        f.app.m_CurrentHazardId = b.Hazard(f.sys, "Brake failure", 0.5, 1, true);
+        f.app.m_Session.SetCurrentHazardId(b.Hazard(f.sys, "Brake failure", 0.5, 1, true));
         f.view->BuildDiagram();
         QCOMPARE(f.view->BuiltHazardId(), 0);
         QVERIFY(f.view->ContentSize().isEmpty());

@@ -43,8 +43,8 @@ struct CFormFixture
         s.Sys_Approvedby = "B. Approver";
         db.Model().UpdateSystem(s, sys);
         hazard = b.Hazard(sys, "Overspeed", 1e-3, 2);
-        db.State().m_OpenSystemId = sys;
-        db.State().m_CurrentHazardId = hazard;
+        db.State().m_Session.SetOpenSystemId(sys);
+        db.State().m_Session.SetCurrentHazardId(hazard);
         prompter.Clear();
     }
 

@@ -75,9 +75,9 @@ private slots:
         QTest::newRow("error factor below 1")
             << Field::Rate << int(Kind::Lognormal) << QStringList{"1e-7", "0.5"}
             << "rateUncertainty: errorFactor must be 1 or more" << 1;
-        QTest::newRow("zero mean") << Field::Interaction << int(Kind::Lognormal)
-                                   << QStringList{"0", "3"}
-                                   << "interactionUncertainty: mean must be more than 0" << 0;
+        QTest::newRow("zero mean")
+            << Field::Interaction << int(Kind::Lognormal) << QStringList{"0", "3"}
+            << "interactionUncertainty: mean must be more than 0" << 0;
         QTest::newRow("low above high")
             << Field::Duration << int(Kind::Uniform) << QStringList{"3", "2"}
             << "durationUncertainty: low must be less than high" << 0;
@@ -126,16 +126,15 @@ private slots:
         QStringList kinds;
         for (int i = 0; i < dialog.KindBox()->count(); ++i)
             kinds << dialog.KindBox()->itemText(i);
-        QCOMPARE(kinds, QStringList({"None", "Lognormal", "Uniform", "Triangular",
-                                     "Normal (truncated)"}));
+        QCOMPARE(kinds,
+                 QStringList({"None", "Lognormal", "Uniform", "Triangular", "Normal (truncated)"}));
         QCOMPARE(dialog.ParameterEdit(0)->text(), QString("1.6e-07"));
         QCOMPARE(dialog.ParameterEdit(1)->text(), QString("3"));
         QVERIFY(!dialog.ParameterEdit(2)->isVisibleTo(&dialog));
         // The lognormal's median is mean x exp(-s^2 / 2), s = ln(EF) / 1.6449; EF = p95 / p50.
         const double s = std::log(3.0) / 1.6448536269514722;
         const double median = 1.6e-7 * std::exp(-0.5 * s * s);
-        QCOMPARE(dialog.PercentileLabel(1)->text(),
-                 "50th percentile: " + FormatScientific(median));
+        QCOMPARE(dialog.PercentileLabel(1)->text(), "50th percentile: " + FormatScientific(median));
         QCOMPARE(dialog.PercentileLabel(2)->text(),
                  "95th percentile: " + FormatScientific(median * 3));
         QCOMPARE(dialog.PercentileLabel(0)->text(),
@@ -233,8 +232,8 @@ private slots:
         CModelBuilder b(db.Model());
         const int sys = b.System("Brake", 1.0);
         const int haz = b.Hazard(sys, "Overspeed", 1e-3, 2);
-        db.State().m_OpenSystemId = sys;
-        db.State().m_CurrentHazardId = haz;
+        db.State().m_Session.SetOpenSystemId(sys);
+        db.State().m_Session.SetCurrentHazardId(haz);
         const CDistribution yes(Kind::Beta, 8, 2);
         const CDistribution cost(Kind::Triangular, 10, 20, 40);
         const CDistribution n(Kind::Uniform, 0.5, 1);
