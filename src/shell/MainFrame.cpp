@@ -86,6 +86,11 @@ bool CMainFrame::Create()
 
     BuildPanes();
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
+    // A reviewer, or a data folder that may not be written, sees why for as long as it holds.
+    const auto noteReadOnly = [this]
+    { m_StatusBar->SetReadOnlyNote(m_App.m_Session.ReadOnly() ? ReadOnlyText() : QString()); };
+    connect(&m_App.m_Session, &CSessionState::Changed, this, noteReadOnly);
+    noteReadOnly();
     SetActiveView(m_App.m_pSystemTree);
     UpdateCommandStates();
     return true;
@@ -245,6 +250,15 @@ QString CMainFrame::TitleBase()
 void CMainFrame::SetTitleFor(const QString& label)
 {
     setWindowTitle(TitleBase() + QStringLiteral(" - ") + label);
+}
+
+QString CMainFrame::ReadOnlyText()
+{
+    return CDataPaths::DatabaseServer().isEmpty()
+               ? QStringLiteral("The data folder is read-only: systems can be opened, run and "
+                                "reported, not changed.......")
+               : QStringLiteral("The database server lets this user only read: systems can be "
+                                "opened, run and reported, not changed.......");
 }
 
 void CMainFrame::ResetTitle()

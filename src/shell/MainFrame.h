@@ -20,6 +20,9 @@ public:
     static inline const QString AppTitle = QStringLiteral("Toravin Model Vozezur");
     // AppTitle, with the database server when the models are on one.
     static QString TitleBase();
+    // Why nothing may be changed, when the store may only be read (a read-only data folder, or
+    // a server role that may only read).
+    static QString ReadOnlyText();
 
     explicit CMainFrame(CQuillonToolSetApp& app, QWidget* parent = nullptr);
     ~CMainFrame() override;

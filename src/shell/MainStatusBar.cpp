@@ -39,6 +39,14 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent)
     m_Panes[2]->setMinimumWidth(qMax(65, fm.horizontalAdvance(QStringLiteral("00/00/0000 ")) + 10));
     m_Panes[3]->setMinimumWidth(qMax(50, fm.horizontalAdvance(QStringLiteral("00:00 :00 ")) + 10));
     m_Panes[4]->setMinimumWidth(qMax(200, fm.horizontalAdvance(ToolsetTitle) + 12));
+    m_ReadOnly = new QLabel(QStringLiteral("Read only"), this);
+    m_ReadOnly->setObjectName(QStringLiteral("readOnlyPane"));
+    m_ReadOnly->setFrameShape(QFrame::Panel);
+    m_ReadOnly->setFrameShadow(QFrame::Sunken);
+    m_ReadOnly->setContentsMargins(3, 0, 3, 0);
+    m_ReadOnly->setAccessibleName(QStringLiteral("Read only"));
+    insertPermanentWidget(0, m_ReadOnly);
+    m_ReadOnly->hide();
     m_Clock = new QTimer(this);
     m_Clock->setObjectName(QStringLiteral("clockTimer"));
     m_Clock->setInterval(ClockInterval);
@@ -50,6 +58,13 @@ bool CMainStatusBar::StartClock()
 {
     m_Clock->start();
     return m_Clock->isActive();
+}
+
+void CMainStatusBar::SetReadOnlyNote(const QString& why)
+{
+    m_ReadOnly->setToolTip(why);
+    m_ReadOnly->setAccessibleDescription(why);
+    m_ReadOnly->setVisible(!why.isEmpty());
 }
 
 void CMainStatusBar::SetStatusText(const QString& text)

@@ -20,6 +20,10 @@ public:
     void SetStatusText(const QString& text);
     QString StatusText() const;
     QLabel* Pane(int index) const;
+    // A pane that stays while the store may only be read, saying so; why in its tip. An empty
+    // text takes it away.
+    void SetReadOnlyNote(const QString& why);
+    QLabel* ReadOnlyPane() const { return m_ReadOnly; }
     QTimer* Clock() const { return m_Clock; }
 
     static QString DateText(const QDateTime& when); // "%m/%d/%Y "
@@ -30,5 +34,6 @@ public slots:
 
 private:
     QLabel* m_Panes[5] = {};
+    QLabel* m_ReadOnly = nullptr;
     QTimer* m_Clock = nullptr;
 };

@@ -150,16 +150,10 @@ int CShellStartup::Run(QApplication& app)
     state.m_pModelsFollower->WatchStore();
     prompter.SetMainWindow(&frame);
     // Where the models are: a server is named in the title (never with its password).
-    const QString server = CDataPaths::DatabaseServer();
     frame.setWindowTitle(CMainFrame::TitleBase());
     CPrompter::Status(QStringLiteral("Enter New System Details Here..................."));
     if (state.m_Session.ReadOnly())
-        CPrompter::Status(server.isEmpty()
-                              ? QStringLiteral("The data folder is read-only: systems can be "
-                                               "opened, run and reported, not changed.......")
-                              : QStringLiteral("The database server lets this user only read: "
-                                               "systems can be opened, run and reported, not "
-                                               "changed......."));
+        CPrompter::Status(CMainFrame::ReadOnlyText());
 
     if (!options.screenshot.isEmpty())
     {

@@ -3,8 +3,10 @@
 #include "common/CommandIds.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/CommandRegistry.h"
+#include "shell/MainFrame.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QtTest>
 
 using namespace CommandId;
@@ -84,6 +86,11 @@ private slots:
         for (int id : Checked)
             got += f.frame.Action(id)->isEnabled() ? u'1' : u'0';
         QCOMPARE(got, enabled);
+        // Why nothing may be written stays in the status bar while it holds.
+        auto* note = f.frame.findChild<QLabel*>("readOnlyPane");
+        QVERIFY(note);
+        QCOMPARE(note->isVisibleTo(&f.frame), readOnly);
+        QCOMPARE(note->toolTip(), readOnly ? CMainFrame::ReadOnlyText() : QString());
     }
 
     // A copy whose item has left the tree enables Paste no more; the same item shown again

@@ -68,11 +68,16 @@ private slots:
         QCOMPARE(CConnectDatabaseCommand::Remembered(), other.path());
         QVERIFY(f.prompter.StatusTexts().last().startsWith("Connected to "));
 
-        // A folder without databases: a message, and the window stays on the folder it had.
+        // A folder without databases: a message, and the window stays on the folder it had,
+        // with the system it had open.
+        f.Tree().OpenSystem(systems[0].Sys_ID, "There");
         f.prompter.Clear();
         Answer(other.filePath("nowhere"));
         QVERIFY(f.frame.ExecuteCommand(CommandId::ConnectDatabase));
         QVERIFY(f.prompter.Messages().last().startsWith("Still connected to "));
+        QCOMPARE(f.Tree().topLevelItemCount(), 1);
+        QCOMPARE(f.app.m_Session.OpenSystemName(), QStringLiteral("There"));
+        QVERIFY(f.app.m_Session.SystemOpen());
         systems.clear();
         QVERIFY(f.app.m_pModelStore->GetFirstSystemOfEachName(systems, 0));
         QCOMPARE(systems.value(0).Sys_Name, QStringLiteral("There"));

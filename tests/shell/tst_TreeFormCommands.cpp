@@ -3,6 +3,10 @@
 #include "common/CommandIds.h"
 #include "common/ui/FormButtonBox.h"
 #include "common/ui/ImageButton.h"
+#include "forms/ui/EventTreeWindow.h"
+#include "forms/ui/HazardWindow.h"
+#include "forms/ui/SubsystemWindow.h"
+#include "forms/ui/SystemWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -140,6 +144,31 @@ private slots:
         QVERIFY(CLeftView::ValueOf(item) != old);
         QCOMPARE(f.Tree().currentItem(), item);
         QCOMPARE(f.RightTabLabels(), QStringList{"Accident Info"});
+    }
+
+    // A form for an item whose row is gone (another analyst removed it, the connection was
+    // lost) has nothing to edit: Edit and Edit Node open no empty form.
+    void FormsWithoutTheirRowDoNotLoad()
+    {
+        CShellFixture f;
+        const int sys = f.db.AddSystem("Brake");
+        const int hazard = f.db.AddHazard(sys, "Overspeed");
+        const int sub = f.db.AddSystem("Wheels", 0, 1, sys);
+        const int event = f.db.AddEvent(hazard, "E1", 0, ParentAction::Root);
+        const auto loaded = [&f](int sysId, int subId, int hazId, int eventId)
+        {
+            CEventTreeWindow node(f.app);
+            node.SetExistingNode(eventId);
+            return QList<bool>{CSystemWindow(f.app, sysId).Loaded(),
+                               CSubsystemWindow(f.app, true, subId).Loaded(),
+                               CHazardWindow(f.app, true, hazId).Loaded(), node.Loaded()};
+        };
+        QCOMPARE(loaded(sys, sub, hazard, event), (QList<bool>{true, true, true, true}));
+        const int gone = 999999;
+        QCOMPARE(loaded(gone, gone, gone, gone), (QList<bool>{false, false, false, false}));
+        // New items need no row.
+        QVERIFY(CHazardWindow(f.app, false, sys).Loaded());
+        QVERIFY(CSubsystemWindow(f.app, false, sys).Loaded());
     }
 };
 

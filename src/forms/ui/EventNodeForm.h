@@ -47,6 +47,13 @@ public:
     // Fills the form with its fields (new node: defaults; existing node: the stored row), as
     // showing it does. Called by showEvent once; tests call it to look at a form unshown.
     void Prepare();
+    // The form has what it edits: a new node, or an existing one whose row could be read
+    // (prepares the form). No form opens without its row.
+    bool Loaded()
+    {
+        Prepare();
+        return !m_IsEdit || m_Loaded;
+    }
 
     QLineEdit* NameEdit() const { return m_NameEdit; }
     QPlainTextEdit* DescriptionEdit() const { return m_Description; }

@@ -156,6 +156,7 @@ void CHazardWindow::Load()
         CHazardList rows;
         if (m_App.m_pModelStore->GetHazard(rows, m_HazardId) && !rows.isEmpty())
         {
+            m_Loaded = true;
             m_Stored = rows.first();
             m_OwnerId = m_Stored.System_ID;
             m_Name->setText(m_Stored.Haz_Name);

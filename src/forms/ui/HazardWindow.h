@@ -29,10 +29,13 @@ class CHazardWindow : public QDialog
 public:
     CHazardWindow(CApplicationState& app, bool edit, int id, QWidget* parent = nullptr);
 
-    // The window's side of a change (tabs, tree item); null: the form only writes rows.
+    // The window's side of a change (the right pane's tabs); null: the form only writes rows.
     static void SetWindowSide(CHazardWindowSide* side);
     static CHazardWindowSide* WindowSide();
 
+    // The form has what it edits (a new item, or an existing one whose row could be read): no
+    // form opens without its row.
+    bool Loaded() const { return !m_Edit || m_Loaded; }
     int HazardId() const { return m_HazardId; }
     QString HazardName() const { return m_HazardName; }
     int OwnerId() const { return m_OwnerId; }
@@ -69,6 +72,7 @@ private:
 
     CApplicationState& m_App;
     bool m_Edit;
+    bool m_Loaded = false; // an edit has read its hazard
     int m_OwnerId = 0;
     int m_HazardId = 0;
     QString m_HazardName;

@@ -23,6 +23,9 @@ public:
     CSystemNodeWindow(CSystemNodeTexts texts, CApplicationState& app, bool edit, int id,
                       QWidget* parent);
 
+    // The form has what it edits (a new item, or an existing one whose row could be read): no
+    // form opens without its row.
+    bool Loaded() const { return !m_Edit || m_Loaded; }
     int NodeId() const { return m_NodeId; }
     QString NodeName() const { return m_NodeName; }
     int ParentId() const { return m_ParentId; }

@@ -55,6 +55,7 @@ void CSystemWindow::Load()
     CSystemList rows;
     if (m_App.m_pModelStore->GetSystem(rows, m_SysId) && !rows.isEmpty())
     {
+        m_Loaded = true;
         m_Record = rows.first();
         m_Fields->Load(m_Record);
         m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Record);

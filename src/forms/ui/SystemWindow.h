@@ -25,6 +25,9 @@ public:
 
     CSystemDetailsFields* Fields() const { return m_Fields; }
     CFormButtonBox* Buttons() const { return m_Buttons; }
+    // The form has what it edits (its row could be read): no
+    // form opens without its row.
+    bool Loaded() const { return m_Loaded; }
     int SystemId() const { return m_SysId; }
     int Version() const { return m_Record.Version; }
 
@@ -39,6 +42,7 @@ private:
 
     CApplicationState& m_App;
     int m_SysId;
+    bool m_Loaded = false;
     CSystem m_Record;  // as loaded: columns the form does not show are written back unchanged
     CReadStamp m_Read; // what was read, checked again before the save
     CSystemDetailsFields* m_Fields;

@@ -66,9 +66,25 @@ void CConnectDatabaseCommand::Execute()
         return;
     const QString previousRoot = CDataPaths::Root();
     const QString previousServer = CDataPaths::DatabaseServer();
+    Apply(location);
+    // The new place is tried before anything is closed: a wrong address or password leaves the
+    // open system as it was.
+    bool reachable = false;
+    {
+        CModelDatabase probe;
+        reachable = probe.Open();
+        probe.Close();
+    }
+    if (!reachable)
+    {
+        CDataPaths::SetRoot(previousRoot);
+        CDataPaths::SetDatabaseServer(previousServer);
+        CPrompter::Message(QStringLiteral("Still connected to %1.").arg(Current()),
+                           CPrompter::Icon::Warning);
+        return;
+    }
     if (m_Frame.IsCommandEnabled(CommandId::CloseSystem))
         m_Frame.ExecuteCommand(CommandId::CloseSystem);
-    Apply(location);
     if (!Reopen())
     {
         CDataPaths::SetRoot(previousRoot);

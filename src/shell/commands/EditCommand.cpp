@@ -43,6 +43,8 @@ void CEditCommand::EditSystem(QTreeWidgetItem* item)
     CPrompter::Status(QStringLiteral("Edit the System details here......."));
     const QString name = m_App.m_Session.OpenSystemName();
     CSystemWindow form(m_App, CLeftView::ValueOf(item), &m_Tree);
+    if (!form.Loaded())
+        return;
     const bool saved = form.exec() == QDialog::Accepted;
     // A Yes to the rename question renames every version even when the form is then cancelled.
     if (!saved && m_App.m_Session.OpenSystemName() == name)
@@ -59,13 +61,13 @@ void CEditCommand::EditNode(QTreeWidgetItem* item)
     if (subsystem)
     {
         CSubsystemWindow form(m_App, true, id, &m_Tree);
-        if (form.exec() != QDialog::Accepted)
+        if (!form.Loaded() || form.exec() != QDialog::Accepted)
             return;
     }
     else
     {
         CFunctionWindow form(m_App, true, id, &m_Tree);
-        if (form.exec() != QDialog::Accepted)
+        if (!form.Loaded() || form.exec() != QDialog::Accepted)
             return;
     }
     ForgetResults();
@@ -81,7 +83,7 @@ void CEditCommand::EditHazard(QTreeWidgetItem* item)
 {
     CPrompter::Status(QStringLiteral("Edit the Hazard details here......."));
     CHazardWindow form(m_App, true, CLeftView::ValueOf(item), &m_Tree);
-    if (form.exec() != QDialog::Accepted)
+    if (!form.Loaded() || form.exec() != QDialog::Accepted)
         return;
     // After a replacement the new hazard's item is the selected one.
     QTreeWidgetItem* edited = m_Tree.FindItem(CItemKind::Hazard, form.HazardId());

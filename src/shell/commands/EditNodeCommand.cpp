@@ -19,7 +19,7 @@ void CEditNodeCommand::Execute()
         form = std::make_unique<CEventTreeWindow>(m_App, &m_View);
     form->SetExistingNode(eventId);
     ConnectNewVersion(*form);
-    if (RunForm(*form) != QDialog::Accepted)
+    if (!form->Loaded() || RunForm(*form) != QDialog::Accepted)
         return;
     form.reset();
     m_View.SelectNode(eventId);
