@@ -18,6 +18,11 @@ bool CReadFailureWatch::Failed() const
 
 QString CReadFailureWatch::DamagedMessage(const QString& whatStopped) const
 {
+    // A server has said why itself (a lost connection, a refused statement): no file to repair.
+    if (m_Store.IsServer())
+        return QStringLiteral("%1: the models on %2 could not be read in full, and nothing is "
+                              "concluded from part of it.")
+            .arg(whatStopped, CModelDatabase::ServerName(m_Store.Path()));
     const QString path = QDir::toNativeSeparators(QFileInfo(m_Store.Path()).absoluteFilePath());
     return QStringLiteral("%1: the model database could not be read in full, and nothing is "
                           "concluded from part of it.\n"
@@ -31,5 +36,10 @@ QString CReadFailureWatch::DamagedMessage(const QString& whatStopped) const
 
 void CReadFailureWatch::ShowDamaged(const QString& whatStopped) const
 {
-    CPrompter::Message(DamagedMessage(whatStopped), CPrompter::Icon::Error);
+    // The server's own message was shown when the read failed: one message is enough, the
+    // status bar says what stopped.
+    if (m_Store.IsServer())
+        CPrompter::Status(whatStopped + QStringLiteral("......."));
+    else
+        CPrompter::Message(DamagedMessage(whatStopped), CPrompter::Icon::Error);
 }

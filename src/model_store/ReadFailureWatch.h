@@ -17,10 +17,11 @@ public:
     bool Failed() const;
 
     // Says that the store could not be read in full, that nothing was concluded, and how to
-    // check the file and repair it from a copy. whatStopped is the first sentence ("The run was
-    // stopped").
+    // check the file and repair it from a copy (on a server, which server; it has said why).
+    // whatStopped is the first sentence ("The run was stopped").
     QString DamagedMessage(const QString& whatStopped) const;
-    // Shows DamagedMessage as an error through the prompter.
+    // Shows DamagedMessage as an error through the prompter; on a server, whose own message
+    // was shown already, only whatStopped in the status bar.
     void ShowDamaged(const QString& whatStopped) const;
 
 private:

@@ -9,6 +9,7 @@
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ServerCopyIn.h"
 #include "model_store/StoreWatch.h"
+#include "risk_analysis/ModelCheck.h"
 
 #include <QRegularExpression>
 
@@ -65,6 +66,7 @@ private slots:
     void bulkCopyTakesOnlyValuesThatFitTheirColumns();
     void copyByARoleThatMayNotMoveTheCounters();
     void connectionLostDuringAVersionCopy();
+    void aRefusedServerReadIsOneMessage();
     void otherClientsLearnOfAChange();
 
 private:
@@ -814,6 +816,39 @@ void TestStoreBackends::connectionLostDuringAVersionCopy()
     QVERIFY(again.SaveAsNewVersion(sys, result));
     QCOMPARE(result.NewVersion, 2);
     QCOMPARE(count("event"), 2 * events);
+}
+
+void TestStoreBackends::aRefusedServerReadIsOneMessage()
+{
+    // Work whose read the server refuses half-way stops with the server's one message; no
+    // advice about repairing a file, and the status bar says what stopped.
+    if (!CTestServer::Available())
+        QSKIP("no test server (run through ctest, which starts one)");
+    CTestDatabases db(CTestBackend::Postgres);
+    QVERIFY(db.IsValid());
+    const int sys = db.AddSystem("Brake");
+    const int haz = db.AddHazard(sys, "H");
+    db.AddEvent(haz, "Root", 0, ParentAction::Root);
+    // A role that may read everything but the event trees.
+    const QString role = QStringLiteral("partial_%1").arg(db.Server()->Name());
+    QVERIFY(db.Server()->Exec({"CREATE ROLE " + role + " LOGIN",
+                               "GRANT USAGE ON SCHEMA public TO " + role,
+                               "GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role,
+                               "REVOKE SELECT ON event FROM " + role}));
+    {
+        CRecordingPrompter prompter;
+        CModelDatabase store;
+        QVERIFY(store.Open(db.ServerUrl(role)));
+        QStringList findings;
+        QVERIFY(!CModelCheck(store).Check(sys, &findings));
+        QCOMPARE(prompter.Messages().size(), 1);
+        const QString message = prompter.Messages().front();
+        QVERIFY2(message.contains("permission denied"), qPrintable(message));
+        QVERIFY(!message.contains("sqlite3"));
+        QVERIFY(prompter.StatusTexts().contains(
+            "The model check was stopped and lists nothing......."));
+    }
+    QVERIFY(db.Server()->Exec({"DROP OWNED BY " + role, "DROP ROLE " + role}));
 }
 
 void TestStoreBackends::otherClientsLearnOfAChange()
