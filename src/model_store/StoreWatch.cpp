@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariant>
 
 #include <atomic>
@@ -31,10 +32,13 @@ QString NamesOf(const QString& connection, const QList<qint64>& ids)
 }
 } // namespace
 
-CStoreWatch::CStoreWatch(QObject* parent) : QObject(parent)
+CStoreWatch::CStoreWatch(QObject* parent) : QObject(parent), m_Check(new QTimer(this))
 {
     static std::atomic<int> counter{0};
     m_ConnectionName = QStringLiteral("quillon-watch-%1").arg(++counter);
+    constexpr int CheckMs = 1000;
+    m_Check->setInterval(CheckMs);
+    connect(m_Check, &QTimer::timeout, this, &CStoreWatch::Check);
 }
 
 CStoreWatch::~CStoreWatch()
@@ -45,17 +49,34 @@ CStoreWatch::~CStoreWatch()
 bool CStoreWatch::Start(const QString& location)
 {
     Stop();
-    if (!CSqlDialect::IsServerAddress(location))
+    m_Lost = false;
+    m_Location = location;
+    if (!CSqlDialect::IsServerAddress(location) || !Listen())
+    {
+        m_Location.clear();
         return false;
-    const auto dialect = CSqlDialect::For(location, 0);
+    }
+    m_Check->start();
+    return true;
+}
+
+void CStoreWatch::SetCheckInterval(int ms)
+{
+    m_Check->setInterval(ms);
+}
+
+bool CStoreWatch::Listen()
+{
+    const auto dialect = CSqlDialect::For(m_Location, 0);
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect->Driver(), m_ConnectionName);
     bool readOnly = false;
     QString reason;
-    if (!dialect->Refusal(location).isEmpty() || !dialect->Open(db, location, readOnly, &reason) ||
+    if (!dialect->Refusal(m_Location).isEmpty() ||
+        !dialect->Open(db, m_Location, readOnly, &reason) ||
         !db.driver()->subscribeToNotification(Channel))
     {
         db = QSqlDatabase();
-        Stop();
+        Close();
         return false;
     }
     connect(db.driver(), &QSqlDriver::notification, this,
@@ -69,7 +90,33 @@ bool CStoreWatch::Start(const QString& location)
     return true;
 }
 
+void CStoreWatch::Check()
+{
+    if (m_Location.isEmpty())
+        return;
+    if (!m_Lost)
+    {
+        // A round trip tells a connection the server has ended from a quiet one.
+        QSqlQuery query(QSqlDatabase::database(m_ConnectionName, false));
+        if (query.exec(QStringLiteral("SELECT 1")))
+            return;
+        m_Lost = true;
+        Close();
+    }
+    if (!Listen())
+        return; // tried again at the next check
+    m_Lost = false;
+    emit Reconnected();
+}
+
 void CStoreWatch::Stop()
+{
+    m_Check->stop();
+    m_Location.clear();
+    Close();
+}
+
+void CStoreWatch::Close()
 {
     if (!QSqlDatabase::contains(m_ConnectionName))
         return;

@@ -121,6 +121,15 @@ void CModelsFollower::WatchStore()
     QObject::connect(watch.get(), &CStoreWatch::Changed, watch.get(),
                      [this](qint64 session, const QString& systems)
                      { OnOtherClientsChange(session, systems); });
+    // Changes made while the server was away were told to no one: read the models again.
+    QObject::connect(watch.get(), &CStoreWatch::Reconnected, watch.get(),
+                     [this]
+                     {
+                         m_App.Undo().Events().AnnounceReload();
+                         CPrompter::Status(QStringLiteral(
+                             "Connected to the server again; the system tree shows the models as "
+                             "they are now......."));
+                     });
     m_Watch = std::move(watch);
 }
 

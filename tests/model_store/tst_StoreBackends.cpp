@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
@@ -887,6 +888,21 @@ void TestStoreBackends::otherClientsLearnOfAChange()
     QTest::qWait(300);
     QCOMPARE(heard.size(), 1);
     QVERIFY(!CStoreWatch().Start(CDataPaths::ModelDatabasePath()));
+
+    // The server ends the watch's session (as a restart does): it connects again, says so, and
+    // hears the next change.
+    QSignalSpy reconnected(&watch, &CStoreWatch::Reconnected);
+    watch.SetCheckInterval(50);
+    QVERIFY(db.Server()->Exec({"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                               "datname = current_database() AND pid <> pg_backend_pid()"}));
+    QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 1, 5000);
+    CModelDatabase writer;
+    QVERIFY(writer.Open());
+    QVERIFY(writer.BeginTransaction());
+    QVERIFY(writer.RecoverHazard(haz));
+    QVERIFY(writer.CommitTransaction());
+    QTRY_COMPARE(heard.size(), 2);
+    QCOMPARE(heard[1].second, QStringLiteral("Brake's system"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreBackends)
