@@ -45,7 +45,7 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent)
     m_ReadOnly->setFrameShadow(QFrame::Sunken);
     m_ReadOnly->setContentsMargins(3, 0, 3, 0);
     m_ReadOnly->setAccessibleName(QStringLiteral("Read only"));
-    insertPermanentWidget(0, m_ReadOnly);
+    insertPermanentWidget(2, m_ReadOnly); // the first of the permanent panes
     m_ReadOnly->hide();
     m_Clock = new QTimer(this);
     m_Clock->setObjectName(QStringLiteral("clockTimer"));
