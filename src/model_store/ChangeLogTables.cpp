@@ -17,7 +17,9 @@ QList<Field> Columns(Engine engine, const std::vector<std::pair<const char*, con
         QStringLiteral("Sys_TIR"),          QStringLiteral("Haz_Duration"),
         QStringLiteral("Haz_ExposureTime"), QStringLiteral("Haz_Rate"),
         QStringLiteral("Tolerable_HR"),     QStringLiteral("Event_YesProbability"),
-        QStringLiteral("Accident_Number"),  QStringLiteral("Fatility")};
+        QStringLiteral("Accident_Number"),  QStringLiteral("Fatility"),
+        QStringLiteral("Node_Probability"), QStringLiteral("Node_Rate"),
+        QStringLiteral("Node_Exposure")};
     QList<Field> fields;
     for (const auto& [column, name] : names)
     {
@@ -63,6 +65,10 @@ QList<Logged> CChangeLogTables::All(Engine engine)
                                  QStringLiteral(", '') || ' ' || coalesce(") + p3 +
                                  QStringLiteral(", '')");
     const QString measure = QStringLiteral("' / measure ' || CAST(R.Measure_Number AS TEXT)");
+    const QString linkOfHazard = QStringLiteral("R.Link_Field = 'rate'");
+    const QString linkHazard = QStringLiteral("CASE WHEN ") + linkOfHazard +
+                               QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event "
+                                              "WHERE Event_ID = R.Item_ID) END");
     return {
         {QStringLiteral("System"),
          QStringLiteral(
@@ -183,5 +189,61 @@ QList<Logged> CChangeLogTables::All(Engine engine)
                           {"Measure_Evidence", "evidence"}}),
          {},
          {}},
+        // Fault trees belong to the version's System row; a change of one moves the figures of
+        // the hazards linked to it only through the link's next computation, so none reopens.
+        {QStringLiteral("Fault_Tree"),
+         QStringLiteral("'fault tree'"),
+         QStringLiteral("R.FT_ID"),
+         QStringLiteral("R.FT_Name"),
+         QStringLiteral("R.Sys_ID"),
+         QStringLiteral("' / ' || R.FT_Name"),
+         false,
+         Columns(engine, {{"FT_Name", "name"}, {"FT_Description", "description"}, {"FT_Top", "top"}}),
+         {},
+         {},
+         5},
+        {QStringLiteral("FT_Node"),
+         QStringLiteral("CASE R.Node_Kind WHEN 'basic' THEN 'basic event' WHEN 'house' THEN "
+                        "'house event' ELSE 'gate' END"),
+         QStringLiteral("R.Node_ID"),
+         QStringLiteral("R.Node_Name"),
+         QStringLiteral("R.Sys_ID"),
+         QStringLiteral("' / ' || R.Node_Name"),
+         false,
+         Columns(engine, {{"Node_Name", "name"},
+                          {"Node_Description", "description"},
+                          {"Node_Kind", "kind"},
+                          {"Node_Min", "k"},
+                          {"Node_Inputs", "inputs"},
+                          {"Node_Probability", "probability"},
+                          {"Node_Rate", "rate"},
+                          {"Node_Exposure", "exposureTime"},
+                          {"Node_State", "state"},
+                          {"Node_Distribution", "distribution"},
+                          {"Node_Param1", "parameter1"},
+                          {"Node_Param2", "parameter2"},
+                          {"Node_Param3", "parameter3"}}),
+         {},
+         {},
+         5},
+        // A link is a value of its hazard or event, as a distribution is.
+        {QStringLiteral("FT_Link"),
+         QStringLiteral("CASE WHEN ") + linkOfHazard +
+             QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
+         QStringLiteral("R.Item_ID"),
+         QStringLiteral("CASE WHEN ") + linkOfHazard + QStringLiteral(" THEN ") +
+             HazardName.arg(QStringLiteral("R.Item_ID")) +
+             QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
+         HazardSystem.arg(linkHazard),
+         QStringLiteral("' / ' || ") + HazardName.arg(linkHazard) +
+             QStringLiteral(" || CASE WHEN ") + linkOfHazard +
+             QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE Event_ID "
+                            "= R.Item_ID) END"),
+         true,
+         {{QStringLiteral("R.Link_Field || 'FaultTree'"), QStringLiteral("R.Link_Tree"),
+           QStringLiteral("R.Link_Tree"), {}}},
+         linkHazard,
+         {},
+         5},
     };
 }

@@ -11,6 +11,7 @@
 #include "model_store/RecordBinding.h"
 #include "model_store/SchemaLadder.h"
 #include "model_store/SystemRecset.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/UncertaintyRecset.h"
 
 #include <QHash>
@@ -380,7 +381,8 @@ bool CModelDatabase::RecoverSystem(int sysId)
 
 bool CModelDatabase::DeleteSystem(int sysId)
 {
-    return CSystemRecset(*m_Connection).Delete(sysId);
+    // A version's fault trees go with its System row.
+    return CSystemRecset(*m_Connection).Delete(sysId) && CFaultTreeRows::DeleteTreesOf(*this, sysId);
 }
 
 bool CModelDatabase::GetSystem(CSystemList& list, int sysId)
@@ -741,12 +743,18 @@ bool CModelDatabase::RemoveUncertainty(int itemId, CUncertainty::Field field)
 
 bool CModelDatabase::DeleteUncertaintiesOfItem(int itemId, bool hazard)
 {
-    return CUncertaintyRecset(*m_Connection).RemoveOfItem(itemId, hazard);
+    // A link to a fault tree is a value of its item as a distribution is.
+    return CUncertaintyRecset(*m_Connection).RemoveOfItem(itemId, hazard) &&
+           (hazard ? Execute(CSqlStatement("DELETE FROM FT_Link WHERE Link_Field = 'rate' AND "
+                                           "Item_ID = ")
+                                 .Int(itemId))
+                   : CFaultTreeRows::DeleteLinksOfEvent(*this, itemId));
 }
 
 bool CModelDatabase::DeleteUncertaintiesOfHazard(int hazId)
 {
-    return CUncertaintyRecset(*m_Connection).RemoveOfHazard(hazId);
+    return CUncertaintyRecset(*m_Connection).RemoveOfHazard(hazId) &&
+           CFaultTreeRows::DeleteLinksOfHazard(*this, hazId);
 }
 
 bool CModelDatabase::GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId)

@@ -1,6 +1,8 @@
 #include "risk_analysis/LoadedVersion.h"
 
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/FaultTreeAnalysis.h"
+#include "risk_analysis/StoredFaultTrees.h"
 
 #include <utility>
 #include <vector>
@@ -53,6 +55,8 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
                      : store.GetEventTreeOutlinesOfSystemAndParts(nodes, m_SystemId);
     if (read && (whole || what == Read::OutlineAndDistributions))
         read = store.GetUncertaintiesOfSystemAndParts(distributions, m_SystemId);
+    if (read)
+        read = m_FaultTreeRows.Read(store, m_SystemId);
     if (!read)
         return false;
 
@@ -136,7 +140,65 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
     for (const CUncertainty& row : std::as_const(distributions))
         m_Distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
     m_DistributionRows = std::move(distributions);
+    ResolveLinks();
     return true;
+}
+
+void CLoadedVersion::ResolveLinks()
+{
+    m_FaultTrees = CStoredFaultTrees::Build(m_FaultTreeRows, m_FaultTreeFault);
+    if (m_FaultTreeRows.links.isEmpty())
+        return;
+    QHash<int, CHazard*> hazards;
+    QHash<int, CEventTree*> events;
+    for (Hazard& h : m_Hazards)
+    {
+        hazards.insert(h.row.Haz_ID, &h.row);
+        for (CEventTreeNode& node : h.tree)
+            events.insert(node.event.Event_ID, &node.event);
+    }
+    QHash<int, CFaultTreeResult> results; // by tree
+    CFaultTreeOptions options;
+    options.CutSets = false;
+    options.Importance = false;
+    for (const CFaultTreeRows::Link& link : std::as_const(m_FaultTreeRows.links))
+    {
+        const bool rate = link.field == CUncertainty::Field::Rate;
+        double* number = nullptr;
+        if (rate && hazards.contains(link.itemId))
+            number = &hazards.value(link.itemId)->Haz_Rate;
+        else if (!rate && events.contains(link.itemId))
+            number = &events.value(link.itemId)->Event_YesProbability;
+        if (!number)
+            continue; // of a row the version does not hold (deleted)
+        m_LinkedTrees.insert({int(link.field), link.itemId}, link.tree);
+        const int tree = m_FaultTrees.TreeIndex(link.tree);
+        QString message;
+        if (tree < 0)
+            message = QStringLiteral("there is no fault tree %1 in this version").arg(link.tree);
+        else if (!m_FaultTreeFault.isEmpty())
+            message = QStringLiteral("fault tree %1 cannot be worked out: %2")
+                          .arg(link.tree, m_FaultTreeFault);
+        else
+        {
+            if (!results.contains(tree))
+                results.insert(tree, CFaultTreeAnalysis::RunTree(m_FaultTrees, tree, options));
+            const CFaultTreeResult& result = results[tree];
+            if (result.Done())
+            {
+                *number = result.Probability;
+                continue;
+            }
+            message = QStringLiteral("fault tree %1 cannot be worked out: %2")
+                          .arg(link.tree, result.Message);
+        }
+        m_LinkFaults.append({link, message});
+    }
+}
+
+QString CLoadedVersion::LinkedTree(CUncertainty::Field field, int itemId) const
+{
+    return m_LinkedTrees.value({int(field), itemId});
 }
 
 QList<CLoadedVersion::Hazard>::const_iterator CLoadedVersion::HazardsBegin(int part) const

@@ -34,7 +34,11 @@ int CUncertaintyModel::AddInput(double point, CUncertainty::Field field, int ite
     input.itemId = itemId;
     input.itemLabel = label;
     input.itemName = name;
-    if (const CDistribution* found = m_Version ? m_Version->Distribution(field, itemId) : nullptr)
+    // A number linked to a fault tree is the tree's: its own distribution no longer describes it.
+    const CDistribution* found = m_Version && m_Version->LinkedTree(field, itemId).isEmpty()
+                                     ? m_Version->Distribution(field, itemId)
+                                     : nullptr;
+    if (found)
     {
         CUncertainty row;
         row.Unc_Field = field;

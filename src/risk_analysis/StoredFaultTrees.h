@@ -1,0 +1,25 @@
+#pragma once
+
+#include "risk_analysis/FaultTreeModel.h"
+
+#include <QString>
+
+#include <optional>
+
+class CFaultTreeRows;
+
+// The fault trees of a version as the store keeps them (nodes and inputs by name) made into
+// the model the analysis works on (references by position).
+class CStoredFaultTrees
+{
+public:
+    // The model of the rows. fault is the first thing that keeps a tree from being worked out
+    // (a name given twice, an input or top that names no node, a kind not known, what
+    // CFaultTreeModel::Fault finds), naming its place; empty when sound.
+    static CFaultTreeModel Build(const CFaultTreeRows& rows, QString& fault);
+    // The connective of a stored gate kind; false when the kind is none of them.
+    static bool GateKind(const QString& kind, CFaultTreeGate::Kind& out);
+    // A basic event's probability as the rows give it.
+    static double Probability(double probability, const std::optional<double>& rate,
+                              double exposure);
+};
