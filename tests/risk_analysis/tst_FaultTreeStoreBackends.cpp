@@ -1,0 +1,251 @@
+#include "RecordingPrompter.h"
+#include "TestDatabases.h"
+#include "TestServer.h"
+
+#include "model_edit/ModelRecovery.h"
+#include "model_edit/VersionCopy.h"
+#include "model_exchange/ExchangeModel.h"
+#include "model_exchange/JsonModelReader.h"
+#include "model_exchange/JsonModelWriter.h"
+#include "model_exchange/ModelExchange.h"
+#include "model_exchange/ModelExportReader.h"
+#include "model_store/FaultTreeRows.h"
+#include "model_store/ModelDatabase.h"
+#include "model_store/RecordBinding.h"
+#include "risk_analysis/LoadedVersion.h"
+#include "risk_analysis/ModelCheck.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <QTest>
+
+// Fault trees in the store on both engines: the linked numbers the loaded version gives, a
+// version copy, an export and its import carrying trees and links unchanged, removal for good,
+// and links that cannot be resolved named by place in the check and refused by the import.
+class TestFaultTreeStoreBackends : public QObject
+{
+    Q_OBJECT
+
+    // Two trees sharing basic event C: TOP = 2-of-3 (A, B, C), SAFETY = C and not-house H false
+    // (C or H). Closed forms: with a, b, c the probabilities,
+    // P(TOP) = ab + ac + bc - 2abc, P(SAFETY) = c.
+    static constexpr double a = 0.1, b = 0.2, c = 0.3;
+    static double Top() { return a * b + a * c + b * c - 2 * a * b * c; }
+
+    static CFaultTreeRows Trees()
+    {
+        CFaultTreeRows rows;
+        rows.trees = {{0, "T", "two of three", "TOP"}, {0, "S", "", "SAFETY"}};
+        CFaultTreeRows::Node top;
+        top.name = "TOP";
+        top.kind = "atleast";
+        top.min = 2;
+        top.inputs = {"A", "B", "C"};
+        CFaultTreeRows::Node safety;
+        safety.name = "SAFETY";
+        safety.kind = "or";
+        safety.inputs = {"C", "H"};
+        const auto basic = [](const char* name, double p)
+        {
+            CFaultTreeRows::Node n;
+            n.name = QLatin1String(name);
+            n.kind = CFaultTreeRows::Basic;
+            n.probability = p;
+            return n;
+        };
+        CFaultTreeRows::Node bRate = basic("B", 0.0);
+        // p = 1 - exp(-rate t) = b
+        bRate.rate = -std::log1p(-b) / 10.0;
+        bRate.exposure = 10.0;
+        CFaultTreeRows::Node aNode = basic("A", a);
+        aNode.distribution = CDistribution(CDistribution::Kind::Beta, 2.0, 18.0);
+        CFaultTreeRows::Node house;
+        house.name = "H";
+        house.kind = CFaultTreeRows::House;
+        house.state = false;
+        rows.nodes = {top, safety, aNode, bRate, basic("C", c), house};
+        return rows;
+    }
+
+    struct Model
+    {
+        int sys = 0, hazard = 0, root = 0;
+    };
+    // A system whose hazard's rate comes from T and whose root event's Yes probability from S
+    // (or from the trees named).
+    static Model Write(CTestDatabases& db, const QString& rateTree = "T",
+                       const QString& eventTree = "S")
+    {
+        Model m;
+        m.sys = db.AddSystem("Linked");
+        m.hazard = db.AddHazard(m.sys, "Rear unit", 0.5, 2.0);
+        m.root = db.AddEvent(m.hazard, "Venting fails", 0, ParentAction::Root);
+        db.AddEvent(m.hazard, "Runaway", m.root, ParentAction::Yes, EventType::Accident);
+        db.AddEvent(m.hazard, "Stops", m.root, ParentAction::No, EventType::Accident);
+        CModelDatabase& store = db.Model();
+        const bool ok = store.BeginTransaction() && Trees().WriteTrees(store, m.sys) &&
+                        CFaultTreeRows::WriteLink(
+                            store, {0, m.hazard, CUncertainty::Field::Rate, rateTree}) &&
+                        CFaultTreeRows::WriteLink(
+                            store, {0, m.root, CUncertainty::Field::YesProbability, eventTree}) &&
+                        store.CommitTransaction();
+        if (!ok)
+            m.sys = 0;
+        return m;
+    }
+
+    static QByteArray Json(CModelDatabase& store, int sysId)
+    {
+        CExchangeModel model;
+        CModelExportReader reader(store);
+        if (!reader.Read(sysId, model))
+            return {};
+        return CJsonModelWriter::Write(model);
+    }
+
+    static qint64 Count(CModelDatabase& store, const char* table)
+    {
+        QList<int> rows;
+        store.Select(CSqlStatement(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
+                     1, rows,
+                     [](const auto& row)
+                     {
+                         int n = 0;
+                         CRecordBinding::Take(row, 1, n);
+                         return n;
+                     });
+        return rows.value(0, -1);
+    }
+
+    static void Rows()
+    {
+        CTestDatabases::AddBackendColumn();
+        CTestDatabases::AddBackendRows();
+    }
+
+private slots:
+    void linkedNumbersComeFromTheTrees_data() { Rows(); }
+    void linkedNumbersComeFromTheTrees()
+    {
+        BACKEND_DATABASES(db);
+        const Model m = Write(db);
+        QVERIFY(m.sys);
+        CLoadedVersion version;
+        QVERIFY(version.Load(db.Model(), m.sys));
+        QVERIFY2(version.FaultTreeFault().isEmpty(), qPrintable(version.FaultTreeFault()));
+        QVERIFY(version.LinkFaults().isEmpty());
+        QCOMPARE(version.FaultTrees().Trees.size(), size_t(2));
+        // One row for C, which both trees take.
+        QCOMPARE(version.FaultTrees().BasicEvents.size(), size_t(3));
+        const CHazard& hazard = version.Hazards().front().row;
+        QVERIFY(qAbs(hazard.Haz_Rate - Top()) < 1e-15);
+        double yes = -1;
+        for (const CEventTreeNode& node : version.Hazards().front().tree)
+            if (node.event.Event_ID == m.root)
+                yes = node.event.Event_YesProbability;
+        QVERIFY(qAbs(yes - c) < 1e-15);
+        QCOMPARE(version.LinkedTree(CUncertainty::Field::Rate, m.hazard), QStringLiteral("T"));
+        QVERIFY(version.LinkedTree(CUncertainty::Field::Duration, m.hazard).isEmpty());
+    }
+
+    // A copy of the version, and an export imported again, give the same file; removal for
+    // good leaves no row of the trees or links behind.
+    void copyExportImportAndRemoval_data() { Rows(); }
+    void copyExportImportAndRemoval()
+    {
+        BACKEND_DATABASES(db);
+        CRecordingPrompter prompter;
+        CModelDatabase& store = db.Model();
+        const Model m = Write(db);
+        QVERIFY(m.sys);
+        const QByteArray original = Json(store, m.sys);
+        QVERIFY(original.contains("\"rateFaultTree\": \"T\""));
+        QVERIFY(original.contains("\"yesProbabilityFaultTree\": \"S\""));
+        QVERIFY(original.contains("\"kind\": \"atleast\""));
+        QVERIFY(original.contains("\"formatVersion\": 3"));
+
+        CVersionCopy copier(store);
+        CVersionCopy::Result copy;
+        QVERIFY(copier.SaveAsNewVersion(m.sys, copy));
+        QCOMPARE(Json(store, copy.Copy.Id), original);
+        QCOMPARE(Json(store, m.sys), original);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("linked.json");
+        QVERIFY(CModelExchange::Export(store, m.sys, CModelExchange::Format::Json, file));
+        const CModelExchange::ImportResult imported = CModelExchange::Import(store, file);
+        QVERIFY2(imported.status == CModelExchange::ImportStatus::Imported,
+                 qPrintable(imported.faults.join('\n')));
+        QCOMPARE(Json(store, imported.sysId), original);
+
+        const qint64 nodes = Count(store, "FT_Node");
+        const qint64 links = Count(store, "FT_Link");
+        QCOMPARE(nodes, 18);
+        QCOMPARE(links, 6);
+        QVERIFY(store.MarkSystemDeleted(imported.sysId));
+        QVERIFY(CModelRecovery(store).DeleteSystemForGood(imported.sysId));
+        QCOMPARE(Count(store, "FT_Node"), nodes - 6);
+        QCOMPARE(Count(store, "FT_Link"), links - 2);
+        QCOMPARE(Count(store, "Fault_Tree"), 4);
+    }
+
+    // A link to a tree the version lacks, or to trees with a gate under itself, keeps the
+    // stored number and is named at its hazard or event; an import refuses both by place.
+    void unresolvedLinksNamedAndRefused_data() { Rows(); }
+    void unresolvedLinksNamedAndRefused()
+    {
+        BACKEND_DATABASES(db);
+        CRecordingPrompter prompter;
+        CModelDatabase& store = db.Model();
+        const Model m = Write(db, "Missing", "S");
+        QVERIFY(m.sys);
+        CLoadedVersion version;
+        QVERIFY(version.Load(store, m.sys));
+        QCOMPARE(version.Hazards().front().row.Haz_Rate, 0.5);
+        QStringList findings;
+        QVERIFY(CModelCheck(store).Check(m.sys, &findings));
+        QVERIFY2(findings.contains("H1 = Rear unit: HR from fault tree Missing: there is no fault "
+                                   "tree Missing in this version"),
+                 qPrintable(findings.join('\n')));
+
+        const QByteArray json = Json(store, m.sys);
+        struct Case
+        {
+            const char* name;
+            QByteArray from, to;
+            QString fault;
+        };
+        const Case cases[] = {
+            {"missing tree", "", "",
+             "hazards[0].rateFaultTree: there is no fault tree Missing in the model"},
+            {"cycle", "\"inputs\": [\n        \"C\",\n        \"H\"",
+             "\"inputs\": [\n        \"C\",\n        \"SAFETY\"",
+             "faultTrees: gate"},
+            {"unknown input", "\"inputs\": [\n        \"C\",\n        \"H\"",
+             "\"inputs\": [\n        \"C\",\n        \"NOWHERE\"",
+             "faultTrees: gate SAFETY takes NOWHERE, which is no gate or event of the version"},
+        };
+        for (const Case& k : cases)
+        {
+            QByteArray bytes = json;
+            if (!k.from.isEmpty())
+            {
+                QVERIFY2(bytes.contains(k.from), k.name);
+                bytes.replace(k.from, k.to);
+                // Only the change under test: the link to the missing tree goes.
+                bytes.replace("\"rateFaultTree\": \"Missing\"", "\"rateFaultTree\": \"T\"");
+            }
+            CExchangeModel model;
+            QStringList faults;
+            QVERIFY2(!CJsonModelReader::Read(bytes, model, faults), k.name);
+            bool named = false;
+            for (const QString& fault : faults)
+                named = named || fault.startsWith(k.fault);
+            QVERIFY2(named, qPrintable(QStringLiteral("%1: %2").arg(k.name, faults.join('\n'))));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaultTreeStoreBackends)
+#include "tst_FaultTreeStoreBackends.moc"
