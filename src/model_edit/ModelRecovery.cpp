@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "model_edit/ModelTransaction.h"
+#include "model_store/FaultTreeRows.h"
 #include "risk_analysis/LoadedVersion.h"
 
 #include <QSet>
@@ -137,7 +138,9 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
     // The row and what the run would reach below it: its live parts at any depth and their live
     // hazards, each row before what hangs below it.
     CLoadedVersion version;
-    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Rows) || !m_Store.DeleteSystem(sysId))
+    // A version's fault trees go with its System row.
+    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Rows) ||
+        !CFaultTreeRows::DeleteTreesOf(m_Store, sysId) || !m_Store.DeleteSystem(sysId))
         return false;
     for (int p = -1; p < int(version.Parts().size()); ++p)
     {

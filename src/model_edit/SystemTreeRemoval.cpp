@@ -1,6 +1,7 @@
 #include "model_edit/SystemTreeRemoval.h"
 
 #include "model_edit/ModelTransaction.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/ModelDatabase.h"
 
 bool CSystemTreeRemoval::Remove(int sysId)
@@ -24,7 +25,8 @@ bool CSystemTreeRemoval::RemoveRow(int sysId)
     for (const CSystem& child : children)
         if (!RemoveRow(child.Sys_ID))
             return false;
-    return RemoveHazardsOf(sysId) && m_Store.DeleteSystem(sysId);
+    return RemoveHazardsOf(sysId) && CFaultTreeRows::DeleteTreesOf(m_Store, sysId) &&
+           m_Store.DeleteSystem(sysId);
 }
 
 bool CSystemTreeRemoval::RemoveHazardsOf(int sysId)

@@ -381,8 +381,7 @@ bool CModelDatabase::RecoverSystem(int sysId)
 
 bool CModelDatabase::DeleteSystem(int sysId)
 {
-    // A version's fault trees go with its System row.
-    return CSystemRecset(*m_Connection).Delete(sysId) && CFaultTreeRows::DeleteTreesOf(*this, sysId);
+    return CSystemRecset(*m_Connection).Delete(sysId);
 }
 
 bool CModelDatabase::GetSystem(CSystemList& list, int sysId)
