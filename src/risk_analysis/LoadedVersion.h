@@ -7,6 +7,7 @@
 #include "model_store/System.h"
 #include "model_store/Uncertainty.h"
 #include "risk_analysis/FaultTreeModel.h"
+#include "risk_analysis/JointPath.h"
 
 #include <QHash>
 #include <QList>
@@ -40,6 +41,9 @@ public:
         // Every node of its tree, live and soft-deleted, in ascending identifier order (read
         // as Read asks).
         CEventTreeNodeList tree;
+        // The paths whose linked events share basic events, by the (Event_ID, branch) their
+        // accident hangs on (see CJointPath); empty where the product is exact.
+        QHash<QPair<int, int>, CJointPath> jointPaths;
     };
     // How much is read. The nodes' outline holds what the tree walks and the checks read: no
     // Sys_ID, Event_Title, Event_Analyst, Event_Approvedby, Event_FunctionDesc or Exposed,
@@ -103,6 +107,9 @@ private:
     bool LoadRows(CModelDatabase& store, Read what);
     // Gives each linked number the top probability of its tree, worked out once a tree.
     void ResolveLinks();
+    // The joint paths of one hazard's accidents, from its events linked to trees (tree index
+    // by Event_ID).
+    void JoinPaths(Hazard& hazard, const QHash<int, int>& linked);
 
     int m_SystemId = 0;
     bool m_SystemRead = false;

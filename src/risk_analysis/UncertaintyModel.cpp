@@ -93,7 +93,7 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
     for (const CLoadedVersion::Hazard& loaded : version.Hazards())
     {
         const CHazard& hazard = loaded.row;
-        walk.Provide(hazard.Haz_ID, loaded.tree);
+        walk.Provide(hazard.Haz_ID, loaded.tree, loaded.jointPaths);
         Hazard h;
         h.label = CLoadedVersion::HazardLabel(int(m_Hazards.size()) + 1);
         h.name = hazard.Haz_Name;
@@ -140,11 +140,26 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
                 // first, then up to the first event, stopping where a damaged tree comes back.
                 int index = tree.IndexOf(accident.Event_ParentID);
                 int branch = accident.Event_ParentAction;
+                // Linked events that share basic events: one step of their joint probability
+                // in the run's place for it (a number of the trees, sampled as none, and no
+                // event of its own for the importance measures).
+                const CJointPath* joint = tree.JointPathAt(index, branch);
                 QSet<int> passed;
                 while (index >= 0 && !passed.contains(index))
                 {
                     passed.insert(index);
                     const CEventTree& event = tree.Node(index).event;
+                    if (joint && joint->linked.contains(event.Event_ID))
+                    {
+                        if (event.Event_ID == joint->at)
+                            m_Steps.push_back({AddInput(joint->probability, Field::Probability,
+                                                        event.Event_ID, event.Event_Name,
+                                                        event.Event_Name),
+                                               true});
+                        branch = event.Event_ParentAction;
+                        index = tree.ParentIndex(index);
+                        continue;
+                    }
                     auto input = m_EventInputs.constFind(event.Event_ID);
                     if (input == m_EventInputs.cend())
                         input = m_EventInputs.insert(event.Event_ID,

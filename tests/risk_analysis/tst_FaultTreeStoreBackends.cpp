@@ -12,6 +12,7 @@
 #include "model_store/FaultTreeRows.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/RecordBinding.h"
+#include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/ModelCheck.h"
 
@@ -188,6 +189,96 @@ private slots:
         QCOMPARE(Count(store, "FT_Node"), nodes - 6);
         QCOMPARE(Count(store, "FT_Link"), links - 2);
         QCOMPARE(Count(store, "Fault_Tree"), 4);
+    }
+
+    // An event tree whose two linked events take trees sharing basic event B: each accident's
+    // probability is that of its path's whole formula, as enumerating the states of A, B, C
+    // gives it; with trees that share nothing the product stays exactly as it was.
+    void sharedEventsOnAPath_data() { Rows(); }
+    void sharedEventsOnAPath()
+    {
+        BACKEND_DATABASES(db);
+        CModelDatabase& store = db.Model();
+        constexpr double pa = 0.1, pb = 0.25, pc = 0.4, pd = 0.3, mid = 0.7;
+        for (const bool share : {true, false})
+        {
+            const int sys = db.AddSystem(share ? "Shared" : "Apart");
+            const int h = db.AddHazard(sys, "H", 1.0, 1.0);
+            const int e1 = db.AddEvent(h, "E1", 0, ParentAction::Root);
+            const int e3 = db.AddEvent(h, "Between", e1, ParentAction::Yes, 0, mid);
+            const int e2 = db.AddEvent(h, "E2", e3, ParentAction::Yes);
+            const int a1 = db.AddEvent(h, "Both", e2, ParentAction::Yes, EventType::Accident);
+            const int a2 = db.AddEvent(h, "First only", e2, ParentAction::No, EventType::Accident);
+            db.AddEvent(h, "Neither", e1, ParentAction::No, EventType::Accident);
+            CFaultTreeRows rows;
+            // T1 = A or B; T2 = B and C (or D and C, sharing nothing).
+            rows.trees = {{0, "T1", "", "G1"}, {0, "T2", "", "G2"}};
+            CFaultTreeRows::Node g1, g2;
+            g1.name = "G1", g1.kind = "or", g1.inputs = {"A", "B"};
+            g2.name = "G2", g2.kind = "and", g2.inputs = {share ? "B" : "D", "C"};
+            rows.nodes = {g1, g2};
+            for (const auto& [name, p] : {std::pair{"A", pa}, {"B", pb}, {"C", pc}, {"D", pd}})
+            {
+                CFaultTreeRows::Node n;
+                n.name = QLatin1String(name), n.kind = CFaultTreeRows::Basic, n.probability = p;
+                rows.nodes.append(n);
+            }
+            QVERIFY(store.BeginTransaction());
+            QVERIFY(rows.WriteTrees(store, sys));
+            QVERIFY(CFaultTreeRows::WriteLink(store, {0, e1, CUncertainty::Field::YesProbability, "T1"}));
+            QVERIFY(CFaultTreeRows::WriteLink(store, {0, e2, CUncertainty::Field::YesProbability, "T2"}));
+            QVERIFY(store.CommitTransaction());
+
+            // Every state of the basic events, each path's formula at once.
+            double both = 0, firstOnly = 0;
+            const double p[4] = {pa, pb, pc, pd};
+            for (int state = 0; state < 16; ++state)
+            {
+                double weight = 1;
+                bool up[4];
+                for (int i = 0; i < 4; ++i)
+                {
+                    up[i] = (state >> i & 1) != 0;
+                    weight *= up[i] ? p[i] : 1 - p[i];
+                }
+                const bool t1 = up[0] || up[1];
+                const bool t2 = (share ? up[1] : up[3]) && up[2];
+                both += t1 && t2 ? weight : 0;
+                firstOnly += t1 && !t2 ? weight : 0;
+            }
+
+            CLoadedVersion version;
+            QVERIFY(version.Load(store, sys));
+            const CLoadedVersion::Hazard& hazard = version.Hazards().front();
+            QCOMPARE(hazard.jointPaths.size(), share ? 2 : 0);
+            CLoadedEventTreeWalk walk(store);
+            walk.Provide(h, hazard.tree, hazard.jointPaths);
+            CEventTreeList accidents;
+            QVERIFY(walk.GetAccidents(accidents, h));
+            QHash<int, double> probability;
+            for (const CEventTree& accident : accidents)
+                probability.insert(accident.Event_ID,
+                                   walk.AccidentProbability(hazard.row, accident));
+            QVERIFY2(qAbs(probability[a1] - mid * both) < 1e-15,
+                     qPrintable(QString::number(probability[a1] / mid - both)));
+            QVERIFY(qAbs(probability[a2] - mid * firstOnly) < 1e-15);
+            if (!share)
+            {
+                // The product as the walk always took it, to the bit.
+                const double t1 = 1 - (1 - pa) * (1 - pb), t2 = pd * pc;
+                double yes1 = -1, yes2 = -1;
+                for (const CEventTreeNode& node : hazard.tree)
+                {
+                    if (node.event.Event_ID == e1)
+                        yes1 = node.event.Event_YesProbability;
+                    if (node.event.Event_ID == e2)
+                        yes2 = node.event.Event_YesProbability;
+                }
+                QVERIFY(qAbs(yes1 - t1) < 1e-15 && qAbs(yes2 - t2) < 1e-15);
+                QCOMPARE(probability[a1], yes2 * mid * yes1);
+                QCOMPARE(probability[a2], (1 - yes2) * mid * yes1);
+            }
+        }
     }
 
     // A link to a tree the version lacks, or to trees with a gate under itself, keeps the
