@@ -32,6 +32,34 @@ QList<Field> Columns(Engine engine, const std::vector<std::pair<const char*, con
     return fields;
 }
 
+// A row that is a value of a hazard (where ofHazard holds: its Item_ID is the Haz_ID) or else
+// of an event tree node (its Event_ID): a distribution, a link to a fault tree. Its change moves
+// the figures of that hazard.
+Logged ValueOfItem(const QString& table, const QString& ofHazard, const Field& field, int step)
+{
+    const QString& hazardName = CChangeLogTables::HazardName;
+    const QString hazard = QStringLiteral("CASE WHEN ") + ofHazard +
+                           QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event WHERE "
+                                          "Event_ID = R.Item_ID) END");
+    return {table,
+            QStringLiteral("CASE WHEN ") + ofHazard +
+                QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
+            QStringLiteral("R.Item_ID"),
+            QStringLiteral("CASE WHEN ") + ofHazard + QStringLiteral(" THEN ") +
+                hazardName.arg(QStringLiteral("R.Item_ID")) +
+                QStringLiteral(
+                    " ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
+            CChangeLogTables::HazardSystem.arg(hazard),
+            QStringLiteral("' / ' || ") + hazardName.arg(hazard) +
+                QStringLiteral(" || CASE WHEN ") + ofHazard +
+                QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE "
+                               "Event_ID = R.Item_ID) END"),
+            true,
+            {field},
+            hazard,
+            {},
+            step};
+}
 } // namespace
 
 QString CChangeLogTables::Quote(const QString& text)
@@ -53,10 +81,6 @@ QString CChangeLogTables::NumberText(Engine engine, const QString& x)
 QList<Logged> CChangeLogTables::All(Engine engine)
 {
     const QString distributionOfHazard = QStringLiteral("R.Unc_Field IN ('rate', 'duration')");
-    const QString distributionHazard =
-        QStringLiteral("CASE WHEN ") + distributionOfHazard +
-        QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event WHERE Event_ID = "
-                       "R.Item_ID) END");
     const QString p1 = NumberText(engine, QStringLiteral("R.Unc_Param1"));
     const QString p2 = NumberText(engine, QStringLiteral("R.Unc_Param2"));
     const QString p3 = NumberText(engine, QStringLiteral("R.Unc_Param3"));
@@ -65,10 +89,6 @@ QList<Logged> CChangeLogTables::All(Engine engine)
                                  QStringLiteral(", '') || ' ' || coalesce(") + p3 +
                                  QStringLiteral(", '')");
     const QString measure = QStringLiteral("' / measure ' || CAST(R.Measure_Number AS TEXT)");
-    const QString linkOfHazard = QStringLiteral("R.Link_Field = 'rate'");
-    const QString linkHazard = QStringLiteral("CASE WHEN ") + linkOfHazard +
-                               QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event "
-                                              "WHERE Event_ID = R.Item_ID) END");
     return {
         {QStringLiteral("System"),
          QStringLiteral(
@@ -146,22 +166,10 @@ QList<Logged> CChangeLogTables::All(Engine engine)
           QStringLiteral("Fatility"), QStringLiteral("Event_Type"),
           QStringLiteral("Event_ParentID"), QStringLiteral("Event_ParentAction"),
           QStringLiteral("DeleteFlag")}},
-        {QStringLiteral("Uncertainty"),
-         QStringLiteral("CASE WHEN ") + distributionOfHazard +
-             QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
-         QStringLiteral("R.Item_ID"),
-         QStringLiteral("CASE WHEN ") + distributionOfHazard + QStringLiteral(" THEN ") +
-             HazardName.arg(QStringLiteral("R.Item_ID")) +
-             QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
-         HazardSystem.arg(distributionHazard),
-         QStringLiteral("' / ' || ") + HazardName.arg(distributionHazard) +
-             QStringLiteral(" || CASE WHEN ") + distributionOfHazard +
-             QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE Event_ID "
-                            "= R.Item_ID) END"),
-         true,
-         {{QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution, {}}},
-         distributionHazard,
-         {}},
+        ValueOfItem(QStringLiteral("Uncertainty"), distributionOfHazard,
+                    {QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution,
+                     {}},
+                    4),
         {QStringLiteral("Hazard_Log"),
          QStringLiteral("'hazard'"),
          QStringLiteral("R.Haz_ID"),
@@ -227,23 +235,9 @@ QList<Logged> CChangeLogTables::All(Engine engine)
          {},
          5},
         // A link is a value of its hazard or event, as a distribution is.
-        {QStringLiteral("FT_Link"),
-         QStringLiteral("CASE WHEN ") + linkOfHazard +
-             QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
-         QStringLiteral("R.Item_ID"),
-         QStringLiteral("CASE WHEN ") + linkOfHazard + QStringLiteral(" THEN ") +
-             HazardName.arg(QStringLiteral("R.Item_ID")) +
-             QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
-         HazardSystem.arg(linkHazard),
-         QStringLiteral("' / ' || ") + HazardName.arg(linkHazard) +
-             QStringLiteral(" || CASE WHEN ") + linkOfHazard +
-             QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE Event_ID "
-                            "= R.Item_ID) END"),
-         true,
-         {{QStringLiteral("R.Link_Field || 'FaultTree'"), QStringLiteral("R.Link_Tree"),
-           QStringLiteral("R.Link_Tree"), {}}},
-         linkHazard,
-         {},
-         5},
+        ValueOfItem(QStringLiteral("FT_Link"), QStringLiteral("R.Link_Field = 'rate'"),
+                    {QStringLiteral("R.Link_Field || 'FaultTree'"), QStringLiteral("R.Link_Tree"),
+                     QStringLiteral("R.Link_Tree"), {}},
+                    5),
     };
 }
