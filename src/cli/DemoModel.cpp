@@ -145,9 +145,9 @@ public:
                      QStringLiteral("Overrun into occupied block at low speed"), 1.0, 185000.0f);
             const int e3 = Event(sys, h, e1, ParentAction::No,
                                  QStringLiteral("Train on descending grade"), 0.3);
-            const int runaway = Accident(sys, h, e3, ParentAction::Yes,
-                                         QStringLiteral("Runaway derailment at high speed"), 0.6,
-                                         2400000.0f);
+            const int runaway =
+                Accident(sys, h, e3, ParentAction::Yes,
+                         QStringLiteral("Runaway derailment at high speed"), 0.6, 2400000.0f);
             Uncertain(runaway, Field::Cost, CDistribution(Kind::Lognormal, 2400000.0, 2.0));
             Uncertain(runaway, Field::Interaction, CDistribution(Kind::Uniform, 0.4, 0.8));
             Accident(sys, h, e3, ParentAction::No, QStringLiteral("Collision at medium speed"), 0.8,
@@ -247,12 +247,11 @@ public:
                      1200000.0f);
             const int e2 = Event(eot, h, e1, ParentAction::No,
                                  QStringLiteral("Crew acts on the telemetry alarm"), 0.9);
-            Accident(eot, h, e2, ParentAction::No,
-                     QStringLiteral("Late stop after separation"), 0.5, 60000.0f);
+            Accident(eot, h, e2, ParentAction::No, QStringLiteral("Late stop after separation"),
+                     0.5, 60000.0f);
             FaultTrees(sys);
             Linked(CUncertainty::Field::Rate, h, QStringLiteral("EOT telemetry loss"));
-            Linked(CUncertainty::Field::YesProbability, e1,
-                   QStringLiteral("Rear venting failure"));
+            Linked(CUncertainty::Field::YesProbability, e1, QStringLiteral("Rear venting failure"));
         }
     }
 
@@ -284,13 +283,12 @@ public:
         battery.rate = 5.0e-5;
         battery.exposure = 0.05;
         m_Trees = CFaultTreeRows();
-        m_Trees.trees = {
-            {0, QStringLiteral("EOT telemetry loss"),
-             QStringLiteral("The head end hears nothing from the rear unit."),
-             QStringLiteral("TELEMETRY_LOST")},
-            {0, QStringLiteral("Rear venting failure"),
-             QStringLiteral("The rear unit does not vent the brake pipe on command."),
-             QStringLiteral("VENTING_FAILS")}};
+        m_Trees.trees = {{0, QStringLiteral("EOT telemetry loss"),
+                          QStringLiteral("The head end hears nothing from the rear unit."),
+                          QStringLiteral("TELEMETRY_LOST")},
+                         {0, QStringLiteral("Rear venting failure"),
+                          QStringLiteral("The rear unit does not vent the brake pipe on command."),
+                          QStringLiteral("VENTING_FAILS")}};
         m_Trees.nodes = {
             gate("TELEMETRY_LOST", "or", {"RADIOS_LOST", "POWER_LOST", "REAR_UNIT_FAILS"}),
             gate("RADIOS_LOST", "and", {"RADIO_A_FAILS", "RADIO_B_FAILS"}),

@@ -234,15 +234,14 @@ int Fta(const QStringList& args)
         {
             // Too large or unsound: said once, never a partial table passed for the whole.
             CPrompter::Message(QStringLiteral("Fault tree %1 of %2 was not worked out: %3")
-                                   .arg(model.Trees[size_t(tree)].Name, label,
-                                        top.result.Message),
+                                   .arg(model.Trees[size_t(tree)].Name, label, top.result.Message),
                                CPrompter::Icon::Error);
             return 1;
         }
         tops << std::move(top);
     }
-    const QByteArray text = format == QLatin1String("json") ? Json(version, tops)
-                                                            : Text(version, tops);
+    const QByteArray text =
+        format == QLatin1String("json") ? Json(version, tops) : Text(version, tops);
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
     return 0;

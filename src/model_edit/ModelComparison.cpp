@@ -212,7 +212,7 @@ private:
             QString line = n.kind + u' ' + n.name;
             if (n.IsGate())
                 line += (n.kind == QLatin1String("atleast") ? QStringLiteral(" k=%1").arg(n.min)
-                                                           : QString()) +
+                                                            : QString()) +
                         QStringLiteral(" of ") + n.inputs.join(QStringLiteral(", "));
             else if (n.kind == CFaultTreeRows::House)
                 line += n.state ? QStringLiteral(" true") : QStringLiteral(" false");

@@ -11,8 +11,8 @@
 #include <QHash>
 
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -711,7 +711,8 @@ private:
                 object.Finish();
                 rows.trees.append(tree);
             }
-        const auto nodes = [&](const char* key, const std::function<void(CObject&, CFaultTreeRows::Node&)>& fields)
+        const auto nodes =
+            [&](const char* key, const std::function<void(CObject&, CFaultTreeRows::Node&)>& fields)
         {
             const CJsonValue* list = List(top, key, false);
             if (!list)
@@ -736,16 +737,16 @@ private:
                   object.Text("kind", node.kind, true);
                   CFaultTreeGate::Kind kind{};
                   if (!node.kind.isEmpty() && !CStoredFaultTrees::GateKind(node.kind, kind))
-                      m_Faults.Add(object.Place(),
-                                   QStringLiteral("kind must be one of \"%1\"")
-                                       .arg(CFaultTreeRows::GateKinds().join(
-                                           QStringLiteral("\", \""))));
+                      m_Faults.Add(object.Place(), QStringLiteral("kind must be one of \"%1\"")
+                                                       .arg(CFaultTreeRows::GateKinds().join(
+                                                           QStringLiteral("\", \""))));
                   if (node.kind == QLatin1String("atleast"))
                       object.Integer("k", node.min, false);
                   const CJsonValue* inputs = object.Take("inputs");
                   if (!inputs || inputs->kind != CJsonValue::Kind::Array)
                   {
-                      m_Faults.Add(object.Place(), QStringLiteral("inputs must be a list of names"));
+                      m_Faults.Add(object.Place(),
+                                   QStringLiteral("inputs must be a list of names"));
                       return;
                   }
                   for (const CJsonValue& input : inputs->items)
@@ -793,7 +794,8 @@ private:
             m_Faults.Add(QStringLiteral("faultTrees"), fault);
         for (const auto& [place, tree] : std::as_const(m_Links))
             if (model.TreeIndex(tree) < 0)
-                m_Faults.Add(place, QStringLiteral("there is no fault tree %1 in the model").arg(tree));
+                m_Faults.Add(place,
+                             QStringLiteral("there is no fault tree %1 in the model").arg(tree));
     }
 
     CExchangeModel& m_Model;

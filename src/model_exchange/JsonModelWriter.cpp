@@ -131,7 +131,8 @@ void WriteFaultTrees(CJsonOut& out, const CFaultTreeRows& rows)
         out.Close('}');
     }
     out.Close(']');
-    const auto list = [&](const char* key, const std::function<bool(const CFaultTreeRows::Node&)>& of,
+    const auto list = [&](const char* key,
+                          const std::function<bool(const CFaultTreeRows::Node&)>& of,
                           const std::function<void(const CFaultTreeRows::Node&)>& fields)
     {
         out.Next(key);
@@ -163,7 +164,8 @@ void WriteFaultTrees(CJsonOut& out, const CFaultTreeRows& rows)
             out.Close(']');
         });
     list(
-        "basicEvents", [](const CFaultTreeRows::Node& n) { return n.kind == CFaultTreeRows::Basic; },
+        "basicEvents",
+        [](const CFaultTreeRows::Node& n) { return n.kind == CFaultTreeRows::Basic; },
         [&](const CFaultTreeRows::Node& n)
         {
             if (n.rate)
@@ -181,7 +183,8 @@ void WriteFaultTrees(CJsonOut& out, const CFaultTreeRows& rows)
             }
         });
     list(
-        "houseEvents", [](const CFaultTreeRows::Node& n) { return n.kind == CFaultTreeRows::House; },
+        "houseEvents",
+        [](const CFaultTreeRows::Node& n) { return n.kind == CFaultTreeRows::House; },
         [&](const CFaultTreeRows::Node& n) { out.Number("state", n.state ? "true" : "false"); });
 }
 

@@ -41,24 +41,23 @@ Logged ValueOfItem(const QString& table, const QString& ofHazard, const Field& f
     const QString hazard = QStringLiteral("CASE WHEN ") + ofHazard +
                            QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event WHERE "
                                           "Event_ID = R.Item_ID) END");
-    return {table,
-            QStringLiteral("CASE WHEN ") + ofHazard +
-                QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
-            QStringLiteral("R.Item_ID"),
-            QStringLiteral("CASE WHEN ") + ofHazard + QStringLiteral(" THEN ") +
-                hazardName.arg(QStringLiteral("R.Item_ID")) +
-                QStringLiteral(
-                    " ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
-            CChangeLogTables::HazardSystem.arg(hazard),
-            QStringLiteral("' / ' || ") + hazardName.arg(hazard) +
-                QStringLiteral(" || CASE WHEN ") + ofHazard +
-                QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE "
-                               "Event_ID = R.Item_ID) END"),
-            true,
-            {field},
-            hazard,
-            {},
-            step};
+    return {
+        table,
+        QStringLiteral("CASE WHEN ") + ofHazard + QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
+        QStringLiteral("R.Item_ID"),
+        QStringLiteral("CASE WHEN ") + ofHazard + QStringLiteral(" THEN ") +
+            hazardName.arg(QStringLiteral("R.Item_ID")) +
+            QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
+        CChangeLogTables::HazardSystem.arg(hazard),
+        QStringLiteral("' / ' || ") + hazardName.arg(hazard) + QStringLiteral(" || CASE WHEN ") +
+            ofHazard +
+            QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE "
+                           "Event_ID = R.Item_ID) END"),
+        true,
+        {field},
+        hazard,
+        {},
+        step};
 }
 } // namespace
 
@@ -166,10 +165,9 @@ QList<Logged> CChangeLogTables::All(Engine engine)
           QStringLiteral("Fatility"), QStringLiteral("Event_Type"),
           QStringLiteral("Event_ParentID"), QStringLiteral("Event_ParentAction"),
           QStringLiteral("DeleteFlag")}},
-        ValueOfItem(QStringLiteral("Uncertainty"), distributionOfHazard,
-                    {QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution,
-                     {}},
-                    4),
+        ValueOfItem(
+            QStringLiteral("Uncertainty"), distributionOfHazard,
+            {QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution, {}}, 4),
         {QStringLiteral("Hazard_Log"),
          QStringLiteral("'hazard'"),
          QStringLiteral("R.Haz_ID"),
@@ -206,7 +204,8 @@ QList<Logged> CChangeLogTables::All(Engine engine)
          QStringLiteral("R.Sys_ID"),
          QStringLiteral("' / ' || R.FT_Name"),
          false,
-         Columns(engine, {{"FT_Name", "name"}, {"FT_Description", "description"}, {"FT_Top", "top"}}),
+         Columns(engine,
+                 {{"FT_Name", "name"}, {"FT_Description", "description"}, {"FT_Top", "top"}}),
          {},
          {},
          5},
@@ -236,8 +235,10 @@ QList<Logged> CChangeLogTables::All(Engine engine)
          5},
         // A link is a value of its hazard or event, as a distribution is.
         ValueOfItem(QStringLiteral("FT_Link"), QStringLiteral("R.Link_Field = 'rate'"),
-                    {QStringLiteral("R.Link_Field || 'FaultTree'"), QStringLiteral("R.Link_Tree"),
-                     QStringLiteral("R.Link_Tree"), {}},
+                    {QStringLiteral("R.Link_Field || 'FaultTree'"),
+                     QStringLiteral("R.Link_Tree"),
+                     QStringLiteral("R.Link_Tree"),
+                     {}},
                     5),
     };
 }

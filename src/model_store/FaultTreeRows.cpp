@@ -86,9 +86,9 @@ CSqlStatement LinksOf(CSqlStatement head, const std::function<void(CSqlStatement
 
 const QStringList& CFaultTreeRows::GateKinds()
 {
-    static const QStringList kinds = {QStringLiteral("and"),  QStringLiteral("or"),
+    static const QStringList kinds = {QStringLiteral("and"),     QStringLiteral("or"),
                                       QStringLiteral("atleast"), QStringLiteral("not"),
-                                      QStringLiteral("xor"),  QStringLiteral("nand"),
+                                      QStringLiteral("xor"),     QStringLiteral("nand"),
                                       QStringLiteral("nor")};
     return kinds;
 }
@@ -166,13 +166,14 @@ bool CFaultTreeRows::Read(CModelDatabase& store, int sysId)
         }
         nodes.append(node);
     }
-    const CSqlStatement ofVersion = LinksOf(CSystemRecset::LivePartsTable(sysId),
-                                        [sysId](CSqlStatement& s)
-                                        {
-                                            s.Sql("SELECT Haz_ID FROM Hazard WHERE System_ID = ")
-                                                .Int(sysId)
-                                                .Sql(" OR System_ID IN (SELECT Sys_ID FROM Part)");
-                                        });
+    const CSqlStatement ofVersion =
+        LinksOf(CSystemRecset::LivePartsTable(sysId),
+                [sysId](CSqlStatement& s)
+                {
+                    s.Sql("SELECT Haz_ID FROM Hazard WHERE System_ID = ")
+                        .Int(sysId)
+                        .Sql(" OR System_ID IN (SELECT Sys_ID FROM Part)");
+                });
     if (!ReadLinks(store, ofVersion, links))
         return false;
     trees += readTrees;
@@ -181,10 +182,9 @@ bool CFaultTreeRows::Read(CModelDatabase& store, int sysId)
 
 bool CFaultTreeRows::ReadLinksOfHazard(CModelDatabase& store, int hazId, QList<Link>& links)
 {
-    return ReadLinks(store,
-                     LinksOf(CSqlStatement(),
-                             [hazId](CSqlStatement& s) { s.Sql("SELECT ").Int(hazId); }),
-                     links);
+    return ReadLinks(
+        store, LinksOf(CSqlStatement(), [hazId](CSqlStatement& s) { s.Sql("SELECT ").Int(hazId); }),
+        links);
 }
 
 bool CFaultTreeRows::WriteTrees(CModelDatabase& store, int sysId) const
@@ -259,8 +259,7 @@ bool CFaultTreeRows::WriteLinks(CModelDatabase& store, const QList<Link>& links,
 {
     for (Link link : links)
     {
-        const QHash<int, int>& items =
-            link.field == CUncertainty::Field::Rate ? hazards : events;
+        const QHash<int, int>& items = link.field == CUncertainty::Field::Rate ? hazards : events;
         const auto found = items.constFind(link.itemId);
         if (found == items.cend())
             continue;

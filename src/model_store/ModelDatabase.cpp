@@ -5,13 +5,13 @@
 #include "model_store/ChangeLogSql.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeRecset.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/HazardRecset.h"
 #include "model_store/ModelWriteWatch.h"
 #include "model_store/PostgresDialect.h"
 #include "model_store/RecordBinding.h"
 #include "model_store/SchemaLadder.h"
 #include "model_store/SystemRecset.h"
-#include "model_store/FaultTreeRows.h"
 #include "model_store/UncertaintyRecset.h"
 
 #include <QHash>

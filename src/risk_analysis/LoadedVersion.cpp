@@ -266,7 +266,8 @@ void CLoadedVersion::JoinPaths(Hazard& hazard, const QHash<int, int>& linked)
         {
             passed.insert(e->Event_ID);
             if (linked.contains(e->Event_ID))
-                steps.push_back({e->Event_ID, linked.value(e->Event_ID), branch == ParentAction::Yes});
+                steps.push_back(
+                    {e->Event_ID, linked.value(e->Event_ID), branch == ParentAction::Yes});
             branch = e->Event_ParentAction;
         }
         bool shared = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model_store/Distribution.h"
-#include "model_store/FaultTreeRows.h"
 #include "model_store/EventTree.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
 #include "model_store/Uncertainty.h"

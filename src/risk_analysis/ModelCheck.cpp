@@ -171,8 +171,8 @@ bool CModelCheck::Check(int sysId, QStringList* findings)
         // A link that could not be resolved, at its hazard or event.
         for (const CLoadedVersion::LinkFault& fault : version.LinkFaults())
         {
-            const QString because = QStringLiteral("from fault tree %1: %2")
-                                        .arg(fault.link.tree, fault.message);
+            const QString because =
+                QStringLiteral("from fault tree %1: %2").arg(fault.link.tree, fault.message);
             if (fault.link.field == CUncertainty::Field::Rate)
             {
                 if (fault.link.itemId == hazard.row.Haz_ID)
@@ -305,9 +305,10 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
         QStringList ids;
         for (int id : it.value())
             ids.append(QString::number(id));
-        const QString what = QStringLiteral("%1 branch holds %2 nodes (ids %3)")
-                                 .arg(BranchName(it.key().second), QString::number(it.value().size()),
-                                      ids.join(QStringLiteral(", ")));
+        const QString what =
+            QStringLiteral("%1 branch holds %2 nodes (ids %3)")
+                .arg(BranchName(it.key().second), QString::number(it.value().size()),
+                     ids.join(QStringLiteral(", ")));
         const int parentId = it.key().first;
         const CEventTreeNode* parent = waysUp.Find(parentId);
         if (parentId == 0)

@@ -7,7 +7,7 @@
 bool CStoredFaultTrees::GateKind(const QString& kind, CFaultTreeGate::Kind& out)
 {
     using Kind = CFaultTreeGate::Kind;
-    static const Kind kinds[] = {Kind::And, Kind::Or,  Kind::AtLeast, Kind::Not,
+    static const Kind kinds[] = {Kind::And, Kind::Or,   Kind::AtLeast, Kind::Not,
                                  Kind::Xor, Kind::Nand, Kind::Nor};
     const qsizetype at = CFaultTreeRows::GateKinds().indexOf(kind);
     if (at < 0)

@@ -152,10 +152,10 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
                     if (joint && joint->linked.contains(event.Event_ID))
                     {
                         if (event.Event_ID == joint->at)
-                            m_Steps.push_back({AddInput(joint->probability, Field::Probability,
-                                                        event.Event_ID, event.Event_Name,
-                                                        event.Event_Name),
-                                               true});
+                            m_Steps.push_back(
+                                {AddInput(joint->probability, Field::Probability, event.Event_ID,
+                                          event.Event_Name, event.Event_Name),
+                                 true});
                         branch = event.Event_ParentAction;
                         index = tree.ParentIndex(index);
                         continue;
@@ -192,7 +192,8 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
 
 // Inlined into the lanes' evaluation of every instruction set's clone, as vector code there.
 template <int L>
-__attribute__((always_inline)) inline void CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
+__attribute__((always_inline)) inline void
+CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
 {
     // Lane l of input i is values[i * L + l]; every lane does the run's multiplications in the
     // run's order, so a lane's figure is the single evaluation's to the bit.
@@ -240,7 +241,8 @@ __attribute__((always_inline)) inline void CUncertaintyModel::HazardLanes(int ha
 }
 
 template <int L>
-__attribute__((always_inline)) inline void CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
+__attribute__((always_inline)) inline void
+CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
 {
     for (int l = 0; l < L; ++l)
         totals[l] = 0.0;
@@ -272,12 +274,13 @@ double CUncertaintyModel::Total(const double* values, double* risks) const
 }
 
 QUILLON_VECTOR_CLONES void CUncertaintyModel::HazardOfLanes(int hazard, const double* values,
-                                                           double* risk) const
+                                                            double* risk) const
 {
     HazardLanes<Lanes>(hazard, values, risk);
 }
 
-QUILLON_VECTOR_CLONES void CUncertaintyModel::TotalOfLanes(const double* values, double* risks, double* totals) const
+QUILLON_VECTOR_CLONES void CUncertaintyModel::TotalOfLanes(const double* values, double* risks,
+                                                           double* totals) const
 {
     TotalLanes<Lanes>(values, risks, totals);
 }

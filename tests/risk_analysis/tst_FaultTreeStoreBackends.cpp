@@ -18,8 +18,8 @@
 
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <QTest>
+#include <cmath>
 
 // Fault trees in the store on both engines: the linked numbers the loaded version gives, a
 // version copy, an export and its import carrying trees and links unchanged, removal for good,
@@ -85,12 +85,12 @@ class TestFaultTreeStoreBackends : public QObject
         db.AddEvent(m.hazard, "Runaway", m.root, ParentAction::Yes, EventType::Accident);
         db.AddEvent(m.hazard, "Stops", m.root, ParentAction::No, EventType::Accident);
         CModelDatabase& store = db.Model();
-        const bool ok = store.BeginTransaction() && Trees().WriteTrees(store, m.sys) &&
-                        CFaultTreeRows::WriteLink(
-                            store, {0, m.hazard, CUncertainty::Field::Rate, rateTree}) &&
-                        CFaultTreeRows::WriteLink(
-                            store, {0, m.root, CUncertainty::Field::YesProbability, eventTree}) &&
-                        store.CommitTransaction();
+        const bool ok =
+            store.BeginTransaction() && Trees().WriteTrees(store, m.sys) &&
+            CFaultTreeRows::WriteLink(store, {0, m.hazard, CUncertainty::Field::Rate, rateTree}) &&
+            CFaultTreeRows::WriteLink(
+                store, {0, m.root, CUncertainty::Field::YesProbability, eventTree}) &&
+            store.CommitTransaction();
         if (!ok)
             m.sys = 0;
         return m;
@@ -225,8 +225,10 @@ private slots:
             }
             QVERIFY(store.BeginTransaction());
             QVERIFY(rows.WriteTrees(store, sys));
-            QVERIFY(CFaultTreeRows::WriteLink(store, {0, e1, CUncertainty::Field::YesProbability, "T1"}));
-            QVERIFY(CFaultTreeRows::WriteLink(store, {0, e2, CUncertainty::Field::YesProbability, "T2"}));
+            QVERIFY(CFaultTreeRows::WriteLink(store,
+                                              {0, e1, CUncertainty::Field::YesProbability, "T1"}));
+            QVERIFY(CFaultTreeRows::WriteLink(store,
+                                              {0, e2, CUncertainty::Field::YesProbability, "T2"}));
             QVERIFY(store.CommitTransaction());
 
             // Every state of the basic events, each path's formula at once.
@@ -311,8 +313,7 @@ private slots:
             {"missing tree", "", "",
              "hazards[0].rateFaultTree: there is no fault tree Missing in the model"},
             {"cycle", "\"inputs\": [\n        \"C\",\n        \"H\"",
-             "\"inputs\": [\n        \"C\",\n        \"SAFETY\"",
-             "faultTrees: gate"},
+             "\"inputs\": [\n        \"C\",\n        \"SAFETY\"", "faultTrees: gate"},
             {"unknown input", "\"inputs\": [\n        \"C\",\n        \"H\"",
              "\"inputs\": [\n        \"C\",\n        \"NOWHERE\"",
              "faultTrees: gate SAFETY takes NOWHERE, which is no gate or event of the version"},
