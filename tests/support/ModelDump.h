@@ -9,7 +9,8 @@ class CModelDatabase;
 class CModelDump
 {
 public:
-    // Every row of System, Hazard, Event and Uncertainty, all columns (DeleteFlag included), read
+    // Every row of System, Hazard, Event, Uncertainty and the fault tree tables, all columns
+    // (DeleteFlag included), read
     // from the file through a connection of its own: what is committed.
     static QStringList Rows(const QString& path);
 
