@@ -116,7 +116,7 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
         for (const qsizetype i : hazardsOf.value(rowId))
         {
             hazardIndex.insert(hazards[i].Haz_ID, int(m_Hazards.size()));
-            m_Hazards.append({hazards[i], part, {}});
+            m_Hazards.append({hazards[i], part, {}, {}});
         }
     }
     m_FirstHazard.append(int(m_Hazards.size()));
