@@ -314,7 +314,8 @@ public:
         skipped.kind = CFaultTreeRows::House;
         skipped.state = true;
         m_Trees.nodes.append(skipped);
-        m_Trees.nodes[5].distribution = CDistribution(Kind::Lognormal, 2.0e-4, 3.0);
+        // Mean 2e-4, from two failures in 10,000 train miles of records.
+        m_Trees.nodes[5].distribution = CDistribution(Kind::Beta, 2.0, 9998.0);
         ok = ok && m_Trees.WriteTrees(m_Store, sysId);
     }
 

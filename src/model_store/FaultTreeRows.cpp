@@ -1,5 +1,6 @@
 #include "model_store/FaultTreeRows.h"
 
+#include "common/Prompter.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/RecordBinding.h"
@@ -203,6 +204,17 @@ bool CFaultTreeRows::WriteTrees(CModelDatabase& store, int sysId) const
             return false;
     for (const Node& n : nodes)
     {
+        if (n.distribution)
+        {
+            // As the Uncertainty table's: a distribution unfit for a probability is refused.
+            const QString fault =
+                CUncertainty{0, 0, CUncertainty::Field::Probability, *n.distribution}.Fault();
+            if (!fault.isEmpty())
+            {
+                CPrompter::Message(n.name + QStringLiteral(": ") + fault, CPrompter::Icon::Error);
+                return false;
+            }
+        }
         CSqlStatement s("INSERT INTO FT_Node (Sys_ID, Node_Name, Node_Description, Node_Kind, "
                         "Node_Min, Node_Inputs, Node_Probability, Node_Rate, Node_Exposure, "
                         "Node_State, Node_Distribution, Node_Param1, Node_Param2, Node_Param3) "

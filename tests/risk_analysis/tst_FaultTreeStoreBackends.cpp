@@ -302,6 +302,13 @@ private slots:
                                    "tree Missing in this version"),
                  qPrintable(findings.join('\n')));
 
+        // The store refuses a basic event whose distribution does not fit a probability.
+        CFaultTreeRows unfit = Trees();
+        unfit.nodes[2].distribution = CDistribution(CDistribution::Kind::Lognormal, 0.1, 3.0);
+        QVERIFY(store.BeginTransaction());
+        QVERIFY(!unfit.WriteTrees(store, m.sys));
+        store.RollbackTransaction();
+
         const QByteArray json = Json(store, m.sys);
         struct Case
         {
