@@ -148,6 +148,7 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
             return false;
         for (auto h = version.HazardsBegin(p); h != version.HazardsEnd(p); ++h)
             if (!m_Store.DeleteUncertaintiesOfHazard(h->row.Haz_ID) ||
+                !CFaultTreeRows::DeleteLinksOfHazard(m_Store, h->row.Haz_ID) ||
                 !m_Store.DeleteHazard(h->row.Haz_ID))
                 return false;
     }
@@ -167,13 +168,15 @@ bool CModelRecovery::DeleteSystemForGood(int sysId)
 
 bool CModelRecovery::DeleteHazardForGood(int hazId)
 {
-    return InModelTransaction(
-        m_Store,
-        [&]
-        {
-            return m_Store.LogOperation(CModelDatabase::RowTable::Hazard, hazId, RemovedForGood) &&
-                   m_Store.DeleteUncertaintiesOfHazard(hazId) && m_Store.DeleteHazard(hazId);
-        });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return m_Store.LogOperation(CModelDatabase::RowTable::Hazard,
+                                                              hazId, RemovedForGood) &&
+                                         m_Store.DeleteUncertaintiesOfHazard(hazId) &&
+                                         CFaultTreeRows::DeleteLinksOfHazard(m_Store, hazId) &&
+                                         m_Store.DeleteHazard(hazId);
+                              });
 }
 
 bool CModelRecovery::DeleteEventForGood(int eventId)
@@ -184,6 +187,7 @@ bool CModelRecovery::DeleteEventForGood(int eventId)
                                   return m_Store.LogOperation(CModelDatabase::RowTable::Event,
                                                               eventId, RemovedForGood) &&
                                          m_Store.DeleteUncertaintiesOfItem(eventId, false) &&
+                                         CFaultTreeRows::DeleteLinksOfEvent(m_Store, eventId) &&
                                          m_Store.DeleteEvent(eventId);
                               });
 }

@@ -35,8 +35,9 @@ bool CSystemTreeRemoval::RemoveHazardsOf(int sysId)
     if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetDeletedHazards(hazards, sysId))
         return false;
     for (const CHazard& hazard : hazards)
-        // Its distributions, then the hazard with its event tree.
+        // Its distributions and links, then the hazard with its event tree.
         if (!m_Store.DeleteUncertaintiesOfHazard(hazard.Haz_ID) ||
+            !CFaultTreeRows::DeleteLinksOfHazard(m_Store, hazard.Haz_ID) ||
             !m_Store.DeleteHazard(hazard.Haz_ID))
             return false;
     return true;

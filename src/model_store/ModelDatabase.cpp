@@ -5,7 +5,6 @@
 #include "model_store/ChangeLogSql.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/EventTreeRecset.h"
-#include "model_store/FaultTreeRows.h"
 #include "model_store/HazardRecset.h"
 #include "model_store/ModelWriteWatch.h"
 #include "model_store/PostgresDialect.h"
@@ -742,18 +741,12 @@ bool CModelDatabase::RemoveUncertainty(int itemId, CUncertainty::Field field)
 
 bool CModelDatabase::DeleteUncertaintiesOfItem(int itemId, bool hazard)
 {
-    // A link to a fault tree is a value of its item as a distribution is.
-    return CUncertaintyRecset(*m_Connection).RemoveOfItem(itemId, hazard) &&
-           (hazard ? Execute(CSqlStatement("DELETE FROM FT_Link WHERE Link_Field = 'rate' AND "
-                                           "Item_ID = ")
-                                 .Int(itemId))
-                   : CFaultTreeRows::DeleteLinksOfEvent(*this, itemId));
+    return CUncertaintyRecset(*m_Connection).RemoveOfItem(itemId, hazard);
 }
 
 bool CModelDatabase::DeleteUncertaintiesOfHazard(int hazId)
 {
-    return CUncertaintyRecset(*m_Connection).RemoveOfHazard(hazId) &&
-           CFaultTreeRows::DeleteLinksOfHazard(*this, hazId);
+    return CUncertaintyRecset(*m_Connection).RemoveOfHazard(hazId);
 }
 
 bool CModelDatabase::GetUncertaintiesOfSystem(CUncertaintyList& list, int sysId)
