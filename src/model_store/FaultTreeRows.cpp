@@ -71,16 +71,20 @@ bool ReadLinks(CModelDatabase& store, const CSqlStatement& statement,
     return true;
 }
 
-// The links of the hazards the statement `hazards` selects (their Haz_ID) and of their events.
+// The links of the hazards that `hazards` admits (a condition over Hazard row h) and of their
+// events. Driven by the links, each looked up by its item: a version with few links costs few
+// lookups, however many events it has.
 CSqlStatement LinksOf(CSqlStatement head, const std::function<void(CSqlStatement&)>& hazards)
 {
-    head.Sql(QStringLiteral("SELECT Link_ID, Item_ID, Link_Field, Link_Tree FROM FT_Link WHERE "
-                            "(Link_Field = 'rate' AND Item_ID IN ("));
+    head.Sql(QStringLiteral("SELECT l.Link_ID, l.Item_ID, l.Link_Field, l.Link_Tree FROM FT_Link l "
+                            "WHERE (l.Link_Field = 'rate' AND EXISTS (SELECT 1 FROM Hazard h "
+                            "WHERE h.Haz_ID = l.Item_ID AND ("));
     hazards(head);
-    head.Sql(QStringLiteral(")) OR (Link_Field <> 'rate' AND Item_ID IN (SELECT Event_ID FROM "
-                            "Event WHERE Haz_ID IN ("));
+    head.Sql(QStringLiteral("))) OR (l.Link_Field <> 'rate' AND EXISTS (SELECT 1 FROM Event e "
+                            "JOIN Hazard h ON h.Haz_ID = e.Haz_ID WHERE e.Event_ID = l.Item_ID "
+                            "AND ("));
     hazards(head);
-    head.Sql(QStringLiteral("))) ORDER BY Link_ID"));
+    head.Sql(QStringLiteral("))) ORDER BY l.Link_ID"));
     return head;
 }
 } // namespace
@@ -167,14 +171,11 @@ bool CFaultTreeRows::Read(CModelDatabase& store, int sysId)
         }
         nodes.append(node);
     }
-    const CSqlStatement ofVersion =
-        LinksOf(CSystemRecset::LivePartsTable(sysId),
-                [sysId](CSqlStatement& s)
-                {
-                    s.Sql("SELECT Haz_ID FROM Hazard WHERE System_ID = ")
-                        .Int(sysId)
-                        .Sql(" OR System_ID IN (SELECT Sys_ID FROM Part)");
-                });
+    const CSqlStatement ofVersion = LinksOf(
+        CSystemRecset::LivePartsTable(sysId),
+        [sysId](CSqlStatement& s) {
+            s.Sql("h.System_ID = ").Int(sysId).Sql(" OR h.System_ID IN (SELECT Sys_ID FROM Part)");
+        });
     if (!ReadLinks(store, ofVersion, links))
         return false;
     trees += readTrees;
@@ -184,7 +185,8 @@ bool CFaultTreeRows::Read(CModelDatabase& store, int sysId)
 bool CFaultTreeRows::ReadLinksOfHazard(CModelDatabase& store, int hazId, QList<Link>& links)
 {
     return ReadLinks(
-        store, LinksOf(CSqlStatement(), [hazId](CSqlStatement& s) { s.Sql("SELECT ").Int(hazId); }),
+        store,
+        LinksOf(CSqlStatement(), [hazId](CSqlStatement& s) { s.Sql("h.Haz_ID = ").Int(hazId); }),
         links);
 }
 
