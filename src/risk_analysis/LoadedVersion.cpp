@@ -278,25 +278,15 @@ void CLoadedVersion::JoinPaths(Hazard& hazard, const QHash<int, int>& linked)
         if (!shared)
             continue; // independent branches: the product is exact
         // The path's formula: the tops of the Yes branches and the complements of the others.
-        CFaultTreeModel formula = m_FaultTrees;
-        CFaultTreeGate all;
-        all.Connective = CFaultTreeGate::Kind::And;
         CJointPath joint;
         for (const Step& step : steps)
         {
-            CFaultTreeGate::Input top{CFaultTreeGate::Input::Type::Gate,
-                                      m_FaultTrees.Trees[size_t(step.tree)].TopGate};
-            if (!step.yes)
-            {
-                CFaultTreeGate complement;
-                complement.Connective = CFaultTreeGate::Kind::Not;
-                complement.Inputs = {top};
-                top.Index = formula.AddGate(complement);
-            }
-            all.Inputs.push_back(top);
+            joint.branches.emplace_back(step.tree, step.yes);
             joint.linked.insert(step.eventId);
         }
-        const int gate = formula.AddGate(all);
+        int gate = -1;
+        const CFaultTreeModel formula =
+            CStoredFaultTrees::PathFormula(m_FaultTrees, joint.branches, gate);
         const CFaultTreeResult result = CFaultTreeAnalysis::Run(formula, gate, options);
         if (!result.Done())
         {

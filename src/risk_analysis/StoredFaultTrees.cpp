@@ -120,3 +120,27 @@ CFaultTreeModel CStoredFaultTrees::Build(const CFaultTreeRows& rows, QString& fa
         fault = model.Fault();
     return model;
 }
+
+CFaultTreeModel CStoredFaultTrees::PathFormula(const CFaultTreeModel& model,
+                                               const std::vector<std::pair<int, bool>>& branches,
+                                               int& gate)
+{
+    CFaultTreeModel formula = model;
+    CFaultTreeGate all;
+    all.Connective = CFaultTreeGate::Kind::And;
+    for (const auto& [tree, yes] : branches)
+    {
+        CFaultTreeGate::Input top{CFaultTreeGate::Input::Type::Gate,
+                                  model.Trees[size_t(tree)].TopGate};
+        if (!yes)
+        {
+            CFaultTreeGate complement;
+            complement.Connective = CFaultTreeGate::Kind::Not;
+            complement.Inputs = {top};
+            top.Index = formula.AddGate(complement);
+        }
+        all.Inputs.push_back(top);
+    }
+    gate = formula.AddGate(all);
+    return formula;
+}

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CFaultTreeRows;
 
@@ -19,6 +21,11 @@ public:
     static CFaultTreeModel Build(const CFaultTreeRows& rows, QString& fault);
     // The connective of a stored gate kind; false when the kind is none of them.
     static bool GateKind(const QString& kind, CFaultTreeGate::Kind& out);
+    // The model with one gate more (its index into gate): all of the branches at once, each
+    // the top of its tree (by index) for a Yes branch, its complement for a No branch.
+    static CFaultTreeModel PathFormula(const CFaultTreeModel& model,
+                                       const std::vector<std::pair<int, bool>>& branches,
+                                       int& gate);
     // A basic event's probability as the rows give it.
     static double Probability(double probability, const std::optional<double>& rate,
                               double exposure);

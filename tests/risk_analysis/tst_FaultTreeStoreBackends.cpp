@@ -15,6 +15,8 @@
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/ModelCheck.h"
+#include "risk_analysis/UncertaintyAnalysis.h"
+#include "risk_analysis/UncertaintyModel.h"
 
 #include <QTemporaryDir>
 
@@ -281,6 +283,66 @@ private slots:
                 QCOMPARE(probability[a2], (1 - yes2) * mid * yes1);
             }
         }
+    }
+
+    // Two hazards whose rates come from one tree of a basic event with a distribution: the
+    // event is one input, drawn once a sample, so both hazards move with the same draw, and its
+    // tornado bar moves both.
+    void basicEventDrawnOncePerSample_data() { Rows(); }
+    void basicEventDrawnOncePerSample()
+    {
+        BACKEND_DATABASES(db);
+        CModelDatabase& store = db.Model();
+        const int sys = db.AddSystem("Drawn");
+        QList<int> hazards;
+        for (const double duration : {1.0, 2.0})
+        {
+            const int h = db.AddHazard(sys, QStringLiteral("D%1").arg(duration), 0.5, duration);
+            const int root = db.AddEvent(h, "E", 0, ParentAction::Root, EventType::Event, 1.0);
+            db.AddEvent(h, "A", root, ParentAction::Yes, EventType::Accident, 0.0, 1.0, 1.0f);
+            hazards << h;
+        }
+        CFaultTreeRows rows;
+        rows.trees = {{0, "T", "", "G"}};
+        CFaultTreeRows::Node gate, basic, house;
+        gate.name = "G", gate.kind = "and", gate.inputs = {"B", "ON"};
+        basic.name = "B", basic.kind = CFaultTreeRows::Basic, basic.probability = 0.2;
+        basic.distribution = CDistribution(CDistribution::Kind::Uniform, 0.1, 0.3);
+        house.name = "ON", house.kind = CFaultTreeRows::House, house.state = true;
+        rows.nodes = {gate, basic, house};
+        QVERIFY(store.BeginTransaction());
+        QVERIFY(rows.WriteTrees(store, sys));
+        for (const int h : hazards)
+            QVERIFY(CFaultTreeRows::WriteLink(store, {0, h, CUncertainty::Field::Rate, "T"}));
+        QVERIFY(store.CommitTransaction());
+
+        CUncertaintyModel model;
+        QVERIFY(model.Load(store, sys));
+        QCOMPARE(model.Uncertain().size(), size_t(1));
+        const int input = model.Uncertain().front();
+        QVERIFY(model.IsBasicEvent(input));
+        QCOMPARE(model.Inputs()[size_t(input)].itemLabel, QStringLiteral("B"));
+        const std::vector<double> points = model.PointValues();
+        QVERIFY(qAbs(model.Total(points.data()) - 3 * 0.2) < 1e-15);
+
+        CUncertaintyAnalysis::Options options;
+        options.samples = 100;
+        options.seed = 3;
+        options.threads = 2;
+        CUncertaintyAnalysis::Result result;
+        QVERIFY(CUncertaintyAnalysis::Run(model, options, result));
+        for (int sample = 0; sample < options.samples; ++sample)
+        {
+            const double drawn =
+                0.1 + 0.2 * CUncertaintyAnalysis::Uniform(3, quint64(sample), quint64(input));
+            QVERIFY2(qAbs(result.totals[size_t(sample)] - 3 * drawn) < 1e-12,
+                     qPrintable(QString::number(sample)));
+        }
+        const std::vector<CUncertaintyAnalysis::TornadoBar> bars =
+            CUncertaintyAnalysis::Tornado(model);
+        QCOMPARE(bars.size(), size_t(1));
+        QVERIFY(qAbs(bars.front().low - 3 * 0.11) < 1e-12);
+        QVERIFY(qAbs(bars.front().high - 3 * 0.29) < 1e-12);
     }
 
     // A link to a tree the version lacks, or to trees with a gate under itself, keeps the
