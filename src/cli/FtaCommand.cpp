@@ -182,8 +182,8 @@ int Fta(const QStringList& args)
         return status;
     const CReadFailureWatch watch(*state.m_pModelStore);
     CLoadedVersion version;
-    const bool loaded =
-        version.Load(*state.m_pModelStore, state.m_OpenSystemId, CLoadedVersion::Read::Rows);
+    const bool loaded = version.Load(*state.m_pModelStore, state.m_Session.OpenSystemId(),
+                                     CLoadedVersion::Read::Rows);
     if (!loaded || watch.Failed())
     {
         watch.ShowDamaged(QStringLiteral("The fault tree analysis was stopped"));
