@@ -1,6 +1,9 @@
 #include "cli/DemoModel.h"
 
+#include "model_store/FaultTreeRows.h"
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/FaultTreeAnalysis.h"
+#include "risk_analysis/StoredFaultTrees.h"
 
 #include <QDateTime>
 
@@ -142,9 +145,9 @@ public:
                      QStringLiteral("Overrun into occupied block at low speed"), 1.0, 185000.0f);
             const int e3 = Event(sys, h, e1, ParentAction::No,
                                  QStringLiteral("Train on descending grade"), 0.3);
-            const int runaway = Accident(sys, h, e3, ParentAction::Yes,
-                                         QStringLiteral("Runaway derailment at high speed"), 0.6,
-                                         2400000.0f);
+            const int runaway =
+                Accident(sys, h, e3, ParentAction::Yes,
+                         QStringLiteral("Runaway derailment at high speed"), 0.6, 2400000.0f);
             Uncertain(runaway, Field::Cost, CDistribution(Kind::Lognormal, 2400000.0, 2.0));
             Uncertain(runaway, Field::Interaction, CDistribution(Kind::Uniform, 0.4, 0.8));
             Accident(sys, h, e3, ParentAction::No, QStringLiteral("Collision at medium speed"), 0.8,
@@ -233,10 +236,108 @@ public:
             Accident(eot, h, e2, ParentAction::No, QStringLiteral("Rear cars run away and derail"),
                      1.0, 1650000.0f);
         }
+        // A hazard whose rate and one event's Yes probability come from fault trees.
+        {
+            const int h = Hazard(eot, QStringLiteral("Loss of end-of-train telemetry"), 0.0, 2.0,
+                                 QStringLiteral("Neither radio path reports the rear unit."),
+                                 QStringLiteral("Redundant radios and batteries."));
+            const int e1 = Event(eot, h, 0, ParentAction::Root,
+                                 QStringLiteral("Rear emergency venting fails"), 0.0);
+            Accident(eot, h, e1, ParentAction::Yes, QStringLiteral("Separated cars run away"), 1.0,
+                     1200000.0f);
+            const int e2 = Event(eot, h, e1, ParentAction::No,
+                                 QStringLiteral("Crew acts on the telemetry alarm"), 0.9);
+            Accident(eot, h, e2, ParentAction::No, QStringLiteral("Late stop after separation"),
+                     0.5, 60000.0f);
+            FaultTrees(sys);
+            Linked(CUncertainty::Field::Rate, h, QStringLiteral("EOT telemetry loss"));
+            Linked(CUncertainty::Field::YesProbability, e1, QStringLiteral("Rear venting failure"));
+        }
+    }
+
+    // The version's fault trees: a rate per train mile from redundant radios and a two-of-three
+    // battery pack, and the failure of the rear unit's emergency venting.
+    void FaultTrees(int sysId)
+    {
+        using Node = CFaultTreeRows::Node;
+        const auto gate = [](const char* name, const char* kind, QStringList inputs, int k = 0)
+        {
+            Node n;
+            n.name = QLatin1String(name);
+            n.kind = QLatin1String(kind);
+            n.inputs = std::move(inputs);
+            n.min = k;
+            return n;
+        };
+        const auto basic = [](const char* name, const char* description, double p)
+        {
+            Node n;
+            n.name = QLatin1String(name);
+            n.description = QLatin1String(description);
+            n.kind = CFaultTreeRows::Basic;
+            n.probability = p;
+            return n;
+        };
+        Node battery = basic("BATTERY_FLAT", "", 0.0);
+        // Per train mile at 20 mph: three minutes of exposure.
+        battery.rate = 5.0e-5;
+        battery.exposure = 0.05;
+        m_Trees = CFaultTreeRows();
+        m_Trees.trees = {{0, QStringLiteral("EOT telemetry loss"),
+                          QStringLiteral("The head end hears nothing from the rear unit."),
+                          QStringLiteral("TELEMETRY_LOST")},
+                         {0, QStringLiteral("Rear venting failure"),
+                          QStringLiteral("The rear unit does not vent the brake pipe on command."),
+                          QStringLiteral("VENTING_FAILS")}};
+        m_Trees.nodes = {
+            gate("TELEMETRY_LOST", "or", {"RADIOS_LOST", "POWER_LOST", "REAR_UNIT_FAILS"}),
+            gate("RADIOS_LOST", "and", {"RADIO_A_FAILS", "RADIO_B_FAILS"}),
+            gate("POWER_LOST", "atleast", {"BATTERY_1_FLAT", "BATTERY_2_FLAT", "BATTERY_3_FLAT"},
+                 2),
+            gate("VENTING_FAILS", "or", {"VENT_VALVE_STUCK", "ARMING_NOT_CHECKED"}),
+            gate("ARMING_NOT_CHECKED", "and", {"ARMING_LOST", "ARMING_TEST_SKIPPED"}),
+            basic("RADIO_A_FAILS", "Primary radio path fails", 2.0e-4),
+            basic("RADIO_B_FAILS", "Backup radio path fails", 3.0e-4),
+            basic("REAR_UNIT_FAILS", "Rear unit processor fails", 4.0e-8),
+            basic("VENT_VALVE_STUCK", "Emergency vent valve stuck closed", 1.0e-3),
+            basic("ARMING_LOST", "Rear unit loses its arming", 5.0e-3)};
+        for (const char* name : {"BATTERY_1_FLAT", "BATTERY_2_FLAT", "BATTERY_3_FLAT"})
+        {
+            Node b = battery;
+            b.name = QLatin1String(name);
+            b.description = QStringLiteral("Battery cell of the rear unit discharged");
+            m_Trees.nodes.append(b);
+        }
+        Node skipped;
+        skipped.name = QStringLiteral("ARMING_TEST_SKIPPED");
+        skipped.description = QStringLiteral("No arming test at the terminal");
+        skipped.kind = CFaultTreeRows::House;
+        skipped.state = true;
+        m_Trees.nodes.append(skipped);
+        // Mean 2e-4, from two failures in 10,000 train miles of records.
+        m_Trees.nodes[5].distribution = CDistribution(Kind::Beta, 2.0, 9998.0);
+        ok = ok && m_Trees.WriteTrees(m_Store, sysId);
+    }
+
+    // Links a number to a tree of the version and stores the tree's top probability as the
+    // number a program without links reads.
+    void Linked(CUncertainty::Field field, int itemId, const QString& tree)
+    {
+        QString fault;
+        const CFaultTreeModel model = CStoredFaultTrees::Build(m_Trees, fault);
+        CFaultTreeOptions options;
+        options.CutSets = false;
+        options.Importance = false;
+        const CFaultTreeResult result =
+            CFaultTreeAnalysis::RunTree(model, model.TreeIndex(tree), options);
+        const CFaultTreeRows::Link link{0, itemId, field, tree};
+        ok = ok && fault.isEmpty() && result.Done() && CFaultTreeRows::WriteLink(m_Store, link) &&
+             CFaultTreeRows::StoreLinkedValue(m_Store, link, result.Probability);
     }
 
 private:
     CModelDatabase& m_Store;
+    CFaultTreeRows m_Trees; // of the version being written
 };
 } // namespace
 

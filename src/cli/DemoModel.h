@@ -8,7 +8,8 @@ class CModelDatabase;
 // The demonstration model that quillon demo writes into a fresh database, in one transaction:
 // an onboard braking and train separation protection system in two live versions and one in the
 // recycle area, subsystems and functions two levels deep, hand-built event trees and one hazard
-// with the standard tree of six accidents; a few numbers carry distributions.
+// with the standard tree of six accidents; a few numbers carry distributions; one hazard's rate
+// and one event's Yes probability come from the version's fault trees.
 class CDemoModel
 {
 public:

@@ -27,6 +27,7 @@
     X(Diff)                                                                                        \
     X(Uncertainty)                                                                                 \
     X(Importance)                                                                                  \
+    X(Fta)                                                                                         \
     X(NewVersion)                                                                                  \
     X(Log)                                                                                         \
     X(HazardLog)                                                                                   \

@@ -153,6 +153,8 @@ public:
             text("description", row.description);
             text("notes", row.notes);
             text("referenceDocuments", row.referenceDocuments);
+            if (item.kind == ItemKind::Root)
+                text("faultTrees", FaultTreesText(m_Model.faultTrees));
             break;
         }
         case ItemKind::Hazard:
@@ -167,6 +169,7 @@ public:
             text("mitigation", h.mitigation);
             text("validation", h.validation);
             text("mode", h.standard ? QStringLiteral("standard") : QStringLiteral("manual"));
+            text("rateFaultTree", h.rateFaultTree);
             break;
         }
         case ItemKind::Event:
@@ -188,6 +191,7 @@ public:
             {
                 // The root of a standard tree holds the sum of its accidents' probabilities.
                 number("yesProbability", Number(node.probability));
+                text("yesProbabilityFaultTree", node.yesProbabilityFaultTree);
             }
             break;
         }
@@ -196,6 +200,40 @@ public:
     }
 
 private:
+    // The version's fault trees as one text, a line a tree, gate or event in name order, so
+    // that a change to any of them is a change of the system's field.
+    static QString FaultTreesText(const CFaultTreeRows& rows)
+    {
+        QStringList lines;
+        for (const CFaultTreeRows::Tree& t : rows.trees)
+            lines << QStringLiteral("fault tree %1 (top %2) %3").arg(t.name, t.top, t.description);
+        for (const CFaultTreeRows::Node& n : rows.nodes)
+        {
+            QString line = n.kind + u' ' + n.name;
+            if (n.IsGate())
+                line += (n.kind == QLatin1String("atleast") ? QStringLiteral(" k=%1").arg(n.min)
+                                                            : QString()) +
+                        QStringLiteral(" of ") + n.inputs.join(QStringLiteral(", "));
+            else if (n.kind == CFaultTreeRows::House)
+                line += n.state ? QStringLiteral(" true") : QStringLiteral(" false");
+            else if (n.rate)
+                line += QStringLiteral(" rate %1 over %2").arg(Number(*n.rate), Number(n.exposure));
+            else
+                line += u' ' + Number(n.probability);
+            if (n.distribution)
+            {
+                line += u' ' + CDistribution::KindName(n.distribution->GetKind());
+                for (int i = 0; i < n.distribution->ParameterCount(); ++i)
+                    line += u' ' + Number(n.distribution->Parameter(i));
+            }
+            if (!n.description.isEmpty())
+                line += QStringLiteral(" (") + n.description + u')';
+            lines << line;
+        }
+        lines.sort();
+        return lines.join(u'\n');
+    }
+
     // The item of an earlier part or node; an index that names none (the readers never make
     // one) hangs the item on the top.
     static int ItemOf(const QList<int>& items, int index, int top)

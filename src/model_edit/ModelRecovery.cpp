@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "model_edit/ModelTransaction.h"
+#include "model_store/FaultTreeRows.h"
 #include "risk_analysis/LoadedVersion.h"
 
 #include <QSet>
@@ -137,7 +138,9 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
     // The row and what the run would reach below it: its live parts at any depth and their live
     // hazards, each row before what hangs below it.
     CLoadedVersion version;
-    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Rows) || !m_Store.DeleteSystem(sysId))
+    // A version's fault trees go with its System row.
+    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Rows) ||
+        !CFaultTreeRows::DeleteTreesOf(m_Store, sysId) || !m_Store.DeleteSystem(sysId))
         return false;
     for (int p = -1; p < int(version.Parts().size()); ++p)
     {
@@ -145,6 +148,7 @@ bool CModelRecovery::DeleteSystemRows(int sysId)
             return false;
         for (auto h = version.HazardsBegin(p); h != version.HazardsEnd(p); ++h)
             if (!m_Store.DeleteUncertaintiesOfHazard(h->row.Haz_ID) ||
+                !CFaultTreeRows::DeleteLinksOfHazard(m_Store, h->row.Haz_ID) ||
                 !m_Store.DeleteHazard(h->row.Haz_ID))
                 return false;
     }
@@ -164,13 +168,15 @@ bool CModelRecovery::DeleteSystemForGood(int sysId)
 
 bool CModelRecovery::DeleteHazardForGood(int hazId)
 {
-    return InModelTransaction(
-        m_Store,
-        [&]
-        {
-            return m_Store.LogOperation(CModelDatabase::RowTable::Hazard, hazId, RemovedForGood) &&
-                   m_Store.DeleteUncertaintiesOfHazard(hazId) && m_Store.DeleteHazard(hazId);
-        });
+    return InModelTransaction(m_Store,
+                              [&]
+                              {
+                                  return m_Store.LogOperation(CModelDatabase::RowTable::Hazard,
+                                                              hazId, RemovedForGood) &&
+                                         m_Store.DeleteUncertaintiesOfHazard(hazId) &&
+                                         CFaultTreeRows::DeleteLinksOfHazard(m_Store, hazId) &&
+                                         m_Store.DeleteHazard(hazId);
+                              });
 }
 
 bool CModelRecovery::DeleteEventForGood(int eventId)
@@ -181,6 +187,7 @@ bool CModelRecovery::DeleteEventForGood(int eventId)
                                   return m_Store.LogOperation(CModelDatabase::RowTable::Event,
                                                               eventId, RemovedForGood) &&
                                          m_Store.DeleteUncertaintiesOfItem(eventId, false) &&
+                                         CFaultTreeRows::DeleteLinksOfEvent(m_Store, eventId) &&
                                          m_Store.DeleteEvent(eventId);
                               });
 }

@@ -77,9 +77,11 @@ bool CSubtreeCopier::ReadHazard(int hazId, HazardSource& source)
     CHazardList hazard;
     CEventTreeNodeList nodes;
     CUncertaintyList uncertainties;
+    QList<CFaultTreeRows::Link> links;
     if (!m_Store.GetHazard(hazard, hazId) || hazard.isEmpty() ||
         !m_Store.GetEventTreeOfHazard(nodes, hazId) ||
-        !m_Store.GetUncertaintiesOfHazard(uncertainties, hazId))
+        !m_Store.GetUncertaintiesOfHazard(uncertainties, hazId) ||
+        !CFaultTreeRows::ReadLinksOfHazard(m_Store, hazId, links))
     {
         CPrompter::Message(QStringLiteral("Unable to retrieve the Hazard details."));
         return false;
@@ -87,7 +89,7 @@ bool CSubtreeCopier::ReadHazard(int hazId, HazardSource& source)
     QList<HazardSource> sources(1);
     sources.front().row = hazard.first();
     ArrangeTree(nodes, sources.front());
-    AttachUncertainties(uncertainties, sources);
+    AttachUncertainties(uncertainties, links, sources);
     source = std::move(sources.front());
     return true;
 }
@@ -97,9 +99,12 @@ bool CSubtreeCopier::ReadSystem(int sysId, SystemSource& source)
     CLoadedVersion version;
     if (!version.Load(m_Store, sysId, CLoadedVersion::Read::Whole) || !version.Found())
         return ReadFailed();
-    const CDistributionsByItem distributions = ByItem(version.DistributionRows());
+    const CDistributionsByItem distributions =
+        ByItem(version.DistributionRows(), version.FaultTreeRows().links);
     source = SystemSource();
     source.row = version.System();
+    source.faultTrees.trees = version.FaultTreeRows().trees;
+    source.faultTrees.nodes = version.FaultTreeRows().nodes;
     AddContents(version, -1, distributions, source);
     return true;
 }
@@ -127,21 +132,28 @@ void CSubtreeCopier::AddContents(const CLoadedVersion& version, int part,
     }
 }
 
-CSubtreeCopier::CDistributionsByItem CSubtreeCopier::ByItem(const CUncertaintyList& rows)
+CSubtreeCopier::CDistributionsByItem
+CSubtreeCopier::ByItem(const CUncertaintyList& rows, const QList<CFaultTreeRows::Link>& links)
 {
     CDistributionsByItem distributions;
     for (const CUncertainty& row : rows)
         (CUncertainty::IsHazardField(row.Unc_Field) ? distributions.ofHazard
                                                     : distributions.ofEvent)[row.Item_ID]
             .append(row);
+    for (const CFaultTreeRows::Link& link : links)
+        (CUncertainty::IsHazardField(link.field) ? distributions.linksOfHazard
+                                                 : distributions.linksOfEvent)[link.itemId]
+            .append(link);
     return distributions;
 }
 
-void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards)
+void CSubtreeCopier::AttachUncertainties(const CUncertaintyList& rows,
+                                         const QList<CFaultTreeRows::Link>& links,
+                                         QList<HazardSource>& hazards)
 {
-    if (rows.isEmpty())
+    if (rows.isEmpty() && links.isEmpty())
         return;
-    const CDistributionsByItem distributions = ByItem(rows);
+    const CDistributionsByItem distributions = ByItem(rows, links);
     for (HazardSource& hazard : hazards)
         AttachUncertainties(distributions, hazard);
 }
@@ -150,8 +162,12 @@ void CSubtreeCopier::AttachUncertainties(const CDistributionsByItem& distributio
                                          HazardSource& hazard)
 {
     hazard.uncertainties = distributions.ofHazard.value(hazard.row.Haz_ID);
+    hazard.links = distributions.linksOfHazard.value(hazard.row.Haz_ID);
     for (const CEventTree& node : hazard.nodes)
+    {
         hazard.uncertainties.append(distributions.ofEvent.value(node.Event_ID));
+        hazard.links.append(distributions.linksOfEvent.value(node.Event_ID));
+    }
 }
 
 qint64 CSubtreeCopier::RowCount(const HazardSource& source)
@@ -241,7 +257,7 @@ bool CSubtreeCopier::WriteSystem(const SystemSource& source, int parentId, const
     row.Version = version;
     CCopiedItem item;
     PlanSystem(source, row, eventSysId, plan, item);
-    if (!WritePlan(plan))
+    if (!WritePlan(plan) || !source.faultTrees.WriteTrees(m_Store, item.Id))
         return false;
     made = std::move(item);
     return true;
@@ -317,7 +333,7 @@ void CSubtreeCopier::PlanHazard(const HazardSource& source, int systemId, const 
         node.Event_ID = newIds[i] = plan.eventIds[plan.events.size()];
         plan.events.append(node);
     }
-    if (!source.uncertainties.isEmpty())
+    if (!source.uncertainties.isEmpty() || !source.links.isEmpty())
         plan.distributions.append({&source, row.Haz_ID, newIds});
 }
 
@@ -352,11 +368,12 @@ bool CSubtreeCopier::WritePlan(const Plan& plan)
 bool CSubtreeCopier::WriteUncertainties(const HazardSource& source, int hazId,
                                         const QList<int>& newIds)
 {
-    if (source.uncertainties.isEmpty())
-        return true;
     QHash<int, int> newEventIds;
     for (qsizetype i = 0; i < source.nodes.size(); ++i)
         newEventIds.insert(source.nodes[i].Event_ID, newIds[i]);
+    if (!CFaultTreeRows::WriteLinks(m_Store, source.links, {{source.row.Haz_ID, hazId}},
+                                    newEventIds))
+        return false;
     for (CUncertainty row : source.uncertainties)
     {
         row.Item_ID =

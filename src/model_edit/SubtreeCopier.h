@@ -2,6 +2,7 @@
 
 #include "model_edit/CopiedItem.h"
 #include "model_store/EventTree.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
 #include "model_store/Uncertainty.h"
@@ -41,11 +42,15 @@ public:
         // The distributions of the hazard's numbers and of its copied nodes' numbers, under
         // their source identifiers; the copy gives them the new ones.
         CUncertaintyList uncertainties;
+        // The links of its rate and its nodes' Yes probabilities to fault trees, likewise.
+        QList<CFaultTreeRows::Link> links;
     };
 
     struct SystemSource
     {
         CSystem row;
+        // A system version's fault trees (its links are its hazards'); none for a part.
+        CFaultTreeRows faultTrees;
         QList<HazardSource> hazards;
         QList<SystemSource> children;
     };
@@ -89,8 +94,11 @@ private:
     {
         QHash<int, CUncertaintyList> ofHazard;
         QHash<int, CUncertaintyList> ofEvent;
+        QHash<int, QList<CFaultTreeRows::Link>> linksOfHazard;
+        QHash<int, QList<CFaultTreeRows::Link>> linksOfEvent;
     };
-    static CDistributionsByItem ByItem(const CUncertaintyList& rows);
+    static CDistributionsByItem ByItem(const CUncertaintyList& rows,
+                                       const QList<CFaultTreeRows::Link>& links);
     // The hazards and children of one part of a loaded version (-1: of the system itself).
     static void AddContents(const CLoadedVersion& version, int part,
                             const CDistributionsByItem& distributions, SystemSource& source);
@@ -107,7 +115,9 @@ private:
                           qint64& events);
     static void ArrangeTree(const CEventTreeNodeList& nodes, HazardSource& hazard);
     // Hands each hazard the distributions of its own numbers and of its copied nodes.
-    static void AttachUncertainties(const CUncertaintyList& rows, QList<HazardSource>& hazards);
+    static void AttachUncertainties(const CUncertaintyList& rows,
+                                    const QList<CFaultTreeRows::Link>& links,
+                                    QList<HazardSource>& hazards);
     static void AttachUncertainties(const CDistributionsByItem& distributions,
                                     HazardSource& hazard);
     bool WriteUncertainties(const HazardSource& source, int hazId, const QList<int>& newIds);

@@ -1,6 +1,7 @@
 #include "model_edit/SystemTreeRemoval.h"
 
 #include "model_edit/ModelTransaction.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/ModelDatabase.h"
 
 bool CSystemTreeRemoval::Remove(int sysId)
@@ -24,7 +25,8 @@ bool CSystemTreeRemoval::RemoveRow(int sysId)
     for (const CSystem& child : children)
         if (!RemoveRow(child.Sys_ID))
             return false;
-    return RemoveHazardsOf(sysId) && m_Store.DeleteSystem(sysId);
+    return RemoveHazardsOf(sysId) && CFaultTreeRows::DeleteTreesOf(m_Store, sysId) &&
+           m_Store.DeleteSystem(sysId);
 }
 
 bool CSystemTreeRemoval::RemoveHazardsOf(int sysId)
@@ -33,8 +35,9 @@ bool CSystemTreeRemoval::RemoveHazardsOf(int sysId)
     if (!m_Store.GetHazards(hazards, sysId) || !m_Store.GetDeletedHazards(hazards, sysId))
         return false;
     for (const CHazard& hazard : hazards)
-        // Its distributions, then the hazard with its event tree.
+        // Its distributions and links, then the hazard with its event tree.
         if (!m_Store.DeleteUncertaintiesOfHazard(hazard.Haz_ID) ||
+            !CFaultTreeRows::DeleteLinksOfHazard(m_Store, hazard.Haz_ID) ||
             !m_Store.DeleteHazard(hazard.Haz_ID))
             return false;
     return true;

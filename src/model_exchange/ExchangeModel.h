@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_store/FaultTreeRows.h"
 #include "model_store/Uncertainty.h"
 
 #include <QList>
@@ -45,6 +46,7 @@ public:
         // Distributions on the numbers above (yesProbability or probability, interaction,
         // cost); their Item_ID is not used.
         CUncertaintyList uncertainties;
+        QString yesProbabilityFaultTree; // the tree the Yes probability comes from (empty: none)
     };
 
     struct Hazard
@@ -62,10 +64,12 @@ public:
         bool standard = false; // the standard tree whose accidents carry their own probabilities
         QList<Node> nodes;     // parents before children
         CUncertaintyList uncertainties; // on rate and duration; their Item_ID is not used
+        QString rateFaultTree;          // the tree HR comes from (empty: none)
     };
 
-    // What the writer writes; version 1 (before distributions) is still read.
-    static constexpr int FormatVersion = 2;
+    // What the writer writes; version 1 (before distributions) and 2 (before fault trees) are
+    // still read.
+    static constexpr int FormatVersion = 3;
     static constexpr int OldestFormatVersion = 1;
     // The deepest trees the program's walks and pictures are built for: events on one path, and
     // levels of subsystems and functions below the system.
@@ -75,4 +79,6 @@ public:
     Row system;
     QList<Row> parts; // depth first, each after its parent
     QList<Hazard> hazards;
+    // The version's fault trees and their gates and events (no links, no identifiers).
+    CFaultTreeRows faultTrees;
 };

@@ -6,11 +6,13 @@
 #include "model_exchange/JsonValue.h"
 #include "model_store/EventTree.h"
 #include "model_store/System.h"
+#include "risk_analysis/StoredFaultTrees.h"
 
 #include <QHash>
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -328,6 +330,8 @@ public:
             for (size_t i = 0; i < hazards->items.size(); ++i)
                 Hazard(hazards->items[i], QStringLiteral("hazards[%1]").arg(i));
         }
+        if (m_Version >= 3)
+            FaultTrees(top);
         top.Finish();
     }
 
@@ -450,6 +454,7 @@ private:
         object.Text("approvedBy", hazard.approvedBy);
         object.Number("rate", QStringLiteral("rate HR"), CObject::Range::NotNegative, hazard.rate);
         Uncertainty(object, CUncertainty::Field::Rate, hazard.uncertainties);
+        Link(object, "rateFaultTree", hazard.rateFaultTree);
         object.Number("duration", QStringLiteral("duration D"), CObject::Range::NotNegative,
                       hazard.duration);
         Uncertainty(object, CUncertainty::Field::Duration, hazard.uncertainties);
@@ -556,6 +561,7 @@ private:
             object.Number("yesProbability", QStringLiteral("yes probability"),
                           CObject::Range::Probability, node.probability);
             Uncertainty(object, CUncertainty::Field::YesProbability, node.uncertainties);
+            Link(object, "yesProbabilityFaultTree", node.yesProbabilityFaultTree);
         }
         hazard.nodes.append(node);
         Branch(object, "yes", ParentAction::Yes, hazard, index, depth, standardRoot);
@@ -674,9 +680,128 @@ private:
             out.append(row);
     }
 
+    // "<key>FaultTree" beside a number (from format version 3): the tree it comes from, which
+    // must be one of the model's (checked once the trees are read).
+    void Link(CObject& owner, const char* key, QString& out)
+    {
+        if (m_Version < 3)
+            return;
+        owner.Text(key, out);
+        if (!out.isEmpty())
+            m_Links.append({owner.Child(QLatin1String(key)), out});
+    }
+
+    // The fault trees, gates, basic events and house events (from format version 3), then
+    // every link against them: a link to a tree the model lacks, or to trees that cannot be
+    // worked out (a gate under itself, an input of no name), is refused by place.
+    void FaultTrees(CObject& top)
+    {
+        CFaultTreeRows& rows = m_Model.faultTrees;
+        if (const CJsonValue* trees = List(top, "faultTrees", false))
+            for (size_t i = 0; i < trees->items.size(); ++i)
+            {
+                const QString place = QStringLiteral("faultTrees[%1]").arg(i);
+                if (!IsObject(trees->items[i], place))
+                    continue;
+                CObject object(trees->items[i], place, m_Faults);
+                CFaultTreeRows::Tree tree;
+                object.Name(tree.name);
+                object.Text("description", tree.description);
+                object.Text("top", tree.top, true);
+                object.Finish();
+                rows.trees.append(tree);
+            }
+        const auto nodes =
+            [&](const char* key, const std::function<void(CObject&, CFaultTreeRows::Node&)>& fields)
+        {
+            const CJsonValue* list = List(top, key, false);
+            if (!list)
+                return;
+            for (size_t i = 0; i < list->items.size(); ++i)
+            {
+                const QString place = QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(i);
+                if (!IsObject(list->items[i], place))
+                    continue;
+                CObject object(list->items[i], place, m_Faults);
+                CFaultTreeRows::Node node;
+                object.Name(node.name);
+                object.Text("description", node.description);
+                fields(object, node);
+                object.Finish();
+                rows.nodes.append(node);
+            }
+        };
+        nodes("gates",
+              [&](CObject& object, CFaultTreeRows::Node& node)
+              {
+                  object.Text("kind", node.kind, true);
+                  CFaultTreeGate::Kind kind{};
+                  if (!node.kind.isEmpty() && !CStoredFaultTrees::GateKind(node.kind, kind))
+                      m_Faults.Add(object.Place(), QStringLiteral("kind must be one of \"%1\"")
+                                                       .arg(CFaultTreeRows::GateKinds().join(
+                                                           QStringLiteral("\", \""))));
+                  if (node.kind == QLatin1String("atleast"))
+                      object.Integer("k", node.min, false);
+                  const CJsonValue* inputs = object.Take("inputs");
+                  if (!inputs || inputs->kind != CJsonValue::Kind::Array)
+                  {
+                      m_Faults.Add(object.Place(),
+                                   QStringLiteral("inputs must be a list of names"));
+                      return;
+                  }
+                  for (const CJsonValue& input : inputs->items)
+                      if (input.kind == CJsonValue::Kind::String)
+                          node.inputs.append(input.string);
+                      else
+                          m_Faults.Add(object.Child(QStringLiteral("inputs")),
+                                       QStringLiteral("an input must be a name, not %1")
+                                           .arg(KindName(input.kind)));
+              });
+        nodes("basicEvents",
+              [&](CObject& object, CFaultTreeRows::Node& node)
+              {
+                  node.kind = CFaultTreeRows::Basic;
+                  if (object.Take("rate"))
+                  {
+                      double rate = 0.0;
+                      object.Number("rate", QStringLiteral("rate"), CObject::Range::NotNegative,
+                                    rate);
+                      node.rate = rate;
+                      object.Number("exposureTime", QStringLiteral("exposure time"),
+                                    CObject::Range::NotNegative, node.exposure);
+                  }
+                  else
+                      object.Number("probability", QStringLiteral("probability"),
+                                    CObject::Range::Probability, node.probability);
+                  CUncertaintyList distribution;
+                  Uncertainty(object, CUncertainty::Field::Probability, distribution);
+                  if (!distribution.isEmpty())
+                      node.distribution = distribution.front().Distribution;
+              });
+        nodes("houseEvents",
+              [&](CObject& object, CFaultTreeRows::Node& node)
+              {
+                  node.kind = CFaultTreeRows::House;
+                  const CJsonValue* state = object.Take("state");
+                  if (!state || state->kind != CJsonValue::Kind::Bool)
+                      m_Faults.Add(object.Place(), QStringLiteral("state must be true or false"));
+                  else
+                      node.state = state->boolean;
+              });
+        QString fault;
+        const CFaultTreeModel model = CStoredFaultTrees::Build(rows, fault);
+        if (!fault.isEmpty())
+            m_Faults.Add(QStringLiteral("faultTrees"), fault);
+        for (const auto& [place, tree] : std::as_const(m_Links))
+            if (model.TreeIndex(tree) < 0)
+                m_Faults.Add(place,
+                             QStringLiteral("there is no fault tree %1 in the model").arg(tree));
+    }
+
     CExchangeModel& m_Model;
     CJsonFaults& m_Faults;
     int m_Version = 0;
+    QList<QPair<QString, QString>> m_Links; // place and tree of each link
     QList<QPair<int, QString>> m_Accidents; // node index and place, of the current hazard
 };
 } // namespace

@@ -6,6 +6,7 @@
 #include "model_store/System.h"
 
 #include <charconv>
+#include <functional>
 
 namespace
 {
@@ -105,12 +106,86 @@ void WriteNode(CJsonOut& out, const CExchangeTreeIndex& tree, int index)
         {
             out.Number("yesProbability", CJsonModelWriter::NumberText(node.probability));
             WriteUncertainty(out, node.uncertainties, CUncertainty::Field::YesProbability);
+            if (!node.yesProbabilityFaultTree.isEmpty())
+                out.String("yesProbabilityFaultTree", node.yesProbabilityFaultTree);
         }
         WriteBranch(out, "yes", tree, index, 1, standardRoot);
         if (!standardRoot)
             WriteBranch(out, "no", tree, index, 2, false);
     }
     out.Close('}');
+}
+
+// The version's fault trees, then its gates, basic events and house events, each a list.
+void WriteFaultTrees(CJsonOut& out, const CFaultTreeRows& rows)
+{
+    out.Next("faultTrees");
+    out.Open('[');
+    for (const CFaultTreeRows::Tree& tree : rows.trees)
+    {
+        out.Next();
+        out.Open('{');
+        out.String("name", tree.name);
+        out.String("description", tree.description);
+        out.String("top", tree.top);
+        out.Close('}');
+    }
+    out.Close(']');
+    const auto list = [&](const char* key,
+                          const std::function<bool(const CFaultTreeRows::Node&)>& of,
+                          const std::function<void(const CFaultTreeRows::Node&)>& fields)
+    {
+        out.Next(key);
+        out.Open('[');
+        for (const CFaultTreeRows::Node& node : rows.nodes)
+        {
+            if (!of(node))
+                continue;
+            out.Next();
+            out.Open('{');
+            out.String("name", node.name);
+            out.String("description", node.description);
+            fields(node);
+            out.Close('}');
+        }
+        out.Close(']');
+    };
+    list(
+        "gates", [](const CFaultTreeRows::Node& n) { return n.IsGate(); },
+        [&](const CFaultTreeRows::Node& n)
+        {
+            out.String("kind", n.kind);
+            if (n.kind == QLatin1String("atleast"))
+                out.Number("k", QByteArray::number(n.min));
+            out.Next("inputs");
+            out.Open('[');
+            for (const QString& input : n.inputs)
+                out.String(nullptr, input);
+            out.Close(']');
+        });
+    list(
+        "basicEvents",
+        [](const CFaultTreeRows::Node& n) { return n.kind == CFaultTreeRows::Basic; },
+        [&](const CFaultTreeRows::Node& n)
+        {
+            if (n.rate)
+            {
+                out.Number("rate", CJsonModelWriter::NumberText(*n.rate));
+                out.Number("exposureTime", CJsonModelWriter::NumberText(n.exposure));
+            }
+            else
+                out.Number("probability", CJsonModelWriter::NumberText(n.probability));
+            if (n.distribution)
+            {
+                CUncertaintyList one;
+                one.append({0, 0, CUncertainty::Field::Probability, *n.distribution});
+                WriteUncertainty(out, one, CUncertainty::Field::Probability);
+            }
+        });
+    list(
+        "houseEvents",
+        [](const CFaultTreeRows::Node& n) { return n.kind == CFaultTreeRows::House; },
+        [&](const CFaultTreeRows::Node& n) { out.Number("state", n.state ? "true" : "false"); });
 }
 
 QString TypeName(int type)
@@ -169,6 +244,8 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
         out.String("approvedBy", hazard.approvedBy);
         out.Number("rate", NumberText(hazard.rate));
         WriteUncertainty(out, hazard.uncertainties, CUncertainty::Field::Rate);
+        if (!hazard.rateFaultTree.isEmpty())
+            out.String("rateFaultTree", hazard.rateFaultTree);
         out.Number("duration", NumberText(hazard.duration));
         WriteUncertainty(out, hazard.uncertainties, CUncertainty::Field::Duration);
         out.String("notes", hazard.notes);
@@ -185,6 +262,8 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
         out.Close('}');
     }
     out.Close(']');
+    if (!model.faultTrees.trees.isEmpty() || !model.faultTrees.nodes.isEmpty())
+        WriteFaultTrees(out, model.faultTrees);
     out.Close('}');
     out.text += '\n';
     return out.text;

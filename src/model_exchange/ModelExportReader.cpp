@@ -101,6 +101,8 @@ bool CModelExportReader::Read(const CLoadedVersion& version, CExchangeModel& mod
         return false;
     }
     model.system = RowOf(version.System(), -1);
+    model.faultTrees.trees = version.FaultTreeRows().trees;
+    model.faultTrees.nodes = version.FaultTreeRows().nodes;
     // The run's order: the system's own hazards, then each part with its hazards before those
     // of its children.
     int index = 0;
@@ -148,6 +150,7 @@ bool CModelExportReader::ReadHazard(const CLoadedVersion& version, int index, in
     hazard.validation = h.Haz_Validation;
     hazard.standard = h.IsProbFromDatabase;
     hazard.uncertainties = UncertaintiesOf(version, h.Haz_ID, true);
+    hazard.rateFaultTree = version.LinkedTree(CUncertainty::Field::Rate, h.Haz_ID);
     if (!ReadTree(h.Haz_Name, version.Hazards()[index].tree, hazard))
         return false;
     // The distributions of the numbers the nodes carry; a standard tree's root has none.
@@ -155,6 +158,9 @@ bool CModelExportReader::ReadHazard(const CLoadedVersion& version, int index, in
     {
         CExchangeModel::Node& node = hazard.nodes[i];
         node.uncertainties = UncertaintiesOf(version, m_NodeIds.value(i), false);
+        if (!node.accident)
+            node.yesProbabilityFaultTree =
+                version.LinkedTree(CUncertainty::Field::YesProbability, m_NodeIds.value(i));
         const bool standardRoot = hazard.standard && node.parent < 0;
         node.uncertainties.removeIf(
             [&](const CUncertainty& row)

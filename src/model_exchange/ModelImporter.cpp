@@ -1,6 +1,7 @@
 #include "model_exchange/ModelImporter.h"
 
 #include "model_exchange/ExchangeModel.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/ModelDatabase.h"
 
 #include <algorithm>
@@ -120,7 +121,8 @@ bool CModelImporter::Write(const CExchangeModel& model)
         h.Haz_Rate = hazard.rate;
         h.IsProbFromDatabase = hazard.standard;
         int hazId = 0;
-        if (!m_Store.AddHazard(h, &hazId) || !AddUncertainties(hazard.uncertainties, hazId))
+        if (!m_Store.AddHazard(h, &hazId) || !AddUncertainties(hazard.uncertainties, hazId) ||
+            !AddLink(hazard.rateFaultTree, CUncertainty::Field::Rate, hazId))
             return false;
 
         QList<int> eventIds(hazard.nodes.size(), 0);
@@ -142,11 +144,24 @@ bool CModelImporter::Write(const CExchangeModel& model)
             e.Accident_Number = node.interaction;
             e.Fatility = node.cost;
             if (!m_Store.AddEvent(e, &eventIds[i]) ||
-                !AddUncertainties(node.uncertainties, eventIds[i]))
+                !AddUncertainties(node.uncertainties, eventIds[i]) ||
+                !AddLink(node.yesProbabilityFaultTree, CUncertainty::Field::YesProbability,
+                         eventIds[i]))
                 return false;
         }
     }
-    return true;
+    return model.faultTrees.WriteTrees(m_Store, m_SystemId);
+}
+
+bool CModelImporter::AddLink(const QString& tree, CUncertainty::Field field, int itemId)
+{
+    if (tree.isEmpty())
+        return true;
+    CFaultTreeRows::Link link;
+    link.itemId = itemId;
+    link.field = field;
+    link.tree = tree;
+    return CFaultTreeRows::WriteLink(m_Store, link);
 }
 
 bool CModelImporter::AddUncertainties(const CUncertaintyList& list, int itemId)

@@ -24,6 +24,8 @@ private:
     bool Write(const CExchangeModel& model);
     // The distributions of one new hazard or node.
     bool AddUncertainties(const CUncertaintyList& list, int itemId);
+    // The link of a hazard's rate or an event's Yes probability to a fault tree, if it has one.
+    bool AddLink(const QString& tree, CUncertainty::Field field, int itemId);
 
     CModelDatabase& m_Store;
     int m_SystemId = 0;

@@ -305,6 +305,15 @@ struct ItemSql
     QString name, system, tail;
 };
 
+QString SilenceTrigger(const QString& table)
+{
+    return QStringLiteral(
+               "CREATE OR REPLACE TRIGGER quillon_silence AFTER INSERT OR UPDATE OR DELETE ON "
+               "%1 FOR EACH STATEMENT WHEN (current_setting('quillon.bulk', true) = "
+               "'on') EXECUTE FUNCTION quillon_check_silence()")
+        .arg(table.toLower());
+}
+
 ItemSql ItemOf(const QString& kind, const QString& id)
 {
     if (kind == QLatin1String("hazard"))
@@ -377,16 +386,19 @@ QStringList CChangeLogSql::FileObjects()
     return out;
 }
 
-QStringList CChangeLogSql::ServerObjects()
+QStringList CChangeLogSql::ServerObjects(int step)
 {
     const Engine e = Engine::Server;
     QStringList out;
-    out << QStringLiteral("CREATE OR REPLACE FUNCTION quillon_system_path(sys integer) RETURNS "
-                          "TABLE (top_id integer, name text, version integer, path text) LANGUAGE "
-                          "sql STABLE SET search_path FROM CURRENT AS $f$ ") +
-               SystemPath(e, QStringLiteral("sys")) + QStringLiteral(" $f$");
+    if (step == FirstStep)
+        out << QStringLiteral("CREATE OR REPLACE FUNCTION quillon_system_path(sys integer) "
+                              "RETURNS TABLE (top_id integer, name text, version integer, path "
+                              "text) LANGUAGE sql STABLE SET search_path FROM CURRENT AS $f$ ") +
+                   SystemPath(e, QStringLiteral("sys")) + QStringLiteral(" $f$");
     for (const Logged& t : LoggedTables(e))
     {
+        if (t.step != step)
+            continue;
         const QString name = t.table.toLower();
         QString body =
             QStringLiteral("BEGIN IF TG_OP = 'INSERT' THEN ") + Entries(e, t, Op::Insert) + u';';
@@ -413,6 +425,13 @@ QStringList CChangeLogSql::ServerObjects()
     // Rows go unlogged only in a transaction whose bulk operation has its entry, or for the
     // tables' owner (a migration copies rows and log as they are): a role that only sets the
     // setting is refused.
+    if (step != FirstStep)
+    {
+        for (const Logged& t : LoggedTables(e))
+            if (t.step == step)
+                out << SilenceTrigger(t.table);
+        return out;
+    }
     out << QStringLiteral(
                "CREATE OR REPLACE FUNCTION quillon_check_silence() RETURNS trigger LANGUAGE "
                "plpgsql SECURITY "
@@ -423,11 +442,8 @@ QStringList CChangeLogSql::ServerObjects()
                Quote(Unlogged) +
                QStringLiteral(", ERRCODE = '42501'; END IF; RETURN NULL; END $f$");
     for (const Logged& t : LoggedTables(e))
-        out << QStringLiteral(
-                   "CREATE OR REPLACE TRIGGER quillon_silence AFTER INSERT OR UPDATE OR DELETE ON "
-                   "%1 FOR EACH STATEMENT WHEN (current_setting('quillon.bulk', true) = "
-                   "'on') EXECUTE FUNCTION quillon_check_silence()")
-                   .arg(t.table.toLower());
+        if (t.step == step)
+            out << SilenceTrigger(t.table);
     // One entry for a bulk operation, and none for its rows.
     const ItemSql system = ItemOf(QStringLiteral("system"), QStringLiteral("item"));
     const ItemSql hazard = ItemOf(QStringLiteral("hazard"), QStringLiteral("item"));

@@ -32,8 +32,10 @@ public:
     // What a file holds besides: the log refuses updates and deletes.
     static QStringList FileObjects();
     // What a server holds besides: functions and triggers that write the log, check the
-    // rules and refuse updates and deletes of entries.
-    static QStringList ServerObjects();
+    // rules and refuse updates and deletes of entries. The schema step that made the log
+    // (FirstStep) has them all; a later step that adds logged tables has their triggers.
+    static constexpr int FirstStep = 4;
+    static QStringList ServerObjects(int step = FirstStep);
     // What each writing session of this program on a file sets up first (temporary, gone with
     // the connection): the session's user and reason, the logging and rule triggers.
     static QStringList FileSession(const QString& user);

@@ -17,7 +17,9 @@ QList<Field> Columns(Engine engine, const std::vector<std::pair<const char*, con
         QStringLiteral("Sys_TIR"),          QStringLiteral("Haz_Duration"),
         QStringLiteral("Haz_ExposureTime"), QStringLiteral("Haz_Rate"),
         QStringLiteral("Tolerable_HR"),     QStringLiteral("Event_YesProbability"),
-        QStringLiteral("Accident_Number"),  QStringLiteral("Fatility")};
+        QStringLiteral("Accident_Number"),  QStringLiteral("Fatility"),
+        QStringLiteral("Node_Probability"), QStringLiteral("Node_Rate"),
+        QStringLiteral("Node_Exposure")};
     QList<Field> fields;
     for (const auto& [column, name] : names)
     {
@@ -30,6 +32,33 @@ QList<Field> Columns(Engine engine, const std::vector<std::pair<const char*, con
     return fields;
 }
 
+// A row that is a value of a hazard (where ofHazard holds: its Item_ID is the Haz_ID) or else
+// of an event tree node (its Event_ID): a distribution, a link to a fault tree. Its change moves
+// the figures of that hazard.
+Logged ValueOfItem(const QString& table, const QString& ofHazard, const Field& field, int step)
+{
+    const QString& hazardName = CChangeLogTables::HazardName;
+    const QString hazard = QStringLiteral("CASE WHEN ") + ofHazard +
+                           QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event WHERE "
+                                          "Event_ID = R.Item_ID) END");
+    return {
+        table,
+        QStringLiteral("CASE WHEN ") + ofHazard + QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
+        QStringLiteral("R.Item_ID"),
+        QStringLiteral("CASE WHEN ") + ofHazard + QStringLiteral(" THEN ") +
+            hazardName.arg(QStringLiteral("R.Item_ID")) +
+            QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
+        CChangeLogTables::HazardSystem.arg(hazard),
+        QStringLiteral("' / ' || ") + hazardName.arg(hazard) + QStringLiteral(" || CASE WHEN ") +
+            ofHazard +
+            QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE "
+                           "Event_ID = R.Item_ID) END"),
+        true,
+        {field},
+        hazard,
+        {},
+        step};
+}
 } // namespace
 
 QString CChangeLogTables::Quote(const QString& text)
@@ -51,10 +80,6 @@ QString CChangeLogTables::NumberText(Engine engine, const QString& x)
 QList<Logged> CChangeLogTables::All(Engine engine)
 {
     const QString distributionOfHazard = QStringLiteral("R.Unc_Field IN ('rate', 'duration')");
-    const QString distributionHazard =
-        QStringLiteral("CASE WHEN ") + distributionOfHazard +
-        QStringLiteral(" THEN R.Item_ID ELSE (SELECT Haz_ID FROM Event WHERE Event_ID = "
-                       "R.Item_ID) END");
     const QString p1 = NumberText(engine, QStringLiteral("R.Unc_Param1"));
     const QString p2 = NumberText(engine, QStringLiteral("R.Unc_Param2"));
     const QString p3 = NumberText(engine, QStringLiteral("R.Unc_Param3"));
@@ -140,22 +165,9 @@ QList<Logged> CChangeLogTables::All(Engine engine)
           QStringLiteral("Fatility"), QStringLiteral("Event_Type"),
           QStringLiteral("Event_ParentID"), QStringLiteral("Event_ParentAction"),
           QStringLiteral("DeleteFlag")}},
-        {QStringLiteral("Uncertainty"),
-         QStringLiteral("CASE WHEN ") + distributionOfHazard +
-             QStringLiteral(" THEN 'hazard' ELSE 'event' END"),
-         QStringLiteral("R.Item_ID"),
-         QStringLiteral("CASE WHEN ") + distributionOfHazard + QStringLiteral(" THEN ") +
-             HazardName.arg(QStringLiteral("R.Item_ID")) +
-             QStringLiteral(" ELSE (SELECT Event_Name FROM Event WHERE Event_ID = R.Item_ID) END"),
-         HazardSystem.arg(distributionHazard),
-         QStringLiteral("' / ' || ") + HazardName.arg(distributionHazard) +
-             QStringLiteral(" || CASE WHEN ") + distributionOfHazard +
-             QStringLiteral(" THEN '' ELSE ' / ' || (SELECT Event_Name FROM Event WHERE Event_ID "
-                            "= R.Item_ID) END"),
-         true,
-         {{QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution, {}}},
-         distributionHazard,
-         {}},
+        ValueOfItem(
+            QStringLiteral("Uncertainty"), distributionOfHazard,
+            {QStringLiteral("R.Unc_Field || 'Uncertainty'"), distribution, distribution, {}}, 4),
         {QStringLiteral("Hazard_Log"),
          QStringLiteral("'hazard'"),
          QStringLiteral("R.Haz_ID"),
@@ -183,5 +195,50 @@ QList<Logged> CChangeLogTables::All(Engine engine)
                           {"Measure_Evidence", "evidence"}}),
          {},
          {}},
+        // Fault trees belong to the version's System row; a change of one moves the figures of
+        // the hazards linked to it only through the link's next computation, so none reopens.
+        {QStringLiteral("Fault_Tree"),
+         QStringLiteral("'fault tree'"),
+         QStringLiteral("R.FT_ID"),
+         QStringLiteral("R.FT_Name"),
+         QStringLiteral("R.Sys_ID"),
+         QStringLiteral("' / ' || R.FT_Name"),
+         false,
+         Columns(engine,
+                 {{"FT_Name", "name"}, {"FT_Description", "description"}, {"FT_Top", "top"}}),
+         {},
+         {},
+         5},
+        {QStringLiteral("FT_Node"),
+         QStringLiteral("CASE R.Node_Kind WHEN 'basic' THEN 'basic event' WHEN 'house' THEN "
+                        "'house event' ELSE 'gate' END"),
+         QStringLiteral("R.Node_ID"),
+         QStringLiteral("R.Node_Name"),
+         QStringLiteral("R.Sys_ID"),
+         QStringLiteral("' / ' || R.Node_Name"),
+         false,
+         Columns(engine, {{"Node_Name", "name"},
+                          {"Node_Description", "description"},
+                          {"Node_Kind", "kind"},
+                          {"Node_Min", "k"},
+                          {"Node_Inputs", "inputs"},
+                          {"Node_Probability", "probability"},
+                          {"Node_Rate", "rate"},
+                          {"Node_Exposure", "exposureTime"},
+                          {"Node_State", "state"},
+                          {"Node_Distribution", "distribution"},
+                          {"Node_Param1", "parameter1"},
+                          {"Node_Param2", "parameter2"},
+                          {"Node_Param3", "parameter3"}}),
+         {},
+         {},
+         5},
+        // A link is a value of its hazard or event, as a distribution is.
+        ValueOfItem(QStringLiteral("FT_Link"), QStringLiteral("R.Link_Field = 'rate'"),
+                    {QStringLiteral("R.Link_Field || 'FaultTree'"),
+                     QStringLiteral("R.Link_Tree"),
+                     QStringLiteral("R.Link_Tree"),
+                     {}},
+                    5),
     };
 }

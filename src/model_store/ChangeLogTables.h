@@ -35,6 +35,7 @@ public:
         QList<Field> fields;
         QString hazard;      // the hazard whose figures the row's change moves (empty: none)
         QStringList figures; // the columns that do (empty with a hazard: any change)
+        int step = 4;        // the schema step that made the table (and, on a server, its log)
     };
 
     // A hazard's name and System row, over its identifier %1.

@@ -127,6 +127,38 @@ const std::array<Step, CSchemaLadder::Current>& Ladder()
              "%I', current_schema(), r); ELSE EXECUTE format('GRANT INSERT, UPDATE ON "
              "hazard_log TO %I', r); EXECUTE format('GRANT UPDATE (measure_status, "
              "measure_evidence) ON hazard_measure TO %I', r); END IF; END LOOP; END$$")}},
+        // 5: the fault trees of a system version (on its System row), their gates and events
+        // (one row per name in the version, however many gates take it; a gate's inputs are
+        // names, one a line) and the links that take a hazard's rate or an event's Yes
+        // probability from a tree's top. A file that lost its version record may have them.
+        {QStringList{
+             QStringLiteral("CREATE TABLE IF NOT EXISTS Fault_Tree (FT_ID INTEGER PRIMARY KEY "
+                            "AUTOINCREMENT, Sys_ID INTEGER, FT_Name VARCHAR(199), FT_Description "
+                            "TEXT, FT_Top VARCHAR(199))"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS Fault_Tree_Sys_ID ON Fault_Tree (Sys_ID)"),
+             QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS FT_Node (Node_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "Sys_ID INTEGER, Node_Name VARCHAR(199), Node_Description TEXT, Node_Kind "
+                 "VARCHAR(20), Node_Min INTEGER, Node_Inputs TEXT, Node_Probability DOUBLE, "
+                 "Node_Rate DOUBLE, Node_Exposure DOUBLE, Node_State INTEGER, Node_Distribution "
+                 "VARCHAR(40), Node_Param1 DOUBLE, Node_Param2 DOUBLE, Node_Param3 DOUBLE)"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS FT_Node_Sys_ID ON FT_Node (Sys_ID)"),
+             QStringLiteral("CREATE TABLE IF NOT EXISTS FT_Link (Link_ID INTEGER PRIMARY KEY "
+                            "AUTOINCREMENT, Item_ID INTEGER, Link_Field VARCHAR(40), Link_Tree "
+                            "VARCHAR(199))"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS FT_Link_Item_ID ON FT_Link (Item_ID)"),
+         } + Marked(CChangeLogSql::ServerObjects(5), true),
+         {},
+         // The roles granted before keep what `quillon grant` gives on the new tables.
+         {QStringLiteral(
+             "DO $$DECLARE r name; BEGIN FOR r IN SELECT rolname FROM pg_catalog.pg_roles WHERE "
+             "rolname NOT LIKE 'pg\\_%' AND has_table_privilege(oid, 'system', 'SELECT') AND NOT "
+             "pg_has_role(oid, (SELECT relowner FROM pg_class WHERE oid = 'system'::regclass), "
+             "'MEMBER') LOOP EXECUTE format('GRANT SELECT ON fault_tree, ft_node, ft_link TO %I', "
+             "r); IF has_table_privilege(r, 'system', 'UPDATE') THEN EXECUTE format('GRANT "
+             "INSERT, UPDATE, DELETE ON fault_tree, ft_node, ft_link TO %I', r); EXECUTE "
+             "format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO %I', "
+             "current_schema(), r); END IF; END LOOP; END$$")}},
     }};
     return ladder;
 }

@@ -20,7 +20,7 @@ public:
     };
 
     // The schema this program writes and reads.
-    static constexpr int Current = 4;
+    static constexpr int Current = 5;
     // From this version on a server holds table Quillon_WriteLock, whose row for a store its
     // writers lock (SELECT ... FOR UPDATE needs UPDATE on it, which only writers are granted);
     // an older server's writers queue behind an advisory lock until it is brought up.

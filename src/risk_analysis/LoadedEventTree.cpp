@@ -33,6 +33,7 @@ void CLoadedEventTree::Clear()
     m_Parent.clear();
     m_UpFactor.clear();
     m_EntersCycle.clear();
+    m_JointPaths.clear();
 }
 
 void CLoadedEventTree::IndexParents()
@@ -93,10 +94,38 @@ int CLoadedEventTree::IndexOf(int eventId) const
     return it != m_Nodes.cend() && it->event.Event_ID == eventId ? int(it - m_Nodes.cbegin()) : -1;
 }
 
+const CJointPath* CLoadedEventTree::JointPathAt(int index, int branch) const
+{
+    if (index < 0 || m_JointPaths.isEmpty())
+        return nullptr;
+    const auto found = m_JointPaths.constFind({m_Nodes[index].event.Event_ID, branch});
+    return found == m_JointPaths.cend() ? nullptr : &*found;
+}
+
 void CLoadedEventTree::AccumulatePath(int index, int branch, double& value) const
 {
     if (index < 0)
         return;
+    if (const CJointPath* joint = JointPathAt(index, branch))
+    {
+        // Node by node, each event's factor but the linked ones', which the joint probability
+        // stands for at its place.
+        std::vector<char> passed(m_Parent.size(), 0);
+        double v = value;
+        while (index >= 0 && !passed[size_t(index)])
+        {
+            passed[size_t(index)] = 1;
+            const CEventTree& e = m_Nodes[index].event;
+            if (e.Event_ID == joint->at)
+                v = v * joint->probability;
+            else if (!joint->linked.contains(e.Event_ID))
+                v = v * Factor(e.Event_YesProbability, branch);
+            branch = e.Event_ParentAction;
+            index = m_Parent[size_t(index)];
+        }
+        value = v;
+        return;
+    }
     // value * f equals f * value to the bit, so each step is the store walk's own
     // multiplication: v * p for a Yes branch, (1 - p) * v otherwise.
     double v = value * Factor(m_Nodes[index].event.Event_YesProbability, branch);

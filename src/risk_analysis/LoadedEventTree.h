@@ -1,6 +1,10 @@
 #pragma once
 
 #include "model_store/EventTree.h"
+#include "risk_analysis/JointPath.h"
+
+#include <QHash>
+#include <QPair>
 
 #include <vector>
 
@@ -37,6 +41,13 @@ public:
     // The walk ends at the top, at a parent not in the tree, or where it would come back to a
     // node already passed. An index of -1 leaves the value.
     void AccumulatePath(int index, int branch, double& value) const;
+    // Paths whose linked events share basic events, by the (Event_ID, branch) an accident
+    // hangs on: AccumulatePath from there gives the joint probability in place of the product
+    // of those events' factors.
+    using JointPaths = QHash<QPair<int, int>, CJointPath>;
+    void SetJointPaths(JointPaths paths) { m_JointPaths = std::move(paths); }
+    // The joint path starting at branch `branch` of the node at `index`; null when none.
+    const CJointPath* JointPathAt(int index, int branch) const;
     // The node with that identifier, null when the tree has none.
     const CEventTreeNode* Find(int eventId) const;
     // The accident rows, any DeleteFlag, in ascending identifier order.
@@ -52,4 +63,5 @@ private:
     // on (p for Yes, 1 - p otherwise), so the inner loop is one multiplication a level.
     std::vector<double> m_UpFactor;
     std::vector<char> m_EntersCycle;
+    JointPaths m_JointPaths;
 };

@@ -48,9 +48,12 @@ void CLoadedEventTreeWalk::Forget()
     m_Prepared.clear();
 }
 
-void CLoadedEventTreeWalk::Provide(int hazId, CEventTreeNodeList nodes)
+void CLoadedEventTreeWalk::Provide(int hazId, CEventTreeNodeList nodes,
+                                   CLoadedEventTree::JointPaths joints)
 {
-    m_Prepared.insert(hazId, CLoadedEventTree(hazId, std::move(nodes)));
+    CLoadedEventTree tree(hazId, std::move(nodes));
+    tree.SetJointPaths(std::move(joints));
+    m_Prepared.insert(hazId, std::move(tree));
 }
 
 bool CLoadedEventTreeWalk::GetAccidents(CEventTreeList& list, int hazId)

@@ -23,7 +23,8 @@ public:
     bool HasDeletedAncestor(int eventId) override;
     // Takes a hazard's tree read elsewhere (every node, live and soft-deleted), for the next
     // time the hazard is asked about.
-    void Provide(int hazId, CEventTreeNodeList nodes);
+    // With the joint paths of its linked events that share basic events (CLoadedVersion).
+    void Provide(int hazId, CEventTreeNodeList nodes, CLoadedEventTree::JointPaths joints = {});
 
     // Drops the loaded tree, so that the next call reads the store again.
     void Forget();

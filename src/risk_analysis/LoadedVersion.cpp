@@ -1,6 +1,10 @@
 #include "risk_analysis/LoadedVersion.h"
 
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/FaultTreeAnalysis.h"
+#include "risk_analysis/StoredFaultTrees.h"
+
+#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -53,6 +57,8 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
                      : store.GetEventTreeOutlinesOfSystemAndParts(nodes, m_SystemId);
     if (read && (whole || what == Read::OutlineAndDistributions))
         read = store.GetUncertaintiesOfSystemAndParts(distributions, m_SystemId);
+    if (read)
+        read = m_FaultTreeRows.Read(store, m_SystemId);
     if (!read)
         return false;
 
@@ -110,7 +116,7 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
         for (const qsizetype i : hazardsOf.value(rowId))
         {
             hazardIndex.insert(hazards[i].Haz_ID, int(m_Hazards.size()));
-            m_Hazards.append({hazards[i], part, {}});
+            m_Hazards.append({hazards[i], part, {}, {}});
         }
     }
     m_FirstHazard.append(int(m_Hazards.size()));
@@ -136,7 +142,170 @@ bool CLoadedVersion::LoadRows(CModelDatabase& store, Read what)
     for (const CUncertainty& row : std::as_const(distributions))
         m_Distributions.insert({int(row.Unc_Field), row.Item_ID}, row.Distribution);
     m_DistributionRows = std::move(distributions);
+    ResolveLinks();
     return true;
+}
+
+void CLoadedVersion::ResolveLinks()
+{
+    m_FaultTrees = CStoredFaultTrees::Build(m_FaultTreeRows, m_FaultTreeFault);
+    if (m_FaultTreeRows.links.isEmpty())
+        return;
+    QHash<int, CHazard*> hazards;
+    QHash<int, CEventTree*> events;
+    for (Hazard& h : m_Hazards)
+    {
+        hazards.insert(h.row.Haz_ID, &h.row);
+        for (CEventTreeNode& node : h.tree)
+            events.insert(node.event.Event_ID, &node.event);
+    }
+    QHash<int, CFaultTreeResult> results; // by tree
+    QHash<int, int> linkedEvents;         // resolved links of events: tree by Event_ID
+    CFaultTreeOptions options;
+    options.CutSets = false;
+    options.Importance = false;
+    for (const CFaultTreeRows::Link& link : std::as_const(m_FaultTreeRows.links))
+    {
+        const bool rate = link.field == CUncertainty::Field::Rate;
+        double* number = nullptr;
+        if (rate && hazards.contains(link.itemId))
+            number = &hazards.value(link.itemId)->Haz_Rate;
+        else if (!rate && events.contains(link.itemId))
+            number = &events.value(link.itemId)->Event_YesProbability;
+        if (!number)
+            continue; // of a row the version does not hold (deleted)
+        m_LinkedTrees.insert({int(link.field), link.itemId}, link.tree);
+        const int tree = m_FaultTrees.TreeIndex(link.tree);
+        QString message;
+        if (tree < 0)
+            message = QStringLiteral("there is no fault tree %1 in this version").arg(link.tree);
+        else if (!m_FaultTreeFault.isEmpty())
+            message = QStringLiteral("fault tree %1 cannot be worked out: %2")
+                          .arg(link.tree, m_FaultTreeFault);
+        else
+        {
+            if (!results.contains(tree))
+                results.insert(tree, CFaultTreeAnalysis::RunTree(m_FaultTrees, tree, options));
+            const CFaultTreeResult& result = results[tree];
+            if (result.Done())
+            {
+                *number = result.Probability;
+                if (!rate)
+                    linkedEvents.insert(link.itemId, tree);
+                continue;
+            }
+            message = QStringLiteral("fault tree %1 cannot be worked out: %2")
+                          .arg(link.tree, result.Message);
+        }
+        m_LinkFaults.append({link, message});
+    }
+    if (linkedEvents.size() > 1)
+        for (Hazard& h : m_Hazards)
+            JoinPaths(h, linkedEvents);
+}
+
+void CLoadedVersion::JoinPaths(Hazard& hazard, const QHash<int, int>& linked)
+{
+    if (hazard.row.IsProbFromDatabase)
+        return;
+    QHash<int, const CEventTree*> live; // by Event_ID
+    int linkedHere = 0;
+    for (const CEventTreeNode& node : std::as_const(hazard.tree))
+        if (node.DeleteFlag == 0)
+        {
+            live.insert(node.event.Event_ID, &node.event);
+            linkedHere += linked.contains(node.event.Event_ID) ? 1 : 0;
+        }
+    if (linkedHere < 2)
+        return;
+    // The basic events under each tree's top, to tell whether two branches share any.
+    QHash<int, QSet<int>> basicsOf;
+    const auto basics = [&](int tree) -> const QSet<int>&
+    {
+        auto found = basicsOf.find(tree);
+        if (found != basicsOf.end())
+            return *found;
+        QSet<int> events;
+        QSet<int> seen;
+        std::vector<int> stack{m_FaultTrees.Trees[size_t(tree)].TopGate};
+        while (!stack.empty())
+        {
+            const int gate = stack.back();
+            stack.pop_back();
+            if (seen.contains(gate))
+                continue;
+            seen.insert(gate);
+            for (const CFaultTreeGate::Input& input : m_FaultTrees.Gates[size_t(gate)].Inputs)
+                if (input.Of == CFaultTreeGate::Input::Type::Gate)
+                    stack.push_back(input.Index);
+                else if (input.Of == CFaultTreeGate::Input::Type::BasicEvent)
+                    events.insert(input.Index);
+        }
+        return *basicsOf.insert(tree, events);
+    };
+    CFaultTreeOptions options;
+    options.CutSets = false;
+    options.Importance = false;
+    for (const CEventTreeNode& node : std::as_const(hazard.tree))
+    {
+        const CEventTree& accident = node.event;
+        if (node.DeleteFlag != 0 || accident.Event_Type != EventType::Accident)
+            continue;
+        // The linked events on the way up and the branch the path leaves each by.
+        struct Step
+        {
+            int eventId;
+            int tree;
+            bool yes;
+        };
+        std::vector<Step> steps;
+        QSet<int> passed;
+        int branch = accident.Event_ParentAction;
+        for (const CEventTree* e = live.value(accident.Event_ParentID);
+             e && !passed.contains(e->Event_ID); e = live.value(e->Event_ParentID))
+        {
+            passed.insert(e->Event_ID);
+            if (linked.contains(e->Event_ID))
+                steps.push_back(
+                    {e->Event_ID, linked.value(e->Event_ID), branch == ParentAction::Yes});
+            branch = e->Event_ParentAction;
+        }
+        bool shared = false;
+        for (size_t i = 0; i < steps.size() && !shared; ++i)
+            for (size_t k = i + 1; k < steps.size() && !shared; ++k)
+                shared = steps[i].tree == steps[k].tree ||
+                         basics(steps[i].tree).intersects(basics(steps[k].tree));
+        if (!shared)
+            continue; // independent branches: the product is exact
+        // The path's formula: the tops of the Yes branches and the complements of the others.
+        CJointPath joint;
+        for (const Step& step : steps)
+        {
+            joint.branches.emplace_back(step.tree, step.yes);
+            joint.linked.insert(step.eventId);
+        }
+        int gate = -1;
+        const CFaultTreeModel formula =
+            CStoredFaultTrees::PathFormula(m_FaultTrees, joint.branches, gate);
+        const CFaultTreeResult result = CFaultTreeAnalysis::Run(formula, gate, options);
+        if (!result.Done())
+        {
+            m_LinkFaults.append({{0, steps.front().eventId, CUncertainty::Field::YesProbability,
+                                  m_FaultTrees.Trees[size_t(steps.front().tree)].Name},
+                                 QStringLiteral("the path to accident %1 cannot be worked out "
+                                                "as a whole: %2")
+                                     .arg(accident.Event_Name, result.Message)});
+            continue;
+        }
+        joint.at = steps.front().eventId;
+        joint.probability = result.Probability;
+        hazard.jointPaths.insert({accident.Event_ParentID, accident.Event_ParentAction}, joint);
+    }
+}
+
+QString CLoadedVersion::LinkedTree(CUncertainty::Field field, int itemId) const
+{
+    return m_LinkedTrees.value({int(field), itemId});
 }
 
 QList<CLoadedVersion::Hazard>::const_iterator CLoadedVersion::HazardsBegin(int part) const

@@ -2,9 +2,12 @@
 
 #include "model_store/Distribution.h"
 #include "model_store/EventTree.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/Hazard.h"
 #include "model_store/System.h"
 #include "model_store/Uncertainty.h"
+#include "risk_analysis/FaultTreeModel.h"
+#include "risk_analysis/JointPath.h"
 
 #include <QHash>
 #include <QList>
@@ -19,7 +22,9 @@ class CModelDatabase;
 // read transaction, so the rows are one state of the store whichever engine holds it. The run's
 // order is worked out here once: parts depth first, each after its parent and in identifier
 // order among its siblings; hazards by their row in that order, the system's own first. Hazard
-// j of the run (Hj) is Hazards()[j - 1]. Further per-version tables go beside the lists here.
+// j of the run (Hj) is Hazards()[j - 1]. The version's fault trees come with it, and every
+// hazard rate or Yes probability linked to a tree holds that tree's top probability here, so
+// every reader works with the linked value.
 class CLoadedVersion
 {
 public:
@@ -36,6 +41,9 @@ public:
         // Every node of its tree, live and soft-deleted, in ascending identifier order (read
         // as Read asks).
         CEventTreeNodeList tree;
+        // The paths whose linked events share basic events, by the (Event_ID, branch) their
+        // accident hangs on (see CJointPath); empty where the product is exact.
+        QHash<QPair<int, int>, CJointPath> jointPaths;
     };
     // How much is read. The nodes' outline holds what the tree walks and the checks read: no
     // Sys_ID, Event_Title, Event_Analyst, Event_Approvedby, Event_FunctionDesc or Exposed,
@@ -71,6 +79,23 @@ public:
     // The distribution rows as stored, in ascending identifier order (for a copy).
     const CUncertaintyList& DistributionRows() const { return m_DistributionRows; }
 
+    // The version's fault trees as stored, and as the model the analysis works on.
+    const CFaultTreeRows& FaultTreeRows() const { return m_FaultTreeRows; }
+    const CFaultTreeModel& FaultTrees() const { return m_FaultTrees; }
+    // What keeps the fault trees from being worked out (empty when sound).
+    const QString& FaultTreeFault() const { return m_FaultTreeFault; }
+    // The links of the version's hazards and events that could not be resolved: a tree that
+    // is missing, unsound or too large. Their items keep the stored number.
+    struct LinkFault
+    {
+        CFaultTreeRows::Link link;
+        QString message;
+    };
+    const QList<LinkFault>& LinkFaults() const { return m_LinkFaults; }
+    // The tree a hazard's rate (field Rate, its Haz_ID) or an event's Yes probability
+    // (YesProbability, its Event_ID) comes from; empty when the number is its own.
+    QString LinkedTree(CUncertainty::Field field, int itemId) const;
+
     // The labels the run gives hazard j and accident k of hazard j.
     static QString HazardLabel(int j) { return QStringLiteral("H") + QString::number(j); }
     static QString AccidentLabel(int j, int k)
@@ -80,6 +105,11 @@ public:
 
 private:
     bool LoadRows(CModelDatabase& store, Read what);
+    // Gives each linked number the top probability of its tree, worked out once a tree.
+    void ResolveLinks();
+    // The joint paths of one hazard's accidents, from its events linked to trees (tree index
+    // by Event_ID).
+    void JoinPaths(Hazard& hazard, const QHash<int, int>& linked);
 
     int m_SystemId = 0;
     bool m_SystemRead = false;
@@ -93,4 +123,9 @@ private:
     QList<QList<int>> m_ChildParts; // per part, and for the system first
     CUncertaintyList m_DistributionRows;
     QHash<QPair<int, int>, CDistribution> m_Distributions; // by (field, item)
+    CFaultTreeRows m_FaultTreeRows;
+    CFaultTreeModel m_FaultTrees;
+    QString m_FaultTreeFault;
+    QList<LinkFault> m_LinkFaults;
+    QHash<QPair<int, int>, QString> m_LinkedTrees; // by (field, item)
 };

@@ -168,7 +168,25 @@ bool CModelCheck::Check(int sysId, QStringList* findings)
         const QString label =
             CLoadedVersion::HazardLabel(++j) + QStringLiteral(" = ") + hazard.row.Haz_Name;
         findings->append(CheckHazard(hazard.row, hazard.tree, label));
+        // A link that could not be resolved, at its hazard or event.
+        for (const CLoadedVersion::LinkFault& fault : version.LinkFaults())
+        {
+            const QString because =
+                QStringLiteral("from fault tree %1: %2").arg(fault.link.tree, fault.message);
+            if (fault.link.field == CUncertainty::Field::Rate)
+            {
+                if (fault.link.itemId == hazard.row.Haz_ID)
+                    findings->append(label + QStringLiteral(": HR ") + because);
+                continue;
+            }
+            for (const CEventTreeNode& node : hazard.tree)
+                if (node.event.Event_ID == fault.link.itemId && node.DeleteFlag == 0)
+                    findings->append(label + QStringLiteral(", ") + Item(node.event) +
+                                     QStringLiteral(": the Yes probability ") + because);
+        }
     }
+    if (!version.FaultTreeFault().isEmpty())
+        findings->append(QStringLiteral("Fault trees: ") + version.FaultTreeFault());
     return true;
 }
 
@@ -287,9 +305,10 @@ QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNode
         QStringList ids;
         for (int id : it.value())
             ids.append(QString::number(id));
-        const QString what = QStringLiteral("%1 branch holds %2 nodes (ids %3)")
-                                 .arg(BranchName(it.key().second), QString::number(it.value().size()),
-                                      ids.join(QStringLiteral(", ")));
+        const QString what =
+            QStringLiteral("%1 branch holds %2 nodes (ids %3)")
+                .arg(BranchName(it.key().second), QString::number(it.value().size()),
+                     ids.join(QStringLiteral(", ")));
         const int parentId = it.key().first;
         const CEventTreeNode* parent = waysUp.Find(parentId);
         if (parentId == 0)

@@ -157,7 +157,7 @@ CRunResult CSystemRun::Evaluate(const CLoadedVersion& version, CModelDatabase& s
     for (const CLoadedVersion::Hazard& hazard : version.Hazards())
     {
         if (loadedWalk)
-            loadedWalk->Provide(hazard.row.Haz_ID, hazard.tree);
+            loadedWalk->Provide(hazard.row.Haz_ID, hazard.tree, hazard.jointPaths);
         result.hazards.push_back(EvaluateHazard(hazard.row, ++j, result, system, *treeWalk));
         // A tree read in part gives no rows and no findings: the run stops instead.
         if (watch.Failed())

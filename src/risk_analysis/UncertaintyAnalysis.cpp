@@ -310,6 +310,7 @@ bool CUncertaintyAnalysis::Run(const CUncertaintyModel& model, const Options& op
                         }
                         // The sum in hazard order, as TotalOfLanes adds up.
                         double* risk = workspace.risks.data() + h * Lanes;
+                        model.DeriveOfLanes(int(h), workspace.values.data());
                         model.HazardOfLanes(int(h), workspace.values.data(), risk);
                         for (int l = 0; l < Lanes; ++l)
                             totals[l] += risk[l];
@@ -388,8 +389,16 @@ CUncertaintyAnalysis::Tornado(const CUncertaintyModel& model)
         const auto totalAt = [&](double u)
         {
             values[size_t(i)] = distribution.Quantile(u);
-            const double total =
-                totals.With(input.hazard, model.HazardRisk(input.hazard, values.data()));
+            double total = 0.0;
+            if (model.IsBasicEvent(i))
+            {
+                // A basic event moves every number of the trees that take it, in any hazard.
+                std::vector<double> moved = values;
+                model.DeriveAll(moved.data());
+                total = model.Total(moved.data());
+            }
+            else
+                total = totals.With(input.hazard, model.HazardRisk(input.hazard, values.data()));
             values[size_t(i)] = input.point;
             return total;
         };

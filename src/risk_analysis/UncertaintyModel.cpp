@@ -4,8 +4,11 @@
 #include "common/Prompter.h"
 #include "model_store/DrawMath.h"
 #include "model_store/ModelDatabase.h"
+#include "risk_analysis/FaultTreeBdd.h"
+#include "risk_analysis/FaultTreeModel.h"
 #include "risk_analysis/LoadedEventTreeWalk.h"
 #include "risk_analysis/LoadedVersion.h"
+#include "risk_analysis/StoredFaultTrees.h"
 #include "risk_analysis/StoredNumberCheck.h"
 
 #include <QSet>
@@ -34,7 +37,11 @@ int CUncertaintyModel::AddInput(double point, CUncertainty::Field field, int ite
     input.itemId = itemId;
     input.itemLabel = label;
     input.itemName = name;
-    if (const CDistribution* found = m_Version ? m_Version->Distribution(field, itemId) : nullptr)
+    // A number linked to a fault tree is the tree's: its own distribution no longer describes it.
+    const CDistribution* found = m_Version && m_Version->LinkedTree(field, itemId).isEmpty()
+                                     ? m_Version->Distribution(field, itemId)
+                                     : nullptr;
+    if (found)
     {
         CUncertainty row;
         row.Unc_Field = field;
@@ -51,7 +58,119 @@ int CUncertaintyModel::AddInput(double point, CUncertainty::Field field, int ite
         m_Uncertain.push_back(int(m_Inputs.size()));
     }
     m_Inputs.push_back(std::move(input));
+    m_Basic.push_back(0);
     return int(m_Inputs.size()) - 1;
+}
+
+void CUncertaintyModel::Derive(int input, const CFaultTreeModel& model, int gate)
+{
+    // Trees past this many basic events keep their number: their diagrams are built on the
+    // analysis' own deep stack, not here.
+    constexpr size_t MaxEvents = 2000;
+    QSet<int> events;
+    QSet<int> seen;
+    std::vector<int> stack{gate};
+    while (!stack.empty())
+    {
+        const int g = stack.back();
+        stack.pop_back();
+        if (seen.contains(g))
+            continue;
+        seen.insert(g);
+        for (const CFaultTreeGate::Input& in : model.Gates[size_t(g)].Inputs)
+            if (in.Of == CFaultTreeGate::Input::Type::Gate)
+                stack.push_back(in.Index);
+            else if (in.Of == CFaultTreeGate::Input::Type::BasicEvent)
+                events.insert(in.Index);
+    }
+    QHash<QString, const CFaultTreeRows::Node*> rows;
+    for (const CFaultTreeRows::Node& node : m_Version->FaultTreeRows().nodes)
+        rows.insert(node.name, &node);
+    bool uncertain = false;
+    for (const int e : std::as_const(events))
+    {
+        const CFaultTreeRows::Node* row = rows.value(model.BasicEvents[size_t(e)].Name);
+        uncertain = uncertain || (row && row->distribution);
+    }
+    if (!uncertain || size_t(events.size()) > MaxEvents)
+        return;
+    std::shared_ptr<CFaultTreeBdd> bdd;
+    try
+    {
+        bdd = std::make_shared<CFaultTreeBdd>(model, gate, size_t(1'000'000));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    if (bdd->TooManyLevels() || bdd->Diagram().Full())
+        return; // too large to draw again: the number stays the tree's point value
+    DerivedInput derived{input, int(m_Hazards.size()) - 1, bdd, {}};
+    for (const int e : bdd->LevelEvents())
+    {
+        const CFaultTreeRows::Node* row = rows.value(model.BasicEvents[size_t(e)].Name);
+        if (!row || !row->distribution)
+        {
+            derived.levelInputs.push_back(-1);
+            continue;
+        }
+        auto found = m_BasicInputs.constFind(e);
+        if (found == m_BasicInputs.cend())
+        {
+            Input basic;
+            basic.point = model.BasicEvents[size_t(e)].Probability();
+            basic.distribution = *row->distribution;
+            basic.field = CUncertainty::Field::Probability;
+            basic.hazard = int(m_Hazards.size()) - 1;
+            basic.itemId = row->id;
+            basic.itemLabel = row->name;
+            basic.itemName = row->description.isEmpty() ? row->name : row->description;
+            m_Uncertain.push_back(int(m_Inputs.size()));
+            m_Inputs.push_back(std::move(basic));
+            m_Basic.push_back(1);
+            found = m_BasicInputs.insert(e, int(m_Inputs.size()) - 1);
+        }
+        derived.levelInputs.push_back(*found);
+    }
+    m_Derived.push_back(std::move(derived));
+}
+
+void CUncertaintyModel::DeriveLinked(CUncertainty::Field field, int itemId, int input)
+{
+    const QString tree = m_Version->LinkedTree(field, itemId);
+    const CFaultTreeModel& model = m_Version->FaultTrees();
+    const int t = model.TreeIndex(tree);
+    if (tree.isEmpty() || t < 0 || !m_Version->FaultTreeFault().isEmpty())
+        return;
+    for (const CLoadedVersion::LinkFault& fault : m_Version->LinkFaults())
+        if (fault.link.field == field && fault.link.itemId == itemId)
+            return; // the stored number stands
+    Derive(input, model, model.Trees[size_t(t)].TopGate);
+}
+
+double CUncertaintyModel::Derived(size_t d, const double* values, int lanes, int lane) const
+{
+    const DerivedInput& derived = m_Derived[d];
+    std::vector<double> p = derived.bdd->LevelProbabilities();
+    for (size_t k = 0; k < p.size(); ++k)
+        if (derived.levelInputs[k] >= 0)
+            p[k] = values[size_t(derived.levelInputs[k]) * size_t(lanes) + size_t(lane)];
+    return derived.bdd->Diagram().Probability(derived.bdd->Root(), p);
+}
+
+void CUncertaintyModel::DeriveOfLanes(int hazard, double* values) const
+{
+    for (size_t d = 0; d < m_Derived.size(); ++d)
+        if (m_Derived[d].hazard == hazard)
+            for (int l = 0; l < Lanes; ++l)
+                values[size_t(m_Derived[d].input) * Lanes + size_t(l)] =
+                    Derived(d, values, Lanes, l);
+}
+
+void CUncertaintyModel::DeriveAll(double* values) const
+{
+    for (size_t d = 0; d < m_Derived.size(); ++d)
+        values[size_t(m_Derived[d].input)] = Derived(d, values, 1, 0);
 }
 
 bool CUncertaintyModel::Load(CModelDatabase& store, int sysId)
@@ -89,7 +208,7 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
     for (const CLoadedVersion::Hazard& loaded : version.Hazards())
     {
         const CHazard& hazard = loaded.row;
-        walk.Provide(hazard.Haz_ID, loaded.tree);
+        walk.Provide(hazard.Haz_ID, loaded.tree, loaded.jointPaths);
         Hazard h;
         h.label = CLoadedVersion::HazardLabel(int(m_Hazards.size()) + 1);
         h.name = hazard.Haz_Name;
@@ -98,6 +217,7 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
         m_Hazards.push_back(h);
         Hazard& added = m_Hazards.back();
         added.rate = AddInput(hazard.Haz_Rate, Field::Rate, hazard.Haz_ID, h.label, h.name);
+        DeriveLinked(Field::Rate, hazard.Haz_ID, added.rate);
         added.duration =
             AddInput(hazard.Haz_Duration, Field::Duration, hazard.Haz_ID, h.label, h.name);
         const QStringList hazardFaults = CStoredNumberCheck::HazardFaults(hazard);
@@ -136,17 +256,41 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
                 // first, then up to the first event, stopping where a damaged tree comes back.
                 int index = tree.IndexOf(accident.Event_ParentID);
                 int branch = accident.Event_ParentAction;
+                // Linked events that share basic events: one step of their joint probability
+                // in the run's place for it (a number of the trees, sampled as none, and no
+                // event of its own for the importance measures).
+                const CJointPath* joint = tree.JointPathAt(index, branch);
                 QSet<int> passed;
                 while (index >= 0 && !passed.contains(index))
                 {
                     passed.insert(index);
                     const CEventTree& event = tree.Node(index).event;
+                    if (joint && joint->linked.contains(event.Event_ID))
+                    {
+                        if (event.Event_ID == joint->at)
+                        {
+                            const int input =
+                                AddInput(joint->probability, Field::Probability, event.Event_ID,
+                                         event.Event_Name, event.Event_Name);
+                            int gate = -1;
+                            const CFaultTreeModel formula = CStoredFaultTrees::PathFormula(
+                                version.FaultTrees(), joint->branches, gate);
+                            Derive(input, formula, gate);
+                            m_Steps.push_back({input, true});
+                        }
+                        branch = event.Event_ParentAction;
+                        index = tree.ParentIndex(index);
+                        continue;
+                    }
                     auto input = m_EventInputs.constFind(event.Event_ID);
                     if (input == m_EventInputs.cend())
+                    {
                         input = m_EventInputs.insert(event.Event_ID,
                                                      AddInput(event.Event_YesProbability,
                                                               Field::YesProbability, event.Event_ID,
                                                               event.Event_Name, event.Event_Name));
+                        DeriveLinked(Field::YesProbability, event.Event_ID, *input);
+                    }
                     m_Steps.push_back({*input, branch == ParentAction::Yes});
                     branch = event.Event_ParentAction;
                     index = tree.ParentIndex(index);
@@ -173,7 +317,8 @@ bool CUncertaintyModel::LoadHazards(const CLoadedVersion& version, CLoadedEventT
 
 // Inlined into the lanes' evaluation of every instruction set's clone, as vector code there.
 template <int L>
-__attribute__((always_inline)) inline void CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
+__attribute__((always_inline)) inline void
+CUncertaintyModel::HazardLanes(int hazard, const double* values, double* risk) const
 {
     // Lane l of input i is values[i * L + l]; every lane does the run's multiplications in the
     // run's order, so a lane's figure is the single evaluation's to the bit.
@@ -221,7 +366,8 @@ __attribute__((always_inline)) inline void CUncertaintyModel::HazardLanes(int ha
 }
 
 template <int L>
-__attribute__((always_inline)) inline void CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
+__attribute__((always_inline)) inline void
+CUncertaintyModel::TotalLanes(const double* values, double* risks, double* totals) const
 {
     for (int l = 0; l < L; ++l)
         totals[l] = 0.0;
@@ -253,12 +399,13 @@ double CUncertaintyModel::Total(const double* values, double* risks) const
 }
 
 QUILLON_VECTOR_CLONES void CUncertaintyModel::HazardOfLanes(int hazard, const double* values,
-                                                           double* risk) const
+                                                            double* risk) const
 {
     HazardLanes<Lanes>(hazard, values, risk);
 }
 
-QUILLON_VECTOR_CLONES void CUncertaintyModel::TotalOfLanes(const double* values, double* risks, double* totals) const
+QUILLON_VECTOR_CLONES void CUncertaintyModel::TotalOfLanes(const double* values, double* risks,
+                                                           double* totals) const
 {
     TotalLanes<Lanes>(values, risks, totals);
 }

@@ -6,12 +6,15 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class CModelDatabase;
 class CLoadedEventTreeWalk;
 class CLoadedVersion;
+class CFaultTreeBdd;
+class CFaultTreeModel;
 
 // A system version's numbers as the run multiplies them, read once and laid out for evaluating
 // many times over: every input value (hazard rates and durations, event Yes probabilities, the
@@ -73,6 +76,17 @@ public:
     // The point values, one per input.
     std::vector<double> PointValues() const;
 
+    // Numbers of fault trees: a linked rate or Yes probability, or a joint path's probability,
+    // is worked out again from the basic events' values where any of them has a distribution.
+    // Each basic event is one input (field Probability, labelled by its name), drawn once a
+    // sample however many trees and hazards take it, and counted with the first hazard that
+    // does, so it is drawn before any of them is evaluated.
+    bool IsBasicEvent(int input) const { return m_Basic.at(size_t(input)) != 0; }
+    // Works out hazard's numbers of fault trees from the basic events' values: Lanes samples
+    // laid out as for TotalOfLanes, or one (all hazards).
+    void DeriveOfLanes(int hazard, double* values) const;
+    void DeriveAll(double* values) const;
+
     // TCRj of one hazard for the given input values.
     double HazardRisk(int hazard, const double* values) const;
     // The grand total (TCRj summed in hazard order); each TCRj into risks when not null.
@@ -108,6 +122,22 @@ private:
     bool LoadHazards(const CLoadedVersion& version, CLoadedEventTreeWalk& walk);
     int AddInput(double point, CUncertainty::Field field, int itemId, const QString& label,
                  const QString& name);
+    // Makes a linked rate or Yes probability a number of its tree (when its link resolved).
+    void DeriveLinked(CUncertainty::Field field, int itemId, int input);
+    // Makes input a number of the model's gate, if a basic event under it has a distribution.
+    void Derive(int input, const CFaultTreeModel& model, int gate);
+    double Derived(size_t d, const double* values, int lanes, int lane) const;
+
+    struct DerivedInput
+    {
+        int input = 0;
+        int hazard = 0;
+        std::shared_ptr<const CFaultTreeBdd> bdd;
+        std::vector<int> levelInputs; // per level of the diagram: its basic event's input, or -1
+    };
+    std::vector<DerivedInput> m_Derived; // in hazard order
+    std::vector<char> m_Basic;           // per input
+    QHash<int, int> m_BasicInputs;       // by the version's basic event index
 
     std::vector<Input> m_Inputs;
     std::vector<Hazard> m_Hazards;

@@ -321,8 +321,10 @@ void TestCliBackends::migrateBothWays()
     const CProgramRun home =
         Quillon(back.path(), {}, {"migrate", "--from", server.Url(), "--to", back.path()});
     QVERIFY2(home.exitCode == 0, qPrintable(home.err));
-    for (const QStringList& args : {QStringList{"systems"}, QStringList{"run", kDemo},
-                                    QStringList{"run", kDemo, "--version", "1"}})
+    // The fault trees too: fta reads them, where the run has their last values besides.
+    for (const QStringList& args :
+         {QStringList{"systems"}, QStringList{"run", kDemo},
+          QStringList{"run", kDemo, "--version", "1"}, QStringList{"fta", kDemo}})
     {
         const QByteArray expected = OnFiles(args).rawOut;
         QCOMPARE(Quillon(serverFolder.path(), server.Url(), args).rawOut, expected);

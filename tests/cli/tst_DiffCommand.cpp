@@ -73,7 +73,7 @@ private slots:
                                   "[ΔTCR -8.662e-03]");
         QCOMPARE(lines.filter(QRegularExpression("^changed hazard ")).size(), 5);
         QCOMPARE(lines.filter(QRegularExpression("^TCR ")).size(), 5);
-        QCOMPARE(lines.last(), "total TCR: 7.265e-02 -> 5.812e-02 (-1.453e-02, -20.0%)");
+        QCOMPARE(lines.last(), "total TCR: 7.468e-02 -> 6.015e-02 (-1.453e-02, -19.5%)");
     }
 
     void jsonShape()
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(lines.at(1), QString("+++ Copy (Version = 1)"));
         QCOMPARE(lines.at(2), "renamed system Copy (was \"" + m_Name + "\")");
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines.at(3), "total TCR: 5.812e-02 -> 5.812e-02 (0.000e+00, 0.0%)");
+        QCOMPARE(lines.at(3), "total TCR: 6.015e-02 -> 6.015e-02 (0.000e+00, 0.0%)");
     }
 };
 

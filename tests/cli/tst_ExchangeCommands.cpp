@@ -99,7 +99,7 @@ private slots:
     {
         const Outcome exported = Quillon(Path("demo"), {"export", m_Name});
         QCOMPARE(exported.exitCode, 0);
-        QVERIFY(exported.rawOut.startsWith("{\n  \"formatVersion\": 2,"));
+        QVERIFY(exported.rawOut.startsWith("{\n  \"formatVersion\": 3,"));
         QFile file(Path("demo.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(exported.rawOut);

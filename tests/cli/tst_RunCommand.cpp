@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(latest.exitCode, 0);
         const QStringList sections = latest.out.split("[Accident Rates]\n");
         QCOMPARE(sections.size(), 2);
-        QCOMPARE(sections[0].count('\n'), 2 + 5); // five hazards, two levels deep
+        QCOMPARE(sections[0].count('\n'), 2 + 6); // six hazards, two levels deep
         QVERIFY(latest.out.contains(
             "\tA41 = Undetected train separation_Event_LSC\tC41 = 2.100e-03\t"));
         // The removed branch of the penalty brake hazard is not counted.

@@ -23,7 +23,7 @@ for name in "${names[@]}"; do
     for v in "${versions[@]}"; do
         base="$out/$slug-v$v"
         for cmd in "run" "run --format json" "check" "export" "export --format mef" \
-                   "importance" "importance --format json" \
+                   "importance" "importance --format json" "fta" "fta --format json" \
                    "uncertainty --samples 2000 --seed 7 --threads 2" \
                    "uncertainty --samples 2000 --seed 7 --threads 2 --format json"; do
             file="$base-$(printf '%s' "$cmd" | tr -c 'A-Za-z0-9' '_').txt"

@@ -6,6 +6,7 @@
 #include "model_edit/ModelRecovery.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/ChangeLogSql.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/RecordBinding.h"
 
 #include <QTest>
@@ -366,6 +367,8 @@ void TestHazardLogBackends::editsAreLoggedAndReopen_data()
         {"system notes", 4, "system", "notes", "", "checked", false},
         {"owner", 5, "hazard", "owner", "Ann", "Cleo", false},
         {"measure added", 6, "measure", "added", nullptr, "Second check", false},
+        {"rate from a fault tree", 7, "hazard", "rateFaultTree", nullptr, "Brake tree", true},
+        {"basic event added", 8, "basic event", "added", nullptr, "VALVE_STUCK", false},
     };
     for (const auto& c : cases)
         for (const CTestBackend backend : {CTestBackend::Sqlite, CTestBackend::Postgres})
@@ -429,6 +432,21 @@ void TestHazardLogBackends::editsAreLoggedAndReopen()
         QCOMPARE(log.SetOwner(QStringLiteral("H1"), QStringLiteral("Cleo")),
                  CHazardLog::Outcome::Done);
         break;
+    case 7:
+        QVERIFY(CFaultTreeRows::WriteLink(
+            store, {0, s.hazards[0], CUncertainty::Field::Rate, QStringLiteral("Brake tree")}));
+        break;
+    case 8:
+    {
+        CFaultTreeRows rows;
+        CFaultTreeRows::Node valve;
+        valve.name = QStringLiteral("VALVE_STUCK");
+        valve.kind = CFaultTreeRows::Basic;
+        valve.probability = 1e-3;
+        rows.nodes = {valve};
+        QVERIFY(rows.WriteTrees(store, s.sys));
+        break;
+    }
     default:
         QCOMPARE(log.AddMeasure(QStringLiteral("H1"), QStringLiteral("Second check"), {}),
                  CHazardLog::Outcome::Done);

@@ -190,8 +190,9 @@ private slots:
         QVERIFY(state.m_pModelStore->GetLatestSystemVersion(
             versions, "Onboard Braking and Train Separation Protection"));
         QVERIFY(!versions.isEmpty());
-        // Hand-built trees, accidents on both branches, and the standard tree of six.
-        CompareWithScram(state, versions.front().Sys_ID, 14);
+        // Hand-built trees, accidents on both branches, the standard tree of six, and a hazard
+        // whose rate and one Yes probability come from fault trees.
+        CompareWithScram(state, versions.front().Sys_ID, 16);
         CDataPaths::SetRoot(previous);
     }
 

@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!first.isEmpty());
         QVERIFY(!first.contains("Deleted"));
         QVERIFY(!first.contains("Below deleted"));
-        QVERIFY(first.startsWith("{\n  \"formatVersion\": 2,"));
+        QVERIFY(first.startsWith("{\n  \"formatVersion\": 3,"));
         QCOMPARE(first.count("Uncertainty\": {"), 6);
         QVERIFY(first.contains("\"rateUncertainty\": {\n        \"distribution\": \"lognormal\",\n"
                                "        \"mean\": 3.3e-07,\n        \"errorFactor\": 3\n      },"));
@@ -325,8 +325,8 @@ private slots:
         QTest::newRow("truncated") << sound.left(200) << "malformed JSON: the file ends";
         QTest::newRow("not UTF-8")
             << spoil("\"name\": \"S\"", "\"name\": \"\xC3\x28\"") << "a text is not valid UTF-8";
-        QTest::newRow("unknown format") << spoil("\"formatVersion\": 1", "\"formatVersion\": 3")
-                                        << "formatVersion: unknown format version 3";
+        QTest::newRow("unknown format") << spoil("\"formatVersion\": 1", "\"formatVersion\": 4")
+                                        << "formatVersion: unknown format version 4";
         const char* lognormalRate = "\"rate\": 1e-6, \"rateUncertainty\": {\"distribution\": "
                                     "\"lognormal\", \"mean\": 1e-6, \"errorFactor\": 3},";
         QTest::newRow("distributions sound")

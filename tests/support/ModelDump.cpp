@@ -15,8 +15,9 @@ QStringList CModelDump::Rows(const QString& path)
         db.setDatabaseName(path);
         if (db.open())
         {
-            // A file without the Uncertainty table simply has none of its rows.
-            for (const char* table : {"System", "Hazard", "Event", "Uncertainty"})
+            // A file without the Uncertainty or fault tree tables simply has none of their rows.
+            for (const char* table :
+                 {"System", "Hazard", "Event", "Uncertainty", "Fault_Tree", "FT_Node", "FT_Link"})
             {
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));

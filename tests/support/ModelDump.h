@@ -9,8 +9,9 @@ class CModelDatabase;
 class CModelDump
 {
 public:
-    // Every row of System, Hazard, Event and Uncertainty, all columns (DeleteFlag included), read
-    // from the file through a connection of its own: what is committed.
+    // Every row of System, Hazard, Event, Uncertainty and the fault tree tables, all columns
+    // (DeleteFlag included), read from the file through a connection of its own: what is
+    // committed.
     static QStringList Rows(const QString& path);
 
     // The live contents of a System row as the tree and the run see them, one line per row
