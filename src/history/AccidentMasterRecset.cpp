@@ -37,15 +37,16 @@ bool CAccidentMasterRecset::InsertMaster(const CAccidentHistoryReportInfo& m, in
 bool CAccidentMasterRecset::SelectMasters(CAccidentHistoryReportInfoList& list)
 {
     return SelectRows<CAccidentMasterRs>(m_Connection, list,
-                                         CSqlStatement("SELECT * FROM Accident_Master"));
+                                         CAccidentMasterRs::Columns.SelectFrom("Accident_Master"));
 }
 
 bool CAccidentMasterRecset::SelectMasterByName(CAccidentHistoryReportInfoList& list,
                                                const QString& name)
 {
-    return SelectRows<CAccidentMasterRs>(
-        m_Connection, list,
-        CSqlStatement("SELECT * FROM Accident_Master where Accident_Name=").Text(name));
+    return SelectRows<CAccidentMasterRs>(m_Connection, list,
+                                         CAccidentMasterRs::Columns.SelectFrom("Accident_Master")
+                                             .Sql(" where Accident_Name=")
+                                             .Text(name));
 }
 
 bool CAccidentMasterRecset::UpdateMaster(const CAccidentHistoryReportInfo& m,
@@ -82,15 +83,17 @@ bool CAccidentMasterRecset::InsertDetails(const CAccidentHistoryDetailsInfo& d, 
 bool CAccidentMasterRecset::SelectDetailsOfMaster(CAccidentHistoryDetailsInfoList& list,
                                                   int accidentId)
 {
-    return SelectRows<CAccidentDetailsRs>(
-        m_Connection, list,
-        CSqlStatement("SELECT * FROM Accident_History where Accident_ID = ").Int(accidentId));
+    return SelectRows<CAccidentDetailsRs>(m_Connection, list,
+                                          CAccidentDetailsRs::Columns.SelectFrom("Accident_History")
+                                              .Sql(" where Accident_ID = ")
+                                              .Int(accidentId));
 }
 
 bool CAccidentMasterRecset::SelectDetails(CAccidentHistoryDetailsInfoList& list, int id)
 {
     return SelectRows<CAccidentDetailsRs>(
-        m_Connection, list, CSqlStatement("SELECT * FROM Accident_History where ID = ").Int(id));
+        m_Connection, list,
+        CAccidentDetailsRs::Columns.SelectFrom("Accident_History").Sql(" where ID = ").Int(id));
 }
 
 bool CAccidentMasterRecset::UpdateDetails(const CAccidentHistoryDetailsInfo& d, int id)

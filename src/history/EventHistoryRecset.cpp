@@ -32,13 +32,14 @@ bool CEventHistoryRecset::Insert(const CEventHistoryReport& e, int* newId)
 
 bool CEventHistoryRecset::SelectAll(CEventHistoryReportList& list)
 {
-    return SelectEvents(m_Connection, list, CSqlStatement("SELECT * FROM Event_History"));
+    return SelectEvents(m_Connection, list, CEventHistoryRs::Columns.SelectFrom("Event_History"));
 }
 
 bool CEventHistoryRecset::SelectByName(CEventHistoryReportList& list, const QString& name)
 {
-    return SelectEvents(m_Connection, list,
-                        CSqlStatement("SELECT * FROM Event_History where Event_Name=").Text(name));
+    return SelectEvents(
+        m_Connection, list,
+        CEventHistoryRs::Columns.SelectFrom("Event_History").Sql(" where Event_Name=").Text(name));
 }
 
 bool CEventHistoryRecset::Update(const CEventHistoryReport& e, const QString& oldName)

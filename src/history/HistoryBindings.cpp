@@ -7,11 +7,12 @@ namespace
 {
 template <class Row> CEventHistoryReport ReadEventHistory(const Row& q)
 {
+    constexpr auto& C = CEventHistoryRs::Columns;
     CEventHistoryReport r;
-    CRecordBinding::Take(q, 1, r.Event_ID);
-    CRecordBinding::Take(q, 2, r.Event_Name);
-    CRecordBinding::Take(q, 3, r.Event_Description);
-    CRecordBinding::Take(q, 4, r.Event_Probability);
+    CRecordBinding::Take(q, C["Event_ID"], r.Event_ID);
+    CRecordBinding::Take(q, C["Event_Name"], r.Event_Name);
+    CRecordBinding::Take(q, C["Event_Description"], r.Event_Description);
+    CRecordBinding::Take(q, C["Event_Probability"], r.Event_Probability);
     return r;
 }
 } // namespace
@@ -30,10 +31,11 @@ namespace
 {
 template <class Row> CAccidentHistoryReportInfo ReadAccidentMaster(const Row& q)
 {
+    constexpr auto& C = CAccidentMasterRs::Columns;
     CAccidentHistoryReportInfo r;
-    CRecordBinding::Take(q, 1, r.Accident_ID);
-    CRecordBinding::Take(q, 2, r.Accident_Name);
-    CRecordBinding::Take(q, 3, r.Description);
+    CRecordBinding::Take(q, C["Accident_ID"], r.Accident_ID);
+    CRecordBinding::Take(q, C["Accident_Name"], r.Accident_Name);
+    CRecordBinding::Take(q, C["Description"], r.Description);
     return r;
 }
 } // namespace
@@ -52,19 +54,20 @@ namespace
 {
 template <class Row> CAccidentHistoryDetailsInfo ReadAccidentDetails(const Row& q)
 {
+    constexpr auto& C = CAccidentDetailsRs::Columns;
     CAccidentHistoryDetailsInfo r;
-    CRecordBinding::Take(q, 1, r.ID);
-    CRecordBinding::Take(q, 2, r.Accident_ID);
-    CRecordBinding::Take(q, 3, r.Fatality_1);
-    CRecordBinding::Take(q, 4, r.Fatality_2);
-    CRecordBinding::Take(q, 5, r.Fatality_3);
-    CRecordBinding::Take(q, 6, r.Other_Fatality);
-    CRecordBinding::Take(q, 7, r.Person_Exposed);
-    CRecordBinding::Take(q, 8, r.Weight_1);
-    CRecordBinding::Take(q, 9, r.Weight_2);
-    CRecordBinding::Take(q, 10, r.Weight_3);
-    CRecordBinding::Take(q, 11, r.OtherFatalityWeight);
-    CRecordBinding::Take(q, 12, r.Name);
+    CRecordBinding::Take(q, C["ID"], r.ID);
+    CRecordBinding::Take(q, C["Accident_ID"], r.Accident_ID);
+    CRecordBinding::Take(q, C["Fatality_1"], r.Fatality_1);
+    CRecordBinding::Take(q, C["Fatality_2"], r.Fatality_2);
+    CRecordBinding::Take(q, C["Fatality_3"], r.Fatality_3);
+    CRecordBinding::Take(q, C["Other_Fatality"], r.Other_Fatality);
+    CRecordBinding::Take(q, C["Person_Exposed"], r.Person_Exposed);
+    CRecordBinding::Take(q, C["Weight_1"], r.Weight_1);
+    CRecordBinding::Take(q, C["Weight_2"], r.Weight_2);
+    CRecordBinding::Take(q, C["Weight_3"], r.Weight_3);
+    CRecordBinding::Take(q, C["OtherFatalityWeight"], r.OtherFatalityWeight);
+    CRecordBinding::Take(q, C["Name"], r.Name);
     return r;
 }
 } // namespace

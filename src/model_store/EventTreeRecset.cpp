@@ -11,6 +11,15 @@
 
 using namespace SqlValue;
 
+namespace
+{
+// "SELECT <the columns the binding reads> FROM Event <condition>".
+CSqlStatement SelectEvents(const char* condition)
+{
+    return CEventTreeInfoRs::Columns.SelectFrom("Event").Sql(u' ' + QString::fromUtf8(condition));
+}
+} // namespace
+
 bool CEventTreeRecset::Select(CEventTreeList& list, const CSqlStatement& statement)
 {
     return m_Connection.Select(statement, CEventTreeInfoRs::BoundColumns, list,
@@ -141,38 +150,30 @@ bool CEventTreeRecset::DeleteOfHazard(int hazId)
 
 bool CEventTreeRecset::SelectById(CEventTreeList& list, int eventId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Event_ID=").Int(eventId).Sql(" "));
+    return Select(list, SelectEvents("where Event_ID=").Int(eventId).Sql(" "));
 }
 
 bool CEventTreeRecset::SelectActive(CEventTreeList& list, int eventId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Event_ID=")
-                            .Int(eventId)
-                            .Sql(" and DeleteFlag = 0"));
+    return Select(list, SelectEvents("where Event_ID=").Int(eventId).Sql(" and DeleteFlag = 0"));
 }
 
 bool CEventTreeRecset::SelectOfHazard(CEventTreeList& list, int hazId, int eventId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
-                            .Int(hazId)
-                            .Sql(" and Event_ID=")
-                            .Int(eventId)
-                            .Sql(" "));
+    return Select(
+        list, SelectEvents("where Haz_ID=").Int(hazId).Sql(" and Event_ID=").Int(eventId).Sql(" "));
 }
 
 bool CEventTreeRecset::SelectByName(CEventTreeList& list, int hazId, const QString& name)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
-                            .Int(hazId)
-                            .Sql(" and Event_Name=")
-                            .Text(name)
-                            .Sql(" "));
+    return Select(
+        list, SelectEvents("where Haz_ID=").Int(hazId).Sql(" and Event_Name=").Text(name).Sql(" "));
 }
 
 bool CEventTreeRecset::SelectChildByName(CEventTreeList& list, int hazId, int parentId,
                                          const QString& name)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+    return Select(list, SelectEvents("where Haz_ID=")
                             .Int(hazId)
                             .Sql(" and Event_Name=")
                             .Text(name)
@@ -182,7 +183,7 @@ bool CEventTreeRecset::SelectChildByName(CEventTreeList& list, int hazId, int pa
 
 bool CEventTreeRecset::SelectChildren(CEventTreeList& list, int hazId, int parentId, int branch)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+    return Select(list, SelectEvents("where Haz_ID=")
                             .Int(hazId)
                             .Sql(" and Event_ParentID=")
                             .Int(parentId)
@@ -193,7 +194,7 @@ bool CEventTreeRecset::SelectChildren(CEventTreeList& list, int hazId, int paren
 
 bool CEventTreeRecset::SelectAllChildren(CEventTreeList& list, int hazId, int parentId, int branch)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Event where Haz_ID=")
+    return Select(list, SelectEvents("where Haz_ID=")
                             .Int(hazId)
                             .Sql(" and Event_ParentID=")
                             .Int(parentId)
@@ -204,31 +205,31 @@ bool CEventTreeRecset::SelectAllChildren(CEventTreeList& list, int hazId, int pa
 
 bool CEventTreeRecset::SelectAccidents(CEventTreeList& list, int hazId)
 {
-    return Select(
-        list,
-        CSqlStatement("SELECT * FROM Event where Haz_ID=").Int(hazId).Sql(" and Event_Type=1 "));
+    return Select(list, SelectEvents("where Haz_ID=").Int(hazId).Sql(" and Event_Type=1 "));
 }
 
 bool CEventTreeRecset::SelectDeleted(CEventTreeList& list, int sysId)
 {
-    return Select(
-        list,
-        CSqlStatement("SELECT * FROM Event where Sys_ID=").Int(sysId).Sql(" and DeleteFlag = 1"));
+    return Select(list, SelectEvents("where Sys_ID=").Int(sysId).Sql(" and DeleteFlag = 1"));
 }
 
 bool CEventTreeRecset::SelectTreesOfSystem(CEventTreeNodeList& list, int sysId)
 {
-    return SelectNodes(list, CSqlStatement("SELECT Event.* FROM Event INNER JOIN Hazard ON "
-                                           "Event.Haz_ID = Hazard.Haz_ID WHERE Hazard.System_ID = ")
-                                 .Int(sysId)
-                                 .Sql(" AND Hazard.DeleteFlag = 0"));
+    return SelectNodes(
+        list,
+        CSqlStatement(QStringLiteral("SELECT ") + CEventTreeInfoRs::Columns.Joined("Event") +
+                      QStringLiteral(" FROM Event INNER JOIN Hazard ON "
+                                     "Event.Haz_ID = Hazard.Haz_ID WHERE Hazard.System_ID = "))
+            .Int(sysId)
+            .Sql(" AND Hazard.DeleteFlag = 0"));
 }
 
 bool CEventTreeRecset::SelectTreesOfSystemAndParts(CEventTreeNodeList& list, int sysId)
 {
     return SelectNodes(
         list, CSystemRecset::LivePartsTable(sysId)
-                  .Sql(QStringLiteral("SELECT Event.* FROM Event INNER JOIN Hazard ON Event.Haz_ID "
+                  .Sql(QStringLiteral("SELECT ") + CEventTreeInfoRs::Columns.Joined("Event") +
+                       QStringLiteral(" FROM Event INNER JOIN Hazard ON Event.Haz_ID "
                                       "= Hazard.Haz_ID WHERE Hazard.DeleteFlag = 0 AND "
                                       "(Hazard.System_ID = "))
                   .Int(sysId)
@@ -241,21 +242,21 @@ bool CEventTreeRecset::SelectTreeOutlinesOfSystemAndParts(CEventTreeNodeList& li
     // read.
     const CSqlStatement statement =
         CSystemRecset::LivePartsTable(sysId)
-            .Sql(QStringLiteral("SELECT ") + QLatin1String(CEventTreeInfoRs::OutlineColumns) +
+            .Sql(QStringLiteral("SELECT ") + CEventTreeInfoRs::OutlineColumns.Joined("Event") +
                  QStringLiteral(" FROM Event INNER JOIN Hazard ON Event.Haz_ID = Hazard.Haz_ID "
                                 "WHERE Hazard.DeleteFlag = 0 AND (Hazard.System_ID = "))
             .Int(sysId)
             .Sql(QStringLiteral(" OR Hazard.System_ID IN (SELECT Sys_ID FROM Part))"));
     using NativeReader = CEventTreeNode (*)(const CNativeRow&);
     return m_Connection.Select(
-        statement, CEventTreeInfoRs::OutlineColumnCount, list,
+        statement, CEventTreeInfoRs::OutlineColumns.Count, list,
         [](const auto& row) { return CEventTreeInfoRs::ReadOutlineNode(row); },
         NativeReader(&CEventTreeInfoRs::ReadOutlineNode));
 }
 
 bool CEventTreeRecset::SelectTree(CEventTreeNodeList& list, int hazId)
 {
-    return SelectNodes(list, CSqlStatement("SELECT * FROM Event WHERE Haz_ID = ").Int(hazId));
+    return SelectNodes(list, SelectEvents("WHERE Haz_ID = ").Int(hazId));
 }
 
 bool CEventTreeRecset::SelectNodes(CEventTreeNodeList& list, const CSqlStatement& statement)
@@ -263,7 +264,7 @@ bool CEventTreeRecset::SelectNodes(CEventTreeNodeList& list, const CSqlStatement
     // Whole trees are the run's bulk reads: on SQLite they go the engine's own way.
     using NativeReader = CEventTreeNode (*)(const CNativeRow&);
     return m_Connection.Select(
-        statement, CEventTreeInfoRs::BoundColumns + 1, list,
+        statement, CEventTreeInfoRs::BoundColumns, list,
         [](const auto& row) { return CEventTreeInfoRs::ReadNode(row); },
         NativeReader(&CEventTreeInfoRs::ReadNode));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_store/ColumnList.h"
 #include "model_store/Hazard.h"
 
 class CServerRow;
@@ -9,7 +10,11 @@ class QSqlQuery;
 class CHazardInfoRs
 {
 public:
-    static constexpr int BoundColumns = 15;
+    static constexpr CColumnList<13> Columns{{"Haz_ID", "System_ID", "Haz_Title", "Haz_Name",
+                                              "Haz_Analyst", "Haz_Approvedby", "Haz_Duration",
+                                              "Haz_Mitigation", "Haz_Notes", "Haz_Validation",
+                                              "Haz_Rate", "Tolerable_HR", "IsProbFromDatabase"}};
+    static constexpr int BoundColumns = Columns.Count;
     static CHazard Read(const QSqlQuery& query);
     static CHazard Read(const CServerRow& row);
 };

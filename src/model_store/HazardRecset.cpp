@@ -11,6 +11,15 @@
 
 using namespace SqlValue;
 
+namespace
+{
+// "SELECT <the columns the binding reads> FROM Hazard <condition>".
+CSqlStatement SelectHazards(const char* condition)
+{
+    return CHazardInfoRs::Columns.SelectFrom("Hazard").Sql(u' ' + QString::fromUtf8(condition));
+}
+} // namespace
+
 bool CHazardRecset::Select(CHazardList& list, const CSqlStatement& statement)
 {
     return m_Connection.Select(statement, CHazardInfoRs::BoundColumns, list,
@@ -128,37 +137,31 @@ bool CHazardRecset::DeleteOfSystem(int sysId)
 
 bool CHazardRecset::SelectById(CHazardList& list, int hazId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Hazard where Haz_ID=").Int(hazId).Sql(" "));
+    return Select(list, SelectHazards("where Haz_ID=").Int(hazId).Sql(" "));
 }
 
 bool CHazardRecset::SelectByName(CHazardList& list, const QString& name, int sysId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Hazard where Haz_Name=")
-                            .Text(name)
-                            .Sql(" and System_ID=")
-                            .Int(sysId)
-                            .Sql(" "));
+    return Select(
+        list,
+        SelectHazards("where Haz_Name=").Text(name).Sql(" and System_ID=").Int(sysId).Sql(" "));
 }
 
 bool CHazardRecset::SelectOfSystem(CHazardList& list, int sysId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Hazard where System_ID=")
-                            .Int(sysId)
-                            .Sql(" and DeleteFlag = 0 "));
+    return Select(list, SelectHazards("where System_ID=").Int(sysId).Sql(" and DeleteFlag = 0 "));
 }
 
 bool CHazardRecset::SelectOfSystemAndParts(CHazardList& list, int sysId)
 {
     return Select(list, CSystemRecset::LivePartsTable(sysId)
-                            .Sql(QStringLiteral("SELECT * FROM Hazard WHERE DeleteFlag = 0 AND "
-                                                "(System_ID = "))
+                            .Sql(CHazardInfoRs::Columns.SelectFrom("Hazard").Written() +
+                                 QStringLiteral(" WHERE DeleteFlag = 0 AND (System_ID = "))
                             .Int(sysId)
                             .Sql(QStringLiteral(" OR System_ID IN (SELECT Sys_ID FROM Part))")));
 }
 
 bool CHazardRecset::SelectDeleted(CHazardList& list, int sysId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM Hazard where System_ID=")
-                            .Int(sysId)
-                            .Sql(" and DeleteFlag = 1"));
+    return Select(list, SelectHazards("where System_ID=").Int(sysId).Sql(" and DeleteFlag = 1"));
 }

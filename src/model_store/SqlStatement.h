@@ -10,7 +10,7 @@
 // always been given, and what the statement log shows), or as a text with the placeholders
 // $1, $2... and the values beside it, so that on a server no value is ever read as SQL.
 //
-//     CSqlStatement("SELECT * FROM System where Sys_Name=").Text(name).Sql(" and Version = ")
+//     CSqlStatement("SELECT Sys_ID FROM System where Sys_Name=").Text(name).Sql(" and Version = ")
 //         .Int(version)
 class CSqlStatement
 {

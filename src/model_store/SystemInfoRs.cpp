@@ -7,25 +7,26 @@ namespace
 {
 template <class Row> CSystem ReadSystemInfo(const Row& q)
 {
+    constexpr auto& C = CSystemInfoRs::Columns;
     CSystem s;
-    CRecordBinding::Take(q, 1, s.Sys_ID);
-    CRecordBinding::Take(q, 2, s.Sys_Title);
-    CRecordBinding::Take(q, 3, s.Sys_Name);
-    CRecordBinding::Take(q, 4, s.Sys_Analyst);
-    CRecordBinding::Take(q, 5, s.Sys_Approvedby);
-    CRecordBinding::Take(q, 6, s.Sys_TIR);
-    CRecordBinding::Take(q, 7, s.Sys_Units);
-    CRecordBinding::Take(q, 8, s.Sys_FatalityUnits);
-    CRecordBinding::Take(q, 9, s.Sys_FunctionDesc);
-    CRecordBinding::Take(q, 10, s.Sys_Notes);
-    CRecordBinding::Take(q, 11, s.Sys_RefDoc);
+    CRecordBinding::Take(q, C["Sys_ID"], s.Sys_ID);
+    CRecordBinding::Take(q, C["Sys_Title"], s.Sys_Title);
+    CRecordBinding::Take(q, C["Sys_Name"], s.Sys_Name);
+    CRecordBinding::Take(q, C["Sys_Analyst"], s.Sys_Analyst);
+    CRecordBinding::Take(q, C["Sys_Approvedby"], s.Sys_Approvedby);
+    CRecordBinding::Take(q, C["Sys_TIR"], s.Sys_TIR);
+    CRecordBinding::Take(q, C["Sys_Units"], s.Sys_Units);
+    CRecordBinding::Take(q, C["Sys_FatalityUnits"], s.Sys_FatalityUnits);
+    CRecordBinding::Take(q, C["Sys_FunctionDesc"], s.Sys_FunctionDesc);
+    CRecordBinding::Take(q, C["Sys_Notes"], s.Sys_Notes);
+    CRecordBinding::Take(q, C["Sys_RefDoc"], s.Sys_RefDoc);
     QString date;
-    CRecordBinding::Take(q, 12, date);
+    CRecordBinding::Take(q, C["Sys_Date"], date);
     // Reading a date costs more than the rest of the row; a row read without it skips that.
     s.Sys_Date = date.isEmpty() ? 0 : CSqlText::ParseDate(date);
-    CRecordBinding::Take(q, 13, s.Parent_ID);
-    CRecordBinding::Take(q, 14, s.Type);
-    CRecordBinding::Take(q, 15, s.Version);
+    CRecordBinding::Take(q, C["Parent_ID"], s.Parent_ID);
+    CRecordBinding::Take(q, C["Type"], s.Type);
+    CRecordBinding::Take(q, C["Version"], s.Version);
     return s;
 }
 } // namespace

@@ -18,6 +18,12 @@ bool CSystemRecset::Select(CSystemList& list, const CSqlStatement& statement)
 
 namespace
 {
+// "SELECT <the columns the binding reads> FROM System <condition>".
+CSqlStatement SelectSystems(const char* condition)
+{
+    return CSystemInfoRs::Columns.SelectFrom("System").Sql(u' ' + QString::fromUtf8(condition));
+}
+
 // The columns an insert and an update both write, in their order: Sys_Title to Type.
 std::vector<CDatabaseConnection::BoundValue> BoundFields(const CSystem& s)
 {
@@ -140,12 +146,12 @@ bool CSystemRecset::Delete(int sysId)
 
 bool CSystemRecset::SelectById(CSystemList& list, int sysId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System where Sys_ID=").Int(sysId));
+    return Select(list, SelectSystems("where Sys_ID=").Int(sysId));
 }
 
 bool CSystemRecset::SelectByName(CSystemList& list, const QString& name, int parentId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System where Sys_Name=")
+    return Select(list, SelectSystems("where Sys_Name=")
                             .Text(name)
                             .Sql(" and Parent_ID = ")
                             .Int(parentId)
@@ -154,7 +160,7 @@ bool CSystemRecset::SelectByName(CSystemList& list, const QString& name, int par
 
 bool CSystemRecset::SelectVersion(CSystemList& list, const QString& name, int parentId, int version)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System where Sys_Name=")
+    return Select(list, SelectSystems("where Sys_Name=")
                             .Text(name)
                             .Sql(" and Parent_ID = ")
                             .Int(parentId)
@@ -164,7 +170,7 @@ bool CSystemRecset::SelectVersion(CSystemList& list, const QString& name, int pa
 
 bool CSystemRecset::SelectLatestVersion(CSystemList& list, const QString& name)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System where Sys_Name=")
+    return Select(list, SelectSystems("where Sys_Name=")
                             .Text(name)
                             .Sql(" And type=0 and Version =(select Max(Version) from System "
                                  "where Sys_Name=")
@@ -174,7 +180,7 @@ bool CSystemRecset::SelectLatestVersion(CSystemList& list, const QString& name)
 
 bool CSystemRecset::SelectFirstOfEachName(CSystemList& list, int type)
 {
-    return Select(list, CSqlStatement("SELECT *FROM System WHERE Sys_ID in(SELECT MIN(Sys_ID)FROM "
+    return Select(list, SelectSystems("WHERE Sys_ID in(SELECT MIN(Sys_ID)FROM "
                                       "System WHERE Type=")
                             .Int(type)
                             .Sql(" GROUP BY Sys_Name)"));
@@ -182,7 +188,7 @@ bool CSystemRecset::SelectFirstOfEachName(CSystemList& list, int type)
 
 bool CSystemRecset::SelectChildren(CSystemList& list, int parentId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System WHERE Type = 1 and Parent_ID=")
+    return Select(list, SelectSystems("WHERE Type = 1 and Parent_ID=")
                             .Int(parentId)
                             .Sql(" and DeleteFlag = 0 or  Type = 2 and Parent_ID=")
                             .Int(parentId)
@@ -191,7 +197,7 @@ bool CSystemRecset::SelectChildren(CSystemList& list, int parentId)
 
 bool CSystemRecset::SelectAllChildren(CSystemList& list, int parentId)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System WHERE Type = 1 and Parent_ID=")
+    return Select(list, SelectSystems("WHERE Type = 1 and Parent_ID=")
                             .Int(parentId)
                             .Sql("  or  Type = 2 and Parent_ID=")
                             .Int(parentId)
@@ -212,22 +218,25 @@ CSqlStatement CSystemRecset::LivePartsTable(int sysId)
 
 bool CSystemRecset::SelectLiveParts(CSystemList& list, int sysId)
 {
-    return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
-                            "SELECT * FROM System WHERE Sys_ID IN (SELECT Sys_ID FROM Part)")));
+    return Select(list, LivePartsTable(sysId).Sql(
+                            CSystemInfoRs::Columns.SelectFrom("System").Written() +
+                            QStringLiteral(" WHERE Sys_ID IN (SELECT Sys_ID FROM Part)")));
 }
 
 bool CSystemRecset::SelectLivePartsOutline(CSystemList& list, int sysId)
 {
     // NULL leaves a field empty: no text or date is sent or read.
-    return Select(list, LivePartsTable(sysId).Sql(QStringLiteral(
-                            "SELECT Sys_ID, NULL, Sys_Name, NULL, NULL, NULL, NULL, NULL, NULL, "
-                            "NULL, NULL, NULL, Parent_ID, Type, Version FROM System WHERE Sys_ID "
-                            "IN (SELECT Sys_ID FROM Part)")));
+    return Select(list,
+                  LivePartsTable(sysId).Sql(
+                      QStringLiteral("SELECT ") +
+                      CSystemInfoRs::Columns.Joined(
+                          {}, {"Sys_ID", "Sys_Name", "Parent_ID", "Type", "Version"}) +
+                      QStringLiteral(" FROM System WHERE Sys_ID IN (SELECT Sys_ID FROM Part)")));
 }
 
 bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QString& name)
 {
-    return Select(list, CSqlStatement("SELECT *FROM System WHERE Sys_Name = ")
+    return Select(list, SelectSystems("WHERE Sys_Name = ")
                             .Text(name)
                             .Sql(" AND Type = ")
                             .Int(type)
@@ -236,13 +245,11 @@ bool CSystemRecset::SelectDeletedByName(CSystemList& list, int type, const QStri
 
 bool CSystemRecset::SelectTopSystems(CSystemList& list, bool deleted)
 {
-    return Select(list, CSqlStatement("SELECT * FROM System WHERE Type = 0 AND DeleteFlag ")
+    return Select(list, SelectSystems("WHERE Type = 0 AND DeleteFlag ")
                             .Sql(deleted ? QStringLiteral("<> 0") : QStringLiteral("= 0")));
 }
 
 bool CSystemRecset::SelectDeleted(CSystemList& list, int sysId)
 {
-    return Select(
-        list,
-        CSqlStatement("SELECT *FROM System WHERE Sys_ID = ").Int(sysId).Sql(" AND DeleteFlag = 1"));
+    return Select(list, SelectSystems("WHERE Sys_ID = ").Int(sysId).Sql(" AND DeleteFlag = 1"));
 }

@@ -1,6 +1,7 @@
 #include "model_store/UncertaintyRecset.h"
 
 #include "common/Prompter.h"
+#include "model_store/ColumnList.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/RecordBinding.h"
 #include "model_store/SqlText.h"
@@ -23,15 +24,19 @@ struct StoredRow
     double parameters[3] = {0.0, 0.0, 0.0};
 };
 
+constexpr CColumnList<7> Columns{{"Unc_ID", "Item_ID", "Unc_Field", "Unc_Distribution",
+                                  "Unc_Param1", "Unc_Param2", "Unc_Param3"}};
+
 template <class Row> StoredRow ReadRow(const Row& q)
 {
     StoredRow row;
-    CRecordBinding::Take(q, 1, row.id);
-    CRecordBinding::Take(q, 2, row.itemId);
-    CRecordBinding::Take(q, 3, row.field);
-    CRecordBinding::Take(q, 4, row.distribution);
-    for (int i = 0; i < 3; ++i)
-        CRecordBinding::Take(q, 5 + i, row.parameters[i]);
+    CRecordBinding::Take(q, Columns["Unc_ID"], row.id);
+    CRecordBinding::Take(q, Columns["Item_ID"], row.itemId);
+    CRecordBinding::Take(q, Columns["Unc_Field"], row.field);
+    CRecordBinding::Take(q, Columns["Unc_Distribution"], row.distribution);
+    CRecordBinding::Take(q, Columns["Unc_Param1"], row.parameters[0]);
+    CRecordBinding::Take(q, Columns["Unc_Param2"], row.parameters[1]);
+    CRecordBinding::Take(q, Columns["Unc_Param3"], row.parameters[2]);
     return row;
 }
 
@@ -205,9 +210,10 @@ bool CUncertaintyRecset::Select(CUncertaintyList& list, const Where& where,
 {
     QList<StoredRow> rows;
     CSqlStatement statement = head;
-    statement.Sql(QStringLiteral("SELECT * FROM Uncertainty WHERE "));
+    statement.Sql(Columns.SelectFrom("Uncertainty").Written() + QStringLiteral(" WHERE "));
     where(statement);
-    if (!m_Connection.Select(statement, 7, rows, [](const auto& row) { return ReadRow(row); }))
+    if (!m_Connection.Select(statement, Columns.Count, rows,
+                             [](const auto& row) { return ReadRow(row); }))
         return false;
     // Another program may have written the file: a name this program does not know is a fault,
     // never a distribution quietly dropped.

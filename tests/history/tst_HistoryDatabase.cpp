@@ -35,6 +35,15 @@ CAccidentHistoryDetailsInfo Details()
 }
 } // namespace
 
+// "SELECT <the columns its binding reads> FROM <table> ", as the statements name them.
+const QString SelectEventHistory = QStringLiteral(
+    "SELECT Event_ID, Event_Name, Event_Description, Event_Probability FROM Event_History ");
+const QString SelectAccidentMaster =
+    QStringLiteral("SELECT Accident_ID, Accident_Name, Description FROM Accident_Master ");
+const QString SelectAccidentHistory = QStringLiteral(
+    "SELECT ID, Accident_ID, Fatality_1, Fatality_2, Fatality_3, Other_Fatality, Person_Exposed, "
+    "Weight_1, Weight_2, Weight_3, OtherFatalityWeight, Name FROM Accident_History ");
+
 class TestHistoryDatabase : public QObject
 {
     Q_OBJECT
@@ -56,9 +65,9 @@ void TestHistoryDatabase::statementTexts_data()
     QTest::newRow("AddEventHistory")
         << "INSERT INTO Event_History(Event_Name,Event_Description,Event_Probability)VALUES( "
            "'Signal passed','Red', 0.001000)";
-    QTest::newRow("GetEventHistories") << "SELECT * FROM Event_History";
+    QTest::newRow("GetEventHistories") << SelectEventHistory.trimmed();
     QTest::newRow("GetEventHistoryByName")
-        << "SELECT * FROM Event_History where Event_Name='Signal passed'";
+        << SelectEventHistory + "where Event_Name='Signal passed'";
     QTest::newRow("UpdateEventHistory")
         << "UPDATE Event_History SET Event_Name = 'Signal passed',Event_Description = "
            "'',Event_Probability=0.001000  WHERE Event_Name ='Signal passed'";
@@ -66,9 +75,9 @@ void TestHistoryDatabase::statementTexts_data()
         << "DELETE FROM Event_History WHERE Event_Name='Signal passed'";
     QTest::newRow("AddAccidentMaster")
         << "INSERT INTO Accident_Master(Accident_Name,Description) VALUES( 'Derailment','Text')";
-    QTest::newRow("GetAccidentMasters") << "SELECT * FROM Accident_Master";
+    QTest::newRow("GetAccidentMasters") << SelectAccidentMaster.trimmed();
     QTest::newRow("GetAccidentMasterByName")
-        << "SELECT * FROM Accident_Master where Accident_Name='Derailment'";
+        << SelectAccidentMaster + "where Accident_Name='Derailment'";
     QTest::newRow("UpdateAccidentMaster")
         << "UPDATE Accident_Master SET Accident_Name = 'Derailment',Description = 'Text'  WHERE "
            "Accident_Name ='Old'";
@@ -78,8 +87,8 @@ void TestHistoryDatabase::statementTexts_data()
         << "INSERT INTO Accident_History (Accident_ID,Fatality_1,Fatality_2,Fatality_3,"
            "Other_Fatality,Person_Exposed,Weight_1,Weight_2,Weight_3,OtherFatalityWeight,Name) "
            "VALUES( 4, 10, 20, 30, 40,50,0.500000,0.250000,1.000000,2.000000,'Derailment')";
-    QTest::newRow("GetAccidentHistories") << "SELECT * FROM Accident_History where Accident_ID = 4";
-    QTest::newRow("GetAccidentHistory") << "SELECT * FROM Accident_History where ID = 9";
+    QTest::newRow("GetAccidentHistories") << SelectAccidentHistory + "where Accident_ID = 4";
+    QTest::newRow("GetAccidentHistory") << SelectAccidentHistory + "where ID = 9";
     QTest::newRow("UpdateAccidentHistory")
         << "UPDATE Accident_History SET Fatality_1 = 10,Fatality_2 = 20,Fatality_3 = "
            "30,Other_Fatality = 40,Person_Exposed = 50,Weight_1 = 0.500000,Weight_2 = "

@@ -19,6 +19,20 @@
 
 using namespace ModelStoreFixture;
 
+// "SELECT <the columns its binding reads> FROM <table> ", as the statements name them.
+const QString SelectSystem =
+    QStringLiteral("SELECT Sys_ID, Sys_Title, Sys_Name, Sys_Analyst, Sys_Approvedby, Sys_TIR, "
+                   "Sys_Units, Sys_FatalityUnits, Sys_FunctionDesc, Sys_Notes, Sys_RefDoc, "
+                   "Sys_Date, Parent_ID, Type, Version FROM System ");
+const QString SelectHazard =
+    QStringLiteral("SELECT Haz_ID, System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
+                   "Haz_Duration, Haz_Mitigation, Haz_Notes, Haz_Validation, Haz_Rate, "
+                   "Tolerable_HR, IsProbFromDatabase FROM Hazard ");
+const QString SelectEvent = QStringLiteral(
+    "SELECT Event_ID, Sys_ID, Haz_ID, Event_Title, Event_Name, Event_YesProbability, "
+    "Event_ParentID, Event_Analyst, Event_Approvedby, Event_FunctionDesc, Event_Type, "
+    "Accident_Number, Fatility, Exposed, Event_ParentAction, DeleteFlag FROM Event ");
+
 // The statements the model store sends and what comes back of the values in them: number and
 // date texts, quotes, long texts, the statement log, and numbers stored bit for bit.
 class TestStatementTexts : public QObject
@@ -93,26 +107,26 @@ void TestStatementTexts::statementTexts_data()
     QTest::newRow("MarkSystemDeleted") << "UPDATE System SET DeleteFlag = 1 WHERE Sys_ID = 12";
     QTest::newRow("RecoverSystem") << "UPDATE System SET DeleteFlag = 0 WHERE Sys_ID = 12";
     QTest::newRow("DeleteSystem") << "DELETE FROM System WHERE Sys_ID= 12";
-    QTest::newRow("GetSystem") << "SELECT * FROM System where Sys_ID=12";
+    QTest::newRow("GetSystem") << SelectSystem + "where Sys_ID=12";
     QTest::newRow("GetSystemByName")
-        << "SELECT * FROM System where Sys_Name='A' and Parent_ID = 0 and DeleteFlag = 0";
+        << SelectSystem + "where Sys_Name='A' and Parent_ID = 0 and DeleteFlag = 0";
     QTest::newRow("GetSystemVersion")
-        << "SELECT * FROM System where Sys_Name='A' and Parent_ID = 0 and Version = 2";
+        << SelectSystem + "where Sys_Name='A' and Parent_ID = 0 and Version = 2";
     QTest::newRow("GetLatestSystemVersion")
-        << "SELECT * FROM System where Sys_Name='A' And type=0 and Version =(select "
-           "Max(Version) from System where Sys_Name='A' And type=0)";
+        << SelectSystem + "where Sys_Name='A' And type=0 and Version =(select "
+                          "Max(Version) from System where Sys_Name='A' And type=0)";
     QTest::newRow("GetFirstSystemOfEachName")
-        << "SELECT *FROM System WHERE Sys_ID in(SELECT MIN(Sys_ID)FROM System WHERE Type=0 "
-           "GROUP BY Sys_Name)";
+        << SelectSystem + "WHERE Sys_ID in(SELECT MIN(Sys_ID)FROM System WHERE Type=0 "
+                          "GROUP BY Sys_Name)";
     QTest::newRow("GetChildSystems")
-        << "SELECT * FROM System WHERE Type = 1 and Parent_ID=12 and DeleteFlag = 0 or  Type "
-           "= 2 and Parent_ID=12 and DeleteFlag = 0";
-    QTest::newRow("GetAllChildSystems")
-        << "SELECT * FROM System WHERE Type = 1 and Parent_ID=12  or  Type = 2 and "
-           "Parent_ID=12 ";
+        << SelectSystem + "WHERE Type = 1 and Parent_ID=12 and DeleteFlag = 0 or  Type "
+                          "= 2 and Parent_ID=12 and DeleteFlag = 0";
+    QTest::newRow("GetAllChildSystems") << SelectSystem +
+                                               "WHERE Type = 1 and Parent_ID=12  or  Type = 2 and "
+                                               "Parent_ID=12 ";
     QTest::newRow("GetDeletedSystemsByName")
-        << "SELECT *FROM System WHERE Sys_Name = 'A' AND Type = 0 AND DeleteFlag = 1";
-    QTest::newRow("GetDeletedSystem") << "SELECT *FROM System WHERE Sys_ID = 12 AND DeleteFlag = 1";
+        << SelectSystem + "WHERE Sys_Name = 'A' AND Type = 0 AND DeleteFlag = 1";
+    QTest::newRow("GetDeletedSystem") << SelectSystem + "WHERE Sys_ID = 12 AND DeleteFlag = 1";
 
     QTest::newRow("AddHazard")
         << "INSERT INTO Hazard (System_ID, Haz_Title, Haz_Name, Haz_Analyst, Haz_Approvedby, "
@@ -135,12 +149,11 @@ void TestStatementTexts::statementTexts_data()
            "(SELECT 1 FROM Hazard h WHERE h.Haz_ID = Hazard_Measure.Haz_ID)\nDELETE FROM "
            "Hazard_Log WHERE NOT EXISTS (SELECT 1 FROM Hazard h WHERE h.Haz_ID = "
            "Hazard_Log.Haz_ID)";
-    QTest::newRow("GetHazard") << "SELECT * FROM Hazard where Haz_ID=7 ";
+    QTest::newRow("GetHazard") << SelectHazard + "where Haz_ID=7 ";
     QTest::newRow("GetHazardByName")
-        << "SELECT * FROM Hazard where Haz_Name='Overspeed' and System_ID=3 ";
-    QTest::newRow("GetHazards") << "SELECT * FROM Hazard where System_ID=3 and DeleteFlag = 0 ";
-    QTest::newRow("GetDeletedHazards")
-        << "SELECT * FROM Hazard where System_ID=3 and DeleteFlag = 1";
+        << SelectHazard + "where Haz_Name='Overspeed' and System_ID=3 ";
+    QTest::newRow("GetHazards") << SelectHazard + "where System_ID=3 and DeleteFlag = 0 ";
+    QTest::newRow("GetDeletedHazards") << SelectHazard + "where System_ID=3 and DeleteFlag = 1";
 
     QTest::newRow("AddEvent")
         << "INSERT INTO Event ( Sys_ID,Haz_ID,Event_Title, Event_Name, Event_YesProbability,"
@@ -158,20 +171,20 @@ void TestStatementTexts::statementTexts_data()
     QTest::newRow("RecoverEvent") << "UPDATE Event SET DeleteFlag = 0 WHERE Event_ID = 57";
     QTest::newRow("DeleteEvent") << "DELETE FROM Event WHERE Event_ID= 57";
     QTest::newRow("DeleteEventsOfHazard") << "DELETE FROM Event WHERE Haz_ID= 7";
-    QTest::newRow("GetEvent") << "SELECT * FROM Event where Event_ID=57 ";
-    QTest::newRow("GetActiveEvent") << "SELECT * FROM Event where Event_ID=57 and DeleteFlag = 0";
-    QTest::newRow("GetEventOfHazard") << "SELECT * FROM Event where Haz_ID=7 and Event_ID=57 ";
-    QTest::newRow("GetEventByName")
-        << "SELECT * FROM Event where Haz_ID=7 and Event_Name='Collision' ";
+    QTest::newRow("GetEvent") << SelectEvent + "where Event_ID=57 ";
+    QTest::newRow("GetActiveEvent") << SelectEvent + "where Event_ID=57 and DeleteFlag = 0";
+    QTest::newRow("GetEventOfHazard") << SelectEvent + "where Haz_ID=7 and Event_ID=57 ";
+    QTest::newRow("GetEventByName") << SelectEvent + "where Haz_ID=7 and Event_Name='Collision' ";
     QTest::newRow("GetChildEventByName")
-        << "SELECT * FROM Event where Haz_ID=7 and Event_Name='Collision' and Event_ParentID = 5";
-    QTest::newRow("GetChildEvents") << "SELECT * FROM Event where Haz_ID=7 and Event_ParentID=5 "
-                                       "and Event_ParentAction = 1 and DeleteFlag = 0";
+        << SelectEvent + "where Haz_ID=7 and Event_Name='Collision' and Event_ParentID = 5";
+    QTest::newRow("GetChildEvents") << SelectEvent +
+                                           "where Haz_ID=7 and Event_ParentID=5 "
+                                           "and Event_ParentAction = 1 and DeleteFlag = 0";
     QTest::newRow("GetAllChildEvents")
-        << "SELECT * FROM Event where Haz_ID=7 and Event_ParentID=5 and Event_ParentAction = 1 ";
-    QTest::newRow("GetAccidents") << "SELECT * FROM Event where Haz_ID=7 and Event_Type=1 ";
-    QTest::newRow("GetDeletedEvents") << "SELECT * FROM Event where Sys_ID=3 and DeleteFlag = 1";
-    QTest::newRow("GetEventTreeOfHazard") << "SELECT * FROM Event WHERE Haz_ID = 7";
+        << SelectEvent + "where Haz_ID=7 and Event_ParentID=5 and Event_ParentAction = 1 ";
+    QTest::newRow("GetAccidents") << SelectEvent + "where Haz_ID=7 and Event_Type=1 ";
+    QTest::newRow("GetDeletedEvents") << SelectEvent + "where Sys_ID=3 and DeleteFlag = 1";
+    QTest::newRow("GetEventTreeOfHazard") << SelectEvent + "WHERE Haz_ID = 7";
 }
 
 void TestStatementTexts::statementTexts()
@@ -459,7 +472,7 @@ void TestStatementTexts::statementLogFile()
     const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 2);
     QVERIFY(lines[lines.size() - 2].contains("'line 1\\nline 2'"));
-    QCOMPARE(lines.last(), QStringLiteral("SELECT * FROM System where Sys_ID=1"));
+    QCOMPARE(lines.last(), SelectSystem + "where Sys_ID=1");
 }
 
 void TestStatementTexts::numbersStoredBitForBit_data()
