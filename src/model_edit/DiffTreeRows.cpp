@@ -57,11 +57,12 @@ QList<CDiffTreeRows::Row> CDiffTreeRows::Build(const CVersionDiff& diff)
                 row.sharedDelta = diff.Shared(change);
             }
             if (change.change == CModelChange::Change::Renamed)
-                row.fields.append(
-                    {QStringLiteral("name"), change.oldName, change.path.last(), true});
+                row.fields.append({QStringLiteral("name"), change.oldName, change.path.last(),
+                                   CModelChange::Field::Form::Text});
             else if (change.change == CModelChange::Change::Moved)
                 row.fields.append({QStringLiteral("place"), Place(change.oldPath, change.oldBranch),
-                                   Place(change.path, item.branch), true});
+                                   Place(change.path, item.branch),
+                                   CModelChange::Field::Form::Text});
             row.fields.append(change.fields);
         }
         rows.append(std::move(row));

@@ -22,14 +22,35 @@ QString Quoted(const QString& text)
     return u'"' + line + u'"';
 }
 
+using Form = CModelChange::Field::Form;
+
 QString FieldValue(const CModelChange::Field& field, const QString& value)
 {
-    return field.text ? Quoted(value) : value;
+    switch (field.form)
+    {
+    case Form::Text:
+        return Quoted(value);
+    case Form::Number:
+        break;
+    case Form::Distribution:
+        return value.isEmpty() ? QStringLiteral("none") : value;
+    }
+    return value;
 }
 
 QJsonValue JsonFieldValue(const CModelChange::Field& field, const QString& value)
 {
-    return field.text ? QJsonValue(value) : QJsonValue(value.toDouble());
+    switch (field.form)
+    {
+    case Form::Text:
+        return QJsonValue(value);
+    case Form::Number:
+        break;
+    case Form::Distribution:
+        return value.isEmpty() ? QJsonValue(QJsonValue::Null)
+                               : QJsonValue(QJsonDocument::fromJson(value.toUtf8()).object());
+    }
+    return QJsonValue(value.toDouble());
 }
 
 QJsonValue JsonNumber(const std::optional<double>& value)

@@ -27,13 +27,20 @@ public:
         Accident
     };
     // One changed field under its key of the exchange format; numbers are kept as their
-    // shortest text that reads back to the same value.
+    // shortest text that reads back to the same value, a number's distribution as the JSON
+    // object the exchange format writes for it, on one line (empty where the number has none).
     struct Field
     {
+        enum class Form
+        {
+            Text,
+            Number,
+            Distribution
+        };
         QString key;
         QString oldValue;
         QString newValue;
-        bool text = true; // false: a number
+        Form form = Form::Text;
 
         bool operator==(const Field& other) const = default;
     };

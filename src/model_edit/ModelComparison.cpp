@@ -129,10 +129,17 @@ public:
         const Item& item = m_Items[i];
         QList<Field> fields;
         auto text = [&](const char* key, const QString& value) {
-            fields.append({QLatin1String(key), value, QString(), true});
+            fields.append({QLatin1String(key), value, QString(), Field::Form::Text});
         };
         auto number = [&](const char* key, const QString& value) {
-            fields.append({QLatin1String(key), value, QString(), false});
+            fields.append({QLatin1String(key), value, QString(), Field::Form::Number});
+        };
+        // A number's distribution right after the number, as the exchange format keeps it.
+        auto distribution = [&](const CUncertaintyList& list, CUncertainty::Field field)
+        {
+            fields.append({CUncertainty::FieldName(field) + QStringLiteral("Uncertainty"),
+                           QString::fromUtf8(CJsonModelWriter::UncertaintyText(list, field)),
+                           QString(), Field::Form::Distribution});
         };
         switch (item.kind)
         {
@@ -164,7 +171,9 @@ public:
             text("analyst", h.analyst);
             text("approvedBy", h.approvedBy);
             number("rate", Number(h.rate));
+            distribution(h.uncertainties, CUncertainty::Field::Rate);
             number("duration", Number(h.duration));
+            distribution(h.uncertainties, CUncertainty::Field::Duration);
             text("notes", h.notes);
             text("mitigation", h.mitigation);
             text("validation", h.validation);
@@ -184,13 +193,17 @@ public:
             if (item.kind == ItemKind::Accident)
             {
                 number("probability", Number(node.probability));
+                distribution(node.uncertainties, CUncertainty::Field::Probability);
                 number("interaction", Number(node.interaction));
+                distribution(node.uncertainties, CUncertainty::Field::Interaction);
                 number("cost", Number(node.cost));
+                distribution(node.uncertainties, CUncertainty::Field::Cost);
             }
             else if (!(h.standard && node.parent < 0))
             {
                 // The root of a standard tree holds the sum of its accidents' probabilities.
                 number("yesProbability", Number(node.probability));
+                distribution(node.uncertainties, CUncertainty::Field::YesProbability);
                 text("yesProbabilityFaultTree", node.yesProbabilityFaultTree);
             }
             break;
@@ -274,7 +287,7 @@ QList<Field> ChangedFields(const QList<Field>& from, const QList<Field>& to)
     for (int i = 0; i < from.size() && i < to.size(); ++i)
     {
         if (from[i].key == to[i].key && from[i].oldValue != to[i].oldValue)
-            changed.append({from[i].key, from[i].oldValue, to[i].oldValue, from[i].text});
+            changed.append({from[i].key, from[i].oldValue, to[i].oldValue, from[i].form});
     }
     return changed;
 }

@@ -26,26 +26,31 @@ void WriteRowFields(CJsonOut& out, const CExchangeModel::Row& row)
 
 void WriteNode(CJsonOut& out, const CExchangeTreeIndex& tree, int index);
 
-// A number's distribution, if it has one, as "<key>Uncertainty" right after the number.
-void WriteUncertainty(CJsonOut& out, const CUncertaintyList& list, CUncertainty::Field field)
+const CDistribution* DistributionOf(const CUncertaintyList& list, CUncertainty::Field field)
 {
     for (const CUncertainty& row : list)
     {
-        if (row.Unc_Field != field)
-            continue;
-        const QByteArray key =
-            (CUncertainty::FieldName(field) + QStringLiteral("Uncertainty")).toLatin1();
-        const CDistribution& d = row.Distribution;
-        out.Next(key.constData());
-        out.Open('{');
-        out.String("distribution", CDistribution::KindName(d.GetKind()));
-        const QStringList names = CDistribution::ParameterNames(d.GetKind());
-        for (int i = 0; i < names.size(); ++i)
-            out.Number(names[i].toLatin1().constData(),
-                       CJsonModelWriter::NumberText(d.Parameter(i)));
-        out.Close('}');
-        return;
+        if (row.Unc_Field == field)
+            return &row.Distribution;
     }
+    return nullptr;
+}
+
+// A number's distribution, if it has one, as "<key>Uncertainty" right after the number.
+void WriteUncertainty(CJsonOut& out, const CUncertaintyList& list, CUncertainty::Field field)
+{
+    const CDistribution* d = DistributionOf(list, field);
+    if (!d)
+        return;
+    const QByteArray key =
+        (CUncertainty::FieldName(field) + QStringLiteral("Uncertainty")).toLatin1();
+    out.Next(key.constData());
+    out.Open('{');
+    out.String("distribution", CDistribution::KindName(d->GetKind()));
+    const QStringList names = CDistribution::ParameterNames(d->GetKind());
+    for (int i = 0; i < names.size(); ++i)
+        out.Number(names[i].toLatin1().constData(), CJsonModelWriter::NumberText(d->Parameter(i)));
+    out.Close('}');
 }
 
 // The nodes on one branch of an event: one object (or null) in a hand-built tree, a list of
@@ -267,4 +272,19 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
     out.Close('}');
     out.text += '\n';
     return out.text;
+}
+
+QByteArray CJsonModelWriter::UncertaintyText(const CUncertaintyList& list,
+                                             CUncertainty::Field field)
+{
+    const CDistribution* d = DistributionOf(list, field);
+    if (!d)
+        return {};
+    // Kind and parameter names are the program's own words: nothing in them needs escaping.
+    QByteArray text =
+        "{\"distribution\": \"" + CDistribution::KindName(d->GetKind()).toLatin1() + '"';
+    const QStringList names = CDistribution::ParameterNames(d->GetKind());
+    for (int i = 0; i < names.size(); ++i)
+        text += ", \"" + names[i].toLatin1() + "\": " + NumberText(d->Parameter(i));
+    return text + '}';
 }

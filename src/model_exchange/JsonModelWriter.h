@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model_store/Uncertainty.h"
+
 #include <QByteArray>
 
 class CExchangeModel;
@@ -14,4 +16,7 @@ public:
     // The shortest texts that read back to the same double / single-precision value.
     static QByteArray NumberText(double value);
     static QByteArray NumberText(float value);
+    // The distribution of one number as the file writes it, on one line
+    // ({"distribution": "lognormal", "mean": 1e-07, "errorFactor": 3}); empty when none.
+    static QByteArray UncertaintyText(const CUncertaintyList& list, CUncertainty::Field field);
 };

@@ -21,6 +21,36 @@ class TestDiffCommand : public QObject
         return CQuillonProcess::Run(QStringList{"--data", m_Dir.path()} + args);
     }
 
+    // Imports version 2 with its first hazard's rate distribution set to distribution (none
+    // when empty) as the next version; its number, or 0 when that failed.
+    int ImportWithRateDistribution(const QJsonObject& distribution)
+    {
+        const QString file = m_Dir.filePath("rate.json");
+        if (Quillon({"export", m_Name, "--version", "2", "--output", file}).exitCode != 0)
+            return 0;
+        QFile json(file);
+        if (!json.open(QIODevice::ReadOnly))
+            return 0;
+        QJsonObject model = QJsonDocument::fromJson(json.readAll()).object();
+        json.close();
+        QJsonArray hazards = model.value("hazards").toArray();
+        QJsonObject hazard = hazards.at(0).toObject();
+        if (distribution.isEmpty())
+            hazard.remove("rateUncertainty");
+        else
+            hazard.insert("rateUncertainty", distribution);
+        hazards.replace(0, hazard);
+        model.insert("hazards", hazards);
+        if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        json.write(QJsonDocument(model).toJson());
+        json.close();
+        const Outcome import = Quillon({"import", file});
+        const QRegularExpressionMatch version =
+            QRegularExpression("as version (\\d+)$").match(import.out.trimmed());
+        return import.exitCode == 0 && version.hasMatch() ? version.captured(1).toInt() : 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -69,8 +99,10 @@ private slots:
         QCOMPARE(lines.at(0), "--- " + m_Name + " (Version = 1)");
         QCOMPARE(lines.at(1), "+++ " + m_Name + " (Version = 2)");
         QCOMPARE(lines.at(2), "changed hazard " + m_Name +
-                                  " / Unintended release of train brakes: rate 2e-07 -> 1.6e-07 "
-                                  "[ΔTCR -8.662e-03]");
+                                  " / Unintended release of train brakes: rate 2e-07 -> 1.6e-07, "
+                                  R"(rateUncertainty {"distribution": "lognormal", "mean": 2e-07, )"
+                                  R"("errorFactor": 3} -> {"distribution": "lognormal", "mean": )"
+                                  R"(1.6e-07, "errorFactor": 3} [ΔTCR -8.662e-03])");
         QCOMPARE(lines.filter(QRegularExpression("^changed hazard ")).size(), 5);
         QCOMPARE(lines.filter(QRegularExpression("^TCR ")).size(), 5);
         QCOMPARE(lines.last(), "total TCR: 7.468e-02 -> 6.015e-02 (-1.453e-02, -19.5%)");
@@ -128,6 +160,60 @@ private slots:
         QVERIFY(root.value("changes").toArray().isEmpty());
         QCOMPARE(root.value("risk").toObject().value("total").toObject().value("delta").toDouble(),
                  0.0);
+    }
+
+    // A distribution added, changed or removed is a change of its hazard, in the text and in
+    // the JSON, old and new as the exchange file writes them.
+    void distributions_data()
+    {
+        const QJsonObject lognormal3{
+            {"distribution", "lognormal"}, {"mean", 2e-7}, {"errorFactor", 3}};
+        const QJsonObject lognormal10{
+            {"distribution", "lognormal"}, {"mean", 2e-7}, {"errorFactor", 10}};
+        const QString text3 = R"({"distribution": "lognormal", "mean": 2e-07, "errorFactor": 3})";
+        const QString text10 = R"({"distribution": "lognormal", "mean": 2e-07, "errorFactor": 10})";
+
+        QTest::addColumn<QJsonObject>("before");
+        QTest::addColumn<QJsonObject>("after");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("oldJson");
+        QTest::addColumn<QJsonValue>("newJson");
+        QTest::newRow("added") << QJsonObject() << lognormal3 << "rateUncertainty none -> " + text3
+                               << QJsonValue(QJsonValue::Null) << QJsonValue(lognormal3);
+        QTest::newRow("changed") << lognormal3 << lognormal10
+                                 << "rateUncertainty " + text3 + " -> " + text10
+                                 << QJsonValue(lognormal3) << QJsonValue(lognormal10);
+        QTest::newRow("removed") << lognormal10 << QJsonObject()
+                                 << "rateUncertainty " + text10 + " -> none"
+                                 << QJsonValue(lognormal10) << QJsonValue(QJsonValue::Null);
+    }
+
+    void distributions()
+    {
+        QFETCH(QJsonObject, before);
+        QFETCH(QJsonObject, after);
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, oldJson);
+        QFETCH(QJsonValue, newJson);
+        const int from = ImportWithRateDistribution(before);
+        const int to = ImportWithRateDistribution(after);
+        QVERIFY(from > 0 && to > from);
+        const QStringList versions{"--from", QString::number(from), "--to", QString::number(to)};
+        const QString hazard = m_Name + " / Unintended release of train brakes";
+
+        const Outcome text = Quillon(QStringList{"diff", m_Name} + versions);
+        QCOMPARE(text.exitCode, 1);
+        const QStringList lines = QString::fromUtf8(text.rawOut).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.at(2), "changed hazard " + hazard + ": " + field + " [ΔTCR 0.000e+00]");
+        QCOMPARE(lines.filter(QRegularExpression("^changed ")).size(), 1);
+
+        const Outcome json = Quillon(QStringList{"diff", m_Name, "--format", "json"} + versions);
+        QCOMPARE(json.exitCode, 1);
+        const QJsonArray changes =
+            QJsonDocument::fromJson(json.rawOut).object().value("changes").toArray();
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.at(0).toObject().value("fields").toObject(),
+                 (QJsonObject{{"rateUncertainty", QJsonArray{oldJson, newJson}}}));
     }
 
     // A system imported from an export of version 2 under another name holds the same items

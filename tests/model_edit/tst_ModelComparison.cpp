@@ -95,6 +95,35 @@ QStringList Describe(const CModelComparison& comparison)
 }
 
 using Edit = std::function<void(CExchangeModel&)>;
+
+// Gives hazard h's number field (node < 0) or node's number field a distribution.
+Edit Uncertain(int h, int node, CUncertainty::Field field, CDistribution distribution)
+{
+    return [=](CExchangeModel& m)
+    {
+        CUncertaintyList& list =
+            node < 0 ? m.hazards[h].uncertainties : m.hazards[h].nodes[node].uncertainties;
+        CUncertainty row;
+        row.Unc_Field = field;
+        row.Distribution = distribution;
+        list.append(row);
+    };
+}
+
+// "change kind path: key old -> new; ..." of each change.
+QStringList DescribeFields(const CModelComparison& comparison)
+{
+    QStringList lines;
+    for (const CModelChange& c : comparison.Changes())
+    {
+        QStringList fields;
+        for (const CModelChange::Field& f : c.fields)
+            fields << f.key + ' ' + f.oldValue + " -> " + f.newValue;
+        lines << CModelChange::ChangeName(c.change) + ' ' + CModelChange::KindName(c.kind) + ' ' +
+                     c.path.join('/') + ": " + fields.join("; ");
+    }
+    return lines;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -206,6 +235,71 @@ private slots:
         edit(to);
         const CModelComparison comparison(from, to);
         QCOMPARE(Describe(comparison), expected);
+    }
+
+    void distributions_data()
+    {
+        using Kind = CDistribution::Kind;
+        using F = CUncertainty::Field;
+        QTest::addColumn<Edit>("before");
+        QTest::addColumn<Edit>("after");
+        QTest::addColumn<QStringList>("expected");
+
+        const Edit none = [](CExchangeModel&) {};
+        const Edit rate = Uncertain(0, -1, F::Rate, CDistribution(Kind::Lognormal, 1e-6, 3));
+        const QString rateText =
+            R"({"distribution": "lognormal", "mean": 1e-06, "errorFactor": 3})";
+
+        QTest::newRow("added to a rate")
+            << none << rate << QStringList{"changed hazard S/H: rateUncertainty  -> " + rateText};
+        QTest::newRow("removed from a rate")
+            << rate << none
+            << QStringList{"changed hazard S/H: rateUncertainty " + rateText + " -> "};
+        QTest::newRow("same on both sides") << rate << rate << QStringList();
+        QTest::newRow("parameter changed")
+            << rate << Uncertain(0, -1, F::Rate, CDistribution(Kind::Lognormal, 1e-6, 10))
+            << QStringList{
+                   "changed hazard S/H: rateUncertainty " + rateText +
+                   R"( -> {"distribution": "lognormal", "mean": 1e-06, "errorFactor": 10})"};
+        QTest::newRow("kind changed on a yes probability")
+            << Uncertain(0, 0, F::YesProbability, CDistribution(Kind::Beta, 2, 2))
+            << Uncertain(0, 0, F::YesProbability, CDistribution(Kind::Uniform, 0.4, 0.6))
+            << QStringList{R"(changed event S/H/E1: yesProbabilityUncertainty {"distribution": )"
+                           R"("beta", "alpha": 2, "beta": 2} -> {"distribution": "uniform", )"
+                           R"("low": 0.4, "high": 0.6})"};
+        QTest::newRow("moved from rate to duration")
+            << rate << Uncertain(0, -1, F::Duration, CDistribution(Kind::Lognormal, 1e-6, 3))
+            << QStringList{"changed hazard S/H: rateUncertainty " + rateText +
+                           " -> ; durationUncertainty  -> " + rateText};
+        QTest::newRow("added to an accident's cost and interaction")
+            << none
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       Uncertain(0, 1, F::Cost, CDistribution(Kind::Triangular, 5, 10, 20))(m);
+                       Uncertain(0, 1, F::Interaction, CDistribution(Kind::Normal, 1, 0.5))(m);
+                   })
+            << QStringList{
+                   R"(changed accident S/H/E1/X: interactionUncertainty  -> )"
+                   R"({"distribution": "normal", "mean": 1, "sd": 0.5}; costUncertainty  )"
+                   R"(-> {"distribution": "triangular", "low": 5, "mode": 10, "high": 20})"};
+        QTest::newRow("added to a standard tree's accident probability")
+            << none << Uncertain(2, 1, F::Probability, CDistribution(Kind::Beta, 1, 9))
+            << QStringList{R"(changed accident S/B/Std/Root/LSC: probabilityUncertainty  -> )"
+                           R"({"distribution": "beta", "alpha": 1, "beta": 9})"};
+    }
+
+    // A distribution added, changed or removed is a change of its number's item.
+    void distributions()
+    {
+        QFETCH(Edit, before);
+        QFETCH(Edit, after);
+        QFETCH(QStringList, expected);
+        CExchangeModel from = Base();
+        before(from);
+        CExchangeModel to = Base();
+        after(to);
+        QCOMPARE(DescribeFields(CModelComparison(from, to)), expected);
     }
 
     // Each hazard finds its counterpart whatever its place; a removed hazard has none.
