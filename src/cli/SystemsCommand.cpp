@@ -6,11 +6,10 @@
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 
-#include <algorithm>
-
 namespace
 {
-// Every live system version (Type 0): Sys_ID, Sys_Name and Version, in Sys_ID order.
+// Every live system version (Type 0): Sys_ID, Sys_Name and Version; the systems in the order
+// they were made, the versions of each by number.
 int Systems(const QStringList& args)
 {
     if (!args.isEmpty())
@@ -40,8 +39,6 @@ int Systems(const QStringList& args)
     }
     if (watch.Failed())
         return failed();
-    std::stable_sort(versions.begin(), versions.end(),
-                     [](const CSystem& a, const CSystem& b) { return a.Sys_ID < b.Sys_ID; });
     for (const CSystem& s : versions)
     {
         if (s.Type != SystemType::System)

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
 #include <type_traits>
 
@@ -388,9 +389,23 @@ bool CModelDatabase::GetSystem(CSystemList& list, int sysId)
     return CSystemRecset(*m_Connection).SelectById(list, sysId);
 }
 
+namespace
+{
+// The rows appended from `from` on, versions of one system, by version number: a version saved
+// as new renumbers rows, so identifier order is not version order.
+void SortByVersion(CSystemList& list, qsizetype from)
+{
+    std::stable_sort(list.begin() + from, list.end(),
+                     [](const CSystem& a, const CSystem& b) { return a.Version < b.Version; });
+}
+} // namespace
+
 bool CModelDatabase::GetSystemByName(CSystemList& list, const QString& name, int parentId)
 {
-    return CSystemRecset(*m_Connection).SelectByName(list, name, parentId);
+    const qsizetype from = list.size();
+    const bool read = CSystemRecset(*m_Connection).SelectByName(list, name, parentId);
+    SortByVersion(list, from);
+    return read;
 }
 
 bool CModelDatabase::GetSystemVersion(CSystemList& list, const QString& name, int parentId,
@@ -427,7 +442,10 @@ bool CModelDatabase::GetTopSystems(CSystemList& live, CSystemList& deleted)
 
 bool CModelDatabase::GetDeletedSystemsByName(CSystemList& list, int type, const QString& name)
 {
-    return CSystemRecset(*m_Connection).SelectDeletedByName(list, type, name);
+    const qsizetype from = list.size();
+    const bool read = CSystemRecset(*m_Connection).SelectDeletedByName(list, type, name);
+    SortByVersion(list, from);
+    return read;
 }
 
 bool CModelDatabase::GetDeletedSystem(CSystemList& list, int sysId)

@@ -118,12 +118,15 @@ public:
     bool RecoverSystem(int sysId);
     bool DeleteSystem(int sysId);
     bool GetSystem(CSystemList& list, int sysId);
+    // The live versions of a system (parentId 0), by version number: what every list of
+    // versions shows.
     bool GetSystemByName(CSystemList& list, const QString& name, int parentId);
     bool GetSystemVersion(CSystemList& list, const QString& name, int parentId, int version);
     bool GetLatestSystemVersion(CSystemList& list, const QString& name);
     bool GetFirstSystemOfEachName(CSystemList& list, int type);
     bool GetChildSystems(CSystemList& list, int parentId);
     bool GetAllChildSystems(CSystemList& list, int parentId);
+    // The deleted versions of a system, by version number (the Recover window's list).
     bool GetDeletedSystemsByName(CSystemList& list, int type, const QString& name);
     bool GetDeletedSystem(CSystemList& list, int sysId);
     // Every system version, the live ones and those in the Recover window.

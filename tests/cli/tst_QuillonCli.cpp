@@ -278,17 +278,20 @@ void TestQuillonCli::systemsListsLiveVersions()
         };
         const int brake1 = add("Brake", 1);
         add("Door's lock", 1);
-        add("Brake", 2);
+        add("Brake", 3);
         add("Line %1 East", 1);
         add("Sub", 0, 1, brake1);
         const int gone = add("Gone", 1);
+        add("Brake", 2); // a version numbered below one made before it
         QVERIFY(store.MarkSystemDeleted(gone));
         QVERIFY(store.MarkSystemDeleted(brake1));
         QVERIFY(prompter.entries.isEmpty());
     }
     const CRun run = Quillon({"--data", dir.path(), "systems"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("2\tDoor's lock\t1\n3\tBrake\t2\n4\tLine %1 East\t1\n"));
+    // The systems in the order they were made, each one's versions by number.
+    QCOMPARE(run.out,
+             QStringLiteral("7\tBrake\t2\n3\tBrake\t3\n2\tDoor's lock\t1\n4\tLine %1 East\t1\n"));
 }
 
 void TestQuillonCli::missingDatabaseExitsTwo()

@@ -150,14 +150,15 @@ private slots:
         QCOMPARE(f.prompter.Messages(), QStringList{"Changes made in the system Brake (Version "
                                                     "= 1), saved to system Brake (Version = 2)."});
 
-        // Both versions are in the database; the tree offers each, and each runs its own figures.
+        // Both versions are in the database; the tree offers each, by number, and each runs its
+        // own figures.
         CSystemList versions;
         f.db.Model().GetSystemByName(versions, "Brake", 0);
         QCOMPARE(versions.size(), 2);
         QStringList labels;
         for (int i = 0; i < f.Tree().topLevelItemCount(); ++i)
             labels << f.Tree().topLevelItem(i)->text(0);
-        QCOMPARE(labels, (QStringList{"Brake (Version = 2)", "Brake (Version = 1)"}));
+        QCOMPARE(labels, (QStringList{"Brake (Version = 1)", "Brake (Version = 2)"}));
         QCOMPARE(RunTotals(f, "Brake (Version = 2)"), QStringList{"8.040e-03 Dollars/Train Mile"});
         f.Tree().OpenSystem(versions.first().Version == 1 ? versions.first().Sys_ID
                                                           : versions.last().Sys_ID,

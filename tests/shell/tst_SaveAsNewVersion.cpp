@@ -60,15 +60,17 @@ private slots:
         QVERIFY(
             !f.app.m_Session.SavedToNewVersion()); // the form sets it once its change is written
 
-        // The selected version is relabelled in place; the copy follows it with the old number.
+        // The selected version is relabelled in place; the copy keeps the old number and takes
+        // its place before it, versions listed by number.
         QCOMPARE(f.Tree().topLevelItemCount(), 2);
         QCOMPARE(f.Tree().currentItem(), hazard);
-        QCOMPARE(CLeftView::ValueOf(f.Tree().topLevelItem(0)), m.system);
+        QCOMPARE(CLeftView::ValueOf(f.Tree().topLevelItem(1)), m.system);
         QStringList expected = before;
-        expected[0] = "Brake (Version = 3)";
-        expected << before;
+        QStringList relabelled = before;
+        relabelled[0] = "Brake (Version = 3)";
+        expected << relabelled;
         QCOMPARE(TreeLabels(f.Tree()), expected);
-        QTreeWidgetItem* copyRoot = f.Tree().topLevelItem(1);
+        QTreeWidgetItem* copyRoot = f.Tree().topLevelItem(0);
         QVERIFY(copyRoot->isExpanded());
         const int c = CLeftView::ValueOf(copyRoot);
         QVERIFY(c != m.system);
