@@ -3,11 +3,13 @@
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 #include "risk_analysis/LoadedEventTree.h"
-#include "risk_analysis/LoadedVersion.h"
 #include "risk_analysis/StoredNumberCheck.h"
 
 #include <QHash>
 #include <QMap>
+
+#include <algorithm>
+#include <cmath>
 
 #include <optional>
 #include <vector>
@@ -143,6 +145,47 @@ private:
     std::vector<int> m_Stretch;
 };
 
+// The number as the forms name it.
+QString NumberName(CUncertainty::Field field)
+{
+    switch (field)
+    {
+    case CUncertainty::Field::Rate:
+        return QStringLiteral("HR");
+    case CUncertainty::Field::Duration:
+        return QStringLiteral("D");
+    case CUncertainty::Field::YesProbability:
+        return QStringLiteral("the Yes probability");
+    case CUncertainty::Field::Probability:
+        return QStringLiteral("the probability");
+    case CUncertainty::Field::Interaction:
+        return QStringLiteral("N");
+    case CUncertainty::Field::Cost:
+        break;
+    }
+    return QStringLiteral("S");
+}
+
+// What is wrong with a distribution of a number, empty when its mean is near enough.
+QString FarFault(const CDistribution& distribution, CUncertainty::Field field, double value)
+{
+    const double mean = distribution.Mean(CUncertainty::IsProbability(field));
+    // A number or a mean that is no finite number is named by the other findings.
+    if (!std::isfinite(mean) || !std::isfinite(value) || mean == value)
+        return QString();
+    const double low = std::min(std::abs(mean), std::abs(value));
+    const double high = std::max(std::abs(mean), std::abs(value));
+    if (low != 0.0 && high < CModelCheck::FarFactor * low)
+        return QString();
+    QString how = QStringLiteral("the value is 0");
+    if (value != 0.0)
+        how = QStringLiteral("%1 times the value %2")
+                  .arg(QString::number(mean / value, 'g', 3), QString::number(value));
+    return QStringLiteral("the %1 distribution of %2 has mean %3, %4")
+        .arg(CDistribution::KindName(distribution.GetKind()), NumberName(field),
+             QString::number(mean), how);
+}
+
 QString BranchName(int branch)
 {
     return branch == ParentAction::Yes
@@ -157,7 +200,8 @@ bool CModelCheck::Check(int sysId, QStringList* findings)
     // Findings from part of a system would pass for a verdict on all of it.
     const CReadFailureWatch watch(m_Store);
     CLoadedVersion version;
-    if (!version.Load(m_Store, sysId) || watch.Failed())
+    if (!version.Load(m_Store, sysId, CLoadedVersion::Read::OutlineAndDistributions) ||
+        watch.Failed())
     {
         watch.ShowDamaged(QStringLiteral("The model check was stopped and lists nothing"));
         return false;
@@ -184,10 +228,46 @@ bool CModelCheck::Check(int sysId, QStringList* findings)
                     findings->append(label + QStringLiteral(", ") + Item(node.event) +
                                      QStringLiteral(": the Yes probability ") + because);
         }
+        findings->append(CheckDistributions(version, hazard, label));
     }
     if (!version.FaultTreeFault().isEmpty())
         findings->append(QStringLiteral("Fault trees: ") + version.FaultTreeFault());
     return true;
+}
+
+QStringList CModelCheck::CheckDistributions(const CLoadedVersion& version,
+                                            const CLoadedVersion::Hazard& hazard,
+                                            const QString& hazardLabel)
+{
+    using Field = CUncertainty::Field;
+    QStringList findings;
+    const auto check = [&](const QString& item, Field field, int itemId, double value)
+    {
+        const CDistribution* distribution = version.Distribution(field, itemId);
+        const QString fault = distribution ? FarFault(*distribution, field, value) : QString();
+        if (!fault.isEmpty())
+            findings.append(hazardLabel +
+                            (item.isEmpty() ? QString() : QStringLiteral(", ") + item) +
+                            QStringLiteral(": ") + fault);
+    };
+    const CHazard& h = hazard.row;
+    check(QString(), Field::Rate, h.Haz_ID, h.Haz_Rate);
+    check(QString(), Field::Duration, h.Haz_ID, h.Haz_Duration);
+    for (const CEventTreeNode& node : hazard.tree)
+    {
+        if (node.DeleteFlag != 0)
+            continue;
+        const CEventTree& e = node.event;
+        if (e.Event_Type != EventType::Accident)
+        {
+            check(Item(e), Field::YesProbability, e.Event_ID, e.Event_YesProbability);
+            continue;
+        }
+        check(Item(e), Field::Probability, e.Event_ID, e.Event_YesProbability);
+        check(Item(e), Field::Interaction, e.Event_ID, e.Accident_Number);
+        check(Item(e), Field::Cost, e.Event_ID, double(e.Fatility));
+    }
+    return findings;
 }
 
 QStringList CModelCheck::CheckHazard(const CHazard& hazard, const CEventTreeNodeList& nodes,

@@ -1,3 +1,5 @@
+#include "RecordingPrompter.h"
+#include "TestDatabases.h"
 #include "risk_analysis/ModelCheck.h"
 
 #include <QtTest>
@@ -28,7 +30,15 @@ CEventTreeNodeList SoundTree()
             Node(2, 1, ParentAction::Yes, EventType::Accident),
             Node(3, 1, ParentAction::No, EventType::Accident)};
 }
+struct Uncertain
+{
+    int item = 0; // 0: the hazard, 1: its event, 2: its accident
+    CUncertainty::Field field = CUncertainty::Field::Rate;
+    CDistribution distribution;
+};
 } // namespace
+
+Q_DECLARE_METATYPE(Uncertain)
 
 class TestModelCheck : public QObject
 {
@@ -125,6 +135,63 @@ private slots:
         hazard.Haz_Rate = rate;
         hazard.Haz_Duration = 1.0;
         QCOMPARE(CModelCheck::CheckHazard(hazard, nodes, "H1 = Brake"), findings);
+    }
+
+    // A distribution whose mean lies a factor of two or more from its number, as one left
+    // behind when the number changed, is named; one near its number is not.
+    void distributionFarFromItsNumber_data()
+    {
+        using Kind = CDistribution::Kind;
+        using F = CUncertainty::Field;
+        QTest::addColumn<Uncertain>("uncertain");
+        QTest::addColumn<QString>("finding");
+        const QString h = "H1 = Brake";
+        const QString event = h + ", event \"Driver brakes\" (id 1): ";
+        const QString accident = h + ", accident \"Collision\" (id 2): ";
+        // The hazard: HR 3.2e-07, D 2; the event: Yes 0.5; the accident: N 4, S 10.
+        QTest::newRow("rate's mean its value")
+            << Uncertain{0, F::Rate, CDistribution(Kind::Lognormal, 3.2e-7, 10)} << QString();
+        QTest::newRow("rate doubled, mean left behind")
+            << Uncertain{0, F::Rate, CDistribution(Kind::Lognormal, 1.6e-7, 3)}
+            << h + ": the lognormal distribution of HR has mean 1.6e-07, 0.5 times the value "
+                   "3.2e-07";
+        QTest::newRow("just under the factor")
+            << Uncertain{0, F::Rate, CDistribution(Kind::Lognormal, 1.7e-7, 3)} << QString();
+        QTest::newRow("duration's triangle skewed but near")
+            << Uncertain{0, F::Duration, CDistribution(Kind::Triangular, 1, 2, 7)} << QString();
+        QTest::newRow("duration's range far above")
+            << Uncertain{0, F::Duration, CDistribution(Kind::Uniform, 5, 7)}
+            << h + ": the uniform distribution of D has mean 6, 3 times the value 2";
+        QTest::newRow("yes probability's beta far below")
+            << Uncertain{1, F::YesProbability, CDistribution(Kind::Beta, 1, 9)}
+            << event + "the beta distribution of the Yes probability has mean 0.1, 0.2 times "
+                       "the value 0.5";
+        QTest::newRow("N's normal far")
+            << Uncertain{2, F::Interaction, CDistribution(Kind::Normal, 20, 1)}
+            << accident + "the normal distribution of N has mean 20, 5 times the value 4";
+        QTest::newRow("S's normal near")
+            << Uncertain{2, F::Cost, CDistribution(Kind::Normal, 12, 3)} << QString();
+    }
+
+    void distributionFarFromItsNumber()
+    {
+        QFETCH(Uncertain, uncertain);
+        QFETCH(QString, finding);
+        CRecordingPrompter prompter;
+        CTestDatabases db;
+        QVERIFY(db.IsValid());
+        const int sys = db.AddSystem("Line");
+        const int haz = db.AddHazard(sys, "Brake", 3.2e-7, 2);
+        const int event = db.AddEvent(haz, "Driver brakes", 0, ParentAction::Root);
+        const int accident = db.AddEvent(haz, "Collision", event, ParentAction::No,
+                                         EventType::Accident, 0.0, 4, 10.0f);
+        QCOMPARE(event, 1);
+        QCOMPARE(accident, 2);
+        const int items[] = {haz, event, accident};
+        QVERIFY(db.SetUncertainty(items[uncertain.item], uncertain.field, uncertain.distribution));
+        QStringList findings;
+        QVERIFY(CModelCheck(db.Model()).Check(sys, &findings));
+        QCOMPARE(findings, finding.isEmpty() ? QStringList() : QStringList{finding});
     }
 };
 
