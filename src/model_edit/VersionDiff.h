@@ -67,10 +67,11 @@ public:
     // change; where the hazard changed in several items it is their joint effect (Shared).
     std::optional<double> Credit(const CModelChange& change) const;
     bool Shared(const CModelChange& change) const;
-
-private:
+    // The hazard a change belongs to (a hazard itself, or the hazard of a tree node); null for
+    // the system and its parts.
     const HazardRisk* RiskOf(const CModelChange& change) const;
 
+private:
     QString m_Error;
     Side m_From;
     Side m_To;

@@ -5,10 +5,12 @@
 class CReportDocument;
 class CVersionDiff;
 
-// The risk assessment report's section "Changes since version N": the change list of a version
-// comparison, one paragraph per change, then a table of the hazards whose total collective
-// risk or verdict changed (old, new and difference of TCRj, relative change) closed by the
-// totals, and the verdicts against the ASPL that flipped. Written at the end of the document.
+// The risk assessment report's section "Changes since version N", written at the end of the
+// document: under "Changed items" a table of the changed items (item, change, field, old, new)
+// for the system and its parts, then one for each hazard; under "Total collective risk before
+// and after" a table of the hazards whose total collective risk or verdict changed (old, new
+// and difference of TCRj, relative change, verdict against the ASPL) closed by the totals,
+// then the verdicts that flipped.
 class CChangeReportSection
 {
 public:

@@ -35,6 +35,9 @@ public:
     };
 
     Alignment ParagraphAlignment = Alignment::Left;
+    // Kept on one page with the paragraph that follows (a heading with its text, a chart with
+    // its caption).
+    bool KeepWithNext = false;
     QList<Run> Runs;
     // The formatting of the paragraph mark: text appended to an empty paragraph takes it.
     CDocCharFormat MarkFormat;

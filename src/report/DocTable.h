@@ -55,6 +55,11 @@ public:
     double ColumnWidth(int column) const;
     double Width() const;
 
+    // The first rows that name the columns: repeated at the top of every page the table runs
+    // onto. No row of any table is split across a page.
+    void SetHeaderRows(int rows) { m_HeaderRows = qBound(0, rows, m_Rows); }
+    int HeaderRows() const { return m_HeaderRows; }
+
     void ShadeRow(int row, Shading shading);
     void SetRowBold(int row, bool bold);
 
@@ -82,4 +87,5 @@ private:
     QList<double> m_ColumnWidths;
     BorderStyle m_Inside = BorderStyle::None;
     BorderStyle m_Outside = BorderStyle::None;
+    int m_HeaderRows = 0;
 };

@@ -194,6 +194,8 @@ public:
         m_Xml.writeStartElement(W, QStringLiteral("pPr"));
         if (!style.isEmpty())
             Empty(QStringLiteral("pStyle"), style);
+        if (paragraph.KeepWithNext)
+            m_Xml.writeEmptyElement(W, QStringLiteral("keepNext"));
         if (paragraph.ParagraphAlignment == CDocParagraph::Alignment::Center)
             Empty(QStringLiteral("jc"), QStringLiteral("center"));
         else if (paragraph.ParagraphAlignment == CDocParagraph::Alignment::Right)
@@ -289,14 +291,18 @@ public:
         for (int row = 1; row <= table.Rows(); ++row)
         {
             m_Xml.writeStartElement(W, QStringLiteral("tr"));
+            m_Xml.writeStartElement(W, QStringLiteral("trPr"));
+            // A row is read whole: never half of it at the foot of one page.
+            m_Xml.writeEmptyElement(W, QStringLiteral("cantSplit"));
             if (table.RowHeight(row) > 0)
             {
-                m_Xml.writeStartElement(W, QStringLiteral("trPr"));
                 m_Xml.writeEmptyElement(W, QStringLiteral("trHeight"));
                 Attr(QStringLiteral("val"), Twips(table.RowHeight(row)));
                 Attr(QStringLiteral("hRule"), QStringLiteral("atLeast"));
-                m_Xml.writeEndElement();
             }
+            if (row <= table.HeaderRows())
+                m_Xml.writeEmptyElement(W, QStringLiteral("tblHeader"));
+            m_Xml.writeEndElement(); // trPr
             for (int column = 1; column <= table.Columns(); ++column)
                 Cell(table, row, column);
             m_Xml.writeEndElement(); // tr

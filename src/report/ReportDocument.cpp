@@ -41,6 +41,25 @@ void CReportDocument::SetBold(bool bold)
     m_Format.Bold = bold;
 }
 
+void CReportDocument::SetKeepWithNext(bool keep)
+{
+    m_KeepWithNext = keep;
+    Current().KeepWithNext = keep;
+}
+
+void CReportDocument::TypeHeading(const QString& text, double size)
+{
+    SetAlignment(CDocParagraph::Alignment::Left);
+    SetFont(QStringLiteral("Arial"), size);
+    SetBold(true);
+    SetKeepWithNext(true);
+    TypeText(text);
+    TypeParagraphs(2);
+    SetKeepWithNext(false);
+    SetFont(QStringLiteral("Arial"), 10);
+    SetBold(false);
+}
+
 void CReportDocument::NewParagraphAfterCurrent()
 {
     CDocParagraph& current = Current();
@@ -48,6 +67,7 @@ void CReportDocument::NewParagraphAfterCurrent()
     Block block;
     block.Paragraph = std::make_unique<CDocParagraph>();
     block.Paragraph->ParagraphAlignment = current.ParagraphAlignment;
+    block.Paragraph->KeepWithNext = m_KeepWithNext;
     block.Paragraph->MarkFormat = m_Format;
     m_Blocks.insert(m_Blocks.begin() + m_Current + 1, std::move(block));
     ++m_Current;

@@ -55,6 +55,12 @@ public:
     SetAlignment(CDocParagraph::Alignment alignment); // of the paragraph at the insertion point
     void SetFont(const QString& name, double size);
     void SetBold(bool bold);
+    // While on, the current paragraph and each one typed after it stay on one page with the
+    // next; turning it off leaves the current paragraph free, the last of the group.
+    void SetKeepWithNext(bool keep);
+    // A heading of the report's sections at the left (Arial, bold, in points), a blank line
+    // under it, both kept with what follows; then Arial 10, not bold.
+    void TypeHeading(const QString& text, double size);
     const CDocCharFormat& Font() const { return m_Format; }
     // Types text; "\r" ends the paragraph as a paragraph mark does.
     void TypeText(const QString& text);
@@ -104,6 +110,7 @@ private:
     CDocCharFormat m_Format;
     QList<Picture> m_Pictures;
     CDocParagraph m_Footer;
+    bool m_KeepWithNext = false;
     bool m_PrintLayout = false;
     QDate m_FieldDate;
 };

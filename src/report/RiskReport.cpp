@@ -465,6 +465,7 @@ void CRiskReport::WriteAccidentRates(const CRunResult::Hazard& outcome, int j)
 
     CDocTable& table = AddTable(rows, 3, {200, 120, 120});
     table.ShadeRow(1, CDocTable::Shading::Gray25);
+    table.SetHeaderRows(1);
     table.SetRowBold(1, true);
     table.SetCellAlignment(1, 1, Align::Center);
     WriteTableRow(table, 1, QStringLiteral("Accident Name"), QStringLiteral("Accident Probability"),
@@ -515,6 +516,7 @@ void CRiskReport::WriteCollectiveRisks(const CRunResult::Hazard& outcome, int j,
     table.SetColumnWidth(2, 80);
     table.SetColumnWidth(3, 120);
     table.ShadeRow(1, CDocTable::Shading::Gray25);
+    table.SetHeaderRows(1);
     table.SetCellAlignment(1, 1, Align::Center);
     WriteTableRow(table, 1, QStringLiteral("Accident Name"),
                   QStringLiteral("Adjusted Cost\n(") + costUnits + QStringLiteral(")"),
@@ -581,6 +583,7 @@ void CRiskReport::WriteSummary(const CLoadedVersion& loaded)
 
     CDocTable& totals = AddTable(1 + n, 3, {200, 120, 120});
     totals.ShadeRow(1, CDocTable::Shading::Gray25);
+    totals.SetHeaderRows(1);
     WriteTableRow(totals, 1, QStringLiteral("Hazard Name"),
                   QStringLiteral("Initial Hazard Rate\n( Per") + units + QStringLiteral(")"),
                   QStringLiteral("Total Collective Risk\n(") + costUnits + QStringLiteral("/") +
@@ -605,6 +608,7 @@ void CRiskReport::WriteSummary(const CLoadedVersion& loaded)
 
     CDocTable& verdict = AddTable(2, 3, {120, 160, 100});
     verdict.ShadeRow(1, CDocTable::Shading::Gray25);
+    verdict.SetHeaderRows(1);
     WriteTableRow(verdict, 1,
                   QStringLiteral("ASPL(Base Case Risk)\n(") + costUnits + QStringLiteral("/") +
                       units + QStringLiteral(")"),

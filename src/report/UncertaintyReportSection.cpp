@@ -21,15 +21,19 @@ public:
     void ShowStatus(const QString&) override {}
 };
 
-void WriteHeading(CReportDocument& doc, const QString& text, double size)
+// A chart with its caption below it, on one page.
+void WriteChart(CReportDocument& doc, const QImage& chart, const QString& caption)
 {
-    doc.SetAlignment(Align::Left);
-    doc.SetFont(QStringLiteral("Arial"), size);
-    doc.SetBold(true);
-    doc.TypeText(text);
-    doc.TypeParagraphs(2);
+    doc.SetAlignment(Align::Center);
+    doc.SetKeepWithNext(true);
+    doc.InsertPicture(chart);
+    doc.TypeParagraphs(1);
+    doc.SetKeepWithNext(false);
+    doc.SetFont(QStringLiteral("Arial"), 9);
+    doc.TypeText(caption);
     doc.SetFont(QStringLiteral("Arial"), 10);
-    doc.SetBold(false);
+    doc.TypeParagraphs(2);
+    doc.SetAlignment(Align::Left);
 }
 
 void WriteTable(CReportDocument& doc, const QStringList& headings, const QList<QStringList>& rows)
@@ -43,6 +47,7 @@ void WriteTable(CReportDocument& doc, const QStringList& headings, const QList<Q
     for (int column = 1; column <= int(headings.size()); ++column)
         table.SetColumnWidth(column, widths[column - 1]);
     table.ShadeRow(1, CDocTable::Shading::Gray25);
+    table.SetHeaderRows(1);
     for (int row = 1; row <= int(rows.size()) + 1; ++row)
     {
         const QStringList& texts = row == 1 ? headings : rows[row - 2];
@@ -76,7 +81,7 @@ bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& stor
 
     doc.GoToEnd();
     doc.InsertBreak(1);
-    WriteHeading(doc, Heading, 15);
+    doc.TypeHeading(Heading, 15);
     if (!sampled)
     {
         // A sample beyond the largest number gives no figure worth printing: the section says
@@ -101,11 +106,12 @@ bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& stor
     doc.TypeParagraphs(2);
     WriteTable(doc, CUncertaintyTable::Headings(), CUncertaintyTable::Rows(model, result));
     doc.TypeParagraphs(2);
-    doc.SetAlignment(Align::Center);
-    doc.InsertPicture(CUncertaintyPictures::Histogram(charts));
-    doc.TypeParagraphs(2);
-    doc.InsertPicture(CUncertaintyPictures::Tornado(charts));
-    doc.TypeParagraphs(1);
-    doc.SetAlignment(Align::Left);
+    WriteChart(doc, CUncertaintyPictures::Histogram(charts),
+               QStringLiteral("Figure 1: the grand total collective risk of the %1 samples; the "
+                              "red line is the ASPL, the dashed line the run's total.")
+                   .arg(options.samples));
+    WriteChart(doc, CUncertaintyPictures::Tornado(charts),
+               QStringLiteral("Figure 2: each bar spans the grand total with one input at its 5th "
+                              "and at its 95th percentile, every other input at its value."));
     return true;
 }

@@ -134,13 +134,20 @@ private slots:
         const QStringList paragraphs = CDocxReader::Paragraphs(xml);
         const qsizetype heading = paragraphs.indexOf("Changes since version 1");
         QVERIFY(heading > paragraphs.indexOf("Summary "));
-        QCOMPARE(paragraphs.at(heading + 2), QString("changed hazard Line A / Brake failure: rate "
-                                                     "1e-06 -> 2e-06 [ΔTCR +1.000e+00]"));
-        QCOMPARE(CDocxReader::Tables(xml).last(),
+        QCOMPARE(paragraphs.at(heading + 2),
+                 QString("Line A (Version = 2) compared with Line A (Version = 1): 1 changed "
+                         "item(s)."));
+        const QList<QList<QStringList>> tables = CDocxReader::Tables(xml);
+        QCOMPARE(
+            tables.at(tables.size() - 2),
+            (QList<QStringList>{{"Item", "Change", "Field", "Old", "New"},
+                                {"hazard Brake failure", "changed", "rate", "1e-06", "2e-06"}}));
+        QCOMPARE(tables.last(),
                  (QList<QStringList>{
-                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change"},
-                     {"Line A / Brake failure", "1.000e+00", "2.000e+00", "+1.000e+00", "+100.0%"},
-                     {"Total", "1.000e+00", "2.000e+00", "+1.000e+00", "+100.0%"}}));
+                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change", "Verdict"},
+                     {"Line A / Brake failure", "1.000e+00", "2.000e+00", "+1.000e+00", "+100.0%",
+                      "tolerable -> not acceptable"},
+                     {"Total", "1.000e+00", "2.000e+00", "+1.000e+00", "+100.0%", ""}}));
     }
 
     void failures_data()

@@ -3,8 +3,8 @@
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
 
-#include "report/ChangeReportSection.h"
 #include "model_edit/VersionDiff.h"
+#include "report/ChangeReportSection.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 
@@ -43,22 +43,79 @@ private slots:
         const QStringList paragraphs = CDocxReader::Paragraphs(xml);
         const qsizetype heading = paragraphs.indexOf("Changes since version 1");
         QVERIFY(heading > 0);
-        QCOMPARE(paragraphs.mid(heading + 2, 2),
-                 (QStringList{"changed system Brake: aspl 5 -> 0.5",
-                              "changed event Brake / Overspeed / Signal: yesProbability 0.5 -> "
-                              "0.25 [ΔTCR -4.000e-01]"}));
-        // The flipped verdict follows the table.
+        QCOMPARE(paragraphs.at(heading + 2),
+                 QString("Brake (Version = 2) compared with Brake (Version = 1): 2 changed "
+                         "item(s)."));
+        // A part for the changed items, the system's first and then each hazard's, and one for
+        // the risk.
+        const qsizetype items = paragraphs.indexOf("Changed items");
+        const qsizetype systemPart = paragraphs.indexOf("System Brake");
+        const qsizetype overspeed = paragraphs.indexOf("Hazard Overspeed");
+        const qsizetype risk = paragraphs.indexOf("Total collective risk before and after");
+        QVERIFY(heading < items && items < systemPart && systemPart < overspeed &&
+                overspeed < risk);
+        // The flipped verdict follows the last table.
         QVERIFY(paragraphs.indexOf("Brake / Overspeed: tolerable -> not acceptable") >
-                paragraphs.indexOf("[/table]"));
-        QVERIFY(paragraphs.indexOf("[/table]") > heading);
+                paragraphs.lastIndexOf("[/table]"));
 
-        const auto tables = CDocxReader::Tables(xml);
-        QCOMPARE(tables.size(), 1);
-        QCOMPARE(tables.front(),
+        const QStringList columns{"Item", "Change", "Field", "Old", "New"};
+        QCOMPARE(CDocxReader::Tables(xml),
+                 (QList<QList<QStringList>>{
+                     {columns, {"system Brake", "changed", "aspl", "5", "0.5"}},
+                     {columns, {"event Signal", "changed", "yesProbability", "0.5", "0.25"}},
+                     {{"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change", "Verdict"},
+                      {"Brake / Overspeed", "1.200e+00", "8.000e-01", "-4.000e-01", "-33.3%",
+                       "tolerable -> not acceptable"},
+                      {"Total", "1.300e+00", "9.000e-01", "-4.000e-01", "-30.8%", ""}}}));
+        // Rows never split; the column headings repeat on every page a table runs onto.
+        QCOMPARE(CDocxReader::RowBreaks(xml), (QStringList{"HR", "HR", "HRR"}));
+        const QStringList kept = CDocxReader::KeptWithNext(xml);
+        for (const char* text : {"Changes since version 1", "Changed items", "System Brake",
+                                 "Hazard Overspeed", "Total collective risk before and after"})
+            QVERIFY2(kept.contains(QLatin1String(text)), text);
+    }
+
+    // An item changed in several fields names itself once beside all of them; a distribution
+    // added and an item added and removed show as such; hazards each have their table.
+    void itemsOfSeveralFields()
+    {
+        CVersionPair pair;
+        CModelDatabase& store = pair.db.Model();
+        const CBrakeModel model = CBrakeModel::Build(store);
+        QVERIFY(pair.Copy(model.system));
+        QVERIFY(UpdateHazard(store, model.overspeed,
+                             [](CHazard& h)
+                             {
+                                 h.Haz_Rate = 2e-6;
+                                 h.Haz_Duration = 3;
+                             }));
+        QVERIFY(pair.db.SetUncertainty(model.overspeed, CUncertainty::Field::Rate,
+                                       CDistribution(CDistribution::Kind::Lognormal, 2e-6, 3)));
+        QVERIFY(AddSlip(store, model));
+        QVERIFY(store.MarkHazardDeleted(model.fire));
+
+        CVersionDiff diff;
+        QVERIFY2(pair.Compare(diff), qPrintable(diff.Error()));
+        CReportDocument doc;
+        CChangeReportSection::Write(doc, diff);
+        const QByteArray xml = CDocxWriter::DocumentXml(doc);
+        const QStringList columns{"Item", "Change", "Field", "Old", "New"};
+        const QList<QList<QStringList>> tables = CDocxReader::Tables(xml);
+        QCOMPARE(tables.size(), 4);
+        QCOMPARE(tables[0],
                  (QList<QStringList>{
-                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change"},
-                     {"Brake / Overspeed", "1.200e+00", "8.000e-01", "-4.000e-01", "-33.3%"},
-                     {"Total", "1.300e+00", "9.000e-01", "-4.000e-01", "-30.8%"}}));
+                     columns,
+                     {"hazard Overspeed", "changed", "rate", "1e-06", "2e-06"},
+                     {"", "", "rateUncertainty", "none", "lognormal, mean: 2e-06, errorFactor: 3"},
+                     {"", "", "duration", "2", "3"}}));
+        QCOMPARE(tables[1], (QList<QStringList>{columns,
+                                                {"hazard Slip", "added", "", "", ""},
+                                                {"accident Skid", "added", "", "", ""}}));
+        QCOMPARE(tables[2], (QList<QStringList>{columns,
+                                                {"hazard Fire", "removed", "", "", ""},
+                                                {"accident Burn", "removed", "", "", ""}}));
+        QCOMPARE(xml.count("<w:vMerge w:val=\"restart\"/>"), 2);
+        QCOMPARE(CDocxReader::RowBreaks(xml), (QStringList{"HRRR", "HRR", "HRR", "HRRRR"}));
     }
 
     void equalVersions()

@@ -470,12 +470,37 @@ private slots:
         // After the summary and its verdict, on a page of its own.
         QVERIFY(heading > r.paragraphs.indexOf("Summary "));
         QCOMPARE(r.paragraphs.at(heading + 2),
-                 QString("changed hazard Brake / Overspeed: rate 0.5 -> 1 [ΔTCR +3.000e+00]"));
+                 QString("Brake (Version = 4) compared with Brake (Version = 3): 1 changed "
+                         "item(s)."));
+        const qsizetype items = r.paragraphs.indexOf("Changed items");
+        const qsizetype overspeed = r.paragraphs.indexOf("Hazard Overspeed");
+        const qsizetype risk = r.paragraphs.indexOf("Total collective risk before and after");
+        QVERIFY(heading < items && items < overspeed && overspeed < risk);
+        QCOMPARE(r.tables.size() >= 2, true);
+        QCOMPARE(r.tables.at(r.tables.size() - 2),
+                 (QList<QStringList>{{"Item", "Change", "Field", "Old", "New"},
+                                     {"hazard Overspeed", "changed", "rate", "0.5", "1"}}));
         QCOMPARE(r.tables.last(),
                  (QList<QStringList>{
-                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change"},
-                     {"Brake / Overspeed", "3.000e+00", "6.000e+00", "+3.000e+00", "+100.0%"},
-                     {"Total", "3.500e+00", "6.500e+00", "+3.000e+00", "+85.7%"}}));
+                     {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change", "Verdict"},
+                     {"Brake / Overspeed", "3.000e+00", "6.000e+00", "+3.000e+00", "+100.0%",
+                      "tolerable -> not acceptable"},
+                     {"Total", "3.500e+00", "6.500e+00", "+3.000e+00", "+85.7%", ""}}));
+        // No row of any table of the report splits across a page; the tables that name their
+        // columns repeat them on every page they run onto.
+        const QStringList breaks = CDocxReader::RowBreaks(r.xml);
+        QCOMPARE(breaks.size(), r.tables.size());
+        for (const QString& rows : breaks)
+            QVERIFY2(!rows.isEmpty() && QRegularExpression("^H?R*$").match(rows).hasMatch(),
+                     qPrintable(rows));
+        QCOMPARE(breaks.filter(QRegularExpression("^H")).size(),
+                 r.tables.size() - breaks.filter(QRegularExpression("^R")).size());
+        QVERIFY(breaks.last().startsWith('H') && breaks.at(breaks.size() - 2).startsWith('H'));
+        // Each heading of the section stays on the page of what it heads.
+        const QStringList kept = CDocxReader::KeptWithNext(r.xml);
+        for (const char* text : {"Changes since version 3", "Changed items", "Hazard Overspeed",
+                                 "Total collective risk before and after"})
+            QVERIFY2(kept.contains(QLatin1String(text)), text);
         QCOMPARE(r.paragraphs.mid(0, 4),
                  QStringList({"RISK ASSESSMENT REPORT", "", "", "VERSION: 4"}));
     }

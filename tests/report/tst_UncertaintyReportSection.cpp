@@ -149,6 +149,21 @@ private slots:
                  QSize(CUncertaintyPictures::Width, CUncertaintyPictures::Height));
         QCOMPARE(pictures[2].Pixels,
                  QSize(CUncertaintyPictures::Width, CUncertaintyPictures::Height));
+        // Each chart stays on the page of its caption, the heading with what it heads, and the
+        // table's rows stay whole with the header row repeated.
+        const QStringList kept = CDocxReader::KeptWithNext(r.xml);
+        QCOMPARE(kept.filter("[picture]").size(), 3 - 1); // not the tree's
+        const qsizetype figure = r.paragraphs.indexOf(QRegularExpression("Figure 1: .*"));
+        QVERIFY(figure > 0);
+        QVERIFY(r.paragraphs.indexOf(QRegularExpression("Figure 2: .*")) > figure);
+        QVERIFY(kept.contains(CUncertaintyReportSection::Heading));
+        const QStringList breaks = CDocxReader::RowBreaks(r.xml);
+        QCOMPARE(breaks.size(), r.tables.size());
+        for (qsizetype t = 0; t < r.tables.size(); ++t)
+        {
+            if (r.tables[t] == table)
+                QCOMPARE(breaks[t], "H" + QString(table.size() - 1, 'R'));
+        }
         CDocxReader saved(r.report.SavedPath());
         QVERIFY(saved.IsValid());
         QCOMPARE(saved.Part("word/document.xml"), r.xml);

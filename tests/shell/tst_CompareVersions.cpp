@@ -462,8 +462,7 @@ private slots:
         CDocxReader reader(QDir(CDataPaths::ReportsDir()).filePath(files.front()));
         const QStringList paragraphs = CDocxReader::Paragraphs(reader.Part("word/document.xml"));
         QCOMPARE(paragraphs.contains("Changes since version 1"), section);
-        QCOMPARE(paragraphs.contains("added hazard Brake / Sub / Slip [hazard ΔTCR +2.000e-01]"),
-                 section);
+        QCOMPARE(paragraphs.contains("Hazard Sub / Slip"), section);
     }
 
     // The demonstration model's versions 1 and 2 compared in the window: the changes and every

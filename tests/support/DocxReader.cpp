@@ -137,6 +137,67 @@ QList<QList<QStringList>> CDocxReader::Tables(const QByteArray& xml)
     return tables;
 }
 
+QStringList CDocxReader::RowBreaks(const QByteArray& xml)
+{
+    QStringList tables;
+    QXmlStreamReader reader(xml);
+    bool header = false;
+    bool whole = false;
+    while (!reader.atEnd())
+    {
+        reader.readNext();
+        if (reader.namespaceUri() != W)
+            continue;
+        const QStringView name = reader.name();
+        if (reader.isStartElement())
+        {
+            if (name == u"tbl")
+                tables.append(QString());
+            else if (name == u"tr")
+                header = whole = false;
+            else if (name == u"tblHeader")
+                header = true;
+            else if (name == u"cantSplit")
+                whole = true;
+        }
+        else if (reader.isEndElement() && name == u"tr")
+            tables.last() += QLatin1Char(header ? (whole ? 'H' : 'h') : (whole ? 'R' : '-'));
+    }
+    return tables;
+}
+
+QStringList CDocxReader::KeptWithNext(const QByteArray& xml)
+{
+    QStringList kept;
+    QString paragraph;
+    bool keep = false;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+    {
+        reader.readNext();
+        if (reader.namespaceUri() != W)
+            continue;
+        const QStringView name = reader.name();
+        if (reader.isStartElement())
+        {
+            if (name == u"p")
+            {
+                paragraph.clear();
+                keep = false;
+            }
+            else if (name == u"keepNext")
+                keep = true;
+            else if (name == u"t")
+                paragraph += reader.readElementText();
+            else if (name == u"drawing")
+                paragraph += QStringLiteral("[picture]");
+        }
+        else if (reader.isEndElement() && name == u"p" && keep)
+            kept << paragraph;
+    }
+    return kept;
+}
+
 bool CDocxReader::WellFormed(const QByteArray& xml, QString* error)
 {
     QXmlStreamReader reader(xml);

@@ -24,6 +24,12 @@ public:
     static QStringList Paragraphs(const QByteArray& xml);
     // The tables of a part, each as rows of cell texts (paragraphs of a cell joined by "\r").
     static QList<QList<QStringList>> Tables(const QByteArray& xml);
+    // How each table's rows may break across pages: one letter a row, "H" a header row repeated
+    // on each page, "R" any other row kept whole, "-" a row that may split ("h" a repeated row
+    // that may split).
+    static QStringList RowBreaks(const QByteArray& xml);
+    // The texts of the paragraphs kept with the next one (<w:keepNext/>), empty ones included.
+    static QStringList KeptWithNext(const QByteArray& xml);
     // True when the part is well-formed XML.
     static bool WellFormed(const QByteArray& xml, QString* error = nullptr);
 
