@@ -20,7 +20,8 @@ int Usage()
     return CCliCommand::UsageError(ReportUsage);
 }
 
-// Writes the risk assessment report of a live system version and prints the document's path;
+// Writes the risk assessment report of a live system version, says where on stderr and prints
+// the document's path;
 // with --changes-since V it closes with what changed since live version V of the system.
 // The run's messages and the report's go to stderr as for quillon run. 0 when written, 1 when
 // the document cannot be written, 2 when there is no such live system version or a database
@@ -65,11 +66,14 @@ int Report(const QStringList& args)
     CEventTreeDiagram diagram(state);
     CRiskReport report(state, run, diagram);
     report.SetChangesSince(sinceId);
+    report.SetOpeningStatus(false);
     if (!output.isEmpty())
         report.SetOutputPath(QFileInfo(output).absoluteFilePath());
     if (!report.OnRiskAssessmentReport())
         return report.ReadFailed() ? CCliCommand::StoreFailed : 1;
-    CCliCommand::Print(QFileInfo(report.SavedPath()).absoluteFilePath());
+    const QString saved = QFileInfo(report.SavedPath()).absoluteFilePath();
+    CPrompter::Status(QStringLiteral("The Risk Assessment Report was written to %1").arg(saved));
+    CCliCommand::Print(saved);
     return 0;
 }
 } // namespace

@@ -15,6 +15,12 @@ QString& RootRef()
     return root;
 }
 
+bool& RootChosenRef()
+{
+    static bool chosen = false;
+    return chosen;
+}
+
 QString Under(const QString& relative)
 {
     return QDir(RootRef()).filePath(relative);
@@ -24,6 +30,12 @@ QString Under(const QString& relative)
 void CDataPaths::SetRoot(const QString& root)
 {
     RootRef() = root.isEmpty() ? QStringLiteral(".") : root;
+    RootChosenRef() = !root.isEmpty();
+}
+
+bool CDataPaths::RootChosen()
+{
+    return RootChosenRef();
 }
 
 QString CDataPaths::Root()

@@ -9,6 +9,9 @@ class CDataPaths
 public:
     static void SetRoot(const QString& root);
     static QString Root();
+    // Whether a data folder was named (SetRoot with a folder), rather than the working folder
+    // taken for want of one.
+    static bool RootChosen();
 
     // A PostgreSQL connection URI: both stores are that server database's instead of the data
     // folder's files (pictures and reports stay in the data folder). Empty: the files.

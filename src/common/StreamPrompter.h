@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-// Prints messages as "message: TEXT" and status texts as "status: TEXT", one per line, line
-// breaks written as \n. Questions are answered with a fixed answer (No unless told otherwise),
-// so that scripts never hang on a prompt.
+// Prints messages as "message: TEXT" and status texts as "status: TEXT"; a text of several
+// lines goes on as lines indented under its first. Questions are answered with a fixed answer
+// (No unless told otherwise), so that scripts never hang on a prompt.
 class CStreamPrompter : public CPrompter
 {
 public:

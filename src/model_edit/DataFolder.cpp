@@ -106,19 +106,24 @@ bool Publish(const QString& stagingData, QString* error)
 bool CDataFolder::InitServer(const std::function<bool()>& fill)
 {
     const QString server = CDataPaths::DatabaseServer();
+    // The pictures' folder only in a data folder that was named: a server's user may work
+    // anywhere, and the pictures' folder is made when the first picture is saved.
+    const bool folder = CDataPaths::RootChosen();
     QString error;
     if (!CDatabaseConnection::CreateDatabase(
             server, CModelDatabase::SchemaStatements() + CHistoryDatabase::SchemaStatements(),
             &error) ||
-        !CDataPaths::MakeFolder(CDataPaths::EventTreeDir(), &error))
+        (folder && !CDataPaths::MakeFolder(CDataPaths::EventTreeDir(), &error)))
     {
         CPrompter::Message(error, CPrompter::Icon::Error);
         return false;
     }
     if (fill && !fill())
         return false;
-    CPrompter::Status(QStringLiteral("Created the tables in %1, and %2")
-                          .arg(CModelDatabase::ServerName(server), CDataPaths::EventTreeDir()));
+    const QString created =
+        QStringLiteral("Created the tables in %1").arg(CModelDatabase::ServerName(server));
+    CPrompter::Status(folder ? created + QStringLiteral(", and ") + CDataPaths::EventTreeDir()
+                             : created);
     return true;
 }
 

@@ -122,7 +122,9 @@ bool CRiskReport::OnRiskAssessmentReport()
     }
     if (m_RunDone)
         m_RunDone();
-    CPrompter::Status(QStringLiteral("Opens the Risk Assessment report for the System......."));
+    if (m_OpeningStatus)
+        CPrompter::Status(
+            QStringLiteral("Opens the Risk Assessment report for the System......."));
     m_AnalystText.clear();
     m_ApproverText.clear();
     if (m_ReportStarting)

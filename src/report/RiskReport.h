@@ -39,6 +39,10 @@ public:
     // Closes the document with "Changes since version N": what changed from the version whose
     // System row is sysId to the reported one, and what it did to the risk. 0: no such section.
     void SetChangesSince(int sysId) { m_ChangesSinceId = sysId; }
+    // Whether the window's status text "Opens the Risk Assessment report for the System" is
+    // shown when the document is begun (the default); a program that opens nothing says where
+    // it wrote the document instead.
+    void SetOpeningStatus(bool shown) { m_OpeningStatus = shown; }
 
     // Hooks for the main window: called right after the run (the GUI selects the system
     // version's item), after the report's status text (the GUI puts up the event tree tabs),
@@ -109,6 +113,7 @@ private:
     CSystemRun& m_Run;
     CEventTreeDiagram& m_Diagram;
     std::unique_ptr<CReportDocument> m_Document;
+    bool m_OpeningStatus = true;
     std::function<void(int, const QString&)> m_HazardStarted;
     std::function<void()> m_ReportFinished;
     std::function<void()> m_RunDone;

@@ -111,6 +111,8 @@ private slots:
     void keywordFormConnects();
     void statementTimeoutEndsTheCommand();
     void migrateBothWays();
+    void initOnServerMakesPicturesFolderOnlyInDataFolder_data();
+    void initOnServerMakesPicturesFolderOnlyInDataFolder();
     void migrateAsTheDatabaseOwner_data();
     void migrateAsTheDatabaseOwner();
     void reviewerRefusedByTheServer();
@@ -296,6 +298,34 @@ static QByteArray Totals(const QByteArray& out)
     return text.left(text.indexOf(QStringLiteral("\n[Accident Rates]")))
         .replace(version, QStringLiteral("\\1\tV\t"))
         .toUtf8();
+}
+
+void TestCliBackends::initOnServerMakesPicturesFolderOnlyInDataFolder_data()
+{
+    QTest::addColumn<bool>("dataFolder");
+    QTest::newRow("data folder named") << true;
+    QTest::newRow("working folder") << false;
+}
+
+// The pictures live in a data folder; a server's user who names none gets no EventTree in
+// whatever folder the command ran in.
+void TestCliBackends::initOnServerMakesPicturesFolderOnlyInDataFolder()
+{
+    QFETCH(bool, dataFolder);
+    CServerDatabase server;
+    QVERIFY(server.IsValid());
+    QTemporaryDir work;
+    QTemporaryDir data;
+    CQuillonProcess::COptions options;
+    options.environment = CQuillonProcess::Headless();
+    options.environment.remove(QStringLiteral("QUILLON_DATABASE"));
+    options.workDir = work.path();
+    const QStringList folder = dataFolder ? QStringList{"--data", data.path()} : QStringList();
+    const CProgramRun init =
+        CQuillonProcess::Run(folder + QStringList{"--database", server.Url(), "init"}, options);
+    QCOMPARE(init.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(work.filePath("EventTree")));
+    QCOMPARE(QFileInfo(data.filePath("EventTree")).isDir(), dataFolder);
 }
 
 void TestCliBackends::migrateBothWays()

@@ -300,9 +300,9 @@ void TestQuillonCli::missingDatabaseExitsTwo()
     const CRun run = Quillon({"--data", dir.path(), "systems"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
-    // The store's message, then its reason (a line break written as \n on the stream).
-    QCOMPARE(run.err, QStringLiteral("message: The database could not carry out the operation."
-                                     "\\n%1 does not exist.\n"
+    // The store's message, then its reason on a line of its own.
+    QCOMPARE(run.err, QStringLiteral("message: The database could not carry out the operation.\n"
+                                     "         %1 does not exist.\n"
                                      "message: Unable to initialize the database\n")
                           .arg(dir.filePath("Data/Quillon.mdb")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Data/Quillon.mdb")));
@@ -408,8 +408,11 @@ void TestQuillonCli::connectionCutWhileSettingUp()
     QVERIFY2(!run.err.contains(place + "\n") && !run.err.contains(place + "message:"),
              qPrintable(run.err));
     QVERIFY2(run.err.contains("closed the connection"), qPrintable(run.err));
+    // Every line a message or a status text, or a further line of one, indented under it.
     for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts))
-        QVERIFY2(line.startsWith("message: ") || line.startsWith("status: "), qPrintable(run.err));
+        QVERIFY2(line.startsWith("message: ") || line.startsWith("status: ") ||
+                     line.startsWith("         "),
+                 qPrintable(run.err));
     QVERIFY(!run.err.contains("s3cret"));
 }
 

@@ -63,7 +63,11 @@ private slots:
         // The run's message about the hazard without accidents goes to stderr.
         QVERIFY(outcome.err.contains(
             "No associated accident found in the event tree for the selected hazard -  Empty"));
-        QVERIFY(outcome.err.contains("Opens the Risk Assessment report for the System......."));
+        // Nothing opens: it says where the document is instead.
+        QVERIFY(!outcome.err.contains("Opens the Risk Assessment report"));
+        QVERIFY2(outcome.err.contains("status: The Risk Assessment Report was written to " + path +
+                                      "\n"),
+                 qPrintable(outcome.err));
     }
 
     // The report does not depend on the picture files: with EventTree blocked by a file it is
@@ -167,7 +171,7 @@ private slots:
             << QStringList{"report", "Line A", "--changes-since", "one"} << 2 << "usage: quillon";
         QTest::newRow("unwritable output")
             << QStringList{"report", "Line A", "--output", "/nonexistent/dir/x.docx"} << 1
-            << "message: Unable to save the Risk Assessment Report.\\nCannot write "
+            << "message: Unable to save the Risk Assessment Report.\n         Cannot write "
                "/nonexistent/dir/x.docx: ";
     }
     void failures()

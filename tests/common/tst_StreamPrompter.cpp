@@ -32,14 +32,15 @@ private slots:
         std::FILE* f = fdopen(dup(file.handle()), "w");
         {
             CStreamPrompter p(f);
-            p.ShowMessage("two\nlines", CPrompter::Icon::Warning, "x");
+            p.ShowMessage("two\nlines\r\nand\ta tab, C:\\Data", CPrompter::Icon::Warning, "x");
             p.ShowStatus("Ready...");
             QVERIFY(!p.AskQuestion("Sure?", "x"));
         }
         std::fclose(f);
         file.seek(0);
         QCOMPARE(QString::fromUtf8(file.readAll()),
-                 QString("message: two\\nlines\nstatus: Ready...\nquestion: Sure? -> No\n"));
+                 QString("message: two\n         lines\n         and\ta tab, C:\\Data\n"
+                         "status: Ready...\nquestion: Sure? -> No\n"));
     }
 };
 

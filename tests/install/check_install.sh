@@ -50,7 +50,7 @@ for id in org.quillon.QuillonToolSet org.quillon.Vantrel; do
 done
 
 # Every command of quillon's usage text has its entry in the man page.
-usage=$("$ROOT/bin/quillon" --help 2>&1 | sed 's/\\n/\n/g')
+usage=$("$ROOT/bin/quillon" --help 2>&1 | sed 's/^         //')
 commands=$(printf '%s\n' "$usage" | sed -n '/^commands:/,$p' | sed -n 's/^  \([a-z-]*\).*/\1/p')
 [ -n "$commands" ] || fail "quillon --help lists no commands"
 man=$(gzip -dc "$ROOT/share/man/man1/quillon.1.gz")
