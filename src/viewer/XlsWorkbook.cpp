@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -310,6 +311,7 @@ enum : quint16
     RecSst = 0x00FC,
     RecLabelSst = 0x00FD,
     RecRString = 0x00D6,
+    RecDimensions = 0x0200,
     RecNumber = 0x0203,
     RecLabel = 0x0204,
     RecBoolErr = 0x0205,
@@ -320,6 +322,8 @@ enum : quint16
 };
 
 constexpr int MaxColumn = 0xFF;
+// The most cells a sheet's stated range reserves room for ahead of its cells.
+constexpr qint64 MaxReservedCells = 1 << 14;
 
 // Windows-1252 where it differs from Latin-1; zero where the code page leaves a byte unused.
 constexpr char16_t Cp1252High[32] = {
@@ -544,6 +548,20 @@ bool CXlsWorkbook::ReadSheet(int sheet, CSheetCells* cells)
         bool ok = true;
         switch (id)
         {
+        case RecDimensions:
+        {
+            // The sheet's used range, ahead of its cells: room for them at once rather than
+            // the table growing cell by cell. Only a hint: the cells are still checked one by
+            // one, and a range the file overstates takes no more than a bounded room.
+            const bool wide = m_Biff8 && length >= 14;
+            const qint64 rows =
+                wide ? qint64(U32(b + 4)) - qint64(U32(b)) : qint64(U16(b + 2)) - qint64(U16(b));
+            const qint64 columns =
+                qint64(U16(b + (wide ? 10 : 6))) - qint64(U16(b + (wide ? 8 : 4)));
+            if (cells->isEmpty() && rows > 0 && columns > 0)
+                cells->reserve(qsizetype(std::min<qint64>(rows * columns, MaxReservedCells)));
+            break;
+        }
         case RecNumber:
             if (length >= 14)
                 ok = put(row, column, CCellValue::Number(F64(b + 6)));

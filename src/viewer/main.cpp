@@ -24,9 +24,12 @@ QStringList Arguments(int argc, char* argv[])
 
 int Dump(const CVantrelOptions& options)
 {
-    CSpreadsheetScanner scanner(options.CauseCodeDir, options.RailroadDir);
-    scanner.ScanSpreadsheets();
-    return CVantrelDump::Write(scanner, stdout) ? 0 : 1;
+    // The records go with the process: freeing a large scan string by string would cost a
+    // tenth of the whole run, for nothing.
+    static CSpreadsheetScanner* const scanner =
+        new CSpreadsheetScanner(options.CauseCodeDir, options.RailroadDir);
+    scanner->ScanSpreadsheets();
+    return CVantrelDump::Write(*scanner, stdout) ? 0 : 1;
 }
 } // namespace
 
