@@ -89,15 +89,6 @@ CSqlStatement LinksOf(CSqlStatement head, const std::function<void(CSqlStatement
 }
 } // namespace
 
-const QStringList& CFaultTreeRows::GateKinds()
-{
-    static const QStringList kinds = {QStringLiteral("and"),     QStringLiteral("or"),
-                                      QStringLiteral("atleast"), QStringLiteral("not"),
-                                      QStringLiteral("xor"),     QStringLiteral("nand"),
-                                      QStringLiteral("nor")};
-    return kinds;
-}
-
 bool CFaultTreeRows::Read(CModelDatabase& store, int sysId)
 {
     QList<Tree> readTrees;

@@ -59,7 +59,14 @@ public:
     static inline const QString Basic = QStringLiteral("basic");
     static inline const QString House = QStringLiteral("house");
     // The gate kinds a node may have, as stored and as the exchange format spells them.
-    static const QStringList& GateKinds();
+    static const QStringList& GateKinds()
+    {
+        static const QStringList kinds = {QStringLiteral("and"),     QStringLiteral("or"),
+                                          QStringLiteral("atleast"), QStringLiteral("not"),
+                                          QStringLiteral("xor"),     QStringLiteral("nand"),
+                                          QStringLiteral("nor")};
+        return kinds;
+    }
     // Whether a link may stand on that field.
     static bool Linkable(CUncertainty::Field field)
     {
