@@ -3,6 +3,7 @@
 #include "common/NameText.h"
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/JsonFaults.h"
+#include "model_exchange/JsonMembers.h"
 #include "model_exchange/JsonValue.h"
 #include "model_store/EventTree.h"
 #include "model_store/System.h"
@@ -18,265 +19,6 @@
 
 namespace
 {
-QString KindName(CJsonValue::Kind kind)
-{
-    switch (kind)
-    {
-    case CJsonValue::Kind::Null:
-        return QStringLiteral("null");
-    case CJsonValue::Kind::Bool:
-        return QStringLiteral("true or false");
-    case CJsonValue::Kind::Number:
-        return QStringLiteral("a number");
-    case CJsonValue::Kind::String:
-        return QStringLiteral("a text");
-    case CJsonValue::Kind::Array:
-        return QStringLiteral("a list");
-    case CJsonValue::Kind::Object:
-        return QStringLiteral("an object");
-    }
-    return QString();
-}
-
-// Whether a number text out of range is too small rather than too large: where its first
-// significant digit stands, counted in powers of ten.
-bool IsUnderflow(const QByteArray& text)
-{
-    qsizetype i = text.startsWith('-') ? 1 : 0;
-    long long position = 0; // of the first significant digit, 1 for the units
-    bool seenPoint = false;
-    bool found = false;
-    long long digitsBefore = 0;
-    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i)
-    {
-        if (text[i] == '.')
-        {
-            seenPoint = true;
-            continue;
-        }
-        if (!found && text[i] != '0')
-        {
-            found = true;
-            position = seenPoint ? -digitsBefore : 0;
-        }
-        if (!found && seenPoint)
-            ++digitsBefore;
-        if (found && !seenPoint)
-            ++position;
-    }
-    long long exponent = 0;
-    if (i < text.size())
-        exponent = text.mid(i + 1).left(18).toLongLong();
-    return !found || position + exponent <= 0;
-}
-
-// The members of one object, taken by key; what is left at the end is unknown.
-class CObject
-{
-public:
-    CObject(const CJsonValue& value, QString place, CJsonFaults& faults)
-        : m_Value(value), m_Place(std::move(place)), m_Faults(faults),
-          m_Taken(value.members.size(), false)
-    {
-        QHash<QString, int> seen;
-        for (const auto& [key, member] : value.members)
-        {
-            if (++seen[key] == 2)
-            {
-                if (key == QLatin1String("yes") || key == QLatin1String("no"))
-                    m_Faults.Add(Child(key), QStringLiteral("a node on a branch that already "
-                                                            "has one"));
-                else
-                    m_Faults.Add(m_Place,
-                                 QStringLiteral("key \"%1\" appears more than once").arg(key));
-            }
-        }
-    }
-
-    const QString& Place() const { return m_Place; }
-    QString Child(const QString& key) const
-    {
-        return m_Place.isEmpty() ? key : m_Place + u'.' + key;
-    }
-
-    // The member of that key, null when there is none.
-    const CJsonValue* Take(const char* key)
-    {
-        const CJsonValue* found = nullptr;
-        for (size_t i = 0; i < m_Value.members.size(); ++i)
-        {
-            if (m_Value.members[i].key == QLatin1String(key))
-            {
-                m_Taken[i] = true;
-                if (!found)
-                    found = &m_Value.members[i].value;
-            }
-        }
-        return found;
-    }
-
-    void Text(const char* key, QString& out, bool required = false)
-    {
-        const CJsonValue* value = Take(key);
-        if (!value)
-        {
-            if (required)
-                m_Faults.Add(m_Place, QStringLiteral("%1 is missing").arg(QLatin1String(key)));
-            return;
-        }
-        if (value->kind != CJsonValue::Kind::String)
-        {
-            m_Faults.Add(m_Place, QStringLiteral("%1 must be a text, not %2")
-                                      .arg(QLatin1String(key), KindName(value->kind)));
-            return;
-        }
-        if (Storable(key, value->string))
-            out = value->string;
-    }
-
-    // systemRow: the name of a system, subsystem or function, whose length is bounded too.
-    void Name(QString& out, bool systemRow = false)
-    {
-        const CJsonValue* value = Take("name");
-        if (value && value->kind == CJsonValue::Kind::String && !value->string.trimmed().isEmpty())
-        {
-            if (!Storable("name", value->string))
-                return;
-            const QString refusal = systemRow ? CNameText::SystemNameRefusal(value->string)
-                                              : CNameText::Refusal(value->string);
-            if (refusal.isEmpty())
-                out = value->string;
-            else
-                m_Faults.Add(m_Place, refusal);
-            return;
-        }
-        if (value && value->kind != CJsonValue::Kind::String)
-            m_Faults.Add(m_Place,
-                         QStringLiteral("name must be a text, not %1").arg(KindName(value->kind)));
-        else
-            m_Faults.Add(m_Place, QStringLiteral("the name is missing or blank"));
-    }
-
-    // The databases' statements end a text at its first NUL character.
-    bool Storable(const char* key, const QString& text)
-    {
-        if (!text.contains(QChar(0)))
-            return true;
-        m_Faults.Add(m_Place, QStringLiteral("%1 holds a NUL character (\\u0000), which a model "
-                                             "cannot store")
-                                  .arg(QLatin1String(key)));
-        return false;
-    }
-
-    // A title left out is the name, as the forms store it.
-    void Title(QString& out, const QString& name)
-    {
-        out = name;
-        Text("title", out);
-    }
-
-    enum class Range
-    {
-        NotNegative,
-        Probability
-    };
-
-    // A number at double precision, or at single precision with single set.
-    template <typename T>
-    void Number(const char* key, const QString& words, Range range, T& out, bool required = true)
-    {
-        const CJsonValue* value = Take(key);
-        if (!value)
-        {
-            if (required)
-                m_Faults.Add(m_Place, QStringLiteral("%1 is missing").arg(words));
-            return;
-        }
-        if (value->kind != CJsonValue::Kind::Number)
-        {
-            m_Faults.Add(
-                m_Place,
-                QStringLiteral("%1 must be a number, not %2").arg(words, KindName(value->kind)));
-            return;
-        }
-        T number = 0;
-        const char* begin = value->number.constData();
-        const char* end = begin + value->number.size();
-        const auto result = std::from_chars(begin, end, number);
-        const QString text = QString::fromLatin1(value->number);
-        if (result.ec == std::errc::result_out_of_range && IsUnderflow(value->number))
-        {
-            number = 0; // underflow to zero reads as zero, as any JSON reader takes it
-        }
-        else if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
-        {
-            m_Faults.Add(m_Place, QStringLiteral("%1 %2 is not a finite number%3")
-                                      .arg(words, text,
-                                           sizeof(T) == sizeof(float)
-                                               ? QStringLiteral(" in single precision")
-                                               : QString()));
-            return;
-        }
-        if (number < 0)
-        {
-            m_Faults.Add(m_Place, range == Range::Probability
-                                      ? QStringLiteral("%1 %2 is below 0").arg(words, text)
-                                      : QStringLiteral("%1 %2 is negative").arg(words, text));
-            return;
-        }
-        if (range == Range::Probability && number > 1)
-        {
-            m_Faults.Add(m_Place, QStringLiteral("%1 %2 is above 1").arg(words, text));
-            return;
-        }
-        out = number;
-    }
-
-    // A whole number, or null when nullAllowed (read as -1).
-    bool Integer(const char* key, int& out, bool nullAllowed)
-    {
-        const CJsonValue* value = Take(key);
-        if (value && value->kind == CJsonValue::Kind::Null && nullAllowed)
-        {
-            out = -1;
-            return true;
-        }
-        int number = 0;
-        if (value && value->kind == CJsonValue::Kind::Number)
-        {
-            const char* begin = value->number.constData();
-            const char* end = begin + value->number.size();
-            const auto result = std::from_chars(begin, end, number);
-            if (result.ec == std::errc() && result.ptr == end && number >= 0)
-            {
-                out = number;
-                return true;
-            }
-        }
-        m_Faults.Add(m_Place, QStringLiteral("%1 must be a whole number of 0 or more%2")
-                                  .arg(QLatin1String(key),
-                                       nullAllowed ? QStringLiteral(" or null") : QString()));
-        return false;
-    }
-
-    // Reports the members that no one took.
-    void Finish()
-    {
-        for (size_t i = 0; i < m_Value.members.size(); ++i)
-        {
-            if (!m_Taken[i])
-                m_Faults.Add(m_Place,
-                             QStringLiteral("unknown key \"%1\"").arg(m_Value.members[i].key));
-        }
-    }
-
-private:
-    const CJsonValue& m_Value;
-    QString m_Place;
-    CJsonFaults& m_Faults;
-    std::vector<bool> m_Taken;
-};
-
 class CModelChecker
 {
 public:
@@ -287,10 +29,10 @@ public:
         if (root.kind != CJsonValue::Kind::Object)
         {
             m_Faults.Add(QString(), QStringLiteral("the file must hold one JSON object, not %1")
-                                        .arg(KindName(root.kind)));
+                                        .arg(JsonKindName(root.kind)));
             return;
         }
-        CObject top(root, QString(), m_Faults);
+        CJsonMembers top(root, QString(), m_Faults);
         const CJsonValue* versionMember = top.Take("formatVersion");
         if (!versionMember)
         {
@@ -312,7 +54,7 @@ public:
                                         "%2 to %3")
                              .arg(versionValue.kind == CJsonValue::Kind::Number
                                       ? QString::fromLatin1(versionValue.number)
-                                      : KindName(versionValue.kind),
+                                      : JsonKindName(versionValue.kind),
                                   QString::number(CExchangeModel::OldestFormatVersion),
                                   QString::number(CExchangeModel::FormatVersion)));
             return; // another version's keys would only add noise
@@ -336,20 +78,20 @@ public:
     }
 
 private:
-    const CJsonValue* Object(CObject& parent, const char* key)
+    const CJsonValue* Object(CJsonMembers& parent, const char* key)
     {
         const CJsonValue* value = parent.Take(key);
         if (!value)
             m_Faults.Add(parent.Place(), QStringLiteral("%1 is missing").arg(QLatin1String(key)));
         else if (value->kind != CJsonValue::Kind::Object)
             m_Faults.Add(parent.Place(), QStringLiteral("%1 must be an object, not %2")
-                                             .arg(QLatin1String(key), KindName(value->kind)));
+                                             .arg(QLatin1String(key), JsonKindName(value->kind)));
         else
             return value;
         return nullptr;
     }
 
-    const CJsonValue* List(CObject& parent, const char* key, bool required)
+    const CJsonValue* List(CJsonMembers& parent, const char* key, bool required)
     {
         const CJsonValue* value = parent.Take(key);
         if (!value)
@@ -360,7 +102,7 @@ private:
         }
         else if (value->kind != CJsonValue::Kind::Array)
             m_Faults.Add(parent.Place(), QStringLiteral("%1 must be a list, not %2")
-                                             .arg(QLatin1String(key), KindName(value->kind)));
+                                             .arg(QLatin1String(key), JsonKindName(value->kind)));
         else
             return value;
         return nullptr;
@@ -370,18 +112,19 @@ private:
     {
         if (value.kind == CJsonValue::Kind::Object)
             return true;
-        m_Faults.Add(place, QStringLiteral("must be an object, not %1").arg(KindName(value.kind)));
+        m_Faults.Add(place,
+                     QStringLiteral("must be an object, not %1").arg(JsonKindName(value.kind)));
         return false;
     }
 
     // The fields that every System row has; the caller has taken its own.
-    void RowFields(CObject& object, CExchangeModel::Row& row, bool asplRequired)
+    void RowFields(CJsonMembers& object, CExchangeModel::Row& row, bool asplRequired)
     {
         object.Name(row.name, true);
         object.Title(row.title, row.name);
         object.Text("analyst", row.analyst);
         object.Text("approvedBy", row.approvedBy);
-        object.Number("aspl", QStringLiteral("ASPL"), CObject::Range::NotNegative, row.aspl,
+        object.Number("aspl", QStringLiteral("ASPL"), CJsonMembers::Range::NotNegative, row.aspl,
                       asplRequired);
         object.Text("units", row.units);
         object.Text("costUnits", row.costUnits);
@@ -393,7 +136,7 @@ private:
 
     void System(const CJsonValue& value, const QString& place)
     {
-        CObject object(value, place, m_Faults);
+        CJsonMembers object(value, place, m_Faults);
         m_Model.system.type = SystemType::System;
         RowFields(object, m_Model.system, true);
     }
@@ -406,7 +149,7 @@ private:
             m_Model.parts.append(row);
             return;
         }
-        CObject object(value, place, m_Faults);
+        CJsonMembers object(value, place, m_Faults);
         QString type;
         object.Text("type", type, true);
         if (type == QLatin1String("subsystem"))
@@ -442,7 +185,7 @@ private:
     {
         if (!IsObject(value, place))
             return;
-        CObject object(value, place, m_Faults);
+        CJsonMembers object(value, place, m_Faults);
         CExchangeModel::Hazard hazard;
         if (object.Integer("owner", hazard.owner, true) && hazard.owner >= m_Model.parts.size())
             m_Faults.Add(place, QStringLiteral("owner %1 is not one of the %2 parts")
@@ -452,10 +195,11 @@ private:
         object.Title(hazard.title, hazard.name);
         object.Text("analyst", hazard.analyst);
         object.Text("approvedBy", hazard.approvedBy);
-        object.Number("rate", QStringLiteral("rate HR"), CObject::Range::NotNegative, hazard.rate);
+        object.Number("rate", QStringLiteral("rate HR"), CJsonMembers::Range::NotNegative,
+                      hazard.rate);
         Uncertainty(object, CUncertainty::Field::Rate, hazard.uncertainties);
         Link(object, "rateFaultTree", hazard.rateFaultTree);
-        object.Number("duration", QStringLiteral("duration D"), CObject::Range::NotNegative,
+        object.Number("duration", QStringLiteral("duration D"), CJsonMembers::Range::NotNegative,
                       hazard.duration);
         Uncertainty(object, CUncertainty::Field::Duration, hazard.uncertainties);
         object.Text("notes", hazard.notes);
@@ -516,7 +260,7 @@ private:
                                     .arg(CExchangeModel::MaxTreeDepth));
             return;
         }
-        CObject object(value, place, m_Faults);
+        CJsonMembers object(value, place, m_Faults);
         const bool standardRoot = hazard.standard && parent < 0;
         CExchangeModel::Node node;
         node.parent = parent;
@@ -543,13 +287,14 @@ private:
         if (node.accident)
         {
             object.Integer("number", node.number, false);
-            object.Number("probability", QStringLiteral("probability"), CObject::Range::Probability,
-                          node.probability, false);
+            object.Number("probability", QStringLiteral("probability"),
+                          CJsonMembers::Range::Probability, node.probability, false);
             Uncertainty(object, CUncertainty::Field::Probability, node.uncertainties);
             object.Number("interaction", QStringLiteral("interaction N"),
-                          CObject::Range::NotNegative, node.interaction);
+                          CJsonMembers::Range::NotNegative, node.interaction);
             Uncertainty(object, CUncertainty::Field::Interaction, node.uncertainties);
-            object.Number("cost", QStringLiteral("cost S"), CObject::Range::NotNegative, node.cost);
+            object.Number("cost", QStringLiteral("cost S"), CJsonMembers::Range::NotNegative,
+                          node.cost);
             Uncertainty(object, CUncertainty::Field::Cost, node.uncertainties);
             m_Accidents.append({index, place});
             hazard.nodes.append(node);
@@ -559,7 +304,7 @@ private:
         if (!standardRoot)
         {
             object.Number("yesProbability", QStringLiteral("yes probability"),
-                          CObject::Range::Probability, node.probability);
+                          CJsonMembers::Range::Probability, node.probability);
             Uncertainty(object, CUncertainty::Field::YesProbability, node.uncertainties);
             Link(object, "yesProbabilityFaultTree", node.yesProbabilityFaultTree);
         }
@@ -586,7 +331,7 @@ private:
         object.Finish();
     }
 
-    void Branch(CObject& object, const char* key, int branch, CExchangeModel::Hazard& hazard,
+    void Branch(CJsonMembers& object, const char* key, int branch, CExchangeModel::Hazard& hazard,
                 int parent, int depth, bool standardRoot)
     {
         const CJsonValue* value = object.Take(key);
@@ -599,7 +344,7 @@ private:
             {
                 m_Faults.Add(place, QStringLiteral("the Yes branch of a standard tree is a list "
                                                    "of accidents, not %1")
-                                        .arg(KindName(value->kind)));
+                                        .arg(JsonKindName(value->kind)));
                 return;
             }
             for (size_t i = 0; i < value->items.size(); ++i)
@@ -628,7 +373,7 @@ private:
 
     // "<key>Uncertainty" beside a number (from format version 2): a known distribution with
     // its parameters, checked as the store checks it. In version 1 the key stays unknown.
-    void Uncertainty(CObject& owner, CUncertainty::Field field, CUncertaintyList& out)
+    void Uncertainty(CJsonMembers& owner, CUncertainty::Field field, CUncertaintyList& out)
     {
         if (m_Version < 2)
             return;
@@ -638,7 +383,7 @@ private:
         const QString place = owner.Child(key);
         if (!value || value->kind == CJsonValue::Kind::Null || !IsObject(*value, place))
             return;
-        CObject object(*value, place, m_Faults);
+        CJsonMembers object(*value, place, m_Faults);
         QString name;
         object.Text("distribution", name, true);
         CDistribution::Kind kind{};
@@ -664,7 +409,7 @@ private:
         for (int i = 0; i < names.size(); ++i)
         {
             const QByteArray parameter = names[i].toLatin1();
-            object.Number(parameter.constData(), names[i], CObject::Range::NotNegative,
+            object.Number(parameter.constData(), names[i], CJsonMembers::Range::NotNegative,
                           parameters[i]);
         }
         object.Finish();
@@ -682,7 +427,7 @@ private:
 
     // "<key>FaultTree" beside a number (from format version 3): the tree it comes from, which
     // must be one of the model's (checked once the trees are read).
-    void Link(CObject& owner, const char* key, QString& out)
+    void Link(CJsonMembers& owner, const char* key, QString& out)
     {
         if (m_Version < 3)
             return;
@@ -694,7 +439,7 @@ private:
     // The fault trees, gates, basic events and house events (from format version 3), then
     // every link against them: a link to a tree the model lacks, or to trees that cannot be
     // worked out (a gate under itself, an input of no name), is refused by place.
-    void FaultTrees(CObject& top)
+    void FaultTrees(CJsonMembers& top)
     {
         CFaultTreeRows& rows = m_Model.faultTrees;
         if (const CJsonValue* trees = List(top, "faultTrees", false))
@@ -703,7 +448,7 @@ private:
                 const QString place = QStringLiteral("faultTrees[%1]").arg(i);
                 if (!IsObject(trees->items[i], place))
                     continue;
-                CObject object(trees->items[i], place, m_Faults);
+                CJsonMembers object(trees->items[i], place, m_Faults);
                 CFaultTreeRows::Tree tree;
                 object.Name(tree.name);
                 object.Text("description", tree.description);
@@ -712,7 +457,8 @@ private:
                 rows.trees.append(tree);
             }
         const auto nodes =
-            [&](const char* key, const std::function<void(CObject&, CFaultTreeRows::Node&)>& fields)
+            [&](const char* key,
+                const std::function<void(CJsonMembers&, CFaultTreeRows::Node&)>& fields)
         {
             const CJsonValue* list = List(top, key, false);
             if (!list)
@@ -722,7 +468,7 @@ private:
                 const QString place = QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(i);
                 if (!IsObject(list->items[i], place))
                     continue;
-                CObject object(list->items[i], place, m_Faults);
+                CJsonMembers object(list->items[i], place, m_Faults);
                 CFaultTreeRows::Node node;
                 object.Name(node.name);
                 object.Text("description", node.description);
@@ -732,7 +478,7 @@ private:
             }
         };
         nodes("gates",
-              [&](CObject& object, CFaultTreeRows::Node& node)
+              [&](CJsonMembers& object, CFaultTreeRows::Node& node)
               {
                   object.Text("kind", node.kind, true);
                   CFaultTreeGate::Kind kind{};
@@ -755,31 +501,31 @@ private:
                       else
                           m_Faults.Add(object.Child(QStringLiteral("inputs")),
                                        QStringLiteral("an input must be a name, not %1")
-                                           .arg(KindName(input.kind)));
+                                           .arg(JsonKindName(input.kind)));
               });
         nodes("basicEvents",
-              [&](CObject& object, CFaultTreeRows::Node& node)
+              [&](CJsonMembers& object, CFaultTreeRows::Node& node)
               {
                   node.kind = CFaultTreeRows::Basic;
                   if (object.Take("rate"))
                   {
                       double rate = 0.0;
-                      object.Number("rate", QStringLiteral("rate"), CObject::Range::NotNegative,
-                                    rate);
+                      object.Number("rate", QStringLiteral("rate"),
+                                    CJsonMembers::Range::NotNegative, rate);
                       node.rate = rate;
                       object.Number("exposureTime", QStringLiteral("exposure time"),
-                                    CObject::Range::NotNegative, node.exposure);
+                                    CJsonMembers::Range::NotNegative, node.exposure);
                   }
                   else
                       object.Number("probability", QStringLiteral("probability"),
-                                    CObject::Range::Probability, node.probability);
+                                    CJsonMembers::Range::Probability, node.probability);
                   CUncertaintyList distribution;
                   Uncertainty(object, CUncertainty::Field::Probability, distribution);
                   if (!distribution.isEmpty())
                       node.distribution = distribution.front().Distribution;
               });
         nodes("houseEvents",
-              [&](CObject& object, CFaultTreeRows::Node& node)
+              [&](CJsonMembers& object, CFaultTreeRows::Node& node)
               {
                   node.kind = CFaultTreeRows::House;
                   const CJsonValue* state = object.Take("state");
