@@ -1,6 +1,7 @@
 #include "model_edit/ApplicationState.h"
 
 #include "history/HistoryDatabase.h"
+#include "model_edit/ModelEditor.h"
 #include "model_edit/ModelUndo.h"
 #include "model_store/ModelDatabase.h"
 
@@ -32,6 +33,11 @@ CModelUndo& CApplicationState::Undo()
 {
     m_Undo->SetStore(m_pModelStore.get());
     return *m_Undo;
+}
+
+CModelEditor CApplicationState::Editor()
+{
+    return CModelEditor(*m_pModelStore, m_Session, m_SaveAsNewVersion);
 }
 
 void CApplicationState::GetSystemUnits(int sysId, QString& units, QString& costUnits)

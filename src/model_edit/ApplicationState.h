@@ -9,6 +9,7 @@
 
 class CModelDatabase;
 class CHistoryDatabase;
+class CModelEditor;
 class CModelUndo;
 
 // The state every part of the program shares: both databases and the session state (the open system
@@ -49,6 +50,9 @@ public:
     // The history of the model edits made through the commands, on the model store. It is
     // cleared when the store is opened again and when another system is opened.
     CModelUndo& Undo();
+    // Writes what the entry forms ask for into the model store, a new version first where they
+    // ask for one.
+    CModelEditor Editor();
 
 private:
     std::unique_ptr<CModelUndo> m_Undo;

@@ -6,8 +6,10 @@
 #include "model_edit/HazardRows.h"
 #include "model_edit/ItemPaste.h"
 #include "model_edit/ModelEdit.h"
+#include "model_edit/ModelEditor.h"
 #include "model_edit/ModelRecovery.h"
 #include "model_edit/ModelUndo.h"
+#include "model_edit/ReadStamp.h"
 #include "model_edit/RowScope.h"
 #include "model_edit/UncertaintyEdits.h"
 #include "model_edit/VersionCopy.h"
@@ -28,6 +30,8 @@
 class TestUndoBackends : public QObject
 {
     Q_OBJECT
+
+    CSessionState m_Session; // the forms' requests note a new version in it
 
     // Every row of the model tables through the store itself, so both engines are compared
     // the same way, and the export of each live system version.
@@ -73,12 +77,35 @@ class TestUndoBackends : public QObject
         return text;
     }
 
+    // Random edits through what the window's commands use: the forms' requests go to the
+    // model editor, the rest to the core's row work.
     struct CEditor
     {
         CModelDatabase& store;
         CModelUndo& undo;
         QRandomGenerator random;
         QString importFile;
+        CSessionState& session;
+
+        // The model editor as the window has it: a request for a new version first keeps the
+        // item's system under its number as a copy, within the same step.
+        CModelEditor Forms(int sysId)
+        {
+            return CModelEditor(store, session,
+                                [this, sysId]
+                                {
+                                    const std::optional<CSystem> top = Top(sysId);
+                                    if (!top)
+                                        return false;
+                                    undo.Widen(CRowScope::Versions(top->Sys_Name));
+                                    CVersionCopy::Result made;
+                                    return CVersionCopy(store).SaveAsNewVersion(top->Sys_ID, made);
+                                });
+        }
+        template <class Request> bool Submit(int sysId, const Request& request, CReadStamp read)
+        {
+            return Forms(sysId).Submit(request, read).Written();
+        }
 
         int Pick(int n) { return n <= 0 ? 0 : int(random.bounded(quint32(n))); }
         template <class List> auto PickFrom(const List& list) { return list[Pick(list.size())]; }
@@ -103,18 +130,24 @@ class TestUndoBackends : public QObject
             }
             return deleted ? goneRows : liveRows;
         }
-        QString TopName(int sysId)
+        // The System row at the top of sysId's tree: its version.
+        std::optional<CSystem> Top(int sysId)
         {
             for (int guard = 0; guard < 100; ++guard)
             {
                 CSystemList rows;
                 if (!store.GetSystem(rows, sysId) || rows.isEmpty())
-                    return {};
+                    return std::nullopt;
                 if (rows.front().Parent_ID == 0)
-                    return rows.front().Sys_Name;
+                    return rows.front();
                 sysId = rows.front().Parent_ID;
             }
-            return {};
+            return std::nullopt;
+        }
+        QString TopName(int sysId)
+        {
+            const std::optional<CSystem> top = Top(sysId);
+            return top ? top->Sys_Name : QString();
         }
         QList<CHazard> Hazards(bool deleted)
         {
@@ -157,20 +190,23 @@ class TestUndoBackends : public QObject
                 if (hazards.isEmpty())
                     return false;
                 CHazard h = PickFrom(hazards);
-                const QString oldName = h.Haz_Name;
+                CHazardEditRequest request;
+                request.kind = CHazardEditRequest::Kind::Update;
+                request.hazardId = h.Haz_ID;
+                request.oldName = h.Haz_Name;
+                // Now and then into a new version, as a form's Yes to its question.
+                request.newVersion = Pick(4) == 0;
+                const CReadStamp read = CReadStamp::Of(store, h);
                 h.Haz_Rate = (1 + Pick(9)) * 1e-7;
                 h.Haz_Duration = 0.5 + Pick(4);
-                CHazardRows rows(store);
-                CUncertaintyEdits edits;
-                edits.Set(CUncertainty::Field::Rate,
-                          Pick(2) ? std::optional<CDistribution>(CDistribution(
-                                        CDistribution::Kind::Lognormal, h.Haz_Rate, 3.0))
-                                  : std::nullopt);
-                rows.SetUncertaintyEdits(edits);
-                return record(
-                    "Edit Hazard " + h.Haz_Name, CRowScope::Hazard(h.Haz_ID),
-                    [&]
-                    { return rows.Update(h, h.Haz_ID, CHazardRows::Events::Keep, oldName, 0); });
+                request.record = h;
+                request.distributions.Set(
+                    CUncertainty::Field::Rate,
+                    Pick(2) ? std::optional<CDistribution>(
+                                  CDistribution(CDistribution::Kind::Lognormal, h.Haz_Rate, 3.0))
+                            : std::nullopt);
+                return record("Edit Hazard " + h.Haz_Name, CRowScope::Hazard(h.Haz_ID),
+                              [&] { return Submit(h.System_ID, request, read); });
             }
             case 1: // a new hazard, standard or bare
             {
@@ -180,10 +216,12 @@ class TestUndoBackends : public QObject
                 h.Haz_Name = QStringLiteral("New %1").arg(random.generate() % 100000);
                 h.Haz_Rate = 1e-6;
                 h.Haz_Duration = 1;
-                int id = 0;
-                const bool standard = Pick(2);
+                h.IsProbFromDatabase = Pick(2);
+                CHazardEditRequest request;
+                request.record = h;
+                request.topSystemId = part.Sys_ID;
                 return record("Add Hazard", CRowScope::Part(part.Sys_ID),
-                              [&] { return CHazardRows(store).Add(h, standard, part.Sys_ID, id); });
+                              [&] { return Submit(part.Sys_ID, request, {}); });
             }
             case 2: // a hazard to the Recover window
             {
@@ -223,9 +261,10 @@ class TestUndoBackends : public QObject
                             taken)
                             return false;
                     }
-                    int id = 0;
+                    CEventEditRequest request;
+                    request.row = row;
                     return record("Add Event", CRowScope::Hazard(h.Haz_ID),
-                                  [&] { return edit.AddNode(row, id); });
+                                  [&] { return Submit(h.System_ID, request, {}); });
                 }
                 if (live.isEmpty())
                     return false;
@@ -235,14 +274,17 @@ class TestUndoBackends : public QObject
                 if (kind == 5)
                     return record("Delete Event", CRowScope::Hazard(h.Haz_ID),
                                   [&] { return edit.SoftDelete(node.Event_ID); });
+                CEventEditRequest request;
+                request.newVersion = Pick(4) == 0;
+                const CReadStamp read = CReadStamp::Of(store, node);
                 node.Event_YesProbability = Pick(100) / 100.0;
-                CUncertaintyEdits edits;
-                edits.Set(CUncertainty::Field::YesProbability,
-                          Pick(2) ? std::optional<CDistribution>(
-                                        CDistribution(CDistribution::Kind::Beta, 2, 5))
-                                  : std::nullopt);
+                request.row = node;
+                request.distributions.Set(CUncertainty::Field::YesProbability,
+                                          Pick(2) ? std::optional<CDistribution>(CDistribution(
+                                                        CDistribution::Kind::Beta, 2, 5))
+                                                  : std::nullopt);
                 return record("Edit Event", CRowScope::Hazard(h.Haz_ID),
-                              [&] { return edit.UpdateNode(node, edits); });
+                              [&] { return Submit(h.System_ID, request, read); });
             }
             case 6: // paste a hazard or a part into another part of a system
             {
@@ -314,11 +356,15 @@ class TestUndoBackends : public QObject
             }
             case 10: // a part's details
             {
-                CSystem s = PickFrom(parts);
-                s.Sys_Notes = QStringLiteral("Notes %1").arg(random.generate() % 1000);
-                s.Sys_TIR = Pick(10) * 1e-9;
-                return record("Edit", CRowScope::SystemRow(s.Sys_ID),
-                              [&] { return store.UpdateSystem(s, s.Sys_ID); });
+                CPartEditRequest request;
+                request.record = PickFrom(parts);
+                request.id = request.record.Sys_ID;
+                request.newVersion = Pick(4) == 0;
+                const CReadStamp read = CReadStamp::Of(store, request.record);
+                request.record.Sys_Notes = QStringLiteral("Notes %1").arg(random.generate() % 1000);
+                request.record.Sys_TIR = Pick(10) * 1e-9;
+                return record("Edit", CRowScope::SystemRow(request.id),
+                              [&] { return Submit(request.id, request, read); });
             }
             case 11: // import a model file as a new version: new rows only
                 return record("Import", CRowScope::NewRows(store),
@@ -359,7 +405,7 @@ private slots:
 
         CModelUndo& undo = db.State().Undo();
         QSignalSpy refused(&undo, &CModelUndo::Refused);
-        CEditor editor{db.Model(), undo, QRandomGenerator(20261213), importFile};
+        CEditor editor{db.Model(), undo, QRandomGenerator(20261213), importFile, m_Session};
 
         const QString start = Fingerprint(db.Model());
         constexpr int Edits = 200;
@@ -409,7 +455,7 @@ private slots:
         const CSampleModel sample = CSampleModel::Build(db);
         CModelUndo& undo = db.State().Undo();
         QSignalSpy refused(&undo, &CModelUndo::Refused);
-        CEditor editor{db.Model(), undo, QRandomGenerator(7), {}};
+        CEditor editor{db.Model(), undo, QRandomGenerator(7), {}, m_Session};
 
         CHazardList hazards;
         QVERIFY(db.Model().GetHazard(hazards, sample.h3));

@@ -10,6 +10,7 @@
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/EventNodeEdit.h"
+#include "model_edit/ModelEditor.h"
 
 #include <QGridLayout>
 #include <QKeySequence>
@@ -180,47 +181,43 @@ void CEventNodeForm::OnSave()
     row.Event_ParentAction = m_Branch;
     StoreFields(row);
 
-    CUncertaintyEdits edits;
+    CEventEditRequest request;
+    request.row = row;
     for (const CUncertaintyButton* button : m_UncertaintyButtons)
-        button->AddEdit(edits);
-    CEventNodeEdit edit(*m_State.m_pModelStore);
-    bool written = false;
+        button->AddEdit(request.distributions);
     if (m_IsEdit)
     {
         // A node that could not be read has no parent and branch to keep: writing it would
         // move it under the hazard. Someone else's change since it was read is never
         // overwritten.
-        if (m_Loaded && !m_Read.Holds(*m_State.m_pModelStore))
+        if (!m_Loaded)
+        {
+            ReportFailed(false);
+            return;
+        }
+        if (!m_Read.Holds(*m_State.m_pModelStore))
         {
             AnswerStaleEdit();
             return;
         }
-        bool newVersion = false;
-        if (m_Loaded && CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version")))
-        {
-            if (m_NewVersionSaver && !m_NewVersionSaver())
-                return;
-            newVersion = m_NewVersionSaver != nullptr;
-        }
-        written = m_Loaded && edit.UpdateNode(row, edits, &m_Read, !newVersion);
-        if (!written && m_Read.Refused())
-        {
-            AnswerStaleEdit();
-            return;
-        }
+        request.newVersion = CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version"));
     }
-    else
+    const CEditResult result = m_State.Editor().Submit(request, m_Read);
+    switch (result.status)
     {
-        int newId = 0;
-        written = edit.AddNode(row, newId, edits);
-        if (written)
-            m_EventId = newId;
-    }
-    if (!written)
-    {
+    case CEditResult::Status::Written:
+        break;
+    case CEditResult::Status::NoNewVersion:
+        return;
+    case CEditResult::Status::Stale:
+        AnswerStaleEdit();
+        return;
+    default:
         ReportFailed(!m_IsEdit);
         return;
     }
+    if (!m_IsEdit)
+        m_EventId = result.newId;
     m_Name = row.Event_Name;
     ReportSaved(!m_IsEdit);
     accept();

@@ -21,21 +21,16 @@ class QPushButton;
 // What the event form and the accident form share: the node they work on (a new node on a
 // branch of a parent event, or an existing one), the name box with its "....." button for the
 // history libraries, the description, the Save/Cancel/Help row, the new-version question and
-// the write itself. Each form adds its own fields, checks and messages.
+// the request the save hands to the model editor. Each form adds its own fields, checks and
+// messages.
 class CEventNodeForm : public QDialog
 {
     Q_OBJECT
 public:
-    // Answers the form's new-version question with Yes: keeps the system as it is under its old
-    // version number so that the change goes into a new one. False when that failed; the form
-    // then writes nothing and stays open.
-    using NewVersionSaver = std::function<bool()>;
-
     // A new node on `branch` (ParentAction) of `parentId` (0 for the node under the hazard).
     void SetNewNode(int parentId, int branch);
     // An existing node, read when the form is shown.
     void SetExistingNode(int eventId);
-    void SetNewVersionSaver(NewVersionSaver saver) { m_NewVersionSaver = std::move(saver); }
 
     // Handed back after OK.
     int EventId() const { return m_EventId; }
@@ -114,7 +109,6 @@ private:
     void OnHelp();
 
     const int m_EventType;
-    NewVersionSaver m_NewVersionSaver;
     bool m_IsEdit = false;
     bool m_Prepared = false;
     bool m_Loaded = false; // the existing node could be read

@@ -11,6 +11,7 @@
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/AccidentFigures.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ModelEditor.h"
 #include "model_edit/ModelUndo.h"
 #include "model_edit/ReadStamp.h"
 #include "model_edit/StandardEvents.h"
@@ -230,17 +231,18 @@ void CHazardAccidentInfo::OnSave()
     const int hazId = m_App ? m_App->m_Session.CurrentHazardId() : 0;
     if (!m_App || !m_App->m_pModelStore)
         return;
-    CAccidentFigures store(*m_App->m_pModelStore);
     // Figures someone else saved after this page read them are never overwritten.
-    bool saved = false;
+    const CAccidentFiguresRequest request{.hazardId = hazId,
+                                          .figures = figures,
+                                          .distributions = edits,
+                                          .asRead = hazId == m_HazardId ? &m_AsRead : nullptr};
+    CEditResult result;
     m_App->Undo().Record(
         QStringLiteral("Edit Accident Info of %1").arg(m_App->m_Session.CurrentHazardName()),
-        CRowScope::Hazard(hazId),
-        [&]
-        { saved = store.Save(hazId, figures, edits, hazId == m_HazardId ? &m_AsRead : nullptr); });
-    if (!saved)
+        CRowScope::Hazard(hazId), [&] { result = m_App->Editor().Submit(request); });
+    if (!result.Written())
     {
-        if (store.Stale())
+        if (result.status == CEditResult::Status::Stale)
         {
             if (m_App->m_ShowStoredModels)
                 m_App->m_ShowStoredModels();
@@ -254,7 +256,7 @@ void CHazardAccidentInfo::OnSave()
             QStringLiteral("Unable to save the Accident Details. Please check the input data."));
         return;
     }
-    m_AsRead = store.Read(hazId);
+    m_AsRead = CAccidentFigures(*m_App->m_pModelStore).Read(hazId);
     const QString done = QStringLiteral("Accident Details Saved Successfully .............");
     CPrompter::Message(done);
     CPrompter::Status(done);

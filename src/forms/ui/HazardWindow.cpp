@@ -12,14 +12,12 @@
 #include "forms/ui/CopyItemRenameDlg.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormBanner.h"
-#include "forms/ui/HazardWindowSide.h"
-#include "forms/ui/NewVersion.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "forms/ui/StaleEdit.h"
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
-#include "model_edit/HazardRows.h"
+#include "model_edit/ModelEditor.h"
 #include "model_edit/TopSystem.h"
 #include "model_store/ModelDatabase.h"
 
@@ -33,9 +31,6 @@
 
 namespace
 {
-// Installed by the main window while it lives.
-CHazardWindowSide* g_WindowSide = nullptr;
-
 const QString NotSavedStatus =
     QStringLiteral("Hazard Details Not Saved.Please verify the data .............");
 const QString AddedStatus = QStringLiteral("Hazard Details Added Successfully .............");
@@ -182,14 +177,17 @@ void CHazardWindow::Load()
     m_RateUnit->setText(units);
 }
 
-CHazardRows CHazardWindow::Rows() const
+CHazardEditRequest CHazardWindow::Request(CHazardEditRequest::Kind kind,
+                                          const CHazard& record) const
 {
-    CHazardRows rows(*m_App.m_pModelStore);
-    CUncertaintyEdits edits;
-    m_DurationUncertainty->AddEdit(edits);
-    m_RateUncertainty->AddEdit(edits);
-    rows.SetUncertaintyEdits(edits);
-    return rows;
+    CHazardEditRequest request;
+    request.kind = kind;
+    request.record = record;
+    request.hazardId = m_HazardId;
+    request.topSystemId = TopSystem();
+    m_DurationUncertainty->AddEdit(request.distributions);
+    m_RateUncertainty->AddEdit(request.distributions);
+    return request;
 }
 
 bool CHazardWindow::Standard() const
@@ -245,13 +243,14 @@ void CHazardWindow::OnSave()
 
 void CHazardWindow::SaveNew(const CHazard& record)
 {
-    int newId = 0;
-    if (!Rows().Add(record, record.IsProbFromDatabase, TopSystem(), newId))
+    const CEditResult result =
+        m_App.Editor().Submit(Request(CHazardEditRequest::Kind::Add, record), m_Read);
+    if (!result.Written())
     {
         CPrompter::Status(NotSavedStatus);
         return;
     }
-    m_HazardId = newId;
+    m_HazardId = result.newId;
     m_HazardName = record.Haz_Name;
     CPrompter::Status(AddedStatus);
     accept();
@@ -259,11 +258,10 @@ void CHazardWindow::SaveNew(const CHazard& record)
 
 void CHazardWindow::SaveExisting(CHazard record)
 {
-    const int tabsAtStart = g_WindowSide ? g_WindowSide->RightPaneTabCount() : 0;
     CHazardList stored;
     if (!m_App.m_pModelStore->GetHazard(stored, m_HazardId) || stored.isEmpty())
     {
-        FinalUpdate(record, int(CHazardRows::Events::Keep), m_Stored.Haz_Name);
+        Update(record, CHazardRows::Events::Keep, m_Stored.Haz_Name, false);
         return;
     }
     // Someone else's change since the form read the hazard is never overwritten.
@@ -275,16 +273,12 @@ void CHazardWindow::SaveExisting(CHazard record)
     const CHazard& old = stored.first();
     const bool wasStandard = old.IsProbFromDatabase;
     const bool standard = record.IsProbFromDatabase;
-    m_NewVersion = false;
     const bool newVersion =
         CPrompter::Ask(QStringLiteral("Do you want to save the hazard as a new version?"),
                        QStringLiteral("Version"));
-    if (newVersion && !CNewVersion::Start(m_App))
-        return;
-    m_NewVersion = newVersion;
     if (wasStandard == standard)
     {
-        FinalUpdate(record, int(CHazardRows::Events::Keep), old.Haz_Name);
+        Update(record, CHazardRows::Events::Keep, old.Haz_Name, newVersion);
         return;
     }
     if (!newVersion)
@@ -295,30 +289,32 @@ void CHazardWindow::SaveExisting(CHazard record)
     // The same hazard changes its kind of tree: its events go, and a standard hazard gets the
     // seven standard events.
     const auto events = standard ? CHazardRows::Events::Standard : CHazardRows::Events::Manual;
-    if (!FinalUpdate(record, int(events), old.Haz_Name))
-        return;
-    ShowTabsFor(standard, tabsAtStart);
+    m_KindChanged = Update(record, events, old.Haz_Name, true);
 }
 
-bool CHazardWindow::FinalUpdate(const CHazard& record, int events, const QString& oldName)
+bool CHazardWindow::Update(const CHazard& record, CHazardRows::Events events,
+                           const QString& oldName, bool newVersion)
 {
-    CHazardRows rows = Rows();
-    rows.CheckFirst(m_Read, !m_NewVersion);
-    if (!rows.Update(record, m_HazardId, CHazardRows::Events(events), oldName, TopSystem()))
+    CHazardEditRequest request = Request(CHazardEditRequest::Kind::Update, record);
+    request.events = events;
+    request.oldName = oldName;
+    request.newVersion = newVersion;
+    switch (m_App.Editor().Submit(request, m_Read).status)
     {
-        if (m_Read.Refused())
-        {
-            AnswerStaleEdit();
-            return false;
-        }
+    case CEditResult::Status::Written:
+        break;
+    case CEditResult::Status::NoNewVersion:
+        return false;
+    case CEditResult::Status::Stale:
+        AnswerStaleEdit();
+        return false;
+    default:
         CPrompter::Status(QStringLiteral(
             "Unable to update Hazard details. Please check input data............."));
         CPrompter::Message(
             QStringLiteral("Unable to update Hazard details. Please check input data"));
         return false;
     }
-    if (m_NewVersion)
-        CNewVersion::Written(m_App);
     m_HazardName = record.Haz_Name;
     m_App.m_Session.SetCurrentHazardName(record.Haz_Name);
     CPrompter::Status(QStringLiteral("Hazard Details Updated Successfully ............."));
@@ -344,7 +340,9 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
             {
                 // The analyst chose to give the old hazard up; without a new name nothing
                 // takes its place.
-                if (!CHazardRows(*m_App.m_pModelStore).MoveToRecover(stored.Haz_ID))
+                if (!m_App.Editor()
+                         .Submit(Request(CHazardEditRequest::Kind::GiveUp, record), m_Read)
+                         .Written())
                     CPrompter::Message(QStringLiteral("Unable to delete the Hazard."));
                 return;
             }
@@ -357,20 +355,17 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
             CPrompter::Message(QStringLiteral("Please enter a different name for hazard"));
         }
     }
-    int newId = 0;
-    CHazardRows rows = Rows();
-    rows.CheckFirst(m_Read, true);
-    if (!rows.Replace(stored.Haz_ID, record, record.IsProbFromDatabase, TopSystem(), newId))
+    const CEditResult result =
+        m_App.Editor().Submit(Request(CHazardEditRequest::Kind::Replace, record), m_Read);
+    if (!result.Written())
     {
-        if (m_Read.Refused())
-        {
+        if (result.status == CEditResult::Status::Stale)
             AnswerStaleEdit();
-            return;
-        }
-        CPrompter::Status(NotSavedStatus);
+        else
+            CPrompter::Status(NotSavedStatus);
         return;
     }
-    m_HazardId = newId;
+    m_HazardId = result.newId;
     m_HazardName = record.Haz_Name;
     m_Replaced = true;
     m_App.m_Session.SetCurrentHazardName(record.Haz_Name);
@@ -381,22 +376,6 @@ void CHazardWindow::Replace(CHazard record, const CHazard& stored)
 void CHazardWindow::AnswerStaleEdit()
 {
     CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
-}
-
-void CHazardWindow::SetWindowSide(CHazardWindowSide* side)
-{
-    g_WindowSide = side;
-}
-
-CHazardWindowSide* CHazardWindow::WindowSide()
-{
-    return g_WindowSide;
-}
-
-void CHazardWindow::ShowTabsFor(bool standard, int tabsAtStart)
-{
-    if (g_WindowSide)
-        g_WindowSide->ShowTabsForHazard(standard, tabsAtStart);
 }
 
 void CHazardWindow::OnHelp()

@@ -2,7 +2,7 @@
 
 #include "model_edit/ReadStamp.h"
 
-#include "model_edit/HazardRows.h"
+#include "model_edit/HazardEditRequest.h"
 #include "model_store/Hazard.h"
 
 #include <QDialog>
@@ -10,7 +10,6 @@
 class CFormButtonBox;
 class CNumberPairEdit;
 class CApplicationState;
-class CHazardWindowSide;
 class CUncertaintyButton;
 class QComboBox;
 class QLabel;
@@ -21,17 +20,14 @@ class QPlainTextEdit;
 // Sys_ID (system, subsystem or function); for an edit (edit true), the Haz_ID. Saving an
 // existing hazard may change its kind of event tree ("Cjk and Sjk from Database ?"): with a new
 // version the hazard keeps its identity and its events are replaced; without one it is moved to
-// the Recover window and a new hazard takes its place. After OK, HazardId() and HazardName()
-// give the saved hazard (the new one after a replacement).
+// the Recover window and a new hazard takes its place. The form writes nothing itself: its Save
+// hands a request to the model editor. After OK, HazardId() and HazardName() give the saved
+// hazard (the new one after a replacement).
 class CHazardWindow : public QDialog
 {
     Q_OBJECT
 public:
     CHazardWindow(CApplicationState& app, bool edit, int id, QWidget* parent = nullptr);
-
-    // The window's side of a change (the right pane's tabs); null: the form only writes rows.
-    static void SetWindowSide(CHazardWindowSide* side);
-    static CHazardWindowSide* WindowSide();
 
     // The form has what it edits (a new item, or an existing one whose row could be read): no
     // form opens without its row.
@@ -41,6 +37,10 @@ public:
     int OwnerId() const { return m_OwnerId; }
     // True when the saved hazard replaced the one that was edited.
     bool Replaced() const { return m_Replaced; }
+    // True when the saved hazard kept its identity and changed its kind of event tree; then
+    // Standard() tells which kind it has now.
+    bool KindChanged() const { return m_KindChanged; }
+    bool Standard() const;
 
     QLineEdit* NameEdit() const { return m_Name; }
     CNumberPairEdit* Duration() const { return m_Duration; }
@@ -58,15 +58,14 @@ private:
     void Load();
     bool Validate() const;
     CHazard Record() const;
-    bool Standard() const;
-    // The row work, with the distributions the form changed.
-    CHazardRows Rows() const;
+    // A request of the form's hazard, with the distributions the form changed.
+    CHazardEditRequest Request(CHazardEditRequest::Kind kind, const CHazard& record) const;
     int TopSystem() const;
     void SaveNew(const CHazard& record);
     void SaveExisting(CHazard record);
-    bool FinalUpdate(const CHazard& record, int events, const QString& oldName);
+    bool Update(const CHazard& record, CHazardRows::Events events, const QString& oldName,
+                bool newVersion);
     void Replace(CHazard record, const CHazard& stored);
-    void ShowTabsFor(bool standard, int tabsAtStart);
     // After someone else changed the hazard: reads it again, closes the form or keeps it.
     void AnswerStaleEdit();
 
@@ -77,9 +76,9 @@ private:
     int m_HazardId = 0;
     QString m_HazardName;
     bool m_Replaced = false;
-    bool m_NewVersion = false; // the analyst chose a new version for this save
-    CHazard m_Stored;          // as read for an edit; columns the form lacks keep their values
-    CReadStamp m_Read;         // what was read, checked again when the edit is written
+    bool m_KindChanged = false;
+    CHazard m_Stored;  // as read for an edit; columns the form lacks keep their values
+    CReadStamp m_Read; // what was read, checked again when the edit is written
 
     QLineEdit* m_Name;
     CNumberPairEdit* m_Duration;

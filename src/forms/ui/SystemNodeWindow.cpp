@@ -7,9 +7,9 @@
 #include "common/ui/ImageButton.h"
 #include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
-#include "forms/ui/NewVersion.h"
 #include "forms/ui/StaleEdit.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ModelEditor.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QGridLayout>
@@ -141,18 +141,17 @@ void CSystemNodeWindow::OnSave()
     CPrompter::Status(m_Texts.savingStatus);
     if (!Validate())
         return;
-    CModelDatabase& store = *m_App.m_pModelStore;
-    const CSystem record = Record();
+    CPartEditRequest request{.record = Record(), .id = m_Edit ? m_NodeId : 0};
     if (!m_Edit)
     {
-        int newId = 0;
-        if (!store.AddSystem(record, &newId))
+        const CEditResult result = m_App.Editor().Submit(request, m_Read);
+        if (!result.Written())
         {
             CPrompter::Status(m_Texts.notSavedStatus);
             return;
         }
-        m_NodeName = record.Sys_Name;
-        m_NodeId = newId;
+        m_NodeName = request.record.Sys_Name;
+        m_NodeId = result.newId;
         CPrompter::Status(m_Texts.addedStatus);
         accept();
         return;
@@ -165,29 +164,27 @@ void CSystemNodeWindow::OnSave()
         return;
     }
     // Someone else's change since the form read the node is never overwritten.
-    if (!m_Read.Holds(store))
+    if (!m_Read.Holds(*m_App.m_pModelStore))
     {
         AnswerStaleEdit();
         return;
     }
-    const bool newVersion = CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version"));
-    if (newVersion && !CNewVersion::Start(m_App))
-        return;
-    if (!m_Read.WriteIfHolds(store, !newVersion,
-                             [&] { return store.UpdateSystem(record, m_NodeId); }))
+    request.newVersion = CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version"));
+    switch (m_App.Editor().Submit(request, m_Read).status)
     {
-        if (m_Read.Refused())
-        {
-            AnswerStaleEdit();
-            return;
-        }
+    case CEditResult::Status::Written:
+        break;
+    case CEditResult::Status::NoNewVersion:
+        return;
+    case CEditResult::Status::Stale:
+        AnswerStaleEdit();
+        return;
+    default:
         CPrompter::Status(m_Texts.updateFailed + QStringLiteral("........."));
         CPrompter::Message(m_Texts.updateFailed);
         return;
     }
-    if (newVersion)
-        CNewVersion::Written(m_App);
-    m_NodeName = record.Sys_Name;
+    m_NodeName = request.record.Sys_Name;
     CPrompter::Status(m_Texts.updatedStatus);
     accept();
 }

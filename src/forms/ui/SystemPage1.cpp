@@ -5,7 +5,8 @@
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/SystemDetailsFields.h"
 #include "model_edit/ApplicationState.h"
-#include "model_edit/SystemNames.h"
+#include "model_edit/ModelEditor.h"
+#include "model_edit/ReadStamp.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ModelDatabase.h"
 
@@ -56,7 +57,6 @@ bool CSystemPage1::validatePage()
 
 bool CSystemPage1::Store()
 {
-    CModelDatabase& store = *m_App.m_pModelStore;
     const auto failed = [](bool showMessage)
     {
         if (showMessage)
@@ -64,28 +64,26 @@ bool CSystemPage1::Store()
         CPrompter::Status(UnsavedMessage + QStringLiteral("........."));
         return false;
     };
-    CSystem system;
-    m_Fields->Fill(system);
-    system.Parent_ID = 0;
-    system.Type = SystemType::System;
-    system.Version = 1;
     // Every row of one name is a version of one system: a second system of that name would
-    // merge with the first. The check and the write are one transaction, so another client
-    // cannot take the name in between.
-    int id = m_SystemId;
-    bool taken = false;
-    const bool written = CSystemNames::WriteIfFree(
-        store, m_Fields->Name(), m_SystemId, taken,
-        [&] { return m_Saved ? store.UpdateSystem(system, id) : store.AddSystem(system, &id); });
-    if (taken)
+    // merge with the first.
+    CPartEditRequest request;
+    request.id = m_Saved ? m_SystemId : 0;
+    request.nameMustBeFree = true;
+    m_Fields->Fill(request.record);
+    request.record.Parent_ID = 0;
+    request.record.Type = SystemType::System;
+    request.record.Version = 1;
+    CReadStamp unread;
+    const CEditResult result = m_App.Editor().Submit(request, unread);
+    if (result.status == CEditResult::Status::NameTaken)
     {
         CPrompter::Message(CDatabaseConnection::ErrorText);
         m_Fields->NameEdit()->setFocus();
         return failed(false);
     }
-    if (!written)
+    if (!result.Written())
         return failed(m_Saved);
     m_Saved = true;
-    m_SystemId = id;
+    m_SystemId = result.newId;
     return true;
 }

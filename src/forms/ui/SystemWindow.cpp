@@ -7,10 +7,10 @@
 #include "common/ui/ImageButton.h"
 #include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
-#include "forms/ui/NewVersion.h"
 #include "forms/ui/StaleEdit.h"
 #include "forms/ui/SystemDetailsFields.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ModelEditor.h"
 #include "model_edit/SystemNames.h"
 #include "model_store/DatabaseConnection.h"
 #include "model_store/ModelDatabase.h"
@@ -77,29 +77,21 @@ bool CSystemWindow::Rename(const QString& newName)
     bool taken = false;
     if (!CSystemNames::IsTaken(*m_App.m_pModelStore, newName, 0, taken))
         return false;
-    if (taken)
+    if (!taken &&
+        !CPrompter::Ask(QStringLiteral("A change of the System Name reflects in all versions, \n"
+                                       "Would you like to continue?"),
+                        QStringLiteral("System Name")))
+        return false;
+    const CEditResult::Status status = taken ? CEditResult::Status::NameTaken
+                                             : m_App.Editor().RenameSystem(oldName, newName).status;
+    if (status == CEditResult::Status::NameTaken)
     {
         CPrompter::Message(CDatabaseConnection::ErrorText);
         m_Fields->NameEdit()->setFocus();
         return false;
     }
-    if (!CPrompter::Ask(QStringLiteral("A change of the System Name reflects in all versions, \n"
-                                       "Would you like to continue?"),
-                        QStringLiteral("System Name")))
+    if (status != CEditResult::Status::Written)
         return false;
-    // Checked again with the rename, in one transaction: someone may have taken the name
-    // while the question was open.
-    if (!CSystemNames::WriteIfFree(*m_App.m_pModelStore, newName, 0, taken,
-                                   [&]
-                                   { return m_App.m_pModelStore->RenameSystem(oldName, newName); }))
-    {
-        if (taken)
-        {
-            CPrompter::Message(CDatabaseConnection::ErrorText);
-            m_Fields->NameEdit()->setFocus();
-        }
-        return false;
-    }
     // Every version carries the new name from here on, whatever the rest of the save does.
     m_App.m_Session.SetOpenSystemName(newName);
     // What the form read now carries the name it wrote itself.
@@ -109,39 +101,37 @@ bool CSystemWindow::Rename(const QString& newName)
     return true;
 }
 
-bool CSystemWindow::SaveAsNewVersion(bool& made)
-{
-    made = false;
-    if (!CPrompter::Ask(QStringLiteral("Do you want to save the System as a new version?"),
-                        QStringLiteral("Version")))
-        return true;
-    // Without the copy the old version would be overwritten: then nothing is written.
-    made = CNewVersion::Start(m_App);
-    return made;
-}
-
 void CSystemWindow::OnSave()
 {
     if (!m_Fields->Validate())
         return;
     CPrompter::Status(QStringLiteral("Saving System Details Record........."));
-    CSystem record = m_Record;
-    m_Fields->Fill(record);
-    record.Parent_ID = 0;
-    record.Type = SystemType::System;
+    CPartEditRequest request{.record = m_Record, .id = m_SysId};
+    m_Fields->Fill(request.record);
+    request.record.Parent_ID = 0;
+    request.record.Type = SystemType::System;
 
     // Someone else's change since the form read the system is never overwritten.
     if (!m_Read.Holds(*m_App.m_pModelStore))
     {
-        CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
+        AnswerStaleEdit();
         return;
     }
-    bool newVersion = false;
-    if (!Rename(record.Sys_Name) || !SaveAsNewVersion(newVersion))
+    if (!Rename(request.record.Sys_Name))
         return;
-    const bool updated = m_App.m_pModelStore->UpdateSystem(record, m_SysId);
-    m_App.m_Session.SetOpenSystemName(record.Sys_Name);
-    if (!updated)
+    request.newVersion =
+        CPrompter::Ask(QStringLiteral("Do you want to save the System as a new version?"),
+                       QStringLiteral("Version"));
+    const CEditResult::Status status = m_App.Editor().Submit(request, m_Read).status;
+    if (status == CEditResult::Status::NoNewVersion)
+        return;
+    m_App.m_Session.SetOpenSystemName(request.record.Sys_Name);
+    if (status == CEditResult::Status::Stale)
+    {
+        AnswerStaleEdit();
+        return;
+    }
+    if (status != CEditResult::Status::Written)
     {
         CPrompter::Message(QStringLiteral("System details not updated.Please verify the "
                                           "Data........."));
@@ -149,8 +139,11 @@ void CSystemWindow::OnSave()
                                          "input data........."));
         return;
     }
-    if (newVersion)
-        CNewVersion::Written(m_App);
     CPrompter::Status(QStringLiteral("System Details Updated Successfully........."));
     accept();
+}
+
+void CSystemWindow::AnswerStaleEdit()
+{
+    CStaleEdit::Answer(m_App, m_Read, *this, [this] { Load(); });
 }

@@ -38,7 +38,8 @@ public slots:
 private:
     void Load();
     bool Rename(const QString& newName);
-    bool SaveAsNewVersion(bool& made);
+    // After someone else changed the system: reads it again, closes the form or keeps it.
+    void AnswerStaleEdit();
 
     CApplicationState& m_App;
     int m_SysId;

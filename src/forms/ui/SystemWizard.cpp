@@ -7,7 +7,7 @@
 #include "common/ui/ShellIcons.h"
 #include "forms/ui/SystemPage1.h"
 #include "model_edit/ApplicationState.h"
-#include "model_edit/SystemTreeRemoval.h"
+#include "model_edit/ModelEditor.h"
 
 #include <QAbstractButton>
 
@@ -78,7 +78,7 @@ void CSystemWizard::OnHelp()
 void CSystemWizard::reject()
 {
     const int built = m_Page1->SystemId();
-    if (built != 0 && !CSystemTreeRemoval(*m_App.m_pModelStore).Remove(built))
+    if (built != 0 && !m_App.Editor().RemoveUnfinishedSystem(built).Written())
     {
         // The store has said why; the system stays whole and can be opened and deleted later.
         CPrompter::Message(QStringLiteral("The new system could not be removed. It stays in the "

@@ -82,9 +82,13 @@ void CEditCommand::EditNode(QTreeWidgetItem* item)
 void CEditCommand::EditHazard(QTreeWidgetItem* item)
 {
     CPrompter::Status(QStringLiteral("Edit the Hazard details here......."));
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    const int tabsAtStart = tabs ? tabs->GetTabCount() : 0;
     CHazardWindow form(m_App, true, CLeftView::ValueOf(item), &m_Tree);
     if (!form.Loaded() || form.exec() != QDialog::Accepted)
         return;
+    if (form.KindChanged())
+        ShowTabsForKind(form.Standard(), tabsAtStart);
     // After a replacement the new hazard's item is the selected one.
     QTreeWidgetItem* edited = m_Tree.FindItem(CItemKind::Hazard, form.HazardId());
     if (edited && m_Tree.currentItem() != edited)
@@ -96,4 +100,21 @@ void CEditCommand::EditHazard(QTreeWidgetItem* item)
         m_Tree.ShowEventTree();
     if (m_App.m_pAccidentInfoView)
         m_App.m_pAccidentInfoView->RefreshAccidentInfo();
+}
+
+void CEditCommand::ShowTabsForKind(bool standard, int tabsAtStart)
+{
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    if (!tabs)
+        return;
+    if (standard)
+    {
+        m_Tree.ShowAccidentInfoOnly();
+        return;
+    }
+    if (tabsAtStart == 1)
+    {
+        m_Tree.ShowEventTreeTabsOnly();
+        tabs->SetActiveView(1);
+    }
 }

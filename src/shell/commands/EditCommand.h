@@ -16,4 +16,6 @@ private:
     void EditSystem(QTreeWidgetItem* item);
     void EditNode(QTreeWidgetItem* item);
     void EditHazard(QTreeWidgetItem* item);
+    // The right pane's tabs for a hazard that changed its kind of event tree.
+    void ShowTabsForKind(bool standard, int tabsAtStart);
 };

@@ -18,7 +18,6 @@ void CEditNodeCommand::Execute()
     else
         form = std::make_unique<CEventTreeWindow>(m_App, &m_View);
     form->SetExistingNode(eventId);
-    ConnectNewVersion(*form);
     if (!form->Loaded() || RunForm(*form) != QDialog::Accepted)
         return;
     form.reset();

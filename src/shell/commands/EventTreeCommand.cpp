@@ -3,7 +3,6 @@
 #include "event_tree_views/ui/DrawEventTreeView.h"
 #include "event_tree_views/ui/EventTreeView.h"
 #include "forms/ui/EventNodeForm.h"
-#include "forms/ui/NewVersion.h"
 #include "shell/LeftView.h"
 #include "shell/QuillonToolSetApp.h"
 
@@ -28,26 +27,11 @@ int CEventTreeCommand::RunForm(CEventNodeForm& form)
     return form.exec();
 }
 
-void CEventTreeCommand::ConnectNewVersion(CEventNodeForm& form)
-{
-    form.SetNewVersionSaver(
-        [this]
-        {
-            m_SavedToNewVersion = CNewVersion::Start(m_App);
-            return m_SavedToNewVersion;
-        });
-}
-
 void CEventTreeCommand::AnnounceNewVersion()
 {
-    // The change is written now: it went into the new version.
-    CLeftView* tree = m_App.m_pSystemTree;
-    if (m_SavedToNewVersion && tree)
-    {
-        m_App.m_Session.SetSavedToNewVersion(true);
+    // The form's change is written now; when it went into a new version the tree says so.
+    if (CLeftView* tree = m_App.m_pSystemTree)
         tree->ShowSavedToNewVersionMessage();
-    }
-    m_SavedToNewVersion = false;
 }
 
 void CEventTreeCommand::TreeChanged()

@@ -29,9 +29,8 @@ public:
 protected:
     // Shows the form modally (or through the installed runner); QDialog::Accepted on OK.
     int RunForm(CEventNodeForm& form);
-    // What the forms do when the analyst saves a change as a new version.
-    void ConnectNewVersion(CEventNodeForm& form);
-    // After such a form has written its change: "Changes made in the system ..." once.
+    // After a form has written its change into a new version: "Changes made in the system ..."
+    // once.
     void AnnounceNewVersion();
     // After a change of the tree: the last run no longer matches it, so its safe ends go, and
     // the diagram is drawn again from the store.
@@ -39,7 +38,4 @@ protected:
 
     CQuillonToolSetApp& m_App;
     CDrawEventTreeView& m_View;
-
-private:
-    bool m_SavedToNewVersion = false; // the form's change goes into a new version
 };

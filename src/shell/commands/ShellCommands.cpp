@@ -9,7 +9,6 @@
 #include "model_store/ModelDatabase.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandRegistry.h"
-#include "shell/HazardFormSide.h"
 #include "shell/LeftView.h"
 #include "shell/MainFrame.h"
 #include "shell/ModelsFollower.h"
@@ -341,7 +340,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
            QStringLiteral("Delete Event Tree Node"), EditorCommand<CDeleteNodeCommand>(app));
 
     // What goes with the commands: a form's save into a new version reaches every version of
-    // the system; the models follower; the hazard form's side; recovering a deleted system
+    // the system; the models follower; recovering a deleted system
     // from the tree's question.
     app.m_SaveAsNewVersion = [&app, &tree]
     {
@@ -349,7 +348,6 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
         return CSaveAsNewVersionCommand(app, tree).Execute();
     };
     new CModelsFollower(app, &frame);
-    new CHazardFormSide(app, &frame);
     tree.SetRecoverSystemHandler(
         [&app, &frame]
         {

@@ -344,12 +344,11 @@ private slots:
             form = std::make_unique<CEventTreeWindow>(f.db.State());
         form->SetExistingNode(id);
         int copies = 0;
-        form->SetNewVersionSaver(
-            [&]
-            {
-                ++copies;
-                return copyWorks;
-            });
+        f.db.State().m_SaveAsNewVersion = [&]
+        {
+            ++copies;
+            return copyWorks;
+        };
         form->Prepare();
         QCOMPARE(form->ParentId(), parent);
         if (accident)

@@ -1,6 +1,7 @@
 #include "../../shell/ShellFixture.h"
 #include "BrokenWrites.h"
 #include "ModalDriver.h"
+#include "common/CommandIds.h"
 #include "common/ui/FormButtonBox.h"
 #include "common/ui/ImageButton.h"
 #include "forms/ui/CopyItemRenameDlg.h"
@@ -278,27 +279,39 @@ private slots:
         QTest::newRow("by hand to standard") << false;
         QTest::newRow("standard to by hand") << true;
     }
+    // Through Edit, as the analyst gives it: the command shows the right pane's tabs for the
+    // hazard's new kind of tree and says where the change went.
     void NewVersionKeepsTheHazard()
     {
         QFETCH(bool, wasStandard);
         Setup s(wasStandard);
         const int other = s.f.db.AddHazard(s.sys, "Other");
         s.f.db.AddEvent(other, "Untouched", 0, ParentAction::Root);
-        CHazardWindow form(s.f.app, true, s.haz);
-        form.FromDatabase()->setCurrentText(wasStandard ? "No" : "Yes");
+        s.f.Tree().ShowEventTree();
         s.f.prompter.QueueAnswers({true});
-        Save(form);
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        QVERIFY(!form.Replaced());
-        QCOMPARE(form.HazardId(), s.haz);
+        int result = -1;
+        bool replaced = true;
+        int hazardId = 0;
+        WhenModal("hazardWindow",
+                  [&](QWidget* w)
+                  {
+                      auto* form = qobject_cast<CHazardWindow*>(w);
+                      form->FromDatabase()->setCurrentText(wasStandard ? "No" : "Yes");
+                      Save(*form);
+                      result = form->result();
+                      replaced = form->Replaced();
+                      hazardId = form->HazardId();
+                  });
+        QVERIFY(s.f.frame.ExecuteCommand(CommandId::Edit));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(!replaced);
+        QCOMPARE(hazardId, s.haz);
         QCOMPARE(EventNames(s.f.db, s.haz).size(), wasStandard ? 0 : 7);
         QCOMPARE(EventNames(s.f.db, other), QStringList{"Untouched"});
-        QVERIFY(s.f.app.m_Session.SavedToNewVersion());
         // The old version is kept as a copy with the hazard as it was.
         CSystemList versions;
         s.f.db.Model().GetSystemByName(versions, "Brake", 0);
         QCOMPARE(versions.size(), 2);
-        s.f.Tree().ShowSavedToNewVersionMessage();
         QCOMPARE(s.f.prompter.Messages().last(),
                  QStringLiteral("Changes made in the system Brake (Version = 1), saved to system "
                                 "Brake (Version = 2)."));

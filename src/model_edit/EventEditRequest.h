@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model_edit/UncertaintyEdits.h"
+#include "model_store/EventTree.h"
+
+// What the event and accident forms ask to be written: a new node on a branch (row.Event_ID 0)
+// or an existing node's fields, with the distributions of its numbers.
+struct CEventEditRequest
+{
+    CEventTree row;
+    CUncertaintyEdits distributions;
+    bool newVersion = false; // the system is first kept under its number as a copy
+};
