@@ -6,6 +6,7 @@
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardLog.h"
+#include "model_edit/HazardLogTable.h"
 #include "model_exchange/JsonModelWriter.h"
 #include "model_exchange/JsonOut.h"
 #include "model_store/ModelDatabase.h"
@@ -15,18 +16,6 @@
 namespace
 {
 const char* const HazardLogUsage = "hazard-log NAME [--version N] [--format text|json|csv]";
-
-qsizetype Done(const CHazardLog::Hazard& h)
-{
-    return std::count_if(h.measures.begin(), h.measures.end(),
-                         [](const CHazardLog::Measure& m)
-                         { return m.status == QLatin1String("Verified"); });
-}
-
-QString Percent(double share)
-{
-    return FormatFixed(share * 100.0, 1) + u'%';
-}
 
 QByteArray Text(const QList<CHazardLog::Hazard>& hazards)
 {
@@ -38,8 +27,10 @@ QByteArray Text(const QList<CHazardLog::Hazard>& hazards)
             line += QStringLiteral(" to ") + h.party;
         line += QStringLiteral("  owner: ") + (h.owner.isEmpty() ? QStringLiteral("-") : h.owner) +
                 QStringLiteral("  TCR ") + FormatScientific(h.tcr) + QStringLiteral(" (") +
-                Percent(h.share) +
-                QStringLiteral(")  measures verified: %1/%2").arg(Done(h)).arg(h.measures.size());
+                HazardLogTable::ShareText(h.share) +
+                QStringLiteral(")  measures verified: %1/%2")
+                    .arg(HazardLogTable::Verified(h))
+                    .arg(h.measures.size());
         if (h.closed)
             line += QStringLiteral("  closed by %1 at %2 (version %3, TCR %4, %5)")
                         .arg(h.closed->by, h.closed->at)
@@ -109,21 +100,6 @@ QByteArray Json(const QString& system, int version, const QList<CHazardLog::Haza
     return out.Finished();
 }
 
-QByteArray Csv(const QList<CHazardLog::Hazard>& hazards)
-{
-    QByteArray out = HazardLogOutput::CsvLine(
-        {QStringLiteral("label"), QStringLiteral("name"), QStringLiteral("status"),
-         QStringLiteral("owner"), QStringLiteral("tcr"), QStringLiteral("share"),
-         QStringLiteral("measures verified"), QStringLiteral("measures"),
-         QStringLiteral("closed by"), QStringLiteral("closed at")});
-    for (const CHazardLog::Hazard& h : hazards)
-        out += HazardLogOutput::CsvLine(
-            {h.label, h.name, h.status, h.owner, FormatScientific(h.tcr), Percent(h.share),
-             QString::number(Done(h)), QString::number(h.measures.size()),
-             h.closed ? h.closed->by : QString(), h.closed ? h.closed->at : QString()});
-    return out;
-}
-
 // Prints the hazard log of a live system version. 0 when printed; 2 when there is no such
 // live version, or the store or the run failed.
 int HazardLog(const QStringList& args)
@@ -149,7 +125,7 @@ int HazardLog(const QStringList& args)
     state.m_pModelStore->GetSystem(row, state.m_Session.OpenSystemId());
     const int version = row.isEmpty() ? 0 : row.front().Version;
     HazardLogOutput::Write(format == QLatin1String("json")  ? Json(parsed.name, version, hazards)
-                           : format == QLatin1String("csv") ? Csv(hazards)
+                           : format == QLatin1String("csv") ? HazardLogTable::Csv(hazards)
                                                             : Text(hazards));
     return 0;
 }

@@ -15,19 +15,6 @@ bool IsFormat(const QString& format)
            format == QLatin1String("csv");
 }
 
-QByteArray CsvLine(const QStringList& fields)
-{
-    QStringList quoted;
-    for (QString field : fields)
-    {
-        if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-            field.contains(u'\r'))
-            field = u'"' + field.replace(u'"', QStringLiteral("\"\"")) + u'"';
-        quoted << field;
-    }
-    return quoted.join(u',').toUtf8() + "\r\n";
-}
-
 void Write(const QByteArray& bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

@@ -15,8 +15,6 @@ namespace HazardLogOutput
 {
 // text, json or csv; false on anything else.
 bool IsFormat(const QString& format);
-// One CSV line of fields (quoted where they need it), with its line end.
-QByteArray CsvLine(const QStringList& fields);
 // Writes bytes to stdout.
 void Write(const QByteArray& bytes);
 // Opens the stores and the system version a change works on (0), or gives the exit status.

@@ -2,6 +2,8 @@
 #include "cli/HazardLogOutput.h"
 #include "cli/SystemLookup.h"
 
+#include "common/CsvLine.h"
+
 #include "common/Prompter.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/ChangeHistory.h"
@@ -61,13 +63,13 @@ QByteArray Json(const QList<CChangeHistory::Entry>& entries)
 
 QByteArray Csv(const QList<CChangeHistory::Entry>& entries)
 {
-    QByteArray out = HazardLogOutput::CsvLine(
-        {QStringLiteral("at"), QStringLiteral("user"), QStringLiteral("version"),
-         QStringLiteral("item"), QStringLiteral("path"), QStringLiteral("field"),
-         QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("reason")});
+    QByteArray out =
+        CsvLine({QStringLiteral("at"), QStringLiteral("user"), QStringLiteral("version"),
+                 QStringLiteral("item"), QStringLiteral("path"), QStringLiteral("field"),
+                 QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("reason")});
     for (const CChangeHistory::Entry& e : entries)
-        out += HazardLogOutput::CsvLine({e.at, e.user, QString::number(e.version), e.item, e.path,
-                                         e.field, e.oldValue, e.newValue, e.reason});
+        out += CsvLine({e.at, e.user, QString::number(e.version), e.item, e.path, e.field,
+                        e.oldValue, e.newValue, e.reason});
     return out;
 }
 

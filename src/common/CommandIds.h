@@ -38,6 +38,9 @@ constexpr int CompareVersions = 33120;
 constexpr int Undo = 33130;
 constexpr int Redo = 33131;
 constexpr int UndoHistory = 33132;
+constexpr int HazardLog = 33140;
+constexpr int ChangeHistory = 33141;
+constexpr int ItemChangeHistory = 33142;
 // The event tree editor's context menu and the diagram's.
 constexpr int AddEventNode = 32826;
 constexpr int AddAccidentNode = 32825;

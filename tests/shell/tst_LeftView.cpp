@@ -349,26 +349,27 @@ private slots:
         const QString compare = "Compare with...:%1";
         const QString copy = "Copy                          Ctrl+C:%1";
         const QString paste = "Paste                         Ctrl+P:%1";
+        const QString history = "Change History...:1";
         QTest::newRow("system") << "Brake (Version = 1)" << false
                                 << QStringList{"Subsystem...:1", "Function...:1", "Hazard...:1",
                                                "Edit...:1",      "Delete:1",      run,
                                                report,           uncertainty,     compare.arg(1),
-                                               copy.arg(0),      paste.arg(0)};
+                                               history,          copy.arg(0),     paste.arg(0)};
         QTest::newRow("subsystem")
             << "Onboard" << true << QStringList{"Subsystem...:0", "Function...:1", "Hazard...:1",
                                                 "Edit...:1",      "Delete:1",      run,
                                                 report,           uncertainty,     compare.arg(0),
-                                                copy.arg(1),      paste.arg(1)};
+                                                history,          copy.arg(1),     paste.arg(1)};
         QTest::newRow("function") << "Enforce" << false
                                   << QStringList{"Subsystem...:0", "Function...:0", "Hazard...:1",
                                                  "Edit...:1",      "Delete:1",      run,
                                                  report,           uncertainty,     compare.arg(0),
-                                                 copy.arg(1),      paste.arg(0)};
+                                                 history,          copy.arg(1),     paste.arg(0)};
         QTest::newRow("hazard") << "Overspeed" << true
                                 << QStringList{"Subsystem...:0", "Function...:0", "Hazard...:0",
                                                "Edit...:1",      "Delete:1",      run,
                                                report,           uncertainty,     compare.arg(0),
-                                               copy.arg(1),      paste.arg(1)};
+                                               history,          copy.arg(1),     paste.arg(1)};
     }
     void contextMenuByKind()
     {

@@ -69,15 +69,17 @@ private slots:
                                              "&Exit"};
         QTest::newRow("edit") << 1 << "&Edit"
                               << QStringList{"&Undo", "&Redo", "", "Undo &History..."};
-        QTest::newRow("history") << 2 << "&View History"
+        QTest::newRow("view") << 2 << "Vie&w"
+                              << QStringList{"&Hazard Log...", "&Change History..."};
+        QTest::newRow("history") << 3 << "&View History"
                                  << QStringList{"Event Histor&y...", "Accide&nt History..."};
-        QTest::newRow("recover") << 3 << "&Recover"
+        QTest::newRow("recover") << 4 << "&Recover"
                                  << QStringList{"&System...", "SubSystem or& Function...",
                                                 "Ha&zard...", "&Event or Accident..."};
-        QTest::newRow("report") << 4 << "R&eport"
+        QTest::newRow("report") << 5 << "R&eport"
                                 << QStringList{"Risk A&ssessment Report", "&Check Model...",
                                                "&Uncertainty Analysis...", "Compare &with..."};
-        QTest::newRow("help") << 5 << "&Help"
+        QTest::newRow("help") << 6 << "&Help"
                               << QStringList{"&Toravin Model Vozezur Help  F1",
                                              "Contents ...........", "Index ..........",
                                              "A&bout Toravin Model Vozezur..."};
@@ -90,7 +92,7 @@ private slots:
         CShellFixture f;
         QVERIFY(f.ready);
         const QList<QAction*> menus = f.frame.menuBar()->actions();
-        QCOMPARE(menus.size(), 6);
+        QCOMPARE(menus.size(), 7);
         QCOMPARE(menus[index]->text(), title);
         QStringList texts;
         for (QAction* a : menus[index]->menu()->actions())

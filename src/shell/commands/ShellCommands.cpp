@@ -31,6 +31,7 @@
 #include "shell/commands/EnableRules.h"
 #include "shell/commands/ExportSystemCommand.h"
 #include "shell/commands/HistoryLibraryCommands.h"
+#include "shell/commands/HazardLogCommands.h"
 #include "shell/commands/ImportSystemCommand.h"
 #include "shell/commands/PasteItemCommand.h"
 #include "shell/commands/RecoverCommands.h"
@@ -148,6 +149,8 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
 
     // Edit: Undo, Redo and Undo History...
     CUndoCommands::Install(app, frame);
+    // View: Hazard Log... and Change History...
+    CHazardLogCommands::Install(app, frame);
 
     // View History
     r.Add({.id = EventHistory,
