@@ -1,8 +1,12 @@
+#include "ModalDriver.h"
 #include "ModelBuilder.h"
 #include "ShellFixture.h"
 #include "common/CommandIds.h"
 #include "forms/ui/ChangeHistoryWindow.h"
 #include "forms/ui/HazardLogWindow.h"
+#include "forms/ui/HazardStatusPage.h"
+#include "forms/ui/HazardWindow.h"
+#include "forms/ui/HazardWorkflowDlg.h"
 #include "model_edit/HazardLog.h"
 #include "model_edit/HazardLogTable.h"
 #include "model_edit/ModelEditor.h"
@@ -13,8 +17,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,6 +125,60 @@ private slots:
                               [&] { QVERIFY(s.f.app.Editor().Submit(add, none).Written()); });
         QCOMPARE(table->rowCount(), 4);
         QCOMPARE(window->ShownRows(), 4);
+        window->close();
+    }
+
+    // The workflow's steps from the hazard form's tab: a step the rules refuse says so and
+    // changes nothing; the Hazard Log window follows each step written.
+    void workflowStepsOnTheStatusTab()
+    {
+        Setup s;
+        QVERIFY(s.f.frame.ExecuteCommand(CommandId::HazardLog));
+        auto* window = s.Shown<CHazardLogWindow>();
+        QVERIFY(window);
+        CHazardWindow form(s.f.app, true, s.hazards[0]);
+        QCOMPARE(form.Tabs()->count(), 2);
+        QVERIFY(form.Tabs()->isTabEnabled(1));
+        QVERIFY(!CHazardWindow(s.f.app, false, s.sys).Tabs()->isTabEnabled(1));
+        CHazardStatusPage& page = *form.StatusPage();
+        QCOMPARE(page.Hazard().label, QString("H1"));
+        QCOMPARE(page.Hazard().status, QString("Open"));
+
+        // Each step answers its dialog as the analyst would: fields, then OK.
+        const auto step = [&](const QMap<QString, QString>& fields, const std::function<void()>& go)
+        {
+            WhenModal("hazardWorkflowDlg",
+                      [fields](QWidget* w)
+                      {
+                          auto* dlg = qobject_cast<CHazardWorkflowDlg*>(w);
+                          for (auto it = fields.begin(); it != fields.end(); ++it)
+                              if (it.key() == "status")
+                                  dlg->Status()->setCurrentText(it.value());
+                              else
+                                  w->findChild<QLineEdit*>(it.key())->setText(it.value());
+                          QVERIFY(dlg->Buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+                          dlg->Buttons()->button(QDialogButtonBox::Ok)->click();
+                      });
+            go();
+        };
+        s.f.prompter.Clear();
+        step({{"status", "Controlled"}}, [&] { page.OnSetStatus(); });
+        QCOMPARE(s.f.prompter.Messages().size(), 1); // the rule, in its words
+        QCOMPARE(page.Hazard().status, QString("Open"));
+
+        step({{"measureEdit", "Speed check"}, {"ownerEdit", "Ann"}}, [&] { page.OnAddMeasure(); });
+        QCOMPARE(page.Measures()->rowCount(), 1);
+        page.Measures()->setCurrentCell(0, 1);
+        step({{"status", "Implemented"}, {"evidenceEdit", "Test report 7"}},
+             [&] { page.OnSetMeasure(); });
+        QCOMPARE(page.Hazard().measures.value(0).status, QString("Implemented"));
+        QCOMPARE(page.Hazard().measures.value(0).evidence, QString("Test report 7"));
+        step({{"status", "Controlled"}}, [&] { page.OnSetStatus(); });
+        QCOMPARE(page.Hazard().status, QString("Controlled"));
+
+        window->Table()->sortItems(HazardLogTable::Label);
+        QCOMPARE(window->Table()->item(0, HazardLogTable::Status)->text(), QString("Controlled"));
+        QCOMPARE(window->Table()->item(0, HazardLogTable::Measures)->text(), QString("1"));
         window->close();
     }
 

@@ -1,11 +1,15 @@
 #include "forms/ui/HazardLogWindow.h"
 
+#include "forms/ui/HazardStatusPage.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/HazardLogTable.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -18,7 +22,8 @@ const QStringList Statuses = {QStringLiteral("Open"), QStringLiteral("Controlled
 CHazardLogWindow::CHazardLogWindow(CApplicationState& app, QWidget* parent)
     : CLogTableWindow(QStringLiteral("hazardLogWindow"), HazardLogTable::Captions(),
                       HazardLogTable::Headers(), parent),
-      m_App(app), m_Status(new QComboBox(this))
+      m_App(app), m_Status(new QComboBox(this)),
+      m_StatusButton(new QPushButton(tr("Status and &Measures..."), this))
 {
     using namespace HazardLogTable;
     SetFigureColumns({Tcr, Share, MeasuresVerified, Measures});
@@ -28,6 +33,15 @@ CHazardLogWindow::CHazardLogWindow(CApplicationState& app, QWidget* parent)
     m_Status->setToolTip(tr("Shows only the hazards of one status"));
     AddFilter(tr("S&tatus:"), m_Status);
     connect(m_Status, &QComboBox::currentTextChanged, this, &CHazardLogWindow::OnFilter);
+    m_StatusButton->setObjectName(QStringLiteral("statusAndMeasuresButton"));
+    m_StatusButton->setToolTip(tr("Sets the selected hazard's status, owner and measures"));
+    m_StatusButton->setAutoDefault(false);
+    AddButton(m_StatusButton);
+    connect(m_StatusButton, &QPushButton::clicked, this, &CHazardLogWindow::OnStatusAndMeasures);
+    connect(Table(), &QTableWidget::cellDoubleClicked, this,
+            &CHazardLogWindow::OnStatusAndMeasures);
+    connect(Table(), &QTableWidget::currentCellChanged, this,
+            [this] { m_StatusButton->setEnabled(CurrentRow() >= 0); });
     Refresh();
 }
 
@@ -41,6 +55,7 @@ bool CHazardLogWindow::Refresh()
     {
         setWindowTitle(tr("Hazard Log"));
         SetSummary(tr("No system is open."));
+        m_StatusButton->setEnabled(false);
         return false;
     }
     m_Title =
@@ -64,6 +79,7 @@ bool CHazardLogWindow::Refresh()
                           {Measures, double(h.measures.size())}});
     Table()->resizeColumnsToContents();
     OnFilter();
+    m_StatusButton->setEnabled(CurrentRow() >= 0);
     return true;
 }
 
@@ -84,6 +100,26 @@ void CHazardLogWindow::OnFilter()
                                    : tr("%n hazard(s): %1. Shown: %2.", "", int(m_Hazards.size()))
                                          .arg(counts.join(QStringLiteral(", ")))
                                          .arg(ShownRows()));
+}
+
+void CHazardLogWindow::OnStatusAndMeasures()
+{
+    const int row = CurrentRow();
+    if (row < 0 || row >= m_Hazards.size())
+        return;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("statusAndMeasuresDlg"));
+    dialog.setWindowTitle(
+        tr("Status and Measures - %1 %2").arg(m_Hazards[row].label, m_Hazards[row].name));
+    auto* page = new CHazardStatusPage(m_App, &dialog);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(page, 1);
+    layout->addWidget(close);
+    connect(close, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    page->Show(m_Hazards[row].id);
+    dialog.resize(720, 400);
+    dialog.exec();
 }
 
 QString CHazardLogWindow::SuggestedFileName() const

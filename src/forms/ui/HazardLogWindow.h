@@ -5,6 +5,7 @@
 
 class CApplicationState;
 class QComboBox;
+class QPushButton;
 
 // View > "Hazard Log...": every hazard of the open system version with its status, owner, TCR,
 // share of the total, measures verified of all, and who closed it when; a status filter, order
@@ -20,6 +21,9 @@ public:
     // reason in the summary line) when there is none or it cannot be read.
     bool Refresh();
     QComboBox* StatusFilter() const { return m_Status; }
+    QPushButton* StatusButton() const { return m_StatusButton; }
+    // "Status and Measures" of the selected hazard, in a dialog of its own.
+    void OnStatusAndMeasures();
 
 protected:
     QString SuggestedFileName() const override;
@@ -29,6 +33,7 @@ private:
 
     CApplicationState& m_App;
     QComboBox* m_Status;
+    QPushButton* m_StatusButton;
     QList<CHazardLog::Hazard> m_Hazards;
     QString m_Title; // the system and version shown
 };

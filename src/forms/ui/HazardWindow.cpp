@@ -12,6 +12,7 @@
 #include "forms/ui/CopyItemRenameDlg.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormBanner.h"
+#include "forms/ui/HazardStatusPage.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "forms/ui/StaleEdit.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -75,7 +77,8 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
       m_RateUncertainty(new CUncertaintyButton(CUncertainty::Field::Rate,
                                                QStringLiteral("Initial Hazard Rate (HR)"),
                                                [this] { return m_Rate->Value(); })),
-      m_Buttons(new CFormButtonBox(this))
+      m_Buttons(new CFormButtonBox(this)), m_Tabs(new QTabWidget(this)),
+      m_StatusPage(new CHazardStatusPage(app, m_Tabs))
 {
     setObjectName(QStringLiteral("hazardWindow"));
     setWindowTitle(QStringLiteral("Toravin Model Vozezur - Hazard Details"));
@@ -120,11 +123,22 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
     m_Rate->Exponent()->setWhatsThis(QStringLiteral("The exponent of ten of HR."));
     rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
 
+    // The details on one tab; the hazard log's status and measures of a stored hazard on the
+    // other, written step by step apart from Save.
+    auto* details = new QWidget(m_Tabs);
+    details->setObjectName(QStringLiteral("detailsPage"));
+    grid->setContentsMargins(9, 9, 9, 9);
+    details->setLayout(grid);
+    m_Tabs->addTab(details, tr("&Details"));
+    m_Tabs->addTab(m_StatusPage, tr("Status and &Measures"));
+    m_Tabs->setTabEnabled(1, m_Edit);
+    m_Tabs->setTabToolTip(1, m_Edit ? tr("The hazard's status, owner and measures")
+                                    : tr("Save the new hazard first"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new CFormBanner(CShellIcons::TreeImage(CItemKind::Hazard), tr("Hazard details"), this));
     layout->addSpacing(6);
-    layout->addLayout(grid);
+    layout->addWidget(m_Tabs, 1);
     layout->addSpacing(6);
     layout->addWidget(m_Buttons);
     setMinimumWidth(600);
@@ -166,6 +180,9 @@ void CHazardWindow::Load()
             m_DurationUncertainty->Load(distributions);
             m_RateUncertainty->Load(distributions);
             m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Stored);
+            // The log's steps rewrite no field of the form, nor its stamp: a reopening by the
+            // store changes only the log's rows.
+            m_StatusPage->Show(m_HazardId);
             CPrompter::Status(QStringLiteral("Edit the Hazard Details  ............."));
         }
     }

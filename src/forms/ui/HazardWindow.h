@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class CFormButtonBox;
+class CHazardStatusPage;
 class CNumberPairEdit;
 class CApplicationState;
 class CUncertaintyButton;
@@ -15,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QTabWidget;
 
 // The hazard form ("Toravin Model Vozezur - Hazard Details"). For an add, id is the owner's
 // Sys_ID (system, subsystem or function); for an edit (edit true), the Haz_ID. Saving an
@@ -49,6 +51,8 @@ public:
     CUncertaintyButton* DurationUncertainty() const { return m_DurationUncertainty; }
     CUncertaintyButton* RateUncertainty() const { return m_RateUncertainty; }
     CFormButtonBox* Buttons() const { return m_Buttons; }
+    QTabWidget* Tabs() const { return m_Tabs; }
+    CHazardStatusPage* StatusPage() const { return m_StatusPage; }
 
 public slots:
     void OnSave();
@@ -92,4 +96,6 @@ private:
     QPlainTextEdit* m_Mitigation;
     QPlainTextEdit* m_Validation;
     CFormButtonBox* m_Buttons;
+    QTabWidget* m_Tabs;
+    CHazardStatusPage* m_StatusPage;
 };

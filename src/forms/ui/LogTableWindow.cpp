@@ -76,16 +76,16 @@ CLogTableWindow::CLogTableWindow(const QString& objectName, const QStringList& c
     m_Save->setToolTip(tr("Saves the rows shown, in their order, as a CSV file"));
     m_Close->setObjectName(QStringLiteral("closeButton"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(m_Save, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_Close, QDialogButtonBox::RejectRole);
+    m_ButtonBox = new QDialogButtonBox(this);
+    m_ButtonBox->addButton(m_Save, QDialogButtonBox::ActionRole);
+    m_ButtonBox->addButton(m_Close, QDialogButtonBox::RejectRole);
     m_Filters->setContentsMargins(0, 0, 0, 0);
     m_Filters->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_Filters);
     layout->addWidget(m_Summary);
     layout->addWidget(m_Table, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(m_ButtonBox);
     connect(m_Save, &QPushButton::clicked, this, &CLogTableWindow::OnSave);
     connect(m_Close, &QPushButton::clicked, this, &QDialog::reject);
     resize(900, 480);
@@ -106,6 +106,18 @@ void CLogTableWindow::AddFilter(const QString& caption, QWidget* control)
     m_Filters->insertWidget(at, label);
     if (at > 0)
         m_Filters->insertSpacing(at, 12);
+}
+
+void CLogTableWindow::AddButton(QPushButton* button)
+{
+    m_ButtonBox->addButton(button, QDialogButtonBox::ActionRole);
+}
+
+int CLogTableWindow::CurrentRow() const
+{
+    const QTableWidgetItem* first = m_Table->item(m_Table->currentRow(), 0);
+    return first && !m_Table->isRowHidden(m_Table->currentRow()) ? first->data(RowRole).toInt()
+                                                                 : -1;
 }
 
 void CLogTableWindow::SetSummary(const QString& text)

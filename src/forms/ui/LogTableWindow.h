@@ -37,6 +37,10 @@ protected:
 
     // Adds a filter control with its caption (its buddy and accessible name) to the filter row.
     void AddFilter(const QString& caption, QWidget* control);
+    // A button of the window's own beside Save as CSV.
+    void AddButton(QPushButton* button);
+    // The row (as added) of the current cell; -1 when none.
+    int CurrentRow() const;
     // A line under the filters: what the window shows, or why it shows nothing.
     void SetSummary(const QString& text);
     // The columns of figures, right-aligned.
@@ -57,6 +61,7 @@ private:
     QHBoxLayout* m_Filters;
     QLabel* m_Summary;
     QTableWidget* m_Table;
+    class QDialogButtonBox* m_ButtonBox;
     QPushButton* m_Save;
     QPushButton* m_Close;
 };
