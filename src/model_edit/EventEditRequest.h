@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "model_edit/UncertaintyEdits.h"
 #include "model_store/EventTree.h"
 
@@ -10,4 +12,5 @@ struct CEventEditRequest
     CEventTree row;
     CUncertaintyEdits distributions;
     bool newVersion = false; // the system is first kept under its number as a copy
+    QString reason;          // why, for the change log (optional)
 };

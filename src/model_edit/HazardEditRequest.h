@@ -26,4 +26,5 @@ struct CHazardEditRequest
     int topSystemId = 0;
     CUncertaintyEdits distributions; // of the rate and the duration
     bool newVersion = false;         // the system is first kept under its number as a copy
+    QString reason;                  // why, for the change log (optional)
 };

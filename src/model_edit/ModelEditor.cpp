@@ -19,6 +19,14 @@ bool CModelEditor::NewVersionFirst(bool asked)
     return !asked || (m_SaveAsNewVersion && m_SaveAsNewVersion());
 }
 
+template <class Write> bool CModelEditor::WithReason(const QString& reason, Write write)
+{
+    // Set in the change's own transaction: the store forgets a reason when a transaction ends,
+    // and the copy for a new version is no change of the item.
+    return InModelTransaction(
+        m_Store, [&] { return (reason.isEmpty() || m_Store.SetChangeReason(reason)) && write(); });
+}
+
 CEditResult CModelEditor::Finish(bool written, const CReadStamp& read, bool newVersion, int newId)
 {
     if (!written)
@@ -41,20 +49,32 @@ CEditResult CModelEditor::Submit(const CHazardEditRequest& request, CReadStamp& 
     switch (request.kind)
     {
     case Kind::Add:
-        written = rows.Add(record, record.IsProbFromDatabase, request.topSystemId, newId);
+        written = WithReason(
+            request.reason, [&]
+            { return rows.Add(record, record.IsProbFromDatabase, request.topSystemId, newId); });
         return CEditResult::Of(written, newId);
     case Kind::Update:
         rows.CheckFirst(read, !request.newVersion);
-        written = rows.Update(record, request.hazardId, request.events, request.oldName,
-                              request.topSystemId);
+        written = WithReason(request.reason,
+                             [&]
+                             {
+                                 return rows.Update(record, request.hazardId, request.events,
+                                                    request.oldName, request.topSystemId);
+                             });
         return Finish(written, read, request.newVersion, request.hazardId);
     case Kind::Replace:
         rows.CheckFirst(read, true);
-        written = rows.Replace(request.hazardId, record, record.IsProbFromDatabase,
-                               request.topSystemId, newId);
+        written =
+            WithReason(request.reason,
+                       [&]
+                       {
+                           return rows.Replace(request.hazardId, record, record.IsProbFromDatabase,
+                                               request.topSystemId, newId);
+                       });
         return Finish(written, read, false, newId);
     case Kind::GiveUp:
-        return CEditResult::Of(rows.MoveToRecover(request.hazardId));
+        return CEditResult::Of(
+            WithReason(request.reason, [&] { return rows.MoveToRecover(request.hazardId); }));
     }
     return {};
 }
@@ -75,14 +95,17 @@ CEditResult CModelEditor::Submit(const CPartEditRequest& request, CReadStamp& re
     if (request.nameMustBeFree)
     {
         bool taken = false;
-        written =
-            CSystemNames::WriteIfFree(m_Store, request.record.Sys_Name, request.id, taken, write);
+        written = WithReason(request.reason,
+                             [&] {
+                                 return CSystemNames::WriteIfFree(m_Store, request.record.Sys_Name,
+                                                                  request.id, taken, write);
+                             });
         if (taken)
             return {CEditResult::Status::NameTaken, 0};
     }
     else
     {
-        written = InModelTransaction(m_Store, write);
+        written = WithReason(request.reason, write);
     }
     return Finish(written, read, request.newVersion, id);
 }
@@ -95,11 +118,16 @@ CEditResult CModelEditor::Submit(const CEventEditRequest& request, CReadStamp& r
     if (request.row.Event_ID == 0)
     {
         int newId = 0;
-        const bool written = edit.AddNode(request.row, newId, request.distributions);
+        const bool written =
+            WithReason(request.reason,
+                       [&] { return edit.AddNode(request.row, newId, request.distributions); });
         return CEditResult::Of(written, newId);
     }
-    const bool written =
-        edit.UpdateNode(request.row, request.distributions, &read, !request.newVersion);
+    const bool written = WithReason(request.reason,
+                                    [&] {
+                                        return edit.UpdateNode(request.row, request.distributions,
+                                                               &read, !request.newVersion);
+                                    });
     return Finish(written, read, request.newVersion, request.row.Event_ID);
 }
 

@@ -19,7 +19,8 @@ class CSessionState;
 // write nothing themselves and the command-line program and tests edit the model the same way.
 // A request that asks for a new version first keeps the system under its number as a copy
 // (through saveAsNewVersion, which the window installs) and its change then goes into the new
-// version; the session then knows that it did. An edit of a stored item is written only while
+// version; the session then knows that it did. A request's reason goes into the change log with
+// its change. An edit of a stored item is written only while
 // the item is as its stamp read it: nothing of someone else's is ever overwritten.
 class CModelEditor
 {
@@ -39,6 +40,8 @@ public:
 private:
     // False when a new version was asked for and not made.
     bool NewVersionFirst(bool asked);
+    // Runs write in one transaction whose change log entries carry reason.
+    template <class Write> bool WithReason(const QString& reason, Write write);
     // The result of a write of the stamped item; a new version it went into is noted.
     CEditResult Finish(bool written, const CReadStamp& read, bool newVersion, int newId = 0);
 

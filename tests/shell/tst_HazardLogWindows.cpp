@@ -7,6 +7,7 @@
 #include "forms/ui/HazardStatusPage.h"
 #include "forms/ui/HazardWindow.h"
 #include "forms/ui/HazardWorkflowDlg.h"
+#include "forms/ui/NumberPairEdit.h"
 #include "model_edit/HazardLog.h"
 #include "model_edit/HazardLogTable.h"
 #include "model_edit/ModelEditor.h"
@@ -180,6 +181,39 @@ private slots:
         QCOMPARE(window->Table()->item(0, HazardLogTable::Status)->text(), QString("Controlled"));
         QCOMPARE(window->Table()->item(0, HazardLogTable::Measures)->text(), QString("1"));
         window->close();
+    }
+
+    // The form's reason goes into the change log with the change itself, also when the change
+    // goes into a new version first (the copy is no change of the item).
+    void reasonForChangeGoesWithTheSave_data()
+    {
+        QTest::addColumn<bool>("newVersion");
+        QTest::newRow("same version") << false;
+        QTest::newRow("new version") << true;
+    }
+    void reasonForChangeGoesWithTheSave()
+    {
+        QFETCH(bool, newVersion);
+        Setup s;
+        s.f.Tree().setCurrentItem(s.f.Item("Hazard 1"));
+        s.f.prompter.QueueAnswers({newVersion});
+        WhenModal("hazardWindow",
+                  [](QWidget* w)
+                  {
+                      auto* form = qobject_cast<CHazardWindow*>(w);
+                      form->Rate()->SetTexts("2", "-07");
+                      w->findChild<QLineEdit*>("reasonEdit")->setText(" Supplier data 2026 ");
+                      form->OnSave();
+                  });
+        QVERIFY(s.f.frame.ExecuteCommand(CommandId::Edit));
+        QList<CChangeHistory::Entry> entries;
+        QVERIFY(CChangeHistory::Read(s.f.db.Model(), "Brake", {}, entries));
+        QStringList rate;
+        QStringList others;
+        for (const CChangeHistory::Entry& e : entries)
+            (e.field == "rate" ? rate : others) << e.reason;
+        QCOMPARE(rate, QStringList{"Supplier data 2026"});
+        QVERIFY(!others.contains("Supplier data 2026"));
     }
 
     void changeHistoryOfTheSystemAndOfOneItem()

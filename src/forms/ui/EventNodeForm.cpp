@@ -6,6 +6,7 @@
 #include "common/ui/FormRows.h"
 #include "common/ui/ImageButton.h"
 #include "event_tree_views/ui/EditorIcons.h"
+#include "forms/ui/ReasonForChange.h"
 #include "forms/ui/StaleEdit.h"
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
@@ -76,6 +77,7 @@ void CEventNodeForm::BuildFrame(const QString& nameLabel, const QString& descrip
     rows.AddRow(nameLabel, m_NameEdit, {.after = m_HistoryButton});
     addRows(rows);
     rows.AddRow(descriptionLabel, m_Description);
+    m_Reason = ReasonForChange::AddRow(rows);
     rows.ContinueTabOrder({m_Buttons});
     m_Description->setFixedHeight(m_Description->fontMetrics().lineSpacing() * 5 + 12);
 
@@ -183,6 +185,7 @@ void CEventNodeForm::OnSave()
 
     CEventEditRequest request;
     request.row = row;
+    request.reason = ReasonForChange::Of(m_Reason);
     for (const CUncertaintyButton* button : m_UncertaintyButtons)
         button->AddEdit(request.distributions);
     if (m_IsEdit)

@@ -101,6 +101,7 @@ protected:
     QLineEdit* m_NameEdit = nullptr;
     QPushButton* m_HistoryButton = nullptr;
     QPlainTextEdit* m_Description = nullptr;
+    QLineEdit* m_Reason = nullptr;
     CFormButtonBox* m_Buttons = nullptr;
 
 private:

@@ -15,6 +15,7 @@
 #include "forms/ui/HazardStatusPage.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/ReasonForChange.h"
 #include "forms/ui/StaleEdit.h"
 #include "forms/ui/UncertaintyButton.h"
 #include "model_edit/ApplicationState.h"
@@ -115,6 +116,7 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
                      QStringLiteral("The measures that reduce the hazard."));
     m_Validation = rows.AddText(QStringLiteral("Validation"), QStringLiteral("validationEdit"),
                                 QStringLiteral("How the figures of the hazard were validated."));
+    m_Reason = ReasonForChange::AddRow(rows);
     m_Duration->SetAccessibleNames(QStringLiteral(" Hazard Duration  (D) *"),
                                    QStringLiteral(" Hazard Duration  (D) * exponent"));
     m_Rate->SetAccessibleNames(QStringLiteral("Initial Hazard Rate (HR) *"),
@@ -202,6 +204,7 @@ CHazardEditRequest CHazardWindow::Request(CHazardEditRequest::Kind kind,
     request.record = record;
     request.hazardId = m_HazardId;
     request.topSystemId = TopSystem();
+    request.reason = ReasonForChange::Of(m_Reason);
     m_DurationUncertainty->AddEdit(request.distributions);
     m_RateUncertainty->AddEdit(request.distributions);
     return request;

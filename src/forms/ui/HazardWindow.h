@@ -95,6 +95,7 @@ private:
     QPlainTextEdit* m_Notes;
     QPlainTextEdit* m_Mitigation;
     QPlainTextEdit* m_Validation;
+    QLineEdit* m_Reason;
     CFormButtonBox* m_Buttons;
     QTabWidget* m_Tabs;
     CHazardStatusPage* m_StatusPage;

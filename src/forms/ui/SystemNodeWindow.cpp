@@ -7,6 +7,7 @@
 #include "common/ui/ImageButton.h"
 #include "common/ui/ShellIcons.h"
 #include "forms/ui/FormBanner.h"
+#include "forms/ui/ReasonForChange.h"
 #include "forms/ui/StaleEdit.h"
 #include "model_edit/ApplicationState.h"
 #include "model_edit/ModelEditor.h"
@@ -42,6 +43,7 @@ CSystemNodeWindow::CSystemNodeWindow(CSystemNodeTexts texts, CApplicationState& 
                            QStringLiteral("Any notes on this item."));
     m_RefDoc = rows.AddText(m_Texts.refDocLabel, QStringLiteral("refDocEdit"),
                             QStringLiteral("The documents this item's analysis refers to."));
+    m_Reason = ReasonForChange::AddRow(rows);
     rows.ContinueTabOrder({m_Buttons->Save(), m_Buttons->Cancel(), m_Buttons->Help()});
     m_Buttons->Cancel()->setProperty("controlId", m_Texts.cancelId);
 
@@ -141,7 +143,10 @@ void CSystemNodeWindow::OnSave()
     CPrompter::Status(m_Texts.savingStatus);
     if (!Validate())
         return;
-    CPartEditRequest request{.record = Record(), .id = m_Edit ? m_NodeId : 0};
+    CPartEditRequest request;
+    request.record = Record();
+    request.id = m_Edit ? m_NodeId : 0;
+    request.reason = ReasonForChange::Of(m_Reason);
     if (!m_Edit)
     {
         const CEditResult result = m_App.Editor().Submit(request, m_Read);

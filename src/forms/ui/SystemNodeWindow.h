@@ -63,5 +63,6 @@ private:
     QPlainTextEdit* m_FunctionDesc;
     QPlainTextEdit* m_Notes;
     QPlainTextEdit* m_RefDoc;
+    QLineEdit* m_Reason;
     CFormButtonBox* m_Buttons;
 };

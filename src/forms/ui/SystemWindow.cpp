@@ -106,7 +106,9 @@ void CSystemWindow::OnSave()
     if (!m_Fields->Validate())
         return;
     CPrompter::Status(QStringLiteral("Saving System Details Record........."));
-    CPartEditRequest request{.record = m_Record, .id = m_SysId};
+    CPartEditRequest request;
+    request.record = m_Record;
+    request.id = m_SysId;
     m_Fields->Fill(request.record);
     request.record.Parent_ID = 0;
     request.record.Type = SystemType::System;
