@@ -452,10 +452,11 @@ private slots:
             labels << label->text();
         }
         QCOMPARE(labels, (QStringList{texts.nameLabel, texts.analystLabel, "Approved By *",
-                                      "Functional Description", "Notes", texts.refDocLabel}));
+                                      "Functional Description", "Notes", texts.refDocLabel,
+                                      "Reason for change"}));
         QStringList order;
         QWidget* w = form.NameEdit();
-        for (int i = 0; i < 9 && w; ++i, w = w->nextInFocusChain())
+        for (int i = 0; i < 10 && w; ++i, w = w->nextInFocusChain())
         {
             while (w && !((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()))
                 w = w->nextInFocusChain();
@@ -463,8 +464,8 @@ private slots:
                 order << w->objectName();
         }
         QCOMPARE(order, (QStringList{"nameEdit", "analystEdit", "approverEdit", "functionDescEdit",
-                                     "notesEdit", "refDocEdit", "saveButton", "cancelButton",
-                                     "helpButton"}));
+                                     "notesEdit", "refDocEdit", "reasonEdit", "saveButton",
+                                     "cancelButton", "helpButton"}));
         for (CImageButton* button :
              {form.Buttons()->Save(), form.Buttons()->Cancel(), form.Buttons()->Help()})
             QVERIFY(!button->text().remove('&').isEmpty());
