@@ -6,6 +6,7 @@
 #include "common/ui/FormRows.h"
 #include "common/ui/ImageButton.h"
 #include "event_tree_views/ui/EditorIcons.h"
+#include "forms/ui/EditAnswer.h"
 #include "forms/ui/ReasonForChange.h"
 #include "forms/ui/StaleEdit.h"
 #include "forms/ui/UncertaintyButton.h"
@@ -206,19 +207,9 @@ void CEventNodeForm::OnSave()
         request.newVersion = CPrompter::Ask(NewVersionQuestion(), QStringLiteral("Version"));
     }
     const CEditResult result = m_State.Editor().Submit(request, m_Read);
-    switch (result.status)
-    {
-    case CEditResult::Status::Written:
-        break;
-    case CEditResult::Status::NoNewVersion:
+    if (!EditWritten(
+            result, [this] { AnswerStaleEdit(); }, [this] { ReportFailed(!m_IsEdit); }))
         return;
-    case CEditResult::Status::Stale:
-        AnswerStaleEdit();
-        return;
-    default:
-        ReportFailed(!m_IsEdit);
-        return;
-    }
     if (!m_IsEdit)
         m_EventId = result.newId;
     m_Name = row.Event_Name;

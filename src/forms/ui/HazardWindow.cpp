@@ -10,6 +10,7 @@
 #include "common/ui/ShellIcons.h"
 #include "forms/NumberField.h"
 #include "forms/ui/CopyItemRenameDlg.h"
+#include "forms/ui/EditAnswer.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/HazardStatusPage.h"
@@ -319,22 +320,16 @@ bool CHazardWindow::Update(const CHazard& record, CHazardRows::Events events,
     request.events = events;
     request.oldName = oldName;
     request.newVersion = newVersion;
-    switch (m_App.Editor().Submit(request, m_Read).status)
-    {
-    case CEditResult::Status::Written:
-        break;
-    case CEditResult::Status::NoNewVersion:
+    if (!EditWritten(
+            m_App.Editor().Submit(request, m_Read), [this] { AnswerStaleEdit(); },
+            []
+            {
+                CPrompter::Status(QStringLiteral(
+                    "Unable to update Hazard details. Please check input data............."));
+                CPrompter::Message(
+                    QStringLiteral("Unable to update Hazard details. Please check input data"));
+            }))
         return false;
-    case CEditResult::Status::Stale:
-        AnswerStaleEdit();
-        return false;
-    default:
-        CPrompter::Status(QStringLiteral(
-            "Unable to update Hazard details. Please check input data............."));
-        CPrompter::Message(
-            QStringLiteral("Unable to update Hazard details. Please check input data"));
-        return false;
-    }
     m_HazardName = record.Haz_Name;
     m_App.m_Session.SetCurrentHazardName(record.Haz_Name);
     CPrompter::Status(QStringLiteral("Hazard Details Updated Successfully ............."));

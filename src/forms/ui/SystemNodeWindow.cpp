@@ -6,6 +6,7 @@
 #include "common/ui/FormRows.h"
 #include "common/ui/ImageButton.h"
 #include "common/ui/ShellIcons.h"
+#include "forms/ui/EditAnswer.h"
 #include "forms/ui/FormBanner.h"
 #include "forms/ui/ReasonForChange.h"
 #include "forms/ui/StaleEdit.h"
@@ -175,20 +176,14 @@ void CSystemNodeWindow::OnSave()
         return;
     }
     request.newVersion = CPrompter::Ask(m_Texts.versionQuestion, QStringLiteral("Version"));
-    switch (m_App.Editor().Submit(request, m_Read).status)
-    {
-    case CEditResult::Status::Written:
-        break;
-    case CEditResult::Status::NoNewVersion:
+    if (!EditWritten(
+            m_App.Editor().Submit(request, m_Read), [this] { AnswerStaleEdit(); },
+            [this]
+            {
+                CPrompter::Status(m_Texts.updateFailed + QStringLiteral("........."));
+                CPrompter::Message(m_Texts.updateFailed);
+            }))
         return;
-    case CEditResult::Status::Stale:
-        AnswerStaleEdit();
-        return;
-    default:
-        CPrompter::Status(m_Texts.updateFailed + QStringLiteral("........."));
-        CPrompter::Message(m_Texts.updateFailed);
-        return;
-    }
     m_NodeName = request.record.Sys_Name;
     CPrompter::Status(m_Texts.updatedStatus);
     accept();

@@ -430,6 +430,7 @@ private slots:
                                       "Description",
                                       "Hazard Mitigation Measures",
                                       "Validation",
+                                      "Reason for change",
                                       "Save",
                                       "Cancel",
                                       "Help"};
