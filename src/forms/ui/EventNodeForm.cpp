@@ -150,6 +150,8 @@ void CEventNodeForm::Prepare()
     m_Branch = row.Event_ParentAction;
     m_NameEdit->setText(row.Event_Name);
     m_Description->setPlainText(row.Event_FunctionDesc);
+    FillExisting(row);
+    // After the numbers: a button keeps the number its distribution was read with.
     if (!m_UncertaintyButtons.isEmpty())
     {
         const CUncertaintyEdits::Distributions distributions =
@@ -157,7 +159,6 @@ void CEventNodeForm::Prepare()
         for (CUncertaintyButton* button : m_UncertaintyButtons)
             button->Load(distributions);
     }
-    FillExisting(row);
     m_Read = CReadStamp::Of(*m_State.m_pModelStore, row);
 }
 
@@ -172,6 +173,8 @@ void CEventNodeForm::OnSave()
     Prepare();
     if (!Validate())
         return;
+    for (CUncertaintyButton* button : m_UncertaintyButtons)
+        button->FollowPoint();
     CEventTree row;
     row.Event_ID = m_EventId;
     row.Sys_ID = m_State.m_Session.OpenSystemId();

@@ -225,8 +225,11 @@ void CHazardAccidentInfo::OnSave()
         figures.append({row.probability->Value(), ReadDecimalPrefix(row.n->text()),
                         float(ReadDecimalPrefix(row.sjk->text()))});
         edits.append(CUncertaintyEdits());
-        for (const CUncertaintyButton* button : row.uncertainty)
+        for (CUncertaintyButton* button : row.uncertainty)
+        {
+            button->FollowPoint();
             button->AddEdit(edits.last());
+        }
     }
     const int hazId = m_App ? m_App->m_Session.CurrentHazardId() : 0;
     if (!m_App || !m_App->m_pModelStore)

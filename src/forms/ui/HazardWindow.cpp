@@ -256,6 +256,8 @@ void CHazardWindow::OnSave()
 {
     if (!Validate())
         return;
+    m_DurationUncertainty->FollowPoint();
+    m_RateUncertainty->FollowPoint();
     if (m_Edit)
         SaveExisting(Record());
     else

@@ -1,7 +1,9 @@
 #include "forms/ui/UncertaintyButton.h"
 
+#include "common/Prompter.h"
 #include "forms/DistributionEntry.h"
 #include "forms/ui/DistributionDlg.h"
+#include "model_edit/DistributionMove.h"
 
 #include <QHBoxLayout>
 
@@ -21,6 +23,7 @@ CUncertaintyButton::CUncertaintyButton(CUncertainty::Field field, const QString&
 
 void CUncertaintyButton::Load(const std::optional<CDistribution>& distribution)
 {
+    m_LoadedPoint = m_Point ? std::optional<double>(m_Point()) : std::nullopt;
     m_Loaded = distribution;
     m_Distribution = distribution;
     Show();
@@ -29,8 +32,7 @@ void CUncertaintyButton::Load(const std::optional<CDistribution>& distribution)
 void CUncertaintyButton::Load(const CUncertaintyEdits::Distributions& distributions)
 {
     const auto found = distributions.constFind(m_Field);
-    Load(found == distributions.constEnd() ? std::nullopt
-                                           : std::optional<CDistribution>(*found));
+    Load(found == distributions.constEnd() ? std::nullopt : std::optional<CDistribution>(*found));
 }
 
 void CUncertaintyButton::SetDistribution(const std::optional<CDistribution>& distribution)
@@ -43,6 +45,28 @@ void CUncertaintyButton::AddEdit(CUncertaintyEdits& edits) const
 {
     if (Changed())
         edits.Set(m_Field, m_Distribution);
+}
+
+void CUncertaintyButton::FollowPoint()
+{
+    if (!m_Distribution || m_Distribution != m_Loaded || !m_LoadedPoint || !m_Point)
+        return;
+    const double from = *m_LoadedPoint;
+    const double to = m_Point();
+    if (from == to)
+        return;
+    const std::optional<CDistribution> moved =
+        MovedDistribution(*m_Distribution, from, to, CUncertainty::IsProbability(m_Field));
+    if (!moved)
+        return;
+    if (CPrompter::Ask(QStringLiteral("%1 changed from %2 to %3.\nIts distribution is %4.\n\n"
+                                      "Move the distribution with it?\nYes: %5\nNo: it stays "
+                                      "as it is.")
+                           .arg(m_Caption, CDistributionEntry::Text(from),
+                                CDistributionEntry::Text(to), Description(m_Distribution),
+                                Description(moved)),
+                       QStringLiteral("Uncertainty")))
+        SetDistribution(moved);
 }
 
 QString CUncertaintyButton::Caption(const std::optional<CDistribution>& distribution)

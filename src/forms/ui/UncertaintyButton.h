@@ -9,7 +9,8 @@
 
 // The small "Uncertainty..." button beside a number of a form that may carry a distribution. It
 // keeps the distribution the form shows and opens the uncertainty dialog on it; its caption and
-// tooltip say whether a distribution is set and which. The form writes what changed (AddEdit) with its save.
+// tooltip say whether a distribution is set and which. The form writes what changed (AddEdit) with
+// its save.
 class CUncertaintyButton : public QPushButton
 {
     Q_OBJECT
@@ -29,6 +30,10 @@ public:
     bool Changed() const { return m_Distribution != m_Loaded; }
     // Adds the change to edits when there is one (a new item: when one is set).
     void AddEdit(CUncertaintyEdits& edits) const;
+    // Before a save: when the number moved since the distribution was loaded and the analyst
+    // left the distribution as it was, asks whether it moves with the number
+    // (MovedDistribution) and takes the answer.
+    void FollowPoint();
 
     // A short caption for a crowded row: "P..." and, with a distribution, "P*...".
     void SetShortCaption(const QString& letter);
@@ -50,5 +55,6 @@ private:
     QString m_Short;
     std::function<double()> m_Point;
     std::optional<CDistribution> m_Loaded;
+    std::optional<double> m_LoadedPoint; // the number when the distribution was loaded
     std::optional<CDistribution> m_Distribution;
 };

@@ -9,6 +9,7 @@
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
 #include "forms/ui/UncertaintyButton.h"
+#include "model_edit/DistributionMove.h"
 #include "model_edit/UncertaintyEdits.h"
 
 #include <QChartView>
@@ -23,6 +24,7 @@
 using Kind = CDistribution::Kind;
 using Field = CUncertainty::Field;
 Q_DECLARE_METATYPE(CUncertainty::Field)
+Q_DECLARE_METATYPE(CDistribution)
 
 namespace
 {
@@ -201,6 +203,75 @@ private slots:
         const auto stored = Stored(f.db, hazId, hazId, true);
         QVERIFY(!stored.contains(Field::Rate));
         QCOMPARE(stored.value(Field::Duration), duration);
+    }
+
+    // A number that moves offers to move its distribution: each kind as it should follow, and
+    // none that cannot follow (a scaled kind from zero, a result outside its range).
+    void distributionsFollowTheirNumber_data()
+    {
+        QTest::addColumn<CDistribution>("before");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("probability");
+        QTest::addColumn<QString>("after"); // empty: it cannot follow
+        QTest::newRow("lognormal: mean, error factor kept")
+            << CDistribution(Kind::Lognormal, 1.6e-7, 3) << 1.6e-7 << 3.2e-7 << false
+            << "lognormal: mean 3.2e-07, errorFactor 3";
+        QTest::newRow("normal: mean, sd kept") << CDistribution(Kind::Normal, 10, 2) << 10.0 << 12.0
+                                               << false << "normal: mean 12, sd 2";
+        QTest::newRow("uniform: scaled") << CDistribution(Kind::Uniform, 1, 4) << 2.0 << 4.0
+                                         << false << "uniform: low 2, high 8";
+        QTest::newRow("triangular: scaled")
+            << CDistribution(Kind::Triangular, 1, 2, 4) << 2.0 << 1.0 << false
+            << "triangular: low 0.5, mode 1, high 2";
+        QTest::newRow("beta: mean, concentration kept")
+            << CDistribution(Kind::Beta, 2, 8) << 0.2 << 0.5 << true << "beta: alpha 5, beta 5";
+        QTest::newRow("uniform from zero")
+            << CDistribution(Kind::Uniform, 0, 1) << 0.0 << 1.0 << false << "";
+        QTest::newRow("beta past one")
+            << CDistribution(Kind::Beta, 2, 8) << 0.2 << 1.5 << true << "";
+    }
+    void distributionsFollowTheirNumber()
+    {
+        QFETCH(CDistribution, before);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, probability);
+        QFETCH(QString, after);
+        const std::optional<CDistribution> moved = MovedDistribution(before, from, to, probability);
+        QCOMPARE(moved ? CUncertaintyButton::Description(moved) : QString(), after);
+    }
+
+    // In the form: the question comes when the number moved and its distribution did not; Yes
+    // stores the moved distribution, No the one as it was.
+    void theHazardFormAsksToMoveTheDistribution_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("moved") << true;
+        QTest::newRow("kept") << false;
+    }
+    void theHazardFormAsksToMoveTheDistribution()
+    {
+        QFETCH(bool, move);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        const int hazId = f.db.AddHazard(sys, "Overspeed", 1.6e-7);
+        const CDistribution rate(Kind::Lognormal, 1.6e-7, 3);
+        CUncertaintyEdits edits;
+        edits.Set(Field::Rate, rate);
+        QVERIFY(edits.Apply(f.db.Model(), hazId));
+        CHazardWindow edit(f.app, true, hazId);
+        edit.Rate()->SetTexts("3.2", "-7");
+        f.prompter.Clear();
+        f.prompter.QueueAnswers({move, false}); // the distribution; not as a new version
+        edit.OnSave();
+        QCOMPARE(edit.result(), int(QDialog::Accepted));
+        QCOMPARE(f.prompter.Questions().size(), 2);
+        QVERIFY(f.prompter.Questions().first().startsWith(
+            "Initial Hazard Rate (HR) changed from 1.6e-07 to 3.2e-07."));
+        QCOMPARE(Stored(f.db, hazId, hazId, true).value(Field::Rate),
+                 move ? CDistribution(Kind::Lognormal, 3.2e-7, 3) : rate);
     }
 
     // A distribution that cannot be written takes the hazard with it: nothing is half saved.
