@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model_store/HazardLogRows.h"
 #include "model_store/Uncertainty.h"
 
 #include <QByteArray>
 
 class CExchangeModel;
+class CJsonOut;
 
 // Writes a model as the JSON exchange file (docs/model-format.md): keys in a fixed order, two
 // spaces of indentation, each number in the shortest form that reads back to the same value,
@@ -19,4 +21,10 @@ public:
     // The distribution of one number as the file writes it, on one line
     // ({"distribution": "lognormal", "mean": 1e-07, "errorFactor": 3}); empty when none.
     static QByteArray UncertaintyText(const CUncertaintyList& list, CUncertainty::Field field);
+    // A measure of the hazard log and a closing, as the file writes them, on one line.
+    static QByteArray MeasureText(const CHazardLogRows::Measure& measure);
+    static QByteArray ClosingText(const CHazardLogRows::Closing& closing);
+    // The same as the next value of out (the commands' JSON shares them).
+    static void WriteMeasure(CJsonOut& out, const CHazardLogRows::Measure& measure);
+    static void WriteClosing(CJsonOut& out, const CHazardLogRows::Closing& closing);
 };
