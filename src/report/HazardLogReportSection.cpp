@@ -53,7 +53,7 @@ void CHazardLogReportSection::Write(CReportDocument& doc, const QList<CHazardLog
         *doc.AddTable(doc.InsertionPoint(), int(hazards.size()) + 1, int(headings.size()));
     table.SetBorders(CDocTable::BorderStyle::Single, CDocTable::BorderStyle::Double);
     // Name and owner take what the narrow columns of figures leave of the page.
-    const double widths[] = {34, 92, 54, 62, 48, 38, 48, 48, 60};
+    const double widths[] = {38, 88, 66, 58, 48, 36, 44, 46, 58};
     for (int column = 1; column <= int(headings.size()); ++column)
         table.SetColumnWidth(column, widths[column - 1]);
     table.ShadeRow(1, CDocTable::Shading::Gray25);
