@@ -109,6 +109,17 @@ bool TimeLog(const QStringList& args, const QString& system, const QString& out,
     return true;
 }
 
+// The copy with the log on against off; letters names the two lines ("ab").
+void PrintCopy(const char* letters, const CTimes& on, const CTimes& off)
+{
+    std::printf("(%c) version copy, change log on:        %10.1f %10.1f\n", letters[0], on.wall,
+                on.cpu);
+    std::printf("(%c) version copy, change log off:       %10.1f %10.1f\n", letters[1], off.wall,
+                off.cpu);
+    std::printf("(%c)/(%c) = %.2f wall, %.2f CPU   goal <= 1.2\n", letters[0], letters[1],
+                on.wall / off.wall, on.cpu / off.cpu);
+}
+
 void PrintLog(const char* what, int entries, const CTimes& json, const CTimes& text)
 {
     std::printf("(%c) %s, %d entries, json:%10.1f %10.1f   goal < 1000\n", what[0], what + 2,
@@ -199,11 +210,9 @@ bool ServerPart(const QString& pristine, const CGeneratedModel& model, const QSt
         !TimeLog({QStringLiteral("--data"), local, QStringLiteral("--database"), url}, system, out,
                  rounds, json, text))
         return false;
+    // The server works in a process of its own: CPU times are the program's side alone.
     std::printf("on the server:\n");
-    std::printf("(e) version copy, change log on:        %10.1f %10.1f\n", logOn.wall, logOn.cpu);
-    std::printf("(f) version copy, change log off:       %10.1f %10.1f\n", logOff.wall, logOff.cpu);
-    std::printf("(e)/(f) = %.2f wall, %.2f CPU   goal <= 1.2\n", logOn.wall / logOff.wall,
-                logOn.cpu / logOff.cpu);
+    PrintCopy("ef", logOn, logOff);
     PrintLog("g quillon --database URL log", entries, json, text);
     return true;
 }
@@ -264,10 +273,7 @@ int main(int argc, char* argv[])
         return 1;
 
     std::printf("                                             wall ms     CPU ms\n");
-    std::printf("(a) version copy, change log on:        %10.1f %10.1f\n", on.wall, on.cpu);
-    std::printf("(b) version copy, change log off:       %10.1f %10.1f\n", off.wall, off.cpu);
-    std::printf("(a)/(b) = %.2f wall, %.2f CPU   goal <= 1.2\n", on.wall / off.wall,
-                on.cpu / off.cpu);
+    PrintCopy("ab", on, off);
     PrintLog("c quillon log", Entries, logJson, logText);
     if (withServer &&
         !ServerPart(pristine, model, system.front().Sys_Name, Rounds, Entries, QDir(dir.path())))

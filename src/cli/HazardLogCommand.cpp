@@ -65,21 +65,7 @@ QByteArray Json(const QString& system, int version, const QList<CHazardLog::Haza
         out.String("owner", h.owner);
         out.Number("tcr", CJsonModelWriter::NumberText(h.tcr));
         out.Number("share", CJsonModelWriter::NumberText(h.share));
-        out.Next("measures");
-        out.Open('[');
-        for (const CHazardLog::Measure& m : h.measures)
-        {
-            out.Next();
-            CJsonModelWriter::WriteMeasure(out, m);
-        }
-        out.Close(']');
-        if (!h.closed)
-            out.Null("closed");
-        else
-        {
-            out.Next("closed");
-            CJsonModelWriter::WriteClosing(out, *h.closed);
-        }
+        CJsonModelWriter::WriteMeasuresAndClosing(out, h.measures, h.closed);
         out.Close('}');
     }
     out.Close(']');

@@ -88,12 +88,18 @@ QList<CChangeHistory::Entry> CChangeAuthors::Of(const CModelChange& change) cons
     return found;
 }
 
+QString CChangeAuthors::TimeText(const QString& at)
+{
+    QString text = at;
+    text.replace(u'T', u' ');
+    if (text.endsWith(u'Z'))
+        text = text.left(text.size() - 1) + QStringLiteral(" UTC");
+    return text;
+}
+
 QString CChangeAuthors::Text(const CChangeHistory::Entry& entry)
 {
-    QString at = entry.at;
-    at.replace(u'T', u' ');
-    if (at.endsWith(u'Z'))
-        at = at.left(at.size() - 1) + QStringLiteral(" UTC");
+    const QString at = TimeText(entry.at);
     QString field = entry.field;
     if (entry.kind == QLatin1String("measure"))
         field = entry.path.mid(entry.path.lastIndexOf(Separator) + Separator.size()) + u' ' + field;

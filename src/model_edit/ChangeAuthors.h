@@ -24,6 +24,8 @@ public:
     QList<CChangeHistory::Entry> Of(const CModelChange& change) const;
     // One entry in a line: "jdoe, 2026-12-13 20:40:05 UTC, rate: the reason".
     static QString Text(const CChangeHistory::Entry& entry);
+    // A time of the log as people read it: "2026-12-13 20:40:05 UTC".
+    static QString TimeText(const QString& at);
 
 private:
     const CVersionDiff* m_Diff = nullptr;

@@ -323,8 +323,25 @@ QList<Field> ChangedFields(const QList<Field>& from, const QList<Field>& to)
     return changed;
 }
 
-bool OnlyTitleDiffers(const QList<Field>& from, const QList<Field>& to)
+// A hazard's log fields: its workflow, which a rename may change too, not what tells the
+// hazard from another.
+QList<Field> WithoutHazardLog(const QList<Field>& fields)
 {
+    QList<Field> kept;
+    for (const Field& f : fields)
+    {
+        if (f.key != QLatin1String("status") && f.key != QLatin1String("owner") &&
+            f.key != QLatin1String("party") && f.key != QLatin1String("closed") &&
+            !f.key.startsWith(QLatin1String("measures[")))
+            kept.append(f);
+    }
+    return kept;
+}
+
+bool OnlyTitleDiffers(const QList<Field>& allFrom, const QList<Field>& allTo)
+{
+    const QList<Field> from = WithoutHazardLog(allFrom);
+    const QList<Field> to = WithoutHazardLog(allTo);
     if (from.size() != to.size())
         return false;
     for (int i = 0; i < from.size(); ++i)

@@ -6,6 +6,7 @@
 #include "model_exchange/JsonMembers.h"
 #include "model_exchange/JsonValue.h"
 #include "model_store/EventTree.h"
+#include "model_store/HazardStatus.h"
 #include "model_store/System.h"
 #include "risk_analysis/StoredFaultTrees.h"
 
@@ -451,7 +452,7 @@ private:
         CHazardLogRows::Entry log;
         log.status.clear();
         object.Text("status", log.status, true);
-        OneOf(place, QStringLiteral("status"), log.status, CHazardLogRows::Statuses());
+        OneOf(place, QStringLiteral("status"), log.status, CHazardStatus::Statuses());
         object.Text("owner", log.owner);
         object.Text("party", log.party);
         object.Text("reason", log.reason);
@@ -483,7 +484,7 @@ private:
                 item.Text("owner", m.owner);
                 item.Text("status", m.status, true);
                 OneOf(at, QStringLiteral("measure status"), m.status,
-                      CHazardLogRows::MeasureStatuses());
+                      CHazardStatus::MeasureStatuses());
                 item.Text("evidence", m.evidence);
                 item.Finish();
                 log.measures.append(m);

@@ -193,9 +193,7 @@ void WriteFaultTrees(CJsonOut& out, const CFaultTreeRows& rows)
         [&](const CFaultTreeRows::Node& n) { out.Number("state", n.state ? "true" : "false"); });
 }
 
-} // namespace
-
-void CJsonModelWriter::WriteMeasure(CJsonOut& out, const CHazardLogRows::Measure& m)
+void WriteMeasure(CJsonOut& out, const CHazardLogRows::Measure& m)
 {
     out.Open('{');
     out.Integer("number", m.number);
@@ -206,7 +204,7 @@ void CJsonModelWriter::WriteMeasure(CJsonOut& out, const CHazardLogRows::Measure
     out.Close('}');
 }
 
-void CJsonModelWriter::WriteClosing(CJsonOut& out, const CHazardLogRows::Closing& closing)
+void WriteClosing(CJsonOut& out, const CHazardLogRows::Closing& closing)
 {
     out.Open('{');
     out.String("by", closing.by);
@@ -218,8 +216,6 @@ void CJsonModelWriter::WriteClosing(CJsonOut& out, const CHazardLogRows::Closing
     out.Close('}');
 }
 
-namespace
-{
 // One flat object on one line: texts are escaped, so every line break is the writer's own.
 QByteArray OneLine(const std::function<void(CJsonOut&)>& write)
 {
@@ -238,21 +234,7 @@ void WriteHazardLog(CJsonOut& out, const CHazardLogRows::Entry& log)
     out.String("owner", log.owner);
     out.String("party", log.party);
     out.String("reason", log.reason);
-    out.Next("measures");
-    out.Open('[');
-    for (const CHazardLogRows::Measure& m : log.measures)
-    {
-        out.Next();
-        CJsonModelWriter::WriteMeasure(out, m);
-    }
-    out.Close(']');
-    if (!log.closed)
-        out.Null("closed");
-    else
-    {
-        out.Next("closed");
-        CJsonModelWriter::WriteClosing(out, *log.closed);
-    }
+    CJsonModelWriter::WriteMeasuresAndClosing(out, log.measures, log.closed);
     out.Close('}');
 }
 
@@ -366,4 +348,25 @@ QByteArray CJsonModelWriter::MeasureText(const CHazardLogRows::Measure& measure)
 QByteArray CJsonModelWriter::ClosingText(const CHazardLogRows::Closing& closing)
 {
     return OneLine([&](CJsonOut& out) { WriteClosing(out, closing); });
+}
+
+void CJsonModelWriter::WriteMeasuresAndClosing(CJsonOut& out,
+                                               const QList<CHazardLogRows::Measure>& measures,
+                                               const std::optional<CHazardLogRows::Closing>& closed)
+{
+    out.Next("measures");
+    out.Open('[');
+    for (const CHazardLogRows::Measure& m : measures)
+    {
+        out.Next();
+        WriteMeasure(out, m);
+    }
+    out.Close(']');
+    if (!closed)
+        out.Null("closed");
+    else
+    {
+        out.Next("closed");
+        WriteClosing(out, *closed);
+    }
 }

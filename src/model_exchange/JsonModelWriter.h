@@ -4,6 +4,9 @@
 #include "model_store/Uncertainty.h"
 
 #include <QByteArray>
+#include <QList>
+
+#include <optional>
 
 class CExchangeModel;
 class CJsonOut;
@@ -24,7 +27,9 @@ public:
     // A measure of the hazard log and a closing, as the file writes them, on one line.
     static QByteArray MeasureText(const CHazardLogRows::Measure& measure);
     static QByteArray ClosingText(const CHazardLogRows::Closing& closing);
-    // The same as the next value of out (the commands' JSON shares them).
-    static void WriteMeasure(CJsonOut& out, const CHazardLogRows::Measure& measure);
-    static void WriteClosing(CJsonOut& out, const CHazardLogRows::Closing& closing);
+    // The members "measures" and "closed" (null while not Closed) as the next of out's object
+    // (`quillon hazard-log` writes them as the file does).
+    static void WriteMeasuresAndClosing(CJsonOut& out,
+                                        const QList<CHazardLogRows::Measure>& measures,
+                                        const std::optional<CHazardLogRows::Closing>& closed);
 };

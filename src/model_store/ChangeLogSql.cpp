@@ -1,7 +1,7 @@
 #include "model_store/ChangeLogSql.h"
 
 #include "model_store/ChangeLogTables.h"
-#include "model_store/HazardLogRows.h"
+#include "model_store/HazardStatus.h"
 
 #include <functional>
 #include <vector>
@@ -615,12 +615,12 @@ CSqlStatement CChangeLogSql::Silence(Engine engine)
 
 const QStringList& CChangeLogSql::Statuses()
 {
-    return CHazardLogRows::Statuses();
+    return CHazardStatus::Statuses();
 }
 
 const QStringList& CChangeLogSql::MeasureStatuses()
 {
-    return CHazardLogRows::MeasureStatuses();
+    return CHazardStatus::MeasureStatuses();
 }
 
 CSqlStatement CChangeLogSql::RuleCheck(Engine engine, qint64 hazId, const QString& to,

@@ -55,21 +55,6 @@ public:
         bool operator==(const Entry& other) const = default;
     };
 
-    // The statuses of a hazard and of a measure, as stored and shown.
-    static const QStringList& Statuses()
-    {
-        static const QStringList statuses = {
-            QStringLiteral("Open"), QStringLiteral("Controlled"), QStringLiteral("Closed"),
-            QStringLiteral("Transferred"), QStringLiteral("Obsolete")};
-        return statuses;
-    }
-    static const QStringList& MeasureStatuses()
-    {
-        static const QStringList statuses = {
-            QStringLiteral("Proposed"), QStringLiteral("Implemented"), QStringLiteral("Verified")};
-        return statuses;
-    }
-
     // The entries of the hazards hazIds that have rows (the others are left out: Open), a few
     // queries for any number of hazards. False when the store failed (its message shown).
     static bool Read(CModelDatabase& store, const QList<int>& hazIds, QHash<int, Entry>& entries);

@@ -1,6 +1,8 @@
 #include "report/HazardLogReportSection.h"
 
 #include "common/NumberText.h"
+#include "model_edit/ChangeAuthors.h"
+#include "report/ListTable.h"
 #include "report/ReportDocument.h"
 
 QStringList CHazardLogReportSection::Headings()
@@ -24,11 +26,8 @@ QStringList CHazardLogReportSection::Row(const CHazardLog::Hazard& h)
     QString closedAt;
     if (h.closed)
     {
-        closedAt = h.closed->at;
-        closedAt.replace(u'T', u' ');
-        if (closedAt.endsWith(u'Z'))
-            closedAt = closedAt.left(closedAt.size() - 1) + QStringLiteral(" UTC");
-        closedAt += QStringLiteral(" (version %1)").arg(h.closed->version);
+        closedAt = CChangeAuthors::TimeText(h.closed->at) +
+                   QStringLiteral(" (version %1)").arg(h.closed->version);
     }
     return {h.label,
             h.name,
@@ -48,27 +47,11 @@ void CHazardLogReportSection::Write(CReportDocument& doc, const QList<CHazardLog
     doc.GoToEnd();
     doc.InsertBreak(1);
     doc.TypeHeading(QStringLiteral("Hazard Log"), 15);
-    const QStringList headings = Headings();
-    CDocTable& table =
-        *doc.AddTable(doc.InsertionPoint(), int(hazards.size()) + 1, int(headings.size()));
-    table.SetBorders(CDocTable::BorderStyle::Single, CDocTable::BorderStyle::Double);
+    QList<QStringList> rows;
+    for (const CHazardLog::Hazard& h : hazards)
+        rows.append(Row(h));
     // Name and owner take what the narrow columns of figures leave of the page.
-    const double widths[] = {38, 88, 66, 58, 48, 36, 44, 46, 58};
-    for (int column = 1; column <= int(headings.size()); ++column)
-        table.SetColumnWidth(column, widths[column - 1]);
-    table.ShadeRow(1, CDocTable::Shading::Gray25);
-    table.SetHeaderRows(1);
-    for (int row = 1; row <= int(hazards.size()) + 1; ++row)
-    {
-        const QStringList texts = row == 1 ? headings : Row(hazards[row - 2]);
-        for (int column = 1; column <= int(texts.size()); ++column)
-        {
-            table.AppendCellText(row, column, texts[column - 1]);
-            table.SetCellFont(row, column, QStringLiteral("Arial"), 8);
-            table.SetCellBold(row, column, row == 1);
-            table.SetCellVerticalAlignment(row, column, CDocTable::VerticalAlignment::Center);
-        }
-    }
+    CListTable::Write(doc, Headings(), rows, {38, 88, 66, 58, 48, 36, 44, 46, 58}, false);
     doc.GoToEnd();
     doc.TypeParagraphs(1);
 }

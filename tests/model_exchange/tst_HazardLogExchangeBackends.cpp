@@ -1,13 +1,10 @@
+#include "JsonExchange.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
 
 #include "model_edit/ChangeAuthors.h"
 #include "model_edit/HazardLog.h"
 #include "model_edit/VersionDiff.h"
-#include "model_exchange/ExchangeModel.h"
-#include "model_exchange/JsonModelReader.h"
-#include "model_exchange/ModelExchange.h"
-#include "model_exchange/ModelImporter.h"
 #include "model_store/HazardLogRows.h"
 
 #include <QTest>
@@ -103,28 +100,6 @@ int Seed(CTestDatabases& db)
     return sys;
 }
 
-QByteArray Export(CModelDatabase& store, int sysId)
-{
-    QByteArray bytes;
-    QString error;
-    if (!CModelExchange::ExportBytes(store, sysId, CModelExchange::Format::Json, bytes, error))
-        qWarning() << error;
-    return bytes;
-}
-
-int Import(CModelDatabase& store, const QByteArray& bytes)
-{
-    CExchangeModel model;
-    QStringList faults;
-    if (!CJsonModelReader::Read(bytes, model, faults))
-    {
-        qWarning() << faults;
-        return 0;
-    }
-    CModelImporter importer(store);
-    return importer.Import(model) ? importer.SystemId() : 0;
-}
-
 QList<CHazardLog::Hazard> Logs(CTestDatabases& db, int sysId)
 {
     QList<CHazardLog::Hazard> hazards;
@@ -143,15 +118,15 @@ void TestHazardLogExchangeBackends::roundTripAndDiff()
     const int sys = Seed(db);
     QVERIFY(sys);
 
-    const QByteArray file = Export(store, sys);
+    const QByteArray file = CJsonExchange::Export(store, sys);
     QVERIFY(file.startsWith("{\n  \"formatVersion\": 4,"));
     // The hazard without rows has no hazard log in the file; the others each have theirs.
     QCOMPARE(file.count("\"hazardLog\": {"), Cases().size() - 1);
     QVERIFY(file.contains("\"text\": \"Check 1 \\\"as built\\\"\\nthen sign\""));
 
-    const int copy = Import(store, file);
+    const int copy = CJsonExchange::Import(store, file);
     QVERIFY(copy);
-    QCOMPARE(Export(store, copy), file);
+    QCOMPARE(CJsonExchange::Export(store, copy), file);
     const QList<CHazardLog::Hazard> before = Logs(db, sys);
     const QList<CHazardLog::Hazard> after = Logs(db, copy);
     QCOMPARE(after.size(), Cases().size());

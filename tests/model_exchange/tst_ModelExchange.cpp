@@ -1,4 +1,5 @@
 #include "../../bench/common/ModelGenerator.h"
+#include "JsonExchange.h"
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
@@ -26,25 +27,13 @@ class TestModelExchange : public QObject
 
     static QByteArray ExportJson(CModelDatabase& store, int sysId)
     {
-        QByteArray bytes;
-        QString error;
-        if (!CModelExchange::ExportBytes(store, sysId, CModelExchange::Format::Json, bytes, error))
-            qWarning() << error;
-        return bytes;
+        return CJsonExchange::Export(store, sysId);
     }
 
     // Imports the bytes into the store; returns the new system's row or 0.
     static int ImportJson(CModelDatabase& store, const QByteArray& bytes)
     {
-        CExchangeModel model;
-        QStringList faults;
-        if (!CJsonModelReader::Read(bytes, model, faults))
-        {
-            qWarning() << faults;
-            return 0;
-        }
-        CModelImporter importer(store);
-        return importer.Import(model) ? importer.SystemId() : 0;
+        return CJsonExchange::Import(store, bytes);
     }
 
     static int CountRows(const QString& path)
