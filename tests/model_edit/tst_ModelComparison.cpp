@@ -330,8 +330,9 @@ private slots:
                                   R"("Implemented", "evidence": ""})";
         const QString verifiedText = R"({"number": 1, "text": "Guard", "owner": "Bob", )"
                                      R"("status": "Verified", "evidence": "TR-1"})";
-        const QString drillText = R"({"number": 3, "text": "Drill \"B\"", "owner": "", )"
-                                  R"("status": "Proposed", "evidence": ""})";
+        // A text the file escapes (no raw string: moc reads this file too).
+        const QString drillText = "{\"number\": 3, \"text\": \"Drill \\\"B\\\"\", \"owner\": \"\", "
+                                  "\"status\": \"Proposed\", \"evidence\": \"\"}";
         const QString closing = R"({"by": "rev", "at": "2026-12-13T20:40:05Z", "version": 2, )"
                                 R"("tcr": 0.5, "share": 0.25, "verdict": "tolerable"})";
 
