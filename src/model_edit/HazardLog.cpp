@@ -139,12 +139,6 @@ bool CHazardLog::Read(const CLoadedVersion& version, const QList<double>& tcr,
     return true;
 }
 
-qsizetype CHazardLog::MeasuresDone(const Hazard& hazard)
-{
-    return std::count_if(hazard.measures.begin(), hazard.measures.end(),
-                         [](const Measure& m) { return m.status == QLatin1String("Verified"); });
-}
-
 CHazardLog::Outcome CHazardLog::Refuse(const QString& message)
 {
     m_Message = message;

@@ -69,8 +69,6 @@ public:
     const QString& Message() const { return m_Message; }
     // The system's ASPL verdict words of a total risk.
     static QString Verdict(double total, double aspl);
-    // How many of a hazard's measures are done (Verified).
-    static qsizetype MeasuresDone(const Hazard& hazard);
 
 private:
     struct Figures

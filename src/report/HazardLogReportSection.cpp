@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "model_edit/ChangeAuthors.h"
+#include "model_edit/HazardLogTable.h"
 #include "report/ListTable.h"
 #include "report/ReportDocument.h"
 
@@ -34,8 +35,8 @@ QStringList CHazardLogReportSection::Row(const CHazardLog::Hazard& h)
             status,
             h.owner,
             FormatScientific(h.tcr),
-            FormatFixed(h.share * 100.0, 1) + u'%',
-            QStringLiteral("%1 / %2").arg(CHazardLog::MeasuresDone(h)).arg(h.measures.size()),
+            HazardLogTable::ShareText(h.share),
+            QStringLiteral("%1 / %2").arg(HazardLogTable::Verified(h)).arg(h.measures.size()),
             h.closed ? h.closed->by : QString(),
             closedAt};
 }
