@@ -124,6 +124,15 @@ QStringList DescribeFields(const CModelComparison& comparison)
     }
     return lines;
 }
+// The changed fields between the base model edited by before and by after.
+QStringList FieldsBetween(const Edit& before, const Edit& after)
+{
+    CExchangeModel from = Base();
+    before(from);
+    CExchangeModel to = Base();
+    after(to);
+    return DescribeFields(CModelComparison(from, to));
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -295,11 +304,7 @@ private slots:
         QFETCH(Edit, before);
         QFETCH(Edit, after);
         QFETCH(QStringList, expected);
-        CExchangeModel from = Base();
-        before(from);
-        CExchangeModel to = Base();
-        after(to);
-        QCOMPARE(DescribeFields(CModelComparison(from, to)), expected);
+        QCOMPARE(FieldsBetween(before, after), expected);
     }
 
     void hazardLog_data()
@@ -377,11 +382,7 @@ private slots:
         QFETCH(Edit, before);
         QFETCH(Edit, after);
         QFETCH(QStringList, expected);
-        CExchangeModel from = Base();
-        before(from);
-        CExchangeModel to = Base();
-        after(to);
-        QCOMPARE(DescribeFields(CModelComparison(from, to)), expected);
+        QCOMPARE(FieldsBetween(before, after), expected);
     }
 
     // Each hazard finds its counterpart whatever its place; a removed hazard has none.
