@@ -1,12 +1,20 @@
 // The change log must not slow editing, nor its reading the user: (a) a version copy of a
 // generated system with the change log on, against (b) the same copy with the log's triggers
 // off, best of several rounds, interleaved, each on a fresh copy of the model file; and (c) the
-// whole `quillon log` of a system with 100,000 entries, as a program.
+// whole `quillon log` of a system with 100,000 entries, as a program. Then the same on a
+// PostgreSQL server (a throwaway cluster, or the empty database QUILLON_BENCH_DATABASE names),
+// where the server's own triggers write the log: (e), (f) the copy with them on and off (each
+// copy a new version of the same system), (g), (h) `quillon --database URL log`.
+//
+// bench_hazard_log [HAZARDS] [--no-server]
 
 #include "../common/CopyBench.h"
 #include "../common/ModelGenerator.h"
 #include "../common/ProcessTimer.h"
+#include "../common/ServerCluster.h"
+#include "history/HistoryDatabase.h"
 #include "model_edit/VersionCopy.h"
+#include "model_store/ChangeLogSql.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QCoreApplication>
@@ -77,12 +85,145 @@ bool AddEntries(const QString& path, const QString& system, int entries)
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
     return ok;
 }
+
+// `quillon log` of the system, as JSON and as text, best of rounds; args name the store.
+bool TimeLog(const QStringList& args, const QString& system, const QString& out, int rounds,
+             CTimes& json, CTimes& text)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (const char* format : {"json", "text"})
+        {
+            const double cpu = ChildrenCpuMs();
+            const double ms =
+                TimeProcess(QStringLiteral(QUILLON_PROGRAM),
+                            args + QStringList{QStringLiteral("log"), system,
+                                               QStringLiteral("--format"), QLatin1String(format)},
+                            out);
+            if (ms < 0)
+            {
+                std::fprintf(stderr, "benchmark failed: quillon log\n");
+                return false;
+            }
+            KeepBest(qstrcmp(format, "json") == 0 ? json : text, {ms, ChildrenCpuMs() - cpu});
+        }
+    return true;
+}
+
+// The copy with the log on against off; letters names the two lines ("ab").
+void PrintCopy(const char* letters, const CTimes& on, const CTimes& off)
+{
+    std::printf("(%c) version copy, change log on:        %10.1f %10.1f\n", letters[0], on.wall,
+                on.cpu);
+    std::printf("(%c) version copy, change log off:       %10.1f %10.1f\n", letters[1], off.wall,
+                off.cpu);
+    std::printf("(%c)/(%c) = %.2f wall, %.2f CPU   goal <= 1.2\n", letters[0], letters[1],
+                on.wall / off.wall, on.cpu / off.cpu);
+}
+
+void PrintLog(const char* what, int entries, const CTimes& json, const CTimes& text)
+{
+    std::printf("(%c) %s, %d entries, json:%10.1f %10.1f   goal < 1000\n", what[0], what + 2,
+                entries, json.wall, json.cpu);
+    std::printf("(%c) %s, %d entries, text:%10.1f %10.1f   goal < 1000\n", what[0] + 1, what + 2,
+                entries, text.wall, text.cpu);
+}
+
+// The same on a server: the model of the file migrated there, the copy with the server's log
+// triggers on and off (switched by the tables' owner between rounds, untimed), and the log of
+// as many entries as the file's read by `quillon --database URL log`.
+bool ServerPart(const QString& pristine, const CGeneratedModel& model, const QString& system,
+                int rounds, int entries, const QDir& dir)
+{
+    CServerCluster server;
+    const QString url = server.Start();
+    if (url.isEmpty())
+        return false;
+    const QString out = dir.filePath(QStringLiteral("server.out"));
+    const QString files = dir.filePath(QStringLiteral("server-files"));
+    const QString local = dir.filePath(QStringLiteral("server-folder"));
+    QDir().mkpath(files + QStringLiteral("/Data"));
+    QDir().mkpath(local + QStringLiteral("/EventTree"));
+    const QString quillon = QStringLiteral(QUILLON_PROGRAM);
+    if (!CopyDatabase(pristine, files + QStringLiteral("/Data/Quillon.mdb")) ||
+        !CHistoryDatabase::Create(files + QStringLiteral("/Data/QuillonHistory.mdb")) ||
+        TimeProcess(quillon, {QStringLiteral("--database"), url, QStringLiteral("init")}, out) <
+            0 ||
+        TimeProcess(quillon,
+                    {QStringLiteral("migrate"), QStringLiteral("--from"), files,
+                     QStringLiteral("--to"), url},
+                    out) < 0)
+    {
+        std::fprintf(stderr, "benchmark failed: the model on the server\n");
+        return false;
+    }
+    // The row triggers that write the log and the statement triggers that guard its silence,
+    // on every logged table.
+    QStringList off, on;
+    for (const QString& table : CChangeLogSql::WatchedTables())
+    {
+        if (table.compare(QStringLiteral("Change_Log"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const char* trigger : {"quillon_log", "quillon_silence"})
+        {
+            off << QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER %2")
+                       .arg(table.toLower(), QLatin1String(trigger));
+            on << QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER %2")
+                      .arg(table.toLower(), QLatin1String(trigger));
+        }
+    }
+    CModelDatabase store;
+    if (!store.Open(url))
+        return false;
+    CVersionCopy copy(store);
+    CTimes logOn{1e300, 1e300}, logOff{1e300, 1e300};
+    for (int round = 0; round < rounds; ++round)
+        for (const bool logOffRound : {false, true})
+        {
+            if (logOffRound && !server.Psql(url, off.join(u';'), out))
+                return false;
+            CVersionCopy::Result result;
+            const CTimes t =
+                TimeInProcess([&] { return copy.SaveAsNewVersion(model.systemId, result); });
+            if ((logOffRound && !server.Psql(url, on.join(u';'), out)) || t.wall < 0)
+            {
+                std::fprintf(stderr, "benchmark failed: the copy on the server\n");
+                return false;
+            }
+            KeepBest(logOffRound ? logOff : logOn, t);
+        }
+    // The entries, as many edits of the system's hazards would leave them.
+    const QString fill =
+        QStringLiteral(
+            "INSERT INTO change_log (log_at, log_user, top_id, log_system, log_version, "
+            "item_kind, item_id, item_name, item_path, log_field, old_value, new_value, "
+            "log_reason) SELECT to_char(timestamp '2026-01-01' + i * interval '1 minute', "
+            "'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'), 'analyst' || (i % 7), h.system_id, '%2', 1, "
+            "'hazard', h.haz_id, h.haz_name, '%2 / ' || h.haz_name, 'rate', (i * 1e-9)::text, "
+            "((i + 1) * 1e-9)::text, CASE WHEN i % 3 = 0 THEN 'review ' || i END FROM "
+            "generate_series(1, %1) i JOIN (SELECT haz_id, system_id, haz_name, row_number() OVER "
+            "(ORDER BY haz_id) - 1 AS k FROM hazard) h ON h.k = i % %3")
+            .arg(entries)
+            .arg(system)
+            .arg(model.hazards);
+    CTimes json{1e300, 1e300}, text{1e300, 1e300};
+    if (!server.Psql(url, fill, out) ||
+        !TimeLog({QStringLiteral("--data"), local, QStringLiteral("--database"), url}, system, out,
+                 rounds, json, text))
+        return false;
+    // The server works in a process of its own: CPU times are the program's side alone.
+    std::printf("on the server:\n");
+    PrintCopy("ef", logOn, logOff);
+    PrintLog("g quillon --database URL log", entries, json, text);
+    return true;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int hazards = argc > 1 ? std::atoi(argv[1]) : 2000;
+    QStringList args = app.arguments().mid(1);
+    const bool withServer = !args.removeOne(QStringLiteral("--no-server"));
+    const int hazards = args.isEmpty() ? 2000 : args.front().toInt();
     constexpr int Rounds = 3;
     constexpr int Entries = 100000;
     CQuietPrompter quiet;
@@ -127,31 +268,18 @@ int main(int argc, char* argv[])
     if (!AddEntries(folderModel, system.front().Sys_Name, Entries))
         return 1;
     CTimes logJson{1e300, 1e300}, logText{1e300, 1e300};
-    for (int round = 0; round < Rounds; ++round)
-        for (const char* format : {"json", "text"})
-        {
-            const double cpu = ChildrenCpuMs();
-            const double ms = TimeProcess(QStringLiteral(QUILLON_PROGRAM),
-                                          {QStringLiteral("--data"), dir.filePath("folder"),
-                                           QStringLiteral("log"), system.front().Sys_Name,
-                                           QStringLiteral("--format"), QLatin1String(format)},
-                                          dir.filePath(QStringLiteral("log.out")));
-            if (ms < 0)
-            {
-                std::fprintf(stderr, "benchmark failed: quillon log\n");
-                return 1;
-            }
-            KeepBest(qstrcmp(format, "json") == 0 ? logJson : logText, {ms, ChildrenCpuMs() - cpu});
-        }
+    if (!TimeLog({QStringLiteral("--data"), dir.filePath("folder")}, system.front().Sys_Name,
+                 dir.filePath(QStringLiteral("log.out")), Rounds, logJson, logText))
+        return 1;
 
     std::printf("                                             wall ms     CPU ms\n");
-    std::printf("(a) version copy, change log on:        %10.1f %10.1f\n", on.wall, on.cpu);
-    std::printf("(b) version copy, change log off:       %10.1f %10.1f\n", off.wall, off.cpu);
-    std::printf("(a)/(b) = %.2f wall, %.2f CPU   goal <= 1.2\n", on.wall / off.wall,
-                on.cpu / off.cpu);
-    std::printf("(c) quillon log, %d entries, json:%10.1f %10.1f   goal < 1000\n", Entries,
-                logJson.wall, logJson.cpu);
-    std::printf("(d) quillon log, %d entries, text:%10.1f %10.1f   goal < 1000\n", Entries,
-                logText.wall, logText.cpu);
+    PrintCopy("ab", on, off);
+    PrintLog("c quillon log", Entries, logJson, logText);
+    if (withServer &&
+        !ServerPart(pristine, model, system.front().Sys_Name, Rounds, Entries, QDir(dir.path())))
+    {
+        std::printf("on the server: no measure (see above)\n");
+        return 1;
+    }
     return 0;
 }

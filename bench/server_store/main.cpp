@@ -14,6 +14,7 @@
 #include "../common/CopyBench.h"
 #include "../common/ModelGenerator.h"
 #include "../common/ProcessTimer.h"
+#include "../common/ServerCluster.h"
 #include "history/HistoryDatabase.h"
 #include "model_edit/VersionCopy.h"
 #include "model_store/DatabaseConnection.h"
@@ -33,27 +34,6 @@
 namespace
 {
 const QString kName = QStringLiteral("Generated System");
-
-QString RunScript(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral("bash"),
-                  QStringList{QStringLiteral(QUILLON_SOURCE_DIR "/scripts/pg-cluster.sh")} + args);
-    process.waitForFinished(120000);
-    return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()).trimmed()
-                                   : QString();
-}
-
-bool Psql(const QString& psql, const QString& url, const QString& sql, const QString& out,
-          double* ms = nullptr)
-{
-    const double t = TimeProcess(
-        psql, {QStringLiteral("-X"), QStringLiteral("-q"), url, QStringLiteral("-c"), sql}, out);
-    if (ms)
-        *ms = t;
-    return t >= 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -68,36 +48,21 @@ int main(int argc, char* argv[])
         args.remove(at, 2);
     }
     const int hazards = args.isEmpty() ? 2000 : args.front().toInt();
-    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
-    if (psql.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("psql")).isEmpty())
     {
         std::printf("psql not found (package postgresql-client), skipped\n");
         return 0;
     }
-    QTemporaryDir work;
-    // Not inside the private temporary folder: the server's own user must reach it.
-    const QString cluster =
-        QStringLiteral("/tmp/quillon-bench-pg-%1").arg(QCoreApplication::applicationPid());
-    QString url = qEnvironmentVariable("QUILLON_BENCH_DATABASE");
+    CServerCluster server;
+    const QString url = server.Start();
     if (url.isEmpty())
     {
-        const QString admin = RunScript({QStringLiteral("start"), cluster});
-        if (admin.isEmpty())
-        {
-            std::printf("cannot start a PostgreSQL cluster, skipped\n");
-            return 1;
-        }
-        if (!Psql(psql, admin, QStringLiteral("CREATE DATABASE bench"),
-                  QStringLiteral("/dev/null")))
-            return 1;
-        url = QString(admin).replace(QStringLiteral("/postgres?"), QStringLiteral("/bench?"));
+        std::printf("no PostgreSQL server to measure on, skipped\n");
+        return 1;
     }
-    const auto stop = qScopeGuard(
-        [&]
-        {
-            if (qEnvironmentVariableIsEmpty("QUILLON_BENCH_DATABASE"))
-                RunScript({QStringLiteral("stop"), cluster});
-        });
+    QTemporaryDir work;
+    const auto Psql = [&](const QString& sql, const QString& to, double* ms = nullptr)
+    { return server.Psql(url, sql, to, ms); };
 
     // The model in a data folder, then migrated to the server.
     const QDir root(keep.isEmpty() ? work.path() : keep);
@@ -142,7 +107,7 @@ int main(int argc, char* argv[])
         double ms = -1;
         const double t = TimeProcess(quillon, serverRun, out);
         run = t < 0 ? -1 : std::min(run, t);
-        Psql(psql, url, floor, out, &ms);
+        Psql(floor, out, &ms);
         copyOut = ms < 0 ? -1 : std::min(copyOut, ms);
         const double f = TimeProcess(quillon, fileRun, out);
         sqlite = f < 0 ? -1 : std::min(sqlite, f);
@@ -189,8 +154,7 @@ int main(int argc, char* argv[])
         copy = t.wall <= 0 ? -1 : std::min(copy, t.wall);
         double ms = -1;
         QStringList last;
-        if (Psql(psql, url,
-                 QStringLiteral("COPY (SELECT (SELECT max(event_id) FROM event) || '|' || "
+        if (Psql(QStringLiteral("COPY (SELECT (SELECT max(event_id) FROM event) || '|' || "
                                 "(SELECT max(haz_id) FROM hazard)) TO STDOUT"),
                  out))
         {
@@ -198,8 +162,8 @@ int main(int argc, char* argv[])
             if (file.open(QIODevice::ReadOnly))
                 last = QString::fromUtf8(file.readAll()).split(u'|');
         }
-        if (last.size() == 2 && Psql(psql, url, insertSelect, QStringLiteral("/dev/null"), &ms) &&
-            Psql(psql, url, removeFloorRows.arg(last[0].trimmed(), last[1].trimmed()),
+        if (last.size() == 2 && Psql(insertSelect, QStringLiteral("/dev/null"), &ms) &&
+            Psql(removeFloorRows.arg(last[0].trimmed(), last[1].trimmed()),
                  QStringLiteral("/dev/null")))
             floorCopy = std::min(floorCopy, ms);
         else

@@ -65,34 +65,7 @@ QByteArray Json(const QString& system, int version, const QList<CHazardLog::Haza
         out.String("owner", h.owner);
         out.Number("tcr", CJsonModelWriter::NumberText(h.tcr));
         out.Number("share", CJsonModelWriter::NumberText(h.share));
-        out.Next("measures");
-        out.Open('[');
-        for (const CHazardLog::Measure& m : h.measures)
-        {
-            out.Next();
-            out.Open('{');
-            out.Integer("number", m.number);
-            out.String("text", m.text);
-            out.String("owner", m.owner);
-            out.String("status", m.status);
-            out.String("evidence", m.evidence);
-            out.Close('}');
-        }
-        out.Close(']');
-        if (!h.closed)
-            out.Null("closed");
-        else
-        {
-            out.Next("closed");
-            out.Open('{');
-            out.String("by", h.closed->by);
-            out.String("at", h.closed->at);
-            out.Integer("version", h.closed->version);
-            out.Number("tcr", CJsonModelWriter::NumberText(h.closed->tcr));
-            out.Number("share", CJsonModelWriter::NumberText(h.closed->share));
-            out.String("verdict", h.closed->verdict);
-            out.Close('}');
-        }
+        CJsonModelWriter::WriteMeasuresAndClosing(out, h.measures, h.closed);
         out.Close('}');
     }
     out.Close(']');

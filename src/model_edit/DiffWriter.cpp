@@ -33,6 +33,7 @@ QString FieldValue(const CModelChange::Field& field, const QString& value)
     case Form::Number:
         break;
     case Form::Distribution:
+    case Form::Object:
         return value.isEmpty() ? QStringLiteral("none") : value;
     }
     return value;
@@ -47,6 +48,7 @@ QJsonValue JsonFieldValue(const CModelChange::Field& field, const QString& value
     case Form::Number:
         break;
     case Form::Distribution:
+    case Form::Object:
         return value.isEmpty() ? QJsonValue(QJsonValue::Null)
                                : QJsonValue(QJsonDocument::fromJson(value.toUtf8()).object());
     }

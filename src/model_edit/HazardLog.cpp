@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,16 +24,6 @@ CChangeLogSql::Engine EngineOf(const CModelDatabase& store)
 {
     return store.IsServer() ? CChangeLogSql::Engine::Server : CChangeLogSql::Engine::File;
 }
-
-// One stored Hazard_Log row.
-struct LogRow
-{
-    int hazId = 0;
-    QString status, owner, party, reason, closedBy, closedAt;
-    int closedVersion = 0;
-    double closedTcr = 0.0, closedShare = 0.0;
-    QString closedVerdict;
-};
 
 QString ThisUser()
 {
@@ -65,6 +57,11 @@ bool CHazardLog::Run(Figures& figures)
     }
     for (const CLoadedVersion::Hazard& hazard : version.Hazards())
         figures.ids.append(hazard.row.Haz_ID);
+    for (const CExchangeModel::Hazard& hazard : model.hazards)
+    {
+        figures.names.append(hazard.name);
+        figures.logs.append(hazard.log);
+    }
     for (const CVersionRun::Hazard& h : run.Hazards())
     {
         figures.tcr.append(h.totalRisk);
@@ -79,25 +76,34 @@ bool CHazardLog::Run(Figures& figures)
 
 bool CHazardLog::ReadMeasures(int hazId, QList<Measure>& measures)
 {
-    QList<Measure> rows;
-    if (!m_State.m_pModelStore->Select(
-            CSqlStatement("SELECT Measure_Number, Measure_Text, Measure_Owner, Measure_Status, "
-                          "Measure_Evidence FROM Hazard_Measure WHERE Haz_ID = ")
-                .Int(hazId),
-            5, rows,
-            [](const auto& row)
-            {
-                Measure m;
-                CRecordBinding::Take(row, 1, m.number);
-                CRecordBinding::Take(row, 2, m.text);
-                CRecordBinding::Take(row, 3, m.owner);
-                CRecordBinding::Take(row, 4, m.status);
-                CRecordBinding::Take(row, 5, m.evidence);
-                return m;
-            }))
+    QHash<int, CHazardLogRows::Entry> entries;
+    if (!CHazardLogRows::Read(*m_State.m_pModelStore, {hazId}, entries))
         return false;
-    measures = rows;
+    measures = entries.value(hazId).measures;
     return true;
+}
+
+QList<CHazardLog::Hazard> CHazardLog::Compose(const Figures& figures)
+{
+    QList<Hazard> hazards;
+    for (int i = 0; i < figures.ids.size(); ++i)
+    {
+        Hazard h;
+        h.id = figures.ids[i];
+        h.label = CLoadedVersion::HazardLabel(i + 1);
+        h.name = figures.names.value(i);
+        const CHazardLogRows::Entry log = figures.logs.value(i);
+        h.status = log.status;
+        h.owner = log.owner;
+        h.party = log.party;
+        h.reason = log.reason;
+        h.measures = log.measures;
+        h.closed = log.closed;
+        h.tcr = figures.tcr.value(i);
+        h.share = figures.total > 0.0 ? h.tcr / figures.total : 0.0;
+        hazards.append(h);
+    }
+    return hazards;
 }
 
 bool CHazardLog::Read(QList<Hazard>& hazards)
@@ -106,67 +112,30 @@ bool CHazardLog::Read(QList<Hazard>& hazards)
     Figures figures;
     if (!Run(figures))
         return false;
-    CModelDatabase& store = *m_State.m_pModelStore;
-    QHash<int, int> index;
-    for (int i = 0; i < figures.ids.size(); ++i)
+    // The export reader read each hazard's name and hazard log with the run's model.
+    hazards = Compose(figures);
+    return true;
+}
+
+bool CHazardLog::Read(const CLoadedVersion& version, const QList<double>& tcr,
+                      QList<Hazard>& hazards)
+{
+    m_Message.clear();
+    Figures figures;
+    for (const CLoadedVersion::Hazard& hazard : version.Hazards())
     {
-        Hazard h;
-        h.id = figures.ids[i];
-        h.label = QStringLiteral("H%1").arg(i + 1);
-        h.status = QStringLiteral("Open");
-        h.tcr = figures.tcr[i];
-        h.share = figures.total > 0.0 ? figures.tcr[i] / figures.total : 0.0;
-        CHazardList row;
-        if (!store.GetHazard(row, h.id))
-            return false;
-        if (!row.isEmpty())
-            h.name = row.front().Haz_Name;
-        index.insert(h.id, i);
-        hazards.append(h);
+        figures.ids.append(hazard.row.Haz_ID);
+        figures.names.append(hazard.row.Haz_Name);
     }
-    // The stored statuses of the version's hazards (the others are Open) and their measures.
-    QList<LogRow> rows;
-    if (!store.Select(
-            CSqlStatement("SELECT l.Haz_ID, l.Status, l.Owner, l.Party, l.Status_Reason, "
-                          "l.Closed_By, l.Closed_At, l.Closed_Version, l.Closed_TCR, "
-                          "l.Closed_Share, l.Closed_Verdict FROM Hazard_Log l JOIN Hazard h ON "
-                          "h.Haz_ID = l.Haz_ID WHERE h.DeleteFlag = 0"),
-            11, rows,
-            [](const auto& row)
-            {
-                LogRow r;
-                CRecordBinding::Take(row, 1, r.hazId);
-                CRecordBinding::Take(row, 2, r.status);
-                CRecordBinding::Take(row, 3, r.owner);
-                CRecordBinding::Take(row, 4, r.party);
-                CRecordBinding::Take(row, 5, r.reason);
-                CRecordBinding::Take(row, 6, r.closedBy);
-                CRecordBinding::Take(row, 7, r.closedAt);
-                CRecordBinding::Take(row, 8, r.closedVersion);
-                CRecordBinding::Take(row, 9, r.closedTcr);
-                CRecordBinding::Take(row, 10, r.closedShare);
-                CRecordBinding::Take(row, 11, r.closedVerdict);
-                return r;
-            }))
+    QHash<int, CHazardLogRows::Entry> logs;
+    if (!CHazardLogRows::Read(*m_State.m_pModelStore, figures.ids, logs))
         return false;
-    for (const LogRow& r : rows)
-    {
-        const auto at = index.constFind(r.hazId);
-        if (at == index.constEnd())
-            continue;
-        Hazard& h = hazards[*at];
-        if (!r.status.isEmpty())
-            h.status = r.status;
-        h.owner = r.owner;
-        h.party = r.party;
-        h.reason = r.reason;
-        if (h.status == QLatin1String("Closed"))
-            h.closed = Closing{r.closedBy,  r.closedAt,    r.closedVersion,
-                               r.closedTcr, r.closedShare, r.closedVerdict};
-    }
-    for (Hazard& h : hazards)
-        if (!ReadMeasures(h.id, h.measures))
-            return false;
+    for (const int id : std::as_const(figures.ids))
+        figures.logs.append(logs.value(id));
+    figures.tcr = tcr;
+    for (const double t : tcr)
+        figures.total += t;
+    hazards = Compose(figures);
     return true;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "model_store/HazardLogRows.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class CApplicationState;
+class CLoadedVersion;
 class CModelDatabase;
 
 // The hazard log of one system version: each live hazard's status, owner and measures beside
@@ -16,24 +20,8 @@ class CModelDatabase;
 class CHazardLog
 {
 public:
-    struct Measure
-    {
-        int number = 0;
-        QString text;
-        QString owner;
-        QString status; // Proposed, Implemented or Verified
-        QString evidence;
-    };
-    // What the closing recorded.
-    struct Closing
-    {
-        QString by;
-        QString at;
-        int version = 0;
-        double tcr = 0.0;
-        double share = 0.0;
-        QString verdict;
-    };
+    using Measure = CHazardLogRows::Measure;
+    using Closing = CHazardLogRows::Closing;
     struct Hazard
     {
         int id = 0;
@@ -61,6 +49,9 @@ public:
     // Every live hazard with its status, measures and the run's figures; false with message
     // set when the store or the run failed.
     bool Read(QList<Hazard>& hazards);
+    // The same for a version already run (the report's): each hazard's TCRj in the run's order
+    // beside the version's hazards. False when the store failed (its message shown).
+    bool Read(const CLoadedVersion& version, const QList<double>& tcr, QList<Hazard>& hazards);
 
     // Moves hazard label to status (party for Transferred; reason as the rules ask). Closing
     // records the run's figures of that moment and the version.
@@ -84,6 +75,8 @@ private:
     {
         QList<int> ids; // run order
         QList<double> tcr;
+        QStringList names;                 // run order
+        QList<CHazardLogRows::Entry> logs; // run order
         double total = 0.0;
         double aspl = 0.0;
         QString name;
@@ -95,6 +88,8 @@ private:
                  Figures* figures = nullptr);
     Outcome Refuse(const QString& message);
     bool ReadMeasures(int hazId, QList<Measure>& measures);
+    // The hazards of figures with their logs, labels and shares.
+    static QList<Hazard> Compose(const Figures& figures);
 
     CApplicationState& m_State;
     int m_SysId;

@@ -28,14 +28,16 @@ public:
     };
     // One changed field under its key of the exchange format; numbers are kept as their
     // shortest text that reads back to the same value, a number's distribution as the JSON
-    // object the exchange format writes for it, on one line (empty where the number has none).
+    // object the exchange format writes for it, on one line (empty where the number has none),
+    // and so a measure of the hazard log or its closing (empty where there is none).
     struct Field
     {
         enum class Form
         {
             Text,
             Number,
-            Distribution
+            Distribution,
+            Object // a hazard log's measure or closing, as the exchange file writes it
         };
         QString key;
         QString oldValue;

@@ -179,6 +179,20 @@ public:
             text("validation", h.validation);
             text("mode", h.standard ? QStringLiteral("standard") : QStringLiteral("manual"));
             text("rateFaultTree", h.rateFaultTree);
+            // The hazard log's fields under the keys of its object in the exchange file; each
+            // measure by its number, as the file writes it on one line.
+            text("status", h.log.status);
+            text("owner", h.log.owner);
+            text("party", h.log.party);
+            for (const CHazardLogRows::Measure& m : h.log.measures)
+                fields.append({QStringLiteral("measures[%1]").arg(m.number),
+                               QString::fromUtf8(CJsonModelWriter::MeasureText(m)), QString(),
+                               Field::Form::Object});
+            fields.append({QStringLiteral("closed"),
+                           h.log.closed
+                               ? QString::fromUtf8(CJsonModelWriter::ClosingText(*h.log.closed))
+                               : QString(),
+                           QString(), Field::Form::Object});
             break;
         }
         case ItemKind::Event:
@@ -280,20 +294,54 @@ private:
     QList<int> m_HazardItem;
 };
 
-// The changed fields of a pair; title may differ in a rename where nothing else may.
+// The changed fields of a pair, by key (an item's keys are unique): the newer version's order,
+// then the keys only the older one has (a measure that is gone), their new value empty.
 QList<Field> ChangedFields(const QList<Field>& from, const QList<Field>& to)
 {
     QList<Field> changed;
-    for (int i = 0; i < from.size() && i < to.size(); ++i)
+    QList<bool> paired(from.size(), false);
+    for (const Field& field : to)
     {
-        if (from[i].key == to[i].key && from[i].oldValue != to[i].oldValue)
-            changed.append({from[i].key, from[i].oldValue, to[i].oldValue, from[i].form});
+        QString oldValue;
+        for (int i = 0; i < from.size(); ++i)
+        {
+            if (!paired[i] && from[i].key == field.key)
+            {
+                paired[i] = true;
+                oldValue = from[i].oldValue;
+                break;
+            }
+        }
+        if (oldValue != field.oldValue)
+            changed.append({field.key, oldValue, field.oldValue, field.form});
+    }
+    for (int i = 0; i < from.size(); ++i)
+    {
+        if (!paired[i] && !from[i].oldValue.isEmpty())
+            changed.append({from[i].key, from[i].oldValue, QString(), from[i].form});
     }
     return changed;
 }
 
-bool OnlyTitleDiffers(const QList<Field>& from, const QList<Field>& to)
+// A hazard's log fields: its workflow, which a rename may change too, not what tells the
+// hazard from another.
+QList<Field> WithoutHazardLog(const QList<Field>& fields)
 {
+    QList<Field> kept;
+    for (const Field& f : fields)
+    {
+        if (f.key != QLatin1String("status") && f.key != QLatin1String("owner") &&
+            f.key != QLatin1String("party") && f.key != QLatin1String("closed") &&
+            !f.key.startsWith(QLatin1String("measures[")))
+            kept.append(f);
+    }
+    return kept;
+}
+
+bool OnlyTitleDiffers(const QList<Field>& allFrom, const QList<Field>& allTo)
+{
+    const QList<Field> from = WithoutHazardLog(allFrom);
+    const QList<Field> to = WithoutHazardLog(allTo);
     if (from.size() != to.size())
         return false;
     for (int i = 0; i < from.size(); ++i)

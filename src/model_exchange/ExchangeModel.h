@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model_store/FaultTreeRows.h"
+#include "model_store/HazardLogRows.h"
 #include "model_store/Uncertainty.h"
 
 #include <QList>
@@ -65,11 +66,15 @@ public:
         QList<Node> nodes;     // parents before children
         CUncertaintyList uncertainties; // on rate and duration; their Item_ID is not used
         QString rateFaultTree;          // the tree HR comes from (empty: none)
+        CHazardLogRows::Entry log;      // status, owner, measures, closing
     };
 
-    // What the writer writes; version 1 (before distributions) and 2 (before fault trees) are
-    // still read.
-    static constexpr int FormatVersion = 3;
+    // The newest version the writer writes; version 1 (before distributions), 2 (before fault
+    // trees) and 3 (before the hazard log) are still read. A model whose hazards are all Open
+    // with nothing else in their log is written as version HazardLogFormatVersion - 1, as before
+    // the hazard log, so that its file stays the same.
+    static constexpr int FormatVersion = 4;
+    static constexpr int HazardLogFormatVersion = 4;
     static constexpr int OldestFormatVersion = 1;
     // The deepest trees the program's walks and pictures are built for: events on one path, and
     // levels of subsystems and functions below the system.
@@ -81,4 +86,15 @@ public:
     QList<Hazard> hazards;
     // The version's fault trees and their gates and events (no links, no identifiers).
     CFaultTreeRows faultTrees;
+
+    // Whether any hazard has a hazard log beyond Open (the file then needs version 4).
+    bool HasHazardLog() const
+    {
+        for (const Hazard& hazard : hazards)
+        {
+            if (!hazard.log.IsEmpty())
+                return true;
+        }
+        return false;
+    }
 };

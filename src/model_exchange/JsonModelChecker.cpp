@@ -6,11 +6,13 @@
 #include "model_exchange/JsonMembers.h"
 #include "model_exchange/JsonValue.h"
 #include "model_store/EventTree.h"
+#include "model_store/HazardStatus.h"
 #include "model_store/System.h"
 #include "risk_analysis/StoredFaultTrees.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -212,6 +214,7 @@ private:
         else if (mode != QLatin1String("manual") && object.Take("mode") &&
                  object.Take("mode")->kind == CJsonValue::Kind::String)
             m_Faults.Add(place, QStringLiteral("mode must be \"manual\" or \"standard\""));
+        HazardLog(object, hazard.log);
 
         const CJsonValue* tree = object.Take("tree");
         const QString treePlace = object.Child(QStringLiteral("tree"));
@@ -423,6 +426,101 @@ private:
             m_Faults.Add(owner.Place(), fault);
         else
             out.append(row);
+    }
+
+    // A text that must be one of words; place names where it stands.
+    void OneOf(const QString& place, const QString& what, const QString& value,
+               const QStringList& words)
+    {
+        if (!value.isEmpty() && !words.contains(value))
+            m_Faults.Add(place, QStringLiteral("%1 \"%2\" is not one of \"%3\"")
+                                    .arg(what, value, words.join(QStringLiteral("\", \""))));
+    }
+
+    // "hazardLog" (from format version 4): the hazard's status, owner, party, reason, measures
+    // and closing. Statuses are the program's; measures are numbered from 1, each number once,
+    // each with a text; a Closed hazard carries what its closing recorded, and no other does.
+    void HazardLog(CJsonMembers& owner, CHazardLogRows::Entry& out)
+    {
+        if (m_Version < CExchangeModel::HazardLogFormatVersion)
+            return;
+        const CJsonValue* value = owner.Take("hazardLog");
+        const QString place = owner.Child(QStringLiteral("hazardLog"));
+        if (!value || value->kind == CJsonValue::Kind::Null || !IsObject(*value, place))
+            return;
+        CJsonMembers object(*value, place, m_Faults);
+        CHazardLogRows::Entry log;
+        log.status.clear();
+        object.Text("status", log.status, true);
+        OneOf(place, QStringLiteral("status"), log.status, CHazardStatus::Statuses());
+        object.Text("owner", log.owner);
+        object.Text("party", log.party);
+        object.Text("reason", log.reason);
+        if (const CJsonValue* measures = List(object, "measures", false))
+        {
+            QHash<int, QString> used;
+            for (size_t i = 0; i < measures->items.size(); ++i)
+            {
+                const QString at = object.Child(QStringLiteral("measures[%1]").arg(i));
+                if (!IsObject(measures->items[i], at))
+                    continue;
+                CJsonMembers item(measures->items[i], at, m_Faults);
+                CHazardLogRows::Measure m;
+                if (item.Integer("number", m.number, false))
+                {
+                    if (m.number < 1)
+                        m_Faults.Add(at, QStringLiteral("measure number 0 is below 1"));
+                    else if (used.contains(m.number))
+                        m_Faults.Add(at, QStringLiteral("measure number %1 is already used at %2")
+                                             .arg(m.number)
+                                             .arg(used.value(m.number)));
+                    else
+                        used.insert(m.number, at);
+                }
+                const CJsonValue* text = item.Take("text");
+                item.Text("text", m.text, true);
+                if (text && text->kind == CJsonValue::Kind::String && m.text.trimmed().isEmpty())
+                    m_Faults.Add(at, QStringLiteral("the measure's text is blank"));
+                item.Text("owner", m.owner);
+                item.Text("status", m.status, true);
+                OneOf(at, QStringLiteral("measure status"), m.status,
+                      CHazardStatus::MeasureStatuses());
+                item.Text("evidence", m.evidence);
+                item.Finish();
+                log.measures.append(m);
+            }
+            // Kept by number, as the store gives them back.
+            std::stable_sort(log.measures.begin(), log.measures.end(),
+                             [](const auto& a, const auto& b) { return a.number < b.number; });
+        }
+        const CJsonValue* closed = object.Take("closed");
+        const QString closedPlace = object.Child(QStringLiteral("closed"));
+        if (closed && closed->kind != CJsonValue::Kind::Null && IsObject(*closed, closedPlace))
+        {
+            CJsonMembers record(*closed, closedPlace, m_Faults);
+            CHazardLogRows::Closing closing;
+            record.Text("by", closing.by);
+            record.Text("at", closing.at);
+            record.Integer("version", closing.version, false);
+            record.Number("tcr", QStringLiteral("TCR"), CJsonMembers::Range::NotNegative,
+                          closing.tcr);
+            record.Number("share", QStringLiteral("share"), CJsonMembers::Range::Probability,
+                          closing.share);
+            record.Text("verdict", closing.verdict);
+            record.Finish();
+            log.closed = closing;
+        }
+        const bool isClosed = log.status == QLatin1String("Closed");
+        if (isClosed && !log.closed && (!closed || closed->kind == CJsonValue::Kind::Null))
+            m_Faults.Add(place, QStringLiteral("a Closed hazard carries what its closing "
+                                               "recorded in closed"));
+        else if (!isClosed && closed && closed->kind != CJsonValue::Kind::Null &&
+                 !log.status.isEmpty())
+            m_Faults.Add(closedPlace,
+                         QStringLiteral("only a Closed hazard has a closing; this one is %1")
+                             .arg(log.status));
+        object.Finish();
+        out = log;
     }
 
     // "<key>FaultTree" beside a number (from format version 3): the tree it comes from, which

@@ -193,6 +193,51 @@ void WriteFaultTrees(CJsonOut& out, const CFaultTreeRows& rows)
         [&](const CFaultTreeRows::Node& n) { out.Number("state", n.state ? "true" : "false"); });
 }
 
+void WriteMeasure(CJsonOut& out, const CHazardLogRows::Measure& m)
+{
+    out.Open('{');
+    out.Integer("number", m.number);
+    out.String("text", m.text);
+    out.String("owner", m.owner);
+    out.String("status", m.status);
+    out.String("evidence", m.evidence);
+    out.Close('}');
+}
+
+void WriteClosing(CJsonOut& out, const CHazardLogRows::Closing& closing)
+{
+    out.Open('{');
+    out.String("by", closing.by);
+    out.String("at", closing.at);
+    out.Integer("version", closing.version);
+    out.Number("tcr", CJsonModelWriter::NumberText(closing.tcr));
+    out.Number("share", CJsonModelWriter::NumberText(closing.share));
+    out.String("verdict", closing.verdict);
+    out.Close('}');
+}
+
+// One flat object on one line: texts are escaped, so every line break is the writer's own.
+QByteArray OneLine(const std::function<void(CJsonOut&)>& write)
+{
+    CJsonOut out;
+    write(out);
+    return out.text.replace("{\n  ", "{").replace(",\n  ", ", ").replace("\n}", "}");
+}
+
+// A hazard's status, owner, measures and closing (format version 4), as `quillon hazard-log`
+// names them.
+void WriteHazardLog(CJsonOut& out, const CHazardLogRows::Entry& log)
+{
+    out.Next("hazardLog");
+    out.Open('{');
+    out.String("status", log.status);
+    out.String("owner", log.owner);
+    out.String("party", log.party);
+    out.String("reason", log.reason);
+    CJsonModelWriter::WriteMeasuresAndClosing(out, log.measures, log.closed);
+    out.Close('}');
+}
+
 QString TypeName(int type)
 {
     return type == SystemType::Function ? QStringLiteral("function") : QStringLiteral("subsystem");
@@ -217,7 +262,11 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
 {
     CJsonOut out;
     out.Open('{');
-    out.Number("formatVersion", QByteArray::number(CExchangeModel::FormatVersion));
+    // The hazard log's version only for a model that has one, so other files stay as they were.
+    const bool hazardLog = model.HasHazardLog();
+    out.Number("formatVersion",
+               QByteArray::number(hazardLog ? CExchangeModel::HazardLogFormatVersion
+                                            : CExchangeModel::HazardLogFormatVersion - 1));
     out.Next("system");
     out.Open('{');
     WriteRowFields(out, model.system);
@@ -257,6 +306,8 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
         out.String("mitigation", hazard.mitigation);
         out.String("validation", hazard.validation);
         out.String("mode", hazard.standard ? QStringLiteral("standard") : QStringLiteral("manual"));
+        if (!hazard.log.IsEmpty())
+            WriteHazardLog(out, hazard.log);
         if (hazard.nodes.isEmpty())
             out.Null("tree");
         else
@@ -287,4 +338,35 @@ QByteArray CJsonModelWriter::UncertaintyText(const CUncertaintyList& list,
     for (int i = 0; i < names.size(); ++i)
         text += ", \"" + names[i].toLatin1() + "\": " + NumberText(d->Parameter(i));
     return text + '}';
+}
+
+QByteArray CJsonModelWriter::MeasureText(const CHazardLogRows::Measure& measure)
+{
+    return OneLine([&](CJsonOut& out) { WriteMeasure(out, measure); });
+}
+
+QByteArray CJsonModelWriter::ClosingText(const CHazardLogRows::Closing& closing)
+{
+    return OneLine([&](CJsonOut& out) { WriteClosing(out, closing); });
+}
+
+void CJsonModelWriter::WriteMeasuresAndClosing(CJsonOut& out,
+                                               const QList<CHazardLogRows::Measure>& measures,
+                                               const std::optional<CHazardLogRows::Closing>& closed)
+{
+    out.Next("measures");
+    out.Open('[');
+    for (const CHazardLogRows::Measure& m : measures)
+    {
+        out.Next();
+        WriteMeasure(out, m);
+    }
+    out.Close(']');
+    if (!closed)
+        out.Null("closed");
+    else
+    {
+        out.Next("closed");
+        WriteClosing(out, *closed);
+    }
 }

@@ -130,6 +130,19 @@ bool CModelExportReader::Read(const CLoadedVersion& version, CExchangeModel& mod
                 return false;
         }
     }
+    // Each hazard's status, owner, measures and closing, in a few queries for all of them.
+    QList<int> hazIds;
+    for (const CLoadedVersion::Hazard& hazard : version.Hazards())
+        hazIds.append(hazard.row.Haz_ID);
+    QHash<int, CHazardLogRows::Entry> logs;
+    const CReadFailureWatch watch(m_Store);
+    if (!CHazardLogRows::Read(m_Store, hazIds, logs))
+    {
+        m_Error = watch.Failed() ? watch.DamagedMessage(m_WhatStopped) : StoreError;
+        return false;
+    }
+    for (int i = 0; i < model.hazards.size(); ++i)
+        model.hazards[i].log = logs.value(hazIds.value(i));
     return true;
 }
 

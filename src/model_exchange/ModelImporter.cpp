@@ -121,8 +121,10 @@ bool CModelImporter::Write(const CExchangeModel& model)
         h.Haz_Rate = hazard.rate;
         h.IsProbFromDatabase = hazard.standard;
         int hazId = 0;
+        // Its status and measures come as they are, as a version copy carries them.
         if (!m_Store.AddHazard(h, &hazId) || !AddUncertainties(hazard.uncertainties, hazId) ||
-            !AddLink(hazard.rateFaultTree, CUncertainty::Field::Rate, hazId))
+            !AddLink(hazard.rateFaultTree, CUncertainty::Field::Rate, hazId) ||
+            !CHazardLogRows::Write(m_Store, hazId, hazard.log))
             return false;
 
         QList<int> eventIds(hazard.nodes.size(), 0);

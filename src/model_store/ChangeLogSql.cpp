@@ -1,6 +1,7 @@
 #include "model_store/ChangeLogSql.h"
 
 #include "model_store/ChangeLogTables.h"
+#include "model_store/HazardStatus.h"
 
 #include <functional>
 #include <vector>
@@ -614,17 +615,12 @@ CSqlStatement CChangeLogSql::Silence(Engine engine)
 
 const QStringList& CChangeLogSql::Statuses()
 {
-    static const QStringList statuses = {QStringLiteral("Open"), QStringLiteral("Controlled"),
-                                         QStringLiteral("Closed"), QStringLiteral("Transferred"),
-                                         QStringLiteral("Obsolete")};
-    return statuses;
+    return CHazardStatus::Statuses();
 }
 
 const QStringList& CChangeLogSql::MeasureStatuses()
 {
-    static const QStringList statuses = {QStringLiteral("Proposed"), QStringLiteral("Implemented"),
-                                         QStringLiteral("Verified")};
-    return statuses;
+    return CHazardStatus::MeasureStatuses();
 }
 
 CSqlStatement CChangeLogSql::RuleCheck(Engine engine, qint64 hazId, const QString& to,

@@ -1,12 +1,17 @@
 #include "report/ChangeReportSection.h"
 
+#include "model_edit/ChangeAuthors.h"
 #include "model_edit/DiffRiskRows.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/SystemVersions.h"
 #include "model_edit/VersionDiff.h"
 #include "report/ReportDocument.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
+
+#include <algorithm>
 
 namespace
 {
@@ -50,16 +55,41 @@ void WriteRow(CDocTable& table, int row, const QStringList& texts, bool bold = f
 // A field's value in a cell: a text as it is, a number as the exchange file writes it, a
 // distribution with its parameters as the exchange file names and writes them, without the
 // JSON's braces and quotes ("lognormal, mean: 2e-07, errorFactor: 3"; "none" where the number
-// has none).
+// has none); a measure or closing of the hazard log likewise, its texts as they are
+// ("number: 1, text: Speed supervision, ...").
 QString CellValue(const Field& field, const QString& value)
 {
-    if (field.form != Field::Form::Distribution)
+    if (field.form != Field::Form::Distribution && field.form != Field::Form::Object)
         return value;
     if (value.isEmpty())
         return QStringLiteral("none");
-    QString text = value;
-    text.remove(u'{').remove(u'}').remove(u'"');
-    return text.remove(QStringLiteral("distribution: "));
+    const QJsonObject object = QJsonDocument::fromJson(value.toUtf8()).object();
+    // The keys in the file's order, which the object does not keep.
+    QStringList keys = object.keys();
+    std::sort(keys.begin(), keys.end(),
+              [&](const QString& a, const QString& b)
+              {
+                  return value.indexOf(u'"' + a + QStringLiteral("\": ")) <
+                         value.indexOf(u'"' + b + QStringLiteral("\": "));
+              });
+    QStringList parts;
+    for (const QString& key : std::as_const(keys))
+    {
+        const QJsonValue v = object.value(key);
+        QString text = v.toString();
+        if (v.isDouble())
+        {
+            // A number as the file writes it: its own text, up to the next member.
+            const QString label = u'"' + key + QStringLiteral("\": ");
+            const qsizetype from = value.indexOf(label) + label.size();
+            qsizetype to = from;
+            while (to < value.size() && value[to] != u',' && value[to] != u'}')
+                ++to;
+            text = value.mid(from, to - from);
+        }
+        parts << (key == QLatin1String("distribution") ? text : key + QStringLiteral(": ") + text);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 // The item's kind and its names below the group's own item: "event Signal / Brake applied".
@@ -95,9 +125,14 @@ QList<Group> Groups(const CVersionDiff& diff)
     return groups;
 }
 
-void WriteChangedItems(CReportDocument& doc, const CVersionDiff& diff)
+void WriteChangedItems(CReportDocument& doc, const CVersionDiff& diff,
+                       const CChangeAuthors* authors)
 {
     doc.TypeHeading(QStringLiteral("Changed items"), 12);
+    QStringList columns{QStringLiteral("Item"), QStringLiteral("Change"), QStringLiteral("Field"),
+                        QStringLiteral("Old"), QStringLiteral("New")};
+    if (authors)
+        columns.append(QStringLiteral("Changed by"));
     for (const Group& group : Groups(diff))
     {
         doc.SetBold(true);
@@ -112,20 +147,23 @@ void WriteChangedItems(CReportDocument& doc, const CVersionDiff& diff)
         int rows = 0;
         for (const CModelChange* change : group.changes)
             rows += qMax(1, int(change->fields.size()));
-        CDocTable& table =
-            AddTable(doc, rows,
-                     {QStringLiteral("Item"), QStringLiteral("Change"), QStringLiteral("Field"),
-                      QStringLiteral("Old"), QStringLiteral("New")},
-                     {120, 80, 88, 90, 90});
-        WriteRow(table, 1,
-                 {QStringLiteral("Item"), QStringLiteral("Change"), QStringLiteral("Field"),
-                  QStringLiteral("Old"), QStringLiteral("New")});
+        CDocTable& table = authors ? AddTable(doc, rows, columns, {84, 56, 70, 76, 76, 106})
+                                   : AddTable(doc, rows, columns, {120, 80, 88, 90, 90});
+        WriteRow(table, 1, columns);
         int row = 2;
         for (const CModelChange* change : group.changes)
         {
             WriteCell(table, row, 1, ItemText(*change, group));
             WriteCell(table, row, 2,
                       CModelChange::ChangeName(change->change) + CDiffWriter::ChangeNote(*change));
+            // Who changed the item, when and why: every entry of the log, a line each.
+            if (authors)
+            {
+                QStringList lines;
+                for (const CChangeHistory::Entry& entry : authors->Of(*change))
+                    lines << CChangeAuthors::Text(entry);
+                WriteCell(table, row, 6, lines.join(u'\n'));
+            }
             const int first = row;
             for (const Field& field : change->fields)
             {
@@ -141,6 +179,8 @@ void WriteChangedItems(CReportDocument& doc, const CVersionDiff& diff)
             {
                 table.MergeCells(first, 1, row - 1, 1);
                 table.MergeCells(first, 2, row - 1, 2);
+                if (authors)
+                    table.MergeCells(first, 6, row - 1, 6);
             }
         }
         doc.GoToEnd();
@@ -178,7 +218,8 @@ QString CChangeReportSection::Heading(int version)
     return QStringLiteral("Changes since version %1").arg(version);
 }
 
-void CChangeReportSection::Write(CReportDocument& doc, const CVersionDiff& diff)
+void CChangeReportSection::Write(CReportDocument& doc, const CVersionDiff& diff,
+                                 const CChangeAuthors* authors)
 {
     doc.GoToEnd();
     doc.InsertBreak(1);
@@ -194,7 +235,7 @@ void CChangeReportSection::Write(CReportDocument& doc, const CVersionDiff& diff)
                           CSystemVersions::Label(diff.From().name, diff.From().version))
                      .arg(diff.Changes().size()));
     doc.TypeParagraphs(2);
-    WriteChangedItems(doc, diff);
+    WriteChangedItems(doc, diff, authors);
     doc.TypeParagraphs(1);
     WriteRisk(doc, diff);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CChangeAuthors;
 class CReportDocument;
 class CVersionDiff;
 
@@ -10,11 +11,13 @@ class CVersionDiff;
 // for the system and its parts, then one for each hazard; under "Total collective risk before
 // and after" a table of the hazards whose total collective risk or verdict changed (old, new
 // and difference of TCRj, relative change, verdict against the ASPL) closed by the totals,
-// then the verdicts that flipped.
+// then the verdicts that flipped. With authors, each changed item names who changed it, when and
+// why, from the change log.
 class CChangeReportSection
 {
 public:
-    static void Write(CReportDocument& doc, const CVersionDiff& diff);
+    static void Write(CReportDocument& doc, const CVersionDiff& diff,
+                      const CChangeAuthors* authors = nullptr);
 
     // The heading, for a comparison from version `version`.
     static QString Heading(int version);

@@ -6,11 +6,14 @@
 #include "common/Prompter.h"
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
+#include "model_edit/ChangeAuthors.h"
+#include "model_edit/HazardLog.h"
 #include "model_edit/VersionDiff.h"
 #include "model_store/ModelDatabase.h"
 #include "model_store/ReadFailureWatch.h"
 #include "report/ChangeReportSection.h"
 #include "report/DocxWriter.h"
+#include "report/HazardLogReportSection.h"
 #include "report/ReportDocument.h"
 #include "report/UncertaintyReportSection.h"
 #include "risk_analysis/LoadedVersion.h"
@@ -123,8 +126,7 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (m_RunDone)
         m_RunDone();
     if (m_OpeningStatus)
-        CPrompter::Status(
-            QStringLiteral("Opens the Risk Assessment report for the System......."));
+        CPrompter::Status(QStringLiteral("Opens the Risk Assessment report for the System......."));
     m_AnalystText.clear();
     m_ApproverText.clear();
     if (m_ReportStarting)
@@ -199,6 +201,8 @@ bool CRiskReport::OnRiskAssessmentReport()
     ReportHazards(loaded, result);
     if (!m_Failed)
         WriteSummary(loaded);
+    if (!m_Failed)
+        WriteHazardLogSection(loaded, result);
     if (!m_Failed)
         CUncertaintyReportSection::Write(doc, store, m_State.m_Session.OpenSystemId());
     if (!m_Failed && m_ChangesSinceId)
@@ -562,7 +566,30 @@ void CRiskReport::WriteChanges()
         Stop(QStringLiteral("Unable to compare with the earlier version: ") + diff.Error());
         return;
     }
-    CChangeReportSection::Write(*m_Document, diff);
+    // Who changed each item, when and why: the change log of the versions since.
+    CChangeAuthors authors;
+    if (!authors.Read(*m_State.m_pModelStore, diff))
+    {
+        Stop(QStringLiteral("Unable to read the change log."));
+        return;
+    }
+    CChangeReportSection::Write(*m_Document, diff, &authors);
+}
+
+void CRiskReport::WriteHazardLogSection(const CLoadedVersion& loaded, const CRunResult& result)
+{
+    // The run's own TCRj, as the summary shows them.
+    QList<double> tcr;
+    for (const CRunResult::Hazard& outcome : result.hazards)
+        tcr.append(outcome.totalRisk);
+    CHazardLog log(m_State, m_State.m_Session.OpenSystemId());
+    QList<CHazardLog::Hazard> hazards;
+    if (!log.Read(loaded, tcr, hazards))
+    {
+        Stop(QStringLiteral("Unable to read the hazard log."));
+        return;
+    }
+    CHazardLogReportSection::Write(*m_Document, hazards);
 }
 
 void CRiskReport::WriteSummary(const CLoadedVersion& loaded)

@@ -95,6 +95,8 @@ private:
     void WriteCollectiveRisks(const CRunResult::Hazard& outcome, int j, const CSystem& system);
     void WriteSummary(const CLoadedVersion& loaded);
     void WriteChanges();
+    // The section "Hazard Log": each hazard's status, owner, measures and closing.
+    void WriteHazardLogSection(const CLoadedVersion& loaded, const CRunResult& result);
     void WriteLogRow(CDocTable& table, int row, const QString& t1, const QString& t2,
                      const QString& t3, bool writeMiddle);
     void WriteTableRow(CDocTable& table, int row, const QString& t1, const QString& t2,

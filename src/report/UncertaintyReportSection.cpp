@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "report/ListTable.h"
 #include "report/ReportDocument.h"
 #include "report/UncertaintyPictures.h"
 #include "risk_analysis/UncertaintyCharts.h"
@@ -36,31 +37,6 @@ void WriteChart(CReportDocument& doc, const QImage& chart, const QString& captio
     doc.SetAlignment(Align::Left);
 }
 
-void WriteTable(CReportDocument& doc, const QStringList& headings, const QList<QStringList>& rows)
-{
-    CDocTable& table = *doc.AddTable(doc.InsertionPoint(), int(rows.size()) + 1,
-                                     int(headings.size()));
-    table.SetBorders(CDocTable::BorderStyle::Single, CDocTable::BorderStyle::Double);
-    table.SetRowHeights(20);
-    // Name takes what the eight narrow columns leave of the page.
-    const double widths[] = {36, 92, 50, 50, 50, 50, 50, 50, 52};
-    for (int column = 1; column <= int(headings.size()); ++column)
-        table.SetColumnWidth(column, widths[column - 1]);
-    table.ShadeRow(1, CDocTable::Shading::Gray25);
-    table.SetHeaderRows(1);
-    for (int row = 1; row <= int(rows.size()) + 1; ++row)
-    {
-        const QStringList& texts = row == 1 ? headings : rows[row - 2];
-        for (int column = 1; column <= int(texts.size()); ++column)
-        {
-            table.AppendCellText(row, column, texts[column - 1]);
-            table.SetCellFont(row, column, QStringLiteral("Arial"), 8);
-            table.SetCellBold(row, column, row == 1 || row == int(rows.size()) + 1);
-            table.SetCellVerticalAlignment(row, column, CDocTable::VerticalAlignment::Center);
-        }
-    }
-    doc.GoToEnd();
-}
 } // namespace
 
 bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& store, int sysId)
@@ -104,7 +80,9 @@ bool CUncertaintyReportSection::Write(CReportDocument& doc, CModelDatabase& stor
                           CUncertaintyTable::Share(result.total.pExceedsAspl)));
     doc.SetBold(false);
     doc.TypeParagraphs(2);
-    WriteTable(doc, CUncertaintyTable::Headings(), CUncertaintyTable::Rows(model, result));
+    // Name takes what the eight narrow columns leave of the page.
+    CListTable::Write(doc, CUncertaintyTable::Headings(), CUncertaintyTable::Rows(model, result),
+                      {36, 92, 50, 50, 50, 50, 50, 50, 52}, true);
     doc.TypeParagraphs(2);
     WriteChart(doc, CUncertaintyPictures::Histogram(charts),
                QStringLiteral("Figure 1: the grand total collective risk of the %1 samples; the "

@@ -11,6 +11,7 @@
 #include "DocxReader.h"
 #include "RecordingPrompter.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -142,10 +143,16 @@ private slots:
                  QString("Line A (Version = 2) compared with Line A (Version = 1): 1 changed "
                          "item(s)."));
         const QList<QList<QStringList>> tables = CDocxReader::Tables(xml);
-        QCOMPARE(
-            tables.at(tables.size() - 2),
-            (QList<QStringList>{{"Item", "Change", "Field", "Old", "New"},
-                                {"hazard Brake failure", "changed", "rate", "1e-06", "2e-06"}}));
+        const QList<QStringList> changed = tables.at(tables.size() - 2);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed[0], (QStringList{"Item", "Change", "Field", "Old", "New", "Changed by"}));
+        QCOMPARE(changed[1].mid(0, 5),
+                 (QStringList{"hazard Brake failure", "changed", "rate", "1e-06", "2e-06"}));
+        // Version 2 was written row by row: the log names who added the hazard, and when.
+        QVERIFY2(QRegularExpression("^[^,]+, \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d UTC, added$")
+                     .match(changed[1][5])
+                     .hasMatch(),
+                 qPrintable(changed[1][5]));
         QCOMPARE(tables.last(),
                  (QList<QStringList>{
                      {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change", "Verdict"},

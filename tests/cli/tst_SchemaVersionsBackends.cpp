@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,7 +81,113 @@ class TestSchemaVersionsBackends : public QObject
         return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
 
+    // Takes the place's stores back `steps` schema steps, as the release that many steps
+    // before this one left them: the tables and, on a server, the functions (with their
+    // triggers) those steps made are dropped and the older version recorded. Returns the
+    // tables dropped; none when a statement failed.
+    static QStringList StepsBack(const CPlace& place, int steps)
+    {
+        const int older = CSchemaLadder::Current - steps;
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+) "));
+        static const QRegularExpression function(
+            QStringLiteral("CREATE OR REPLACE FUNCTION (\\w+)\\("));
+        const QStringList made =
+            place.server ? CSchemaLadder::Steps(CSchemaLadder::Store::Both, older)
+                         : CSchemaLadder::Steps(CSchemaLadder::Store::Models, older) +
+                               CSchemaLadder::Steps(CSchemaLadder::Store::Libraries, older);
+        QStringList tables;
+        QStringList back{QStringLiteral("UPDATE Quillon_Schema SET Version = %1").arg(older)};
+        for (const QString& statement : made)
+        {
+            if (const auto match = create.match(statement); match.hasMatch())
+                tables << match.captured(1);
+            if (const auto match = function.match(statement); match.hasMatch() && place.server)
+                back << "DROP FUNCTION IF EXISTS " + match.captured(1) + " CASCADE";
+        }
+        for (const QString& table : tables)
+            back << "DROP TABLE IF EXISTS " + table;
+        return place.Exec(back) ? tables : QStringList();
+    }
+
+    // The schema version a file records (0 when it cannot be read).
+    static int FileVersion(const QString& path)
+    {
+        int version = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "version");
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open())
+            {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT Version FROM Quillon_Schema")) && q.next())
+                    version = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase("version");
+        return version;
+    }
+
 private slots:
+    void stepsBehindAreBroughtUp_data()
+    {
+        CTestDatabases::AddBackendColumn();
+        QTest::addColumn<int>("steps");
+        for (const int steps : {1, 2})
+            for (const auto& [name, backend] : {std::pair{"sqlite", CTestBackend::Sqlite},
+                                                std::pair{"postgresql", CTestBackend::Postgres}})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2 step(s) behind").arg(name).arg(steps)))
+                    << int(backend) << steps;
+    }
+
+    // A store one or two schema steps behind (before the fault trees; before the change log and
+    // the hazard log too) opens, is brought up with a copy of the file kept as it was, runs to
+    // the same characters, and then keeps its log as a store made at this version does.
+    void stepsBehindAreBroughtUp()
+    {
+        CTestBackend backend{};
+        if (!CTestDatabases::FetchBackend(backend))
+            return;
+        QFETCH(int, steps);
+        const auto place = DemoPlace(backend);
+        QVERIFY(place);
+        const CProgramRun before = place->Quillon({"run", kDemo});
+        QCOMPARE(before.exitCode, 0);
+        const int older = CSchemaLadder::Current - steps;
+        QVERIFY(!StepsBack(*place, steps).isEmpty());
+
+        const CProgramRun upgraded = place->Quillon({"run", kDemo});
+        QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.err));
+        QCOMPARE(upgraded.rawOut, before.rawOut);
+        QVERIFY2(upgraded.err.contains(QStringLiteral("(schema version %1) and has been brought up "
+                                                      "to schema version %2")
+                                           .arg(older)
+                                           .arg(CSchemaLadder::Current)),
+                 qPrintable(upgraded.err));
+        if (!place->server)
+        {
+            const QString copy = place->ModelFile() + QStringLiteral(".bak-%1").arg(older);
+            QVERIFY2(upgraded.err.contains(copy), qPrintable(upgraded.err));
+            QCOMPARE(FileVersion(copy), older);
+            QCOMPARE(FileVersion(place->ModelFile()), CSchemaLadder::Current);
+        }
+
+        // The hazard log and the change log work as in a store made at this version.
+        const CProgramRun added = place->Quillon({"measure", kDemo, "--hazard", "H1", "--add",
+                                                  "Guard", "--reason", "after the upgrade"});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const CProgramRun log = place->Quillon({"log", kDemo, "--format", "csv"});
+        QVERIFY2(log.exitCode == 0, qPrintable(log.err));
+        QVERIFY2(log.out.contains("after the upgrade"), qPrintable(log.out));
+        const CProgramRun hazards = place->Quillon({"hazard-log", kDemo, "--format", "csv"});
+        QVERIFY2(hazards.out.contains(",Open,"), qPrintable(hazards.out));
+        // Entries are kept as written, on a server by the server itself.
+        QVERIFY(!place->Exec({"DELETE FROM Change_Log"}, false));
+        QVERIFY(!place->Exec({"UPDATE Change_Log SET Log_Reason = 'x'"}, false));
+    }
+
     void olderStoreIsUpgraded_data()
     {
         CTestDatabases::AddBackendColumn();
@@ -155,20 +263,8 @@ private slots:
         const auto place = DemoPlace(backend);
         QVERIFY(place);
         const int previous = CSchemaLadder::Current - 1;
-        static const QRegularExpression create(
-            QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+) "));
-        const QStringList lastStep =
-            place->server ? CSchemaLadder::Steps(CSchemaLadder::Store::Both, previous)
-                          : CSchemaLadder::Steps(CSchemaLadder::Store::Models, previous) +
-                                CSchemaLadder::Steps(CSchemaLadder::Store::Libraries, previous);
-        QStringList tables;
-        for (const QString& statement : lastStep)
-            if (const auto match = create.match(statement); match.hasMatch())
-                tables << match.captured(1);
-        QStringList back{QStringLiteral("UPDATE Quillon_Schema SET Version = %1").arg(previous)};
-        for (const QString& table : tables)
-            back << "DROP TABLE IF EXISTS " + table;
-        QVERIFY(place->Exec(back));
+        const QStringList tables = StepsBack(*place, 1);
+        QVERIFY(!tables.isEmpty());
 
         const CProgramRun written = place->Quillon({"new-version", kDemo});
         QVERIFY2(written.exitCode == 0, qPrintable(written.err));

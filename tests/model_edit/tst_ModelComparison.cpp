@@ -124,6 +124,15 @@ QStringList DescribeFields(const CModelComparison& comparison)
     }
     return lines;
 }
+// The changed fields between the base model edited by before and by after.
+QStringList FieldsBetween(const Edit& before, const Edit& after)
+{
+    CExchangeModel from = Base();
+    before(from);
+    CExchangeModel to = Base();
+    after(to);
+    return DescribeFields(CModelComparison(from, to));
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -295,11 +304,85 @@ private slots:
         QFETCH(Edit, before);
         QFETCH(Edit, after);
         QFETCH(QStringList, expected);
-        CExchangeModel from = Base();
-        before(from);
-        CExchangeModel to = Base();
-        after(to);
-        QCOMPARE(DescribeFields(CModelComparison(from, to)), expected);
+        QCOMPARE(FieldsBetween(before, after), expected);
+    }
+
+    void hazardLog_data()
+    {
+        QTest::addColumn<Edit>("before");
+        QTest::addColumn<Edit>("after");
+        QTest::addColumn<QStringList>("expected");
+        using Measure = CHazardLogRows::Measure;
+        const auto log =
+            [](QString status, QString owner, QList<Measure> measures, bool closed = false)
+        {
+            return Edit(
+                [=](CExchangeModel& m)
+                {
+                    CHazardLogRows::Entry& e = m.hazards[0].log;
+                    e.status = status;
+                    e.owner = owner;
+                    e.measures = measures;
+                    if (closed)
+                        e.closed = CHazardLogRows::Closing{
+                            "rev", "2026-12-13T20:40:05Z", 2, 0.5, 0.25, "tolerable"};
+                });
+        };
+        const Measure guard{1, "Guard", "Bob", "Implemented", ""};
+        const Measure verified{1, "Guard", "Bob", "Verified", "TR-1"};
+        const Measure drill{3, "Drill \"B\"", "", "Proposed", ""};
+        const QString guardText = R"({"number": 1, "text": "Guard", "owner": "Bob", "status": )"
+                                  R"("Implemented", "evidence": ""})";
+        const QString verifiedText = R"({"number": 1, "text": "Guard", "owner": "Bob", )"
+                                     R"("status": "Verified", "evidence": "TR-1"})";
+        // A text the file escapes (no raw string: moc reads this file too).
+        const QString drillText = "{\"number\": 3, \"text\": \"Drill \\\"B\\\"\", \"owner\": \"\", "
+                                  "\"status\": \"Proposed\", \"evidence\": \"\"}";
+        const QString closing = R"({"by": "rev", "at": "2026-12-13T20:40:05Z", "version": 2, )"
+                                R"("tcr": 0.5, "share": 0.25, "verdict": "tolerable"})";
+
+        QTest::newRow("same on both sides") << log("Controlled", "Ann", {guard})
+                                            << log("Controlled", "Ann", {guard}) << QStringList();
+        QTest::newRow("status and owner")
+            << log("Open", "", {}) << log("Controlled", "Ann", {})
+            << QStringList{"changed hazard S/H: status Open -> Controlled; owner  -> Ann"};
+        QTest::newRow("measure added after another")
+            << log("Open", "", {guard}) << log("Open", "", {guard, drill})
+            << QStringList{"changed hazard S/H: measures[3]  -> " + drillText};
+        QTest::newRow("measure verified")
+            << log("Open", "", {guard, drill}) << log("Open", "", {verified, drill})
+            << QStringList{"changed hazard S/H: measures[1] " + guardText + " -> " + verifiedText};
+        // A measure gone comes after the fields of the newer side.
+        QTest::newRow("measure removed")
+            << log("Open", "", {guard, drill}) << log("Controlled", "", {guard})
+            << QStringList{"changed hazard S/H: status Open -> Controlled; measures[3] " +
+                           drillText + " -> "};
+        QTest::newRow("closed")
+            << log("Controlled", "", {verified}) << log("Closed", "", {verified}, true)
+            << QStringList{"changed hazard S/H: status Controlled -> Closed; closed  -> " +
+                           closing};
+        // Its workflow is no part of what tells a hazard from another.
+        QTest::newRow("renamed with its log changed")
+            << log("Open", "", {guard})
+            << Edit(
+                   [=](CExchangeModel& m)
+                   {
+                       log("Obsolete", "", {})(m);
+                       m.hazards[0].name = m.hazards[0].title = "H2";
+                   })
+            << QStringList{"renamed hazard S/H2: title H -> H2; status Open -> Obsolete; "
+                           "measures[1] " +
+                           guardText + " -> "};
+    }
+
+    // A hazard's status, owner, measures and closing are fields of the hazard, under the keys
+    // of its log in the exchange file; each measure by its number.
+    void hazardLog()
+    {
+        QFETCH(Edit, before);
+        QFETCH(Edit, after);
+        QFETCH(QStringList, expected);
+        QCOMPARE(FieldsBetween(before, after), expected);
     }
 
     // Each hazard finds its counterpart whatever its place; a removed hazard has none.

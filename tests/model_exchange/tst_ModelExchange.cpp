@@ -1,4 +1,5 @@
 #include "../../bench/common/ModelGenerator.h"
+#include "JsonExchange.h"
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
@@ -26,25 +27,13 @@ class TestModelExchange : public QObject
 
     static QByteArray ExportJson(CModelDatabase& store, int sysId)
     {
-        QByteArray bytes;
-        QString error;
-        if (!CModelExchange::ExportBytes(store, sysId, CModelExchange::Format::Json, bytes, error))
-            qWarning() << error;
-        return bytes;
+        return CJsonExchange::Export(store, sysId);
     }
 
     // Imports the bytes into the store; returns the new system's row or 0.
     static int ImportJson(CModelDatabase& store, const QByteArray& bytes)
     {
-        CExchangeModel model;
-        QStringList faults;
-        if (!CJsonModelReader::Read(bytes, model, faults))
-        {
-            qWarning() << faults;
-            return 0;
-        }
-        CModelImporter importer(store);
-        return importer.Import(model) ? importer.SystemId() : 0;
+        return CJsonExchange::Import(store, bytes);
     }
 
     static int CountRows(const QString& path)
@@ -314,8 +303,9 @@ private slots:
         auto spoil = [&sound](const char* from, const char* to, int version = 1)
         {
             QByteArray bytes = sound;
-            if (version == 2)
-                bytes.replace("\"formatVersion\": 1", "\"formatVersion\": 2");
+            if (version > 1)
+                bytes.replace("\"formatVersion\": 1",
+                              "\"formatVersion\": " + QByteArray::number(version));
             Q_ASSERT(bytes.contains(from));
             return bytes.replace(from, to);
         };
@@ -325,8 +315,66 @@ private slots:
         QTest::newRow("truncated") << sound.left(200) << "malformed JSON: the file ends";
         QTest::newRow("not UTF-8")
             << spoil("\"name\": \"S\"", "\"name\": \"\xC3\x28\"") << "a text is not valid UTF-8";
-        QTest::newRow("unknown format") << spoil("\"formatVersion\": 1", "\"formatVersion\": 4")
-                                        << "formatVersion: unknown format version 4";
+        QTest::newRow("unknown format") << spoil("\"formatVersion\": 1", "\"formatVersion\": 5")
+                                        << "formatVersion: unknown format version 5";
+        // From version 4 a hazard carries its hazard log: each of its values spoilt in turn.
+        const QByteArray log =
+            R"("mode": "manual", "hazardLog": {"status": "Closed", "owner": "Ann", "party": "",
+                "reason": "verified", "measures": [
+                  {"number": 1, "text": "Interlock", "owner": "Bob", "status": "Verified",
+                   "evidence": "TR-1"},
+                  {"number": 2, "text": "Drill", "owner": "", "status": "Verified",
+                   "evidence": "TR-2"}],
+                "closed": {"by": "rev", "at": "2026-12-13T20:40:05Z", "version": 2,
+                           "tcr": 1e-06, "share": 0.5, "verdict": "tolerable"}},)";
+        auto spoilLog = [&](const char* from, const char* to)
+        {
+            QByteArray bytes = spoil("\"mode\": \"manual\",", log.constData(), 4);
+            if (!*from)
+                return bytes;
+            Q_ASSERT(bytes.contains(from));
+            return bytes.replace(from, to);
+        };
+        const QString logPlace = QStringLiteral("hazards[0].hazardLog");
+        QTest::newRow("hazard log sound") << spoilLog("", "") << QString();
+        QTest::newRow("hazard log in version 3")
+            << spoil("\"mode\": \"manual\",", log.constData(), 3)
+            << "hazards[0]: unknown key \"hazardLog\"";
+        QTest::newRow("unknown status")
+            << spoilLog("\"status\": \"Closed\"", "\"status\": \"Done\"")
+            << logPlace + ": status \"Done\" is not one of \"Open\", \"Controlled\", "
+                          "\"Closed\", \"Transferred\", \"Obsolete\"";
+        QTest::newRow("status missing")
+            << spoilLog("\"status\": \"Closed\", ", "") << logPlace + ": status is missing";
+        QTest::newRow("unknown measure status")
+            << spoilLog("\"status\": \"Verified\",\n                   \"evidence\": \"TR-1\"",
+                        "\"status\": \"Done\", \"evidence\": \"TR-1\"")
+            << logPlace + ".measures[0]: measure status \"Done\" is not one of \"Proposed\", "
+                          "\"Implemented\", \"Verified\"";
+        QTest::newRow("measure number twice")
+            << spoilLog("\"number\": 2", "\"number\": 1")
+            << logPlace + ".measures[1]: measure number 1 is already used at " + logPlace +
+                   ".measures[0]";
+        QTest::newRow("measure number 0") << spoilLog("\"number\": 2", "\"number\": 0")
+                                          << logPlace + ".measures[1]: measure number 0 is below 1";
+        QTest::newRow("measure without text")
+            << spoilLog("\"text\": \"Drill\", ", "") << logPlace + ".measures[1]: text is missing";
+        QTest::newRow("measure of blank text")
+            << spoilLog("\"text\": \"Drill\"", "\"text\": \" \"")
+            << logPlace + ".measures[1]: the measure's text is blank";
+        QTest::newRow("measure not an object")
+            << spoilLog("{\"number\": 2", "7, {\"number\": 2")
+            << logPlace + ".measures[1]: must be an object, not a number";
+        QTest::newRow("closed without its closing")
+            << spoilLog("\"closed\": {\"by\"", "\"closed\": null, \"x\": {\"by\"")
+            << logPlace + ": a Closed hazard carries what its closing recorded in closed";
+        QTest::newRow("closing of an open hazard")
+            << spoilLog("\"status\": \"Closed\"", "\"status\": \"Open\"")
+            << logPlace + ".closed: only a Closed hazard has a closing; this one is Open";
+        QTest::newRow("closing share above 1") << spoilLog("\"share\": 0.5", "\"share\": 1.5")
+                                               << logPlace + ".closed: share 1.5 is above 1";
+        QTest::newRow("closing unknown key") << spoilLog("\"verdict\"", "\"verdikt\"")
+                                             << logPlace + ".closed: unknown key \"verdikt\"";
         const char* lognormalRate = "\"rate\": 1e-6, \"rateUncertainty\": {\"distribution\": "
                                     "\"lognormal\", \"mean\": 1e-6, \"errorFactor\": 3},";
         QTest::newRow("distributions sound")

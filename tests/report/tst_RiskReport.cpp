@@ -2,6 +2,7 @@
 #include "event_tree_views/EventTreeDiagram.h"
 #include "model_edit/ApplicationState.h"
 #include "model_store/DatabaseConnection.h"
+#include "model_store/HazardLogRows.h"
 #include "report/DocxWriter.h"
 #include "report/ReportDocument.h"
 #include "report/RiskReport.h"
@@ -438,6 +439,49 @@ private slots:
     // A report can close with "Changes since version N": here Overspeed's HR doubled since the
     // copy (version 3, the reported rows now version 4), so TCR1 goes from 3 to 6. An earlier
     // version that cannot be compared stops the report there, keeping what was written.
+    // The hazard log after the summary: each hazard's status (a transfer with its party),
+    // owner, the run's TCR and share, measures done of all, and who closed it when.
+    void hazardLogSection()
+    {
+        CTestDatabases db;
+        CRecordingPrompter prompter;
+        CReportModel model;
+        model.Build(db, 3.5);
+        CModelDatabase& store = db.Model();
+        CHazardLogRows::Entry closed;
+        closed.status = "Closed";
+        closed.owner = "Ann";
+        closed.measures = {{1, "Interlock", "Bob", "Verified", "TR-1"},
+                           {2, "Drill", "Bob", "Verified", "TR-2"}};
+        closed.closed = CHazardLogRows::Closing{
+            "reviewer", "2026-12-13T20:40:05Z", 3, 3.0, 3.0 / 3.5, "tolerable"};
+        CHazardLogRows::Entry transferred;
+        transferred.status = "Transferred";
+        transferred.party = "Track team";
+        transferred.reason = "track side";
+        transferred.measures = {{1, "Fence", "", "Implemented", ""}};
+        QVERIFY(store.BeginTransaction());
+        QVERIFY(store.SilenceLog());
+        QVERIFY(CHazardLogRows::Write(store, model.h1, closed));
+        QVERIFY(CHazardLogRows::Write(store, model.h2, transferred));
+        QVERIFY(store.CommitTransaction());
+
+        CReportRun r(db);
+        QVERIFY(r.Write());
+        const qsizetype heading = r.paragraphs.indexOf("Hazard Log");
+        QVERIFY(heading > r.paragraphs.indexOf("Summary "));
+        QVERIFY(CDocxReader::KeptWithNext(r.xml).contains("Hazard Log"));
+        QCOMPARE(r.Table("Hazard"),
+                 (QList<QStringList>{
+                     {"Hazard", "Name", "Status", "Owner", "TCR", "Share", "Measures done / all",
+                      "Closed by", "Closed at"},
+                     {"H1", "Overspeed", "Closed", "Ann", "3.000e+00", "85.7%", "2 / 2", "reviewer",
+                      "2026-12-13 20:40:05 UTC (version 3)"},
+                     {"H2", "Brake failure", "Transferred to Track team", "", "5.000e-01", "14.3%",
+                      "0 / 1", "", ""},
+                     {"H3", "Missed signal", "Open", "", "0.000e+00", "0.0%", "0 / 0", "", ""}}));
+    }
+
     void changeSection_data()
     {
         QTest::addColumn<bool>("earlier"); // the earlier version exists
@@ -477,9 +521,17 @@ private slots:
         const qsizetype risk = r.paragraphs.indexOf("Total collective risk before and after");
         QVERIFY(heading < items && items < overspeed && overspeed < risk);
         QCOMPARE(r.tables.size() >= 2, true);
-        QCOMPARE(r.tables.at(r.tables.size() - 2),
-                 (QList<QStringList>{{"Item", "Change", "Field", "Old", "New"},
-                                     {"hazard Overspeed", "changed", "rate", "0.5", "1"}}));
+        // Who changed the rate and when, from the change log of the newer version.
+        const QList<QStringList> changed = r.tables.at(r.tables.size() - 2);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed[0], (QStringList{"Item", "Change", "Field", "Old", "New", "Changed by"}));
+        QCOMPARE(changed[1].mid(0, 5),
+                 (QStringList{"hazard Overspeed", "changed", "rate", "0.5", "1"}));
+        QVERIFY2(
+            QRegularExpression("^[^,]+, 20\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d UTC, rate$")
+                .match(changed[1][5])
+                .hasMatch(),
+            qPrintable(changed[1][5]));
         QCOMPARE(r.tables.last(),
                  (QList<QStringList>{
                      {"Hazard", "Old TCR", "New TCR", "ΔTCR", "Relative change", "Verdict"},
@@ -678,7 +730,26 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, 3.5);
+        // With its hazard log and the changes since the version before, who made them and why.
+        const int copy = CopyAsOldVersion(db.Model(), model.system);
+        QVERIFY(copy);
+        CHazardLogRows::Entry controlled;
+        controlled.status = "Controlled";
+        controlled.owner = "Ann";
+        controlled.measures = {{1, "Interlock", "Bob", "Implemented", ""}};
+        QVERIFY(db.Model().BeginTransaction());
+        QVERIFY(db.Model().SilenceLog());
+        QVERIFY(CHazardLogRows::Write(db.Model(), model.h1, controlled));
+        QVERIFY(db.Model().CommitTransaction());
+        QVERIFY(db.Model().SetChangeReason("Supplier data sheet rev. C"));
+        QVERIFY(UpdateHazard(db.Model(), model.h1,
+                             [](CHazard& h)
+                             {
+                                 h.Haz_Rate = 1.0;
+                                 h.Haz_Duration = 3;
+                             }));
         CReportRun r(db);
+        r.report.SetChangesSince(copy);
         QVERIFY(r.Write());
         QTemporaryDir out;
         QProcess process;
@@ -687,14 +758,15 @@ private slots:
                       {"-env:UserInstallation=file://" + out.filePath("profile"), "--headless",
                        "--convert-to", "pdf", "--outdir", out.path(), r.report.SavedPath()});
         QVERIFY(process.waitForFinished(180000));
-        QFile file(out.filePath("Brake v3 2026-12-11 10-20-30.pdf"));
+        QFile file(out.filePath("Brake v4 2026-12-11 10-20-30.pdf"));
         QVERIFY2(file.open(QIODevice::ReadOnly), process.readAllStandardError().constData());
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
-        // Hazards with a tree take three pages, the standard one two, the summary one.
         const qsizetype pages =
             QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]"));
-        QCOMPARE(pages, 3 + 2 + 3 + 1);
+        // Hazards with a tree take three pages, the standard one two, the summary one, the
+        // hazard log one, the changes one.
+        QCOMPARE(pages, 3 + 2 + 3 + 1 + 1 + 1);
     }
 };
 
