@@ -158,6 +158,16 @@ bool CMefExpression::Evaluate(const CMefElement& e, double& value)
     }
     if (name == QLatin1String("parameter"))
         return Parameter(e, value);
+    if (name == QLatin1String("test-functional-event") ||
+        name == QLatin1String("test-initiating-event"))
+    {
+        if (!m_PathTest)
+            return Fail(QStringLiteral("%1 is a test of an event tree's path, which has no "
+                                       "meaning here.")
+                            .arg(e.Where()));
+        QString error;
+        return m_PathTest(e, value, error) || Fail(error);
+    }
     if (++m_Depth > MaxDepth)
         return Fail(QStringLiteral("%1: the expression nests more than %2 deep.")
                         .arg(e.Where())

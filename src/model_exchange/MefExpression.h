@@ -17,7 +17,14 @@ public:
     // The define-parameter a <parameter> element names, or null.
     using ParameterLookup = std::function<const CMefElement*(const CMefElement& reference)>;
 
+    // The value of a test of an event tree's path (test-functional-event,
+    // test-initiating-event): false with the reason in the error when it cannot be worked out.
+    using PathTest = std::function<bool(const CMefElement& test, double& value, QString& error)>;
+
     CMefExpression(double missionTime, ParameterLookup lookup);
+
+    // Tests are known only while an event tree's path is walked; empty outside.
+    void SetPathTest(PathTest test) { m_PathTest = std::move(test); }
 
     // False with Error() set when the expression cannot be worked out.
     bool Value(const CMefElement& expression, double& value);
@@ -36,6 +43,7 @@ private:
 
     double m_MissionTime;
     ParameterLookup m_Lookup;
+    PathTest m_PathTest;
     QHash<const CMefElement*, double> m_Known;
     QSet<const CMefElement*> m_Open; // parameters being worked out, to find a cycle
     int m_Depth = 0;

@@ -1,7 +1,9 @@
 #include "MefFaultTreeWriter.h"
 
+#include "MefLabel.h"
 #include "risk_analysis/FaultTreeModel.h"
 
+#include <QSet>
 #include <QXmlStreamWriter>
 
 namespace
@@ -28,6 +30,10 @@ public:
         for (size_t g = 0; g < model.Gates.size(); ++g)
             m_Names[g] = model.Gates[g].Name.isEmpty() ? QStringLiteral("formula-%1").arg(g)
                                                        : model.Gates[g].Name;
+        // A tree's top is written in its own tree, so that reading gives each tree its top.
+        for (const CFaultTree& tree : model.Trees)
+            if (tree.TopGate >= 0 && size_t(tree.TopGate) < model.Gates.size())
+                m_Tops.insert(tree.TopGate);
     }
 
     // The gates the tree reaches that no earlier tree wrote, depth first on an explicit stack.
@@ -35,6 +41,8 @@ public:
     {
         m_Xml.writeStartElement(QStringLiteral("define-fault-tree"));
         m_Xml.writeAttribute(QStringLiteral("name"), tree.Name);
+        if (!tree.Label.isEmpty())
+            m_Xml.writeTextElement(QStringLiteral("label"), MefLabelText(tree.Label));
         std::vector<int> stack{tree.TopGate};
         while (!stack.empty())
         {
@@ -45,7 +53,8 @@ public:
             m_Written[gate] = true;
             Gate(gate);
             for (const CFaultTreeGate::Input& input : m_Model.Gates[gate].Inputs)
-                if (input.Of == CFaultTreeGate::Input::Type::Gate && !m_Written[input.Index])
+                if (input.Of == CFaultTreeGate::Input::Type::Gate && !m_Written[input.Index] &&
+                    !m_Tops.contains(input.Index))
                     stack.push_back(input.Index);
         }
         m_Xml.writeEndElement();
@@ -57,6 +66,8 @@ private:
         const CFaultTreeGate& gate = m_Model.Gates[index];
         m_Xml.writeStartElement(QStringLiteral("define-gate"));
         m_Xml.writeAttribute(QStringLiteral("name"), m_Names[index]);
+        if (!gate.Label.isEmpty())
+            m_Xml.writeTextElement(QStringLiteral("label"), MefLabelText(gate.Label));
         // A gate that passes its one input on is written as that input, as peers read it.
         const bool null = gate.Connective == CFaultTreeGate::Kind::Null;
         if (!null)
@@ -93,6 +104,7 @@ private:
     const CFaultTreeModel& m_Model;
     std::vector<bool> m_Written;
     std::vector<QString> m_Names;
+    QSet<int> m_Tops;
 };
 
 void Events(QXmlStreamWriter& xml, const CFaultTreeModel& model)
@@ -103,7 +115,7 @@ void Events(QXmlStreamWriter& xml, const CFaultTreeModel& model)
         xml.writeStartElement(QStringLiteral("define-basic-event"));
         xml.writeAttribute(QStringLiteral("name"), event.Name);
         if (!event.Label.isEmpty())
-            xml.writeTextElement(QStringLiteral("label"), event.Label);
+            xml.writeTextElement(QStringLiteral("label"), MefLabelText(event.Label));
         if (event.Quantity == CBasicEvent::Kind::Rate)
         {
             xml.writeStartElement(QStringLiteral("exponential"));
@@ -125,6 +137,8 @@ void Events(QXmlStreamWriter& xml, const CFaultTreeModel& model)
     {
         xml.writeStartElement(QStringLiteral("define-house-event"));
         xml.writeAttribute(QStringLiteral("name"), HouseName(model, static_cast<int>(h)));
+        if (!model.HouseEvents[h].Label.isEmpty())
+            xml.writeTextElement(QStringLiteral("label"), MefLabelText(model.HouseEvents[h].Label));
         xml.writeEmptyElement(QStringLiteral("constant"));
         xml.writeAttribute(QStringLiteral("value"), model.HouseEvents[h].State
                                                         ? QStringLiteral("true")
@@ -144,11 +158,16 @@ QByteArray CMefFaultTreeWriter::Write(const CFaultTreeModel& model)
     xml.writeStartElement(QStringLiteral("opsa-mef"));
     if (!model.Name.isEmpty())
         xml.writeAttribute(QStringLiteral("name"), model.Name);
+    WriteInto(xml, model);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
+
+void CMefFaultTreeWriter::WriteInto(QXmlStreamWriter& xml, const CFaultTreeModel& model)
+{
     CTreeWriter trees(xml, model);
     for (const CFaultTree& tree : model.Trees)
         trees.Tree(tree);
     Events(xml, model);
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return text;
 }

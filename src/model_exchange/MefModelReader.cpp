@@ -1,5 +1,6 @@
 #include "MefModelReader.h"
 
+#include "MefCcfGroup.h"
 #include "MefExpression.h"
 
 #include <QFile>
@@ -57,7 +58,8 @@ QString Dotted(const QString& path, const QString& name)
 
 QString KindText(int kind)
 {
-    static const char* const texts[] = {"a gate", "a basic event", "a house event"};
+    static const char* const texts[] = {"a gate", "a basic event", "a house event",
+                                        "a basic event"};
     return QLatin1String(texts[kind]);
 }
 } // namespace
@@ -140,6 +142,27 @@ bool CMefModelReader::Collect(const CMefElement& root)
             if (!CollectContainer(*child, QString(), -1))
                 return false;
         }
+        else if (name == QLatin1String("define-CCF-group"))
+        {
+            if (!CollectGroup(*child, QString()))
+                return false;
+        }
+        else if (name == QLatin1String("define-initiating-event"))
+        {
+            if (child->Attribute(QStringLiteral("name")).isEmpty())
+                return Fail(QStringLiteral("%1 has no name.").arg(child->Where()));
+            m_InitiatingEvents.push_back(child.get());
+        }
+        else if (name == QLatin1String("define-event-tree"))
+        {
+            if (!Keep(m_EventTrees, *child))
+                return false;
+        }
+        else if (name == QLatin1String("define-rule"))
+        {
+            if (!Keep(m_Rules, *child))
+                return false;
+        }
         else if (!IsDecoration(*child))
             return Refuse(*child);
     }
@@ -168,6 +191,8 @@ bool CMefModelReader::CollectContainer(const CMefElement& container, const QStri
             ok = Define(*child, path, EventKind::HouseEvent);
         else if (name == QLatin1String("define-parameter"))
             ok = DefineParameter(*child, path);
+        else if (tree >= 0 && name == QLatin1String("define-CCF-group"))
+            ok = CollectGroup(*child, path);
         else if (tree >= 0 && name == QLatin1String("define-component"))
             ok = CollectContainer(*child, Dotted(path, child->Attribute(QStringLiteral("name"))),
                                   tree);
@@ -177,6 +202,242 @@ bool CMefModelReader::CollectContainer(const CMefElement& container, const QStri
             return false;
     }
     return true;
+}
+
+bool CMefModelReader::Keep(QHash<QString, const CMefElement*>& table, const CMefElement& element)
+{
+    const QString name = element.Attribute(QStringLiteral("name"));
+    if (name.isEmpty())
+        return Fail(QStringLiteral("%1 has no name.").arg(element.Where()));
+    if (const CMefElement* known = table.value(name))
+        return Fail(QStringLiteral("%1 defines %2 again, first defined in %3.")
+                        .arg(element.Where(), name, known->Place()));
+    table.insert(name, &element);
+    return true;
+}
+
+bool CMefModelReader::CollectGroup(const CMefElement& group, const QString& path)
+{
+    if (group.Attribute(QStringLiteral("name")).isEmpty())
+        return Fail(QStringLiteral("%1 has no name.").arg(group.Where()));
+    const bool isPrivate = group.Attribute(QStringLiteral("role")) == QLatin1String("private");
+    bool members = false;
+    for (const auto& child : group.Children)
+    {
+        if (child->Name != QLatin1String("members"))
+            continue;
+        members = true;
+        for (const auto& member : child->Children)
+        {
+            const QString name = member->Attribute(QStringLiteral("name"));
+            if (member->Name != QLatin1String("basic-event") || name.isEmpty())
+                return Fail(QStringLiteral("%1 is no basic event of a name.").arg(member->Where()));
+            const QString key = isPrivate ? Dotted(path, name) : name;
+            if (const auto known = m_Events.constFind(key); known != m_Events.constEnd())
+                return Fail(QStringLiteral("%1 defines %2 again, first defined in %3.")
+                                .arg(member->Where(), key, known->Element->Place()));
+            m_Events.insert(key, {EventKind::CommonCauseMember, member.get(), path, -1});
+            m_EventOrder.push_back(key);
+        }
+    }
+    if (!members)
+        return Fail(QStringLiteral("%1 has no members.").arg(group.Where()));
+    m_Groups.emplace_back(&group, path);
+    return true;
+}
+
+void CMefModelReader::ResolveFrom(const CMefElement& expression, const QString& path)
+{
+    std::vector<const CMefElement*> stack{&expression};
+    while (!stack.empty())
+    {
+        const CMefElement* e = stack.back();
+        stack.pop_back();
+        if (e->Name == QLatin1String("parameter"))
+            m_ParameterPaths.insert(e, path);
+        for (const auto& child : e->Children)
+            stack.push_back(child.get());
+    }
+}
+
+QString CMefModelReader::FreeName(const QString& name) const
+{
+    const auto taken = [this](const QString& n)
+    {
+        return m_Events.contains(n) || m_Model.BasicEventIndex(n) >= 0 ||
+               m_Model.GateIndex(n) >= 0 || m_Model.HouseEventIndex(n) >= 0;
+    };
+    QString free = name;
+    for (int i = 2; taken(free); ++i)
+        free = name + QLatin1Char('-') + QString::number(i);
+    return free;
+}
+
+bool CMefModelReader::MakeGroups()
+{
+    for (const auto& [group, path] : m_Groups)
+        if (!MakeGroup(*group, path))
+            return false;
+    return true;
+}
+
+bool CMefModelReader::MakeGroup(const CMefElement& group, const QString& path)
+{
+    CMefCcfGroup::Model model{};
+    const QString modelName = group.Attribute(QStringLiteral("model"));
+    if (!CMefCcfGroup::ModelOf(modelName, model))
+        return Fail(QStringLiteral("%1 has the model \"%2\", none of beta-factor, MGL, "
+                                   "alpha-factor and phi-factor.")
+                        .arg(group.Where(), modelName));
+    const bool isPrivate = group.Attribute(QStringLiteral("role")) == QLatin1String("private");
+    QStringList members;
+    const CMefElement* distribution = nullptr;
+    std::vector<const CMefElement*> factorElements;
+    for (const auto& child : group.Children)
+    {
+        if (child->Name == QLatin1String("members"))
+            for (const auto& member : child->Children)
+            {
+                const QString name = member->Attribute(QStringLiteral("name"));
+                members.append(isPrivate ? Dotted(path, name) : name);
+            }
+        else if (child->Name == QLatin1String("distribution"))
+            distribution = CMefExpression::ExpressionOf(*child);
+        else if (child->Name == QLatin1String("factor"))
+            factorElements.push_back(child.get());
+        else if (child->Name == QLatin1String("factors"))
+            for (const auto& factor : child->Children)
+                factorElements.push_back(factor.get());
+        else if (!IsDecoration(*child))
+            return Refuse(*child);
+    }
+    if (!distribution)
+        return Fail(QStringLiteral("%1 has no distribution.").arg(group.Where()));
+    double q = 0.0;
+    ResolveFrom(*distribution, path);
+    if (!m_Expression->Value(*distribution, q))
+        return Fail(m_Expression->Error());
+    if (!(q >= 0.0 && q <= 1.0))
+        return Fail(QStringLiteral("%1: the members' probability is %2, not one of 0..1.")
+                        .arg(distribution->Where())
+                        .arg(q));
+    std::map<int, double> factors;
+    int level = CMefCcfGroup::FirstLevel(model);
+    for (const CMefElement* factor : factorElements)
+    {
+        const CMefElement* expression = CMefExpression::ExpressionOf(*factor);
+        if (factor->Name != QLatin1String("factor") || !expression)
+            return Fail(QStringLiteral("%1 is no factor with a value.").arg(factor->Where()));
+        if (factor->Has(QStringLiteral("level")))
+        {
+            bool ok = false;
+            level = factor->Attribute(QStringLiteral("level")).toInt(&ok);
+            if (!ok)
+                return Fail(
+                    QStringLiteral("%1 needs a whole number as its level.").arg(factor->Where()));
+        }
+        double value = 0.0;
+        ResolveFrom(*expression, path);
+        if (!m_Expression->Value(*expression, value))
+            return Fail(m_Expression->Error());
+        if (factors.count(level))
+            return Fail(QStringLiteral("%1 gives level %2 again.").arg(factor->Where()).arg(level));
+        factors[level++] = value;
+    }
+    std::vector<double> qk;
+    QString fault;
+    const int n = static_cast<int>(members.size());
+    if (!CMefCcfGroup::Probabilities(model, n, q, factors, qk, fault))
+        return Fail(QStringLiteral("%1: %2.").arg(group.Where(), fault));
+    // Every combination of k members for each k whose failures may happen.
+    double count = 0.0;
+    for (int k = 2; k <= n; ++k)
+        if (qk[size_t(k - 1)] > 0.0)
+        {
+            double combinations = 1.0;
+            for (int i = 1; i <= k; ++i)
+                combinations = combinations * (n - k + i) / i;
+            count += combinations;
+        }
+    if (count > MaxCommonCauseEvents)
+        return Fail(QStringLiteral("%1 expands into more than %2 common-cause failures.")
+                        .arg(group.Where())
+                        .arg(MaxCommonCauseEvents));
+    const QString groupName = group.Attribute(QStringLiteral("name"));
+    std::vector<std::vector<CFaultTreeGate::Input>> inputs(static_cast<size_t>(n));
+    const auto addEvent = [this](const QString& name, const QString& label, double p)
+    {
+        CBasicEvent event;
+        event.Name = FreeName(name);
+        event.Label = label;
+        event.Value = p;
+        return CFaultTreeGate::Input{CFaultTreeGate::Input::Type::BasicEvent,
+                                     m_Model.AddBasicEvent(std::move(event))};
+    };
+    for (int m = 0; m < n; ++m)
+        inputs[size_t(m)].push_back(addEvent(members[m] + QStringLiteral("-independent"),
+                                             QStringLiteral("%1 fails alone").arg(members[m]),
+                                             qk[0]));
+    for (int k = 2; k <= n; ++k)
+    {
+        if (!(qk[size_t(k - 1)] > 0.0))
+            continue;
+        std::vector<int> pick(static_cast<size_t>(k));
+        for (int i = 0; i < k; ++i)
+            pick[size_t(i)] = i;
+        while (true)
+        {
+            QStringList names;
+            for (const int m : pick)
+                names.append(members[m]);
+            const CFaultTreeGate::Input event =
+                addEvent(groupName + QLatin1Char('-') + names.join(QLatin1Char('-')),
+                         QStringLiteral("%1 fail together (common cause %2)")
+                             .arg(names.join(QStringLiteral(", ")), groupName),
+                         qk[size_t(k - 1)]);
+            for (const int m : pick)
+                inputs[size_t(m)].push_back(event);
+            // The next combination in lexical order.
+            int i = k - 1;
+            while (i >= 0 && pick[size_t(i)] == n - k + i)
+                --i;
+            if (i < 0)
+                break;
+            ++pick[size_t(i)];
+            for (int j = i + 1; j < k; ++j)
+                pick[size_t(j)] = pick[size_t(j - 1)] + 1;
+        }
+    }
+    for (int m = 0; m < n; ++m)
+    {
+        CFaultTreeGate& gate = m_Model.Gates[size_t(m_Events[members[m]].Index)];
+        gate.Connective = CFaultTreeGate::Kind::Or;
+        gate.Label = LabelOf(*m_Events[members[m]].Element);
+        gate.Inputs = std::move(inputs[size_t(m)]);
+    }
+    return true;
+}
+
+int CMefModelReader::HouseEventIndex(const QString& name) const
+{
+    const auto found = m_Events.constFind(name);
+    return found == m_Events.constEnd() || found->Kind != EventKind::HouseEvent ? -1 : found->Index;
+}
+
+bool CMefModelReader::FormulaInput(const CMefElement& formula, CFaultTreeGate::Input& input)
+{
+    return Formula(formula, QString(), input);
+}
+
+bool CMefModelReader::ExpressionValue(
+    const CMefElement& expression,
+    const std::function<bool(const CMefElement&, double&, QString&)>& test, double& value)
+{
+    ResolveFrom(expression, QString());
+    m_Expression->SetPathTest(test);
+    const bool ok = m_Expression->Value(expression, value);
+    m_Expression->SetPathTest({});
+    return ok || Fail(m_Expression->Error());
 }
 
 QString CMefModelReader::Key(const CMefElement& element, const QString& path) const
@@ -214,16 +475,7 @@ bool CMefModelReader::DefineParameter(const CMefElement& element, const QString&
                         .arg(element.Where(), key, (*known)->Place()));
     m_Parameters.insert(key, &element);
     // Parameter references inside it are resolved from its container.
-    std::vector<const CMefElement*> stack{&element};
-    while (!stack.empty())
-    {
-        const CMefElement* e = stack.back();
-        stack.pop_back();
-        if (e->Name == QLatin1String("parameter"))
-            m_ParameterPaths.insert(e, path);
-        for (const auto& child : e->Children)
-            stack.push_back(child.get());
-    }
+    ResolveFrom(element, path);
     return true;
 }
 
@@ -271,16 +523,7 @@ bool CMefModelReader::MakeEvents()
             if (!expression)
                 return Fail(QStringLiteral("%1 has no probability.").arg(element.Where()));
             // References inside it are resolved from the event's container.
-            std::vector<const CMefElement*> stack{expression};
-            while (!stack.empty())
-            {
-                const CMefElement* e = stack.back();
-                stack.pop_back();
-                if (e->Name == QLatin1String("parameter"))
-                    m_ParameterPaths.insert(e, definition.Container);
-                for (const auto& child : e->Children)
-                    stack.push_back(child.get());
-            }
+            ResolveFrom(*expression, definition.Container);
             CBasicEvent event;
             event.Name = key;
             event.Label = LabelOf(element);
@@ -312,12 +555,14 @@ bool CMefModelReader::MakeGates()
     for (const QString& key : m_EventOrder)
     {
         Definition& definition = m_Events[key];
-        if (definition.Kind != EventKind::Gate)
+        if (definition.Kind != EventKind::Gate && definition.Kind != EventKind::CommonCauseMember)
             continue;
         CFaultTreeGate gate;
         gate.Name = key;
         definition.Index = m_Model.AddGate(std::move(gate));
     }
+    if (!MakeGroups())
+        return false;
     for (const QString& key : m_EventOrder)
     {
         const Definition& definition = m_Events[key];
@@ -337,6 +582,7 @@ bool CMefModelReader::MakeGates()
             return Fail(QStringLiteral("%1 has no formula.").arg(element.Where()));
         CFaultTreeGate gate;
         gate.Name = key;
+        gate.Label = LabelOf(element);
         if (Connectives().contains(formula->Name))
         {
             if (!Connective(*formula, definition.Container, gate))
@@ -441,14 +687,17 @@ bool CMefModelReader::Reference(const CMefElement& reference, const QString& pat
         if (wanted == typed.constEnd())
             return Fail(
                 QStringLiteral("%1 has the unknown type \"%2\".").arg(reference.Where(), type));
-        if (*wanted != definition->Kind)
-            return Fail(QStringLiteral("%1 names %2 as %3, but it is %4.")
-                            .arg(reference.Where(), name, KindText(int(*wanted)),
-                                 KindText(int(definition->Kind))));
+        const EventKind kind = definition->Kind == EventKind::CommonCauseMember
+                                   ? EventKind::BasicEvent
+                                   : definition->Kind;
+        if (*wanted != kind)
+            return Fail(
+                QStringLiteral("%1 names %2 as %3, but it is %4.")
+                    .arg(reference.Where(), name, KindText(int(*wanted)), KindText(int(kind))));
     }
-    static const CFaultTreeGate::Input::Type types[] = {CFaultTreeGate::Input::Type::Gate,
-                                                        CFaultTreeGate::Input::Type::BasicEvent,
-                                                        CFaultTreeGate::Input::Type::HouseEvent};
+    static const CFaultTreeGate::Input::Type types[] = {
+        CFaultTreeGate::Input::Type::Gate, CFaultTreeGate::Input::Type::BasicEvent,
+        CFaultTreeGate::Input::Type::HouseEvent, CFaultTreeGate::Input::Type::Gate};
     input = {types[int(definition->Kind)], definition->Index};
     return true;
 }

@@ -7,19 +7,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class CMefExpression;
 
-// Reads one fault tree model from one or more Open-PSA MEF files: fault trees and components,
-// gates with every Boolean connective of the standard, nested formulas, basic events whose
-// probability is an expression (CMefExpression), house events, parameters and model data.
-// Elements are public unless role="private", which keeps a name to its container. Whatever
-// else a file holds (event trees, common-cause groups, alignments, phases, substitutions,
-// rules...) is refused with the element, file and line; nothing is passed over silently.
-// A tree's top is each of its gates that no gate of the tree takes as input.
+// Reads one model from one or more Open-PSA MEF files: fault trees and components, gates with
+// every Boolean connective of the standard, nested formulas, basic events whose probability is
+// an expression (CMefExpression), house events, parameters and model data, and common-cause
+// groups, expanded into basic events (CMefCcfGroup): each member becomes an OR gate of its name
+// over its independent failure and the common-cause failures of the combinations that hold it.
+// Event trees, initiating events and rules are kept as read for CMefEventTrees. Elements are
+// public unless role="private", which keeps a name to its container. Whatever else a file holds
+// (alignments, phases, substitutions, extern functions...) is refused with the element, file
+// and line; nothing is passed over silently. A tree's top is each of its gates that no gate of
+// the tree takes as input.
 class CMefModelReader
 {
 public:
@@ -35,12 +39,33 @@ public:
     CFaultTreeModel TakeModel() { return std::move(m_Model); }
     const QString& Error() const { return m_Error; }
 
+    // After Read: the initiating events in the order of the files, the event trees and rules
+    // by name (null where none has that name).
+    const std::vector<const CMefElement*>& InitiatingEvents() const { return m_InitiatingEvents; }
+    const CMefElement* EventTree(const QString& name) const { return m_EventTrees.value(name); }
+    const CMefElement* Rule(const QString& name) const { return m_Rules.value(name); }
+    // The model, for an event tree's formulas to join it.
+    CFaultTreeModel& EditModel() { return m_Model; }
+    // A formula of an event tree (public names) as an input of the model, its nested formulas
+    // gates of their own. False with Error() set.
+    bool FormulaInput(const CMefElement& formula, CFaultTreeGate::Input& input);
+    // The value of an expression of an event tree, its path's tests answered by test. False
+    // with Error() set.
+    bool ExpressionValue(const CMefElement& expression,
+                         const std::function<bool(const CMefElement&, double&, QString&)>& test,
+                         double& value);
+    // The house event a public name defines, or -1.
+    int HouseEventIndex(const QString& name) const;
+    // The common-cause failures a group may expand into at most.
+    static constexpr int MaxCommonCauseEvents = 100000;
+
 private:
     enum class EventKind
     {
         Gate,
         BasicEvent,
-        HouseEvent
+        HouseEvent,
+        CommonCauseMember // a basic event of a common-cause group, made an OR gate
     };
     struct Definition
     {
@@ -53,6 +78,14 @@ private:
     bool Fail(const QString& text);
     bool Refuse(const CMefElement& element);
     bool Collect(const CMefElement& root);
+    bool Keep(QHash<QString, const CMefElement*>& table, const CMefElement& element);
+    bool CollectGroup(const CMefElement& group, const QString& path);
+    // Parameters inside the expression are resolved from container path.
+    void ResolveFrom(const CMefElement& expression, const QString& path);
+    bool MakeGroups();
+    bool MakeGroup(const CMefElement& group, const QString& path);
+    // name, or name-2, name-3... where name is taken by an event or gate.
+    QString FreeName(const QString& name) const;
     bool CollectContainer(const CMefElement& container, const QString& path, int tree);
     bool Define(const CMefElement& element, const QString& path, EventKind kind);
     bool DefineParameter(const CMefElement& element, const QString& path);
@@ -81,6 +114,10 @@ private:
         std::vector<QString> Gates; // keys
     };
     std::vector<TreeDefinition> m_Trees;
+    std::vector<std::pair<const CMefElement*, QString>> m_Groups; // with their containers
+    std::vector<const CMefElement*> m_InitiatingEvents;
+    QHash<QString, const CMefElement*> m_EventTrees;
+    QHash<QString, const CMefElement*> m_Rules;
     std::unique_ptr<CMefExpression> m_Expression;
     CFaultTreeModel m_Model;
     QString m_Error;

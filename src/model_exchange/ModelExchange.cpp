@@ -5,9 +5,11 @@
 #include "model_exchange/ExchangeModel.h"
 #include "model_exchange/JsonModelReader.h"
 #include "model_exchange/JsonModelWriter.h"
+#include "model_exchange/MefModelImport.h"
 #include "model_exchange/MefWriter.h"
 #include "model_exchange/ModelExportReader.h"
 #include "model_exchange/ModelImporter.h"
+#include "risk_analysis/StoredFaultTrees.h"
 
 #include <QFile>
 
@@ -58,6 +60,16 @@ bool CModelExchange::ExportBytes(CModelDatabase& store, int sysId, Format format
                     .arg(nonFinite);
         return false;
     }
+    if (format == Format::Mef)
+    {
+        QString fault;
+        CStoredFaultTrees::Build(model.faultTrees, fault);
+        if (!fault.isEmpty())
+        {
+            error = QStringLiteral("The fault trees cannot be exported: %1.").arg(fault);
+            return false;
+        }
+    }
     bytes = format == Format::Json ? CJsonModelWriter::Write(model) : CMefWriter::Write(model);
     return true;
 }
@@ -100,15 +112,36 @@ CModelExchange::ImportResult CModelExchange::Import(CModelDatabase& store, const
     CExchangeModel model;
     if (!CJsonModelReader::Read(bytes, model, result.faults))
         return result;
+    Write(store, model, result);
+    return result;
+}
+
+CModelExchange::ImportResult CModelExchange::ImportMef(CModelDatabase& store,
+                                                       const QStringList& files,
+                                                       const QString& name, double missionTime)
+{
+    ImportResult result;
+    CExchangeModel model;
+    QString error;
+    if (!CMefModelImport::Read(files, name, missionTime, model, error))
+    {
+        result.faults.append(error);
+        return result;
+    }
+    Write(store, model, result);
+    return result;
+}
+
+void CModelExchange::Write(CModelDatabase& store, const CExchangeModel& model, ImportResult& result)
+{
     result.name = model.system.name;
     CModelImporter importer(store);
     if (!importer.Import(model))
     {
         result.status = ImportStatus::DatabaseError;
-        return result;
+        return;
     }
     result.status = ImportStatus::Imported;
     result.sysId = importer.SystemId();
     result.version = importer.Version();
-    return result;
 }

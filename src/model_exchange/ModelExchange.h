@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class CExchangeModel;
 class CModelDatabase;
 
 // Export and import of a system version as files, the one road for quillon export/import and
@@ -41,4 +42,11 @@ public:
     // Reads and checks the whole file, then writes it in one transaction. Shows nothing itself:
     // the caller presents the faults (one line each on the command line, one box in the window).
     static ImportResult Import(CModelDatabase& store, const QString& path);
+    // The same for one Open-PSA MEF model read from one or more files (CMefModelImport),
+    // named name where that is not empty; the one fault names its file and line.
+    static ImportResult ImportMef(CModelDatabase& store, const QStringList& files,
+                                  const QString& name, double missionTime);
+
+private:
+    static void Write(CModelDatabase& store, const CExchangeModel& model, ImportResult& result);
 };

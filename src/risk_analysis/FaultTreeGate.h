@@ -40,6 +40,7 @@ public:
     };
 
     QString Name; // empty for a nested formula
+    QString Label;
     Kind Connective = Kind::And;
     int Min = 0;
     int Max = 0;

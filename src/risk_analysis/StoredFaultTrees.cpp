@@ -83,6 +83,7 @@ CFaultTreeModel CStoredFaultTrees::Build(const CFaultTreeRows& rows, QString& fa
                 fail(QStringLiteral("gate %1 is of the unknown kind \"%2\"")
                          .arg(node.name, node.kind));
             gate.Min = node.min;
+            gate.Label = node.description;
             input = {CFaultTreeGate::Input::Type::Gate, model.AddGate(gate)};
             gateNodes.append(n);
         }
