@@ -8,6 +8,7 @@
 #include "risk_analysis/SystemRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -85,9 +86,12 @@ class TestMefExport : public QObject
     }
 
     // A copy of the model in which each hazard's tree also reaches every accident's sequence by
-    // a reference path that collects minus the run's rate, so that SCRAM's report (six
-    // significant digits) shows the difference itself.
-    static QByteArray WithReferencePaths(const QByteArray& mef, const QList<Rate>& rates)
+    // a reference path that collects minus the run's rate (over the N its sequence collects),
+    // so that SCRAM's report (six significant digits) shows the difference itself. SCRAM does
+    // not add a path of expressions to one of formulas: hazards written in formulas (those
+    // with linked numbers) are left as they are, and out of checked.
+    static QByteArray WithReferencePaths(const QByteArray& mef, const QList<Rate>& rates,
+                                         QSet<int>& checked)
     {
         QString text = QString::fromUtf8(mef);
         QMap<int, QList<Rate>> byHazard;
@@ -100,15 +104,28 @@ class TestMefExport : public QObject
             if (at < 0)
                 return {};
             at += open.size();
+            if (text.mid(at, text.indexOf("</define-event-tree>", at) - at)
+                    .contains("<collect-formula>"))
+                continue;
+            checked.insert(it.key());
             text.insert(at, "<define-functional-event name=\"Check\"/>"
                             "<define-functional-event name=\"Reference\"/>");
             const qsizetype begin = text.indexOf("<initial-state>", at) + 15;
             const qsizetype end = text.indexOf("</initial-state>", begin);
             QString reference;
             for (const Rate& r : it.value())
+            {
+                const QRegularExpression n(
+                    QString("<define-parameter name=\"N-%1\">.*?<float value=\"([^\"]*)\"/>")
+                        .arg(QRegularExpression::escape(r.label)),
+                    QRegularExpression::DotMatchesEverythingOption);
+                const double interaction = n.match(text).captured(1).toDouble();
                 reference += QString("<path state=\"%1\"><collect-expression><float value=\"%2\"/>"
                                      "</collect-expression><sequence name=\"%1\"/></path>")
-                                 .arg(r.label, QString::number(-r.value, 'g', 17));
+                                 .arg(r.label, QString::number(
+                                                   interaction == 0 ? 0.0 : -r.value / interaction,
+                                                   'g', 17));
+            }
             text.replace(begin, end - begin,
                          "<fork functional-event=\"Check\"><path state=\"Model\">" +
                              text.mid(begin, end - begin) +
@@ -158,10 +175,13 @@ class TestMefExport : public QObject
         }
 
         const QString checked = dir.filePath("checked.xml");
-        QVERIFY(Write(checked, WithReferencePaths(mef, capture.rates)));
+        QSet<int> checkedHazards;
+        QVERIFY(Write(checked, WithReferencePaths(mef, capture.rates, checkedHazards)));
         const QMap<QString, double> residuals = Scram(checked, dir.filePath("checked-report.xml"));
         for (const Rate& r : capture.rates)
         {
+            if (!checkedHazards.contains(r.hazard))
+                continue;
             QVERIFY2(residuals.contains(r.label), qPrintable(r.label));
             QVERIFY2(qAbs(residuals.value(r.label)) <= 1e-9 * r.value,
                      qPrintable(QString("%1: %2 off %3")

@@ -197,12 +197,6 @@ private slots:
         QTest::addColumn<QString>("inTree");
         QTest::addColumn<QString>("topLevel");
         QTest::addColumn<QString>("where");
-        QTest::newRow("event tree") << ""
-                                    << "<define-event-tree name=\"E\"/>"
-                                    << "<define-event-tree> in f.xml, line 7";
-        QTest::newRow("initiating event") << ""
-                                          << "<define-initiating-event name=\"I\"/>"
-                                          << "<define-initiating-event> in f.xml, line 7";
         QTest::newRow("alignment") << ""
                                    << "<define-alignment name=\"M\"><define-phase name=\"P\" "
                                       "time-fraction=\"1\"/></define-alignment>"
@@ -210,13 +204,6 @@ private slots:
         QTest::newRow("substitution") << ""
                                       << "<define-substitution name=\"S\"/>"
                                       << "<define-substitution> in f.xml, line 7";
-        QTest::newRow("rule") << ""
-                              << "<define-rule name=\"R\"/>"
-                              << "<define-rule> in f.xml, line 7";
-        QTest::newRow("common-cause group")
-            << "<define-CCF-group name=\"G\" model=\"beta-factor\"/>"
-            << ""
-            << "<define-CCF-group> in f.xml, line 5";
         QTest::newRow("gate in model data") << ""
                                             << "<model-data><define-gate name=\"G\"><basic-event "
                                                "name=\"A\"/></define-gate></model-data>"
@@ -304,6 +291,32 @@ private slots:
             << "is an input of itself";
         QTest::newRow("malformed") << "<define-gate name=\"G\">"
                                    << "f.xml, line 6: the file is not well-formed XML";
+        QTest::newRow("common-cause group without members")
+            << "<define-CCF-group name=\"G\" model=\"beta-factor\"/>"
+            << "<define-CCF-group> in f.xml, line 5 has no members.";
+        const QString group = QStringLiteral(
+            "<define-CCF-group name=\"G\" model=\"%1\"><members><basic-event name=\"C1\"/>"
+            "<basic-event name=\"C2\"/><basic-event name=\"C3\"/></members><distribution>"
+            "<float value=\"0.01\"/></distribution><factors>%2</factors></define-CCF-group>");
+        QTest::newRow("common-cause model unknown")
+            << group.arg("gamma-factor", "<factor><float value=\"0.1\"/></factor>")
+            << "has the model \"gamma-factor\", none of beta-factor, MGL, alpha-factor and "
+               "phi-factor.";
+        QTest::newRow("factor above the group's size")
+            << group.arg("MGL", "<factor level=\"4\"><float value=\"0.1\"/></factor>")
+            << "<define-CCF-group> in f.xml, line 5: a factor of level 4 does not fit a group of "
+               "3 members.";
+        QTest::newRow("phi factors not adding up to one")
+            << group.arg("phi-factor", "<factor><float value=\"0.5\"/></factor><factor><float "
+                                       "value=\"0.2\"/></factor>")
+            << "the phi factors add up to 0.7, not 1.";
+        QTest::newRow("factor outside 0..1")
+            << group.arg("beta-factor", "<factor><float value=\"1.5\"/></factor>")
+            << "the factor of level 2 is 1.5, not one of 0..1.";
+        QTest::newRow("member defined as a basic event too")
+            << group.arg("beta-factor", "<factor><float value=\"0.1\"/></factor>") +
+                   "<define-basic-event name=\"C2\"><float value=\"0.5\"/></define-basic-event>"
+            << "<define-basic-event> in f.xml, line 5 defines C2 again";
         QTest::newRow("house event of a number")
             << "<define-house-event name=\"H\"><float value=\"1\"/></define-house-event>"
             << "<float> in f.xml, line 5: a house event is true or false.";
