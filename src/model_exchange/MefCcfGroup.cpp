@@ -123,7 +123,7 @@ bool CMefCcfGroup::Probabilities(Model model, int n, double q, const std::map<in
             return false;
         }
         for (int k = 1; k <= n; ++k)
-            qk[size_t(k - 1)] = factor(k) * q / Binomial(n - 1, k - 1);
+            qk[size_t(k - 1)] = factor(k) * q;
         return true;
     }
     }

@@ -9,7 +9,8 @@
 // that one given combination of exactly k of the n members fails together from a common cause
 // (Q1 a member's independent failure), from the members' total failure probability Q and the
 // model's factors by level. Each member's failure is then the OR of its independent failure and
-// of every combination that holds it, so that sum over k of C(n-1, k-1) Qk is Q.
+// of every combination that holds it: for beta-factor, MGL and alpha-factor the sum over k of
+// C(n-1, k-1) Qk is Q; the phi-factor model gives each combination its share of Q directly.
 class CMefCcfGroup
 {
 public:
@@ -18,7 +19,7 @@ public:
         BetaFactor,  // one factor beta: Q1 = (1 - beta) Q, Qn = beta Q
         Mgl,         // multiple Greek letters rho2..rhom (levels 2 and up)
         AlphaFactor, // alpha1..alpham (levels 1 and up), non-staggered testing
-        PhiFactor    // phi1..phim (levels 1 and up), each the share of Q of k failing together
+        PhiFactor    // phi1..phim (levels 1 and up), adding up to 1: Qk = phik Q
     };
 
     // False when the text names no model of the standard.

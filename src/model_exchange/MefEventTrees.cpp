@@ -430,6 +430,8 @@ bool CMefEventTrees::Sequence(const CMefElement& sequence, State state, Collecte
                             .arg(child.Where(), contents[i + 1]->Where()));
         const QString linked = child.Attribute(QStringLiteral("name"));
         state.tree = m_Reader.EventTree(linked);
+        // The linked tree's tests see its own functional events only, as SCRAM takes them.
+        state.functionalEvents.clear();
         if (!state.tree)
             return Fail(QStringLiteral("%1 names the event tree %2, which is not defined.")
                             .arg(child.Where(), linked));
@@ -472,24 +474,22 @@ bool CMefEventTrees::Formulas(const Collected& collected, int& parent, int& bran
 
 bool CMefEventTrees::TreeOf(const Collected& collected, const QString& name, QString& tree)
 {
-    QString key;
-    for (const auto& [formula, houses] : collected.formulas)
-        key += Canonical(*formula) + QLatin1Char('{') + SettingsText(houses) + QLatin1Char('}');
-    if (const auto known = m_FormulaTrees.constFind(key); known != m_FormulaTrees.constEnd())
-    {
-        tree = *known;
-        return true;
-    }
     CFaultTreeModel& model = m_Reader.EditModel();
     std::vector<CFaultTreeGate::Input> inputs;
+    QString key;
     for (const auto& [formula, houses] : collected.formulas)
     {
+        // Each formula joins the model once; house event settings copy what they change.
+        const QString text = Canonical(*formula);
         CFaultTreeGate::Input input;
-        if (!m_Reader.FormulaInput(*formula, input))
+        if (const auto known = m_FormulaInputs.constFind(text); known != m_FormulaInputs.constEnd())
+            input = *known;
+        else if (!m_Reader.FormulaInput(*formula, input))
             return Fail(m_Reader.Error());
+        m_FormulaInputs.insert(text, input);
         if (!houses.isEmpty())
         {
-            QHash<int, int> copies;
+            QHash<int, int>& copies = m_Copies[SettingsText(houses)];
             if (input.Of == CFaultTreeGate::Input::Type::Gate)
                 input.Index = CopyUnder(input.Index, houses, copies);
             else if (input.Of == CFaultTreeGate::Input::Type::HouseEvent &&
@@ -501,6 +501,12 @@ bool CMefEventTrees::TreeOf(const Collected& collected, const QString& name, QSt
             }
         }
         inputs.push_back(input);
+        key += QStringLiteral("%1:%2,").arg(int(input.Of)).arg(input.Index);
+    }
+    if (const auto known = m_FormulaTrees.constFind(key); known != m_FormulaTrees.constEnd())
+    {
+        tree = *known;
+        return true;
     }
     // A formula that names the top of a tree is that tree.
     if (inputs.size() == 1 && inputs.front().Of == CFaultTreeGate::Input::Type::Gate)

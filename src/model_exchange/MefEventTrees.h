@@ -83,6 +83,8 @@ private:
     CMefModelReader& m_Reader;
     CExchangeModel::Hazard* m_Hazard = nullptr;
     int m_Accidents = 0;
-    QHash<QString, QString> m_FormulaTrees; // by the formulas' text and settings
+    QHash<QString, CFaultTreeGate::Input> m_FormulaInputs; // by the formula's text
+    QHash<QString, QHash<int, int>> m_Copies; // gates copied under each house event setting
+    QHash<QString, QString> m_FormulaTrees;   // by the inputs of the formulas' AND
     QString m_Error;
 };

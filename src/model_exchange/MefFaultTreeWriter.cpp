@@ -68,10 +68,18 @@ private:
         m_Xml.writeAttribute(QStringLiteral("name"), m_Names[index]);
         if (!gate.Label.isEmpty())
             m_Xml.writeTextElement(QStringLiteral("label"), MefLabelText(gate.Label));
-        // A gate that passes its one input on is written as that input, as peers read it.
-        const bool null = gate.Connective == CFaultTreeGate::Kind::Null;
+        // A gate that passes its one input on is written as that input, and NAND or NOR of one
+        // as NOT, as peers read them (they take AND, OR, XOR, NAND and NOR of two or more).
+        using Kind = CFaultTreeGate::Kind;
+        const bool one = gate.Inputs.size() == 1;
+        const bool null = gate.Connective == Kind::Null ||
+                          (one && (gate.Connective == Kind::And || gate.Connective == Kind::Or ||
+                                   gate.Connective == Kind::Xor));
+        const bool negation =
+            one && (gate.Connective == Kind::Nand || gate.Connective == Kind::Nor);
         if (!null)
-            m_Xml.writeStartElement(CFaultTreeGate::KindName(gate.Connective));
+            m_Xml.writeStartElement(
+                CFaultTreeGate::KindName(negation ? Kind::Not : gate.Connective));
         if (gate.Connective == CFaultTreeGate::Kind::AtLeast ||
             gate.Connective == CFaultTreeGate::Kind::Cardinality)
             m_Xml.writeAttribute(QStringLiteral("min"), QString::number(gate.Min));

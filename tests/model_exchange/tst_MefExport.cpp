@@ -120,11 +120,12 @@ class TestMefExport : public QObject
                         .arg(QRegularExpression::escape(r.label)),
                     QRegularExpression::DotMatchesEverythingOption);
                 const double interaction = n.match(text).captured(1).toDouble();
-                reference += QString("<path state=\"%1\"><collect-expression><float value=\"%2\"/>"
-                                     "</collect-expression><sequence name=\"%1\"/></path>")
-                                 .arg(r.label, QString::number(
-                                                   interaction == 0 ? 0.0 : -r.value / interaction,
-                                                   'g', 17));
+                reference +=
+                    QString("<path state=\"%1\"><collect-expression><float value=\"%2\"/>"
+                            "</collect-expression><sequence name=\"%1\"/></path>")
+                        .arg(r.label,
+                             QString::number(interaction == 0 ? 0.0 : -r.value / interaction, 'g',
+                                             17));
             }
             text.replace(begin, end - begin,
                          "<fork functional-event=\"Check\"><path state=\"Model\">" +
