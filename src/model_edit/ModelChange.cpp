@@ -32,6 +32,14 @@ QString CModelChange::KindName(Kind kind)
         return QStringLiteral("hazard");
     case Kind::Event:
         return QStringLiteral("event");
+    case Kind::FaultTree:
+        return QStringLiteral("fault tree");
+    case Kind::Gate:
+        return QStringLiteral("gate");
+    case Kind::BasicEvent:
+        return QStringLiteral("basic event");
+    case Kind::HouseEvent:
+        return QStringLiteral("house event");
     case Kind::Accident:
         break;
     }

@@ -24,7 +24,11 @@ public:
         Function,
         Hazard,
         Event,
-        Accident
+        Accident,
+        FaultTree, // the version's fault trees and their gates and events
+        Gate,
+        BasicEvent,
+        HouseEvent
     };
     // One changed field under its key of the exchange format; numbers are kept as their
     // shortest text that reads back to the same value, a number's distribution as the JSON

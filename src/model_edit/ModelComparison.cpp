@@ -20,14 +20,19 @@ enum class ItemKind
     Part,
     Hazard,
     Event,
-    Accident
+    Accident,
+    FaultTree, // items of the version's fault trees, under the system
+    Gate,
+    BasicEvent,
+    HouseEvent
 };
 
 // One item of a version: the system, a part, a hazard or a tree node, with its place.
 struct Item
 {
     ItemKind kind = ItemKind::Root;
-    int index = -1;  // into the model's parts, hazards or the hazard's nodes
+    int index = -1;  // into the model's parts, hazards, the hazard's nodes, or the fault trees'
+                     // trees or nodes
     int hazard = -1; // hazards and nodes: the hazard's index in the run's order
     int parent = -1; // item index; -1 for the system
     int branch = 0;  // nodes: the branch of the parent that holds them
@@ -81,7 +86,20 @@ public:
                                     node.parent < 0 ? 0 : node.branch, node.name));
             }
         }
-        // The walk's order: a System row's own hazards before its parts; Yes before No.
+        // The fault trees' items each of its own, so that a change shows by gate or event and
+        // field.
+        for (int t = 0; t < model.faultTrees.trees.size(); ++t)
+            Add(ItemKind::FaultTree, t, -1, 0, 0, model.faultTrees.trees[t].name);
+        for (int n = 0; n < model.faultTrees.nodes.size(); ++n)
+        {
+            const CFaultTreeRows::Node& node = model.faultTrees.nodes[n];
+            const ItemKind kind = node.kind == CFaultTreeRows::Basic   ? ItemKind::BasicEvent
+                                  : node.kind == CFaultTreeRows::House ? ItemKind::HouseEvent
+                                                                        : ItemKind::Gate;
+            Add(kind, n, -1, 0, 0, node.name);
+        }
+        // The walk's order: a System row's own hazards before its parts, then the fault trees'
+        // items; Yes before No.
         for (Item& item : m_Items)
         {
             std::stable_sort(item.children.begin(), item.children.end(),
@@ -115,6 +133,14 @@ public:
             return CModelChange::Kind::Hazard;
         case ItemKind::Event:
             return CModelChange::Kind::Event;
+        case ItemKind::FaultTree:
+            return CModelChange::Kind::FaultTree;
+        case ItemKind::Gate:
+            return CModelChange::Kind::Gate;
+        case ItemKind::BasicEvent:
+            return CModelChange::Kind::BasicEvent;
+        case ItemKind::HouseEvent:
+            return CModelChange::Kind::HouseEvent;
         case ItemKind::Accident:
             break;
         }
@@ -160,8 +186,42 @@ public:
             text("description", row.description);
             text("notes", row.notes);
             text("referenceDocuments", row.referenceDocuments);
-            if (item.kind == ItemKind::Root)
-                text("faultTrees", FaultTreesText(m_Model.faultTrees));
+            break;
+        }
+        case ItemKind::FaultTree:
+        {
+            const CFaultTreeRows::Tree& tree = m_Model.faultTrees.trees[item.index];
+            text("description", tree.description);
+            text("top", tree.top);
+            break;
+        }
+        case ItemKind::Gate:
+        case ItemKind::BasicEvent:
+        case ItemKind::HouseEvent:
+        {
+            // The same keys for every item of a kind, empty where a key does not apply, so
+            // that fields pair by place; under the exchange format's keys.
+            const CFaultTreeRows::Node& node = m_Model.faultTrees.nodes[item.index];
+            text("description", node.description);
+            if (item.kind == ItemKind::Gate)
+            {
+                text("kind", node.kind);
+                number("k", node.kind == QLatin1String("atleast") ? QString::number(node.min)
+                                                                  : QString());
+                text("inputs", node.inputs.join(QStringLiteral(", ")));
+            }
+            else if (item.kind == ItemKind::HouseEvent)
+                text("state", node.state ? QStringLiteral("true") : QStringLiteral("false"));
+            else
+            {
+                number("probability", node.rate ? QString() : Number(node.probability));
+                number("rate", node.rate ? Number(*node.rate) : QString());
+                number("exposureTime", node.rate ? Number(node.exposure) : QString());
+                fields.append({QStringLiteral("probabilityUncertainty"),
+                               QString::fromUtf8(CJsonModelWriter::DistributionText(
+                                   node.distribution ? &*node.distribution : nullptr)),
+                               QString(), Field::Form::Distribution});
+            }
             break;
         }
         case ItemKind::Hazard:
@@ -227,40 +287,6 @@ public:
     }
 
 private:
-    // The version's fault trees as one text, a line a tree, gate or event in name order, so
-    // that a change to any of them is a change of the system's field.
-    static QString FaultTreesText(const CFaultTreeRows& rows)
-    {
-        QStringList lines;
-        for (const CFaultTreeRows::Tree& t : rows.trees)
-            lines << QStringLiteral("fault tree %1 (top %2) %3").arg(t.name, t.top, t.description);
-        for (const CFaultTreeRows::Node& n : rows.nodes)
-        {
-            QString line = n.kind + u' ' + n.name;
-            if (n.IsGate())
-                line += (n.kind == QLatin1String("atleast") ? QStringLiteral(" k=%1").arg(n.min)
-                                                            : QString()) +
-                        QStringLiteral(" of ") + n.inputs.join(QStringLiteral(", "));
-            else if (n.kind == CFaultTreeRows::House)
-                line += n.state ? QStringLiteral(" true") : QStringLiteral(" false");
-            else if (n.rate)
-                line += QStringLiteral(" rate %1 over %2").arg(Number(*n.rate), Number(n.exposure));
-            else
-                line += u' ' + Number(n.probability);
-            if (n.distribution)
-            {
-                line += u' ' + CDistribution::KindName(n.distribution->GetKind());
-                for (int i = 0; i < n.distribution->ParameterCount(); ++i)
-                    line += u' ' + Number(n.distribution->Parameter(i));
-            }
-            if (!n.description.isEmpty())
-                line += QStringLiteral(" (") + n.description + u')';
-            lines << line;
-        }
-        lines.sort();
-        return lines.join(u'\n');
-    }
-
     // The item of an earlier part or node; an index that names none (the readers never make
     // one) hangs the item on the top.
     static int ItemOf(const QList<int>& items, int index, int top)
@@ -286,7 +312,20 @@ private:
     int Rank(int i) const
     {
         const Item& item = m_Items[i];
-        return item.kind == ItemKind::Hazard ? -2 : item.kind == ItemKind::Part ? -1 : item.branch;
+        switch (item.kind)
+        {
+        case ItemKind::Hazard:
+            return -2;
+        case ItemKind::Part:
+            return -1;
+        case ItemKind::FaultTree:
+        case ItemKind::Gate:
+        case ItemKind::BasicEvent:
+        case ItemKind::HouseEvent:
+            return 3 + int(item.kind) - int(ItemKind::FaultTree);
+        default:
+            return item.branch;
+        }
     }
 
     const CExchangeModel& m_Model;

@@ -11,12 +11,8 @@ class CRowMaker
 public:
     explicit CRowMaker(const CFaultTreeModel& model) : m_Model(model)
     {
-        for (const CFaultTreeGate& gate : model.Gates)
-            m_Taken.insert(gate.Name);
-        for (const CBasicEvent& event : model.BasicEvents)
-            m_Taken.insert(event.Name);
-        for (const CHouseEvent& event : model.HouseEvents)
-            m_Taken.insert(event.Name);
+        for (const QString& name : model.EventNames())
+            m_Taken.insert(name);
         for (const CFaultTree& tree : model.Trees)
             m_Taken.insert(tree.Name);
         m_Gates.resize(model.Gates.size());

@@ -328,7 +328,11 @@ QByteArray CJsonModelWriter::Write(const CExchangeModel& model)
 QByteArray CJsonModelWriter::UncertaintyText(const CUncertaintyList& list,
                                              CUncertainty::Field field)
 {
-    const CDistribution* d = DistributionOf(list, field);
+    return DistributionText(DistributionOf(list, field));
+}
+
+QByteArray CJsonModelWriter::DistributionText(const CDistribution* d)
+{
     if (!d)
         return {};
     // Kind and parameter names are the program's own words: nothing in them needs escaping.

@@ -24,6 +24,8 @@ public:
     // The distribution of one number as the file writes it, on one line
     // ({"distribution": "lognormal", "mean": 1e-07, "errorFactor": 3}); empty when none.
     static QByteArray UncertaintyText(const CUncertaintyList& list, CUncertainty::Field field);
+    // The same for one distribution; empty for none.
+    static QByteArray DistributionText(const CDistribution* distribution);
     // A measure of the hazard log and a closing, as the file writes them, on one line.
     static QByteArray MeasureText(const CHazardLogRows::Measure& measure);
     static QByteArray ClosingText(const CHazardLogRows::Closing& closing);

@@ -7,6 +7,14 @@ QString CMefElement::Place() const
     return QStringLiteral("%1, line %2").arg(File).arg(Line);
 }
 
+QString CMefElement::Label() const
+{
+    for (const auto& child : Children)
+        if (child->Name == QLatin1String("label"))
+            return child->Text.trimmed();
+    return QString();
+}
+
 QString CMefElement::Where() const
 {
     return QStringLiteral("<%1> in %2").arg(Name, Place());

@@ -22,6 +22,13 @@ public:
 
     QString Attribute(const QString& name) const { return Attributes.value(name); }
     bool Has(const QString& name) const { return Attributes.contains(name); }
+    // A label or attributes element, which gives no definition its meaning.
+    bool IsDecoration() const
+    {
+        return Name == QLatin1String("label") || Name == QLatin1String("attributes");
+    }
+    // The text of the element's label, trimmed; empty when it has none.
+    QString Label() const;
     // "FILE, line N".
     QString Place() const;
     // "<NAME> in FILE, line N".

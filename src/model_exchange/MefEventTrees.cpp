@@ -15,24 +15,13 @@ namespace
 // Nodes one hazard's tree may have: named branches shared by many paths multiply them.
 constexpr int MaxNodes = 1000000;
 
-bool IsDecoration(const CMefElement& element)
-{
-    return element.Name == QLatin1String("label") || element.Name == QLatin1String("attributes");
-}
 
-QString LabelOf(const CMefElement& definition)
-{
-    for (const auto& child : definition.Children)
-        if (child->Name == QLatin1String("label"))
-            return child->Text.simplified();
-    return QString();
-}
 
 std::vector<const CMefElement*> Contents(const CMefElement& element)
 {
     std::vector<const CMefElement*> contents;
     for (const auto& child : element.Children)
-        if (!IsDecoration(*child))
+        if (!child->IsDecoration())
             contents.push_back(child.get());
     return contents;
 }
@@ -96,7 +85,7 @@ bool CMefEventTrees::Make(QList<CExchangeModel::Hazard>& hazards)
 bool CMefEventTrees::Hazard(const CMefElement& initiatingEvent, CExchangeModel::Hazard& hazard)
 {
     hazard.name = initiatingEvent.Attribute(QStringLiteral("name"));
-    hazard.title = LabelOf(initiatingEvent);
+    hazard.title = initiatingEvent.Label();
     if (hazard.title.isEmpty())
         hazard.title = hazard.name;
     hazard.duration = 1.0;
@@ -446,7 +435,7 @@ bool CMefEventTrees::Sequence(const CMefElement& sequence, State state, Collecte
         return false;
     const int node = AddNode(parent, branch, name);
     CExchangeModel::Node& accident = m_Hazard->nodes[node];
-    const QString label = LabelOf(*definition);
+    const QString label = definition->Label();
     if (!label.isEmpty())
         accident.description = label;
     accident.accident = true;

@@ -95,7 +95,7 @@ CMefExpression::CMefExpression(double missionTime, ParameterLookup lookup)
 const CMefElement* CMefExpression::ExpressionOf(const CMefElement& definition)
 {
     for (const auto& child : definition.Children)
-        if (child->Name != QLatin1String("label") && child->Name != QLatin1String("attributes"))
+        if (!child->IsDecoration())
             return child.get();
     return nullptr;
 }
@@ -172,10 +172,71 @@ bool CMefExpression::Evaluate(const CMefElement& e, double& value)
         return Fail(QStringLiteral("%1: the expression nests more than %2 deep.")
                         .arg(e.Where())
                         .arg(MaxDepth));
-    std::vector<double> arguments;
-    const bool ok = Arguments(e, arguments) && Apply(e, arguments, value);
+    bool ok = false;
+    if (name == QLatin1String("switch"))
+        ok = Switch(e, value);
+    else if (name == QLatin1String("histogram"))
+        ok = Histogram(e, value);
+    else
+    {
+        std::vector<double> arguments;
+        ok = Arguments(e, arguments) && Apply(e, arguments, value);
+    }
     --m_Depth;
     return ok;
+}
+
+bool CMefExpression::Switch(const CMefElement& e, double& value)
+{
+    // Cases of a condition and a value, the first that holds giving its value, then the value
+    // of none.
+    if (e.Children.empty())
+        return Fail(QStringLiteral("%1 has no value for no case.").arg(e.Where()));
+    for (size_t i = 0; i + 1 < e.Children.size(); ++i)
+    {
+        const CMefElement& c = *e.Children[i];
+        if (c.Name != QLatin1String("case") || c.Children.size() != 2)
+            return Fail(QStringLiteral("%1 is no case of a condition and a value.").arg(c.Where()));
+        double condition = 0.0;
+        if (!Evaluate(*c.Children[0], condition))
+            return false;
+        if (condition != 0.0)
+            return Evaluate(*c.Children[1], value);
+    }
+    return Evaluate(*e.Children.back(), value);
+}
+
+bool CMefExpression::Histogram(const CMefElement& e, double& value)
+{
+    // A lower bound, then bins of an upper bound and a weight: the mean is the bins' middles
+    // weighted.
+    double lower = 0.0;
+    if (e.Children.size() < 2 || !Evaluate(*e.Children[0], lower))
+        return m_Error.isEmpty()
+                   ? Fail(QStringLiteral("%1 needs a lower bound and a bin.").arg(e.Where()))
+                   : false;
+    double sum = 0.0;
+    double weights = 0.0;
+    for (size_t i = 1; i < e.Children.size(); ++i)
+    {
+        const CMefElement& bin = *e.Children[i];
+        double upper = 0.0;
+        double weight = 0.0;
+        if (bin.Name != QLatin1String("bin") || bin.Children.size() != 2)
+            return Fail(QStringLiteral("%1 is no bin of an upper bound and a weight.")
+                            .arg(bin.Where()));
+        if (!Evaluate(*bin.Children[0], upper) || !Evaluate(*bin.Children[1], weight))
+            return false;
+        if (!(upper > lower) || !(weight >= 0.0))
+            return Fail(QStringLiteral("%1: bins rise and weigh 0 or more.").arg(bin.Where()));
+        sum += (lower + upper) / 2 * weight;
+        weights += weight;
+        lower = upper;
+    }
+    if (!(weights > 0.0))
+        return Fail(QStringLiteral("%1 has no weight.").arg(e.Where()));
+    value = sum / weights;
+    return true;
 }
 
 bool CMefExpression::Apply(const CMefElement& e, const std::vector<double>& a, double& value)

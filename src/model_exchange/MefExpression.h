@@ -9,7 +9,8 @@ class CMefElement;
 
 // The value of an MEF expression (a basic event's probability, a parameter): numbers, parameter
 // references, the mission time, arithmetic and the other operators of the standard that have one
-// value, the exponential, GLM and Weibull laws, and the deviates at their means. What it does not
+// value, switch, the exponential, GLM and Weibull laws, and the deviates and histograms at their
+// means (a histogram's bins' middles by their weights, as SCRAM takes them). What it does not
 // know is refused with its element and place.
 class CMefExpression
 {
@@ -39,6 +40,8 @@ private:
     bool Arguments(const CMefElement& e, std::vector<double>& values);
     bool Parameter(const CMefElement& reference, double& value);
     bool Apply(const CMefElement& e, const std::vector<double>& a, double& value);
+    bool Switch(const CMefElement& e, double& value);
+    bool Histogram(const CMefElement& e, double& value);
     bool Fail(const QString& text);
 
     double m_MissionTime;

@@ -38,18 +38,7 @@ CFaultTreeGate::Kind KindOf(const QString& name)
     return kinds.value(name);
 }
 
-bool IsDecoration(const CMefElement& element)
-{
-    return element.Name == QLatin1String("label") || element.Name == QLatin1String("attributes");
-}
 
-QString LabelOf(const CMefElement& definition)
-{
-    for (const auto& child : definition.Children)
-        if (child->Name == QLatin1String("label"))
-            return child->Text.trimmed();
-    return QString();
-}
 
 QString Dotted(const QString& path, const QString& name)
 {
@@ -149,8 +138,8 @@ bool CMefModelReader::Collect(const CMefElement& root)
         }
         else if (name == QLatin1String("define-initiating-event"))
         {
-            if (child->Attribute(QStringLiteral("name")).isEmpty())
-                return Fail(QStringLiteral("%1 has no name.").arg(child->Where()));
+            if (!Keep(m_InitiatingEventsByName, *child))
+                return false;
             m_InitiatingEvents.push_back(child.get());
         }
         else if (name == QLatin1String("define-event-tree"))
@@ -163,7 +152,7 @@ bool CMefModelReader::Collect(const CMefElement& root)
             if (!Keep(m_Rules, *child))
                 return false;
         }
-        else if (!IsDecoration(*child))
+        else if (!child->IsDecoration())
             return Refuse(*child);
     }
     return true;
@@ -176,7 +165,7 @@ bool CMefModelReader::CollectContainer(const CMefElement& container, const QStri
     for (const auto& child : container.Children)
     {
         const QString& name = child->Name;
-        if (IsDecoration(*child))
+        if (child->IsDecoration())
             continue;
         bool ok = true;
         if (tree >= 0 && name == QLatin1String("define-gate"))
@@ -308,7 +297,7 @@ bool CMefModelReader::MakeGroup(const CMefElement& group, const QString& path)
         else if (child->Name == QLatin1String("factors"))
             for (const auto& factor : child->Children)
                 factorElements.push_back(factor.get());
-        else if (!IsDecoration(*child))
+        else if (!child->IsDecoration())
             return Refuse(*child);
     }
     if (!distribution)
@@ -412,7 +401,7 @@ bool CMefModelReader::MakeGroup(const CMefElement& group, const QString& path)
     {
         CFaultTreeGate& gate = m_Model.Gates[size_t(m_Events[members[m]].Index)];
         gate.Connective = CFaultTreeGate::Kind::Or;
-        gate.Label = LabelOf(*m_Events[members[m]].Element);
+        gate.Label = m_Events[members[m]].Element->Label();
         gate.Inputs = std::move(inputs[size_t(m)]);
     }
     return true;
@@ -504,7 +493,7 @@ bool CMefModelReader::MakeEvents()
         {
             CHouseEvent event;
             event.Name = key;
-            event.Label = LabelOf(element);
+            event.Label = element.Label();
             if (const CMefElement* value = CMefExpression::ExpressionOf(element))
             {
                 const QString text = value->Attribute(QStringLiteral("value"));
@@ -526,7 +515,7 @@ bool CMefModelReader::MakeEvents()
             ResolveFrom(*expression, definition.Container);
             CBasicEvent event;
             event.Name = key;
-            event.Label = LabelOf(element);
+            event.Label = element.Label();
             // An exponential law stays a rate and a time, as the program keeps them.
             if (expression->Name == QLatin1String("exponential") &&
                 expression->Children.size() == 2)
@@ -572,7 +561,7 @@ bool CMefModelReader::MakeGates()
         const CMefElement* formula = nullptr;
         for (const auto& child : element.Children)
         {
-            if (IsDecoration(*child))
+            if (child->IsDecoration())
                 continue;
             if (formula)
                 return Fail(QStringLiteral("%1 has more than one formula.").arg(element.Where()));
@@ -582,7 +571,7 @@ bool CMefModelReader::MakeGates()
             return Fail(QStringLiteral("%1 has no formula.").arg(element.Where()));
         CFaultTreeGate gate;
         gate.Name = key;
-        gate.Label = LabelOf(element);
+        gate.Label = element.Label();
         if (Connectives().contains(formula->Name))
         {
             if (!Connective(*formula, definition.Container, gate))
@@ -623,7 +612,7 @@ bool CMefModelReader::Connective(const CMefElement& formula, const QString& path
         return false;
     for (const auto& child : formula.Children)
     {
-        if (IsDecoration(*child))
+        if (child->IsDecoration())
             continue;
         CFaultTreeGate::Input input;
         if (!Formula(*child, path, input))
@@ -743,7 +732,7 @@ bool CMefModelReader::MakeTrees()
         {
             CFaultTree faultTree;
             faultTree.Name = tops.size() == 1 ? treeName : m_Model.Gates[top].Name;
-            faultTree.Label = LabelOf(*tree.Element);
+            faultTree.Label = tree.Element->Label();
             faultTree.TopGate = top;
             m_Model.AddTree(std::move(faultTree));
         }

@@ -116,6 +116,7 @@ private:
     std::vector<TreeDefinition> m_Trees;
     std::vector<std::pair<const CMefElement*, QString>> m_Groups; // with their containers
     std::vector<const CMefElement*> m_InitiatingEvents;
+    QHash<QString, const CMefElement*> m_InitiatingEventsByName;
     QHash<QString, const CMefElement*> m_EventTrees;
     QHash<QString, const CMefElement*> m_Rules;
     std::unique_ptr<CMefExpression> m_Expression;

@@ -322,21 +322,14 @@ private:
 // tree's stored name. The model's lookups by name are those of the stored names after this.
 QHash<QString, QString> Identify(CFaultTreeModel& trees, const QSet<QString>& reserved)
 {
-    QStringList names;
-    for (const CFaultTreeGate& gate : trees.Gates)
-        names.append(gate.Name);
-    for (const CBasicEvent& event : trees.BasicEvents)
-        names.append(event.Name);
-    for (const CHouseEvent& event : trees.HouseEvents)
-        names.append(event.Name);
-    const QHash<QString, QString> events = CMefIdentifier::Of(names, reserved);
+    const QHash<QString, QString> events = CMefIdentifier::Of(trees.EventNames(), reserved);
     for (CFaultTreeGate& gate : trees.Gates)
         gate.Name = events.value(gate.Name);
     for (CBasicEvent& event : trees.BasicEvents)
         event.Name = events.value(event.Name);
     for (CHouseEvent& event : trees.HouseEvents)
         event.Name = events.value(event.Name);
-    names.clear();
+    QStringList names;
     for (const CFaultTree& tree : trees.Trees)
         names.append(tree.Name);
     const QHash<QString, QString> treeNames = CMefIdentifier::Of(names);

@@ -118,3 +118,16 @@ QString CFaultTreeModel::CycleFault() const
     }
     return QString();
 }
+
+QStringList CFaultTreeModel::EventNames() const
+{
+    QStringList names;
+    names.reserve(qsizetype(Gates.size() + BasicEvents.size() + HouseEvents.size()));
+    for (const CFaultTreeGate& gate : Gates)
+        names.append(gate.Name);
+    for (const CBasicEvent& event : BasicEvents)
+        names.append(event.Name);
+    for (const CHouseEvent& event : HouseEvents)
+        names.append(event.Name);
+    return names;
+}

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     int GateIndex(const QString& name) const { return m_GateByName.value(name, -1); }
     int BasicEventIndex(const QString& name) const { return m_BasicByName.value(name, -1); }
     int HouseEventIndex(const QString& name) const { return m_HouseByName.value(name, -1); }
+    // The names of the gates, basic events and house events, in that order.
+    QStringList EventNames() const;
 
     // The first fault of the model: a reference out of range, a gate whose inputs do not fit its
     // connective, a gate that is its own input (through others), a probability outside 0..1.

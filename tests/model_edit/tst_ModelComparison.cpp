@@ -1,5 +1,6 @@
 #include "model_edit/ModelComparison.h"
 #include "model_exchange/ExchangeModel.h"
+#include "model_store/FaultTreeRows.h"
 #include "model_store/System.h"
 
 #include <QTest>
@@ -383,6 +384,94 @@ private slots:
         QFETCH(Edit, after);
         QFETCH(QStringList, expected);
         QCOMPARE(FieldsBetween(before, after), expected);
+    }
+
+    void faultTrees_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a basic event's probability")
+            << Edit([](CExchangeModel& m) { m.faultTrees.nodes[2].probability = 0.02; })
+            << QStringList{"changed basic event S/A: probability 0.01 -> 0.02"};
+        QTest::newRow("a probability became a rate")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.faultTrees.nodes[2].rate = 1e-5;
+                       m.faultTrees.nodes[2].exposure = 10;
+                   })
+            << QStringList{"changed basic event S/A: probability 0.01 -> ; rate  -> 1e-05; "
+                           "exposureTime  -> 10"};
+        QTest::newRow("a gate's kind and inputs")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.faultTrees.nodes[0].kind = "atleast";
+                       m.faultTrees.nodes[0].min = 1;
+                       m.faultTrees.nodes[0].inputs.append("H");
+                   })
+            << QStringList{"changed gate S/TOP: kind or -> atleast; k  -> 1; inputs A, B -> A, B, H"};
+        QTest::newRow("a house event's state and a tree's description")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.faultTrees.nodes[4].state = true;
+                       m.faultTrees.trees[0].description = "loss";
+                   })
+            << QStringList{"changed fault tree S/T: description  -> loss",
+                           "changed house event S/H: state false -> true"};
+        QTest::newRow("a basic event's distribution")
+            << Edit([](CExchangeModel& m)
+                    { m.faultTrees.nodes[3].distribution = CDistribution(CDistribution::Kind::Beta, 1, 9); })
+            << QStringList{R"(changed basic event S/B: probabilityUncertainty  -> )"
+                           R"({"distribution": "beta", "alpha": 1, "beta": 9})"};
+        QTest::newRow("an event renamed, a gate added")
+            << Edit(
+                   [](CExchangeModel& m)
+                   {
+                       m.faultTrees.nodes[3].name = "B2";
+                       m.faultTrees.nodes[0].inputs = {"A", "B2"};
+                       CFaultTreeRows::Node gate = m.faultTrees.nodes[0];
+                       gate.name = "SPARE";
+                       m.faultTrees.nodes.append(gate);
+                   })
+            << QStringList{"changed gate S/TOP: inputs A, B -> A, B2", "added gate S/SPARE: ",
+                           "renamed basic event S/B2: "};
+    }
+
+    // A fault tree, gate or event is an item of its own: a change shows by item and field.
+    void faultTrees()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QStringList, expected);
+        // T: TOP = A or B; a house event H that nothing takes.
+        const auto trees = [](CExchangeModel& m)
+        {
+            m.faultTrees.trees = {{0, "T", "", "TOP"}};
+            CFaultTreeRows::Node top;
+            top.name = "TOP";
+            top.kind = "or";
+            top.inputs = {"A", "B"};
+            CFaultTreeRows::Node g2 = top;
+            g2.name = "G2";
+            g2.kind = "and";
+            CFaultTreeRows::Node a;
+            a.name = "A";
+            a.kind = CFaultTreeRows::Basic;
+            a.probability = 0.01;
+            CFaultTreeRows::Node b = a;
+            b.name = "B";
+            CFaultTreeRows::Node h;
+            h.name = "H";
+            h.kind = CFaultTreeRows::House;
+            m.faultTrees.nodes = {top, g2, a, b, h};
+        };
+        CExchangeModel from = Base();
+        trees(from);
+        CExchangeModel to = Base();
+        trees(to);
+        edit(to);
+        QCOMPARE(DescribeFields(CModelComparison(from, to)), expected);
     }
 
     // Each hazard finds its counterpart whatever its place; a removed hazard has none.

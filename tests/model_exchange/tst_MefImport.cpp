@@ -653,6 +653,11 @@ private slots:
             << "<define-initiating-event name=\"I\" event-tree=\"Nowhere\"/>\n"
             << "<define-initiating-event> in %1, line 3 names the event tree Nowhere, which is "
                "not defined.";
+        QTest::newRow("initiating event defined twice")
+            << tree.arg("<sequence name=\"S\"/>",
+                        "<define-initiating-event name=\"I\" event-tree=\"E\"/>")
+            << "<define-initiating-event> in %1, line 8 defines I again, first defined in %1, "
+               "line 3.";
         QTest::newRow("set-house-event of no house event")
             << tree.arg("<set-house-event name=\"A\"><constant value=\"true\"/></set-house-event>"
                         "<sequence name=\"S\"/>",

@@ -175,6 +175,19 @@ private slots:
                                          << t << 0.2;
         QTest::newRow("pow and sqrt")
             << "<pow><sqrt><float value=\"0.25\"/></sqrt><int value=\"3\"/></pow>" << t << 0.125;
+        QTest::newRow("histogram's weighted middles")
+            << "<histogram><float value=\"0\"/><bin><float value=\"0.1\"/><float value=\"1\"/>"
+               "</bin><bin><float value=\"0.5\"/><float value=\"3\"/></bin></histogram>"
+            << t << 0.2375;
+        QTest::newRow("switch's first case that holds")
+            << "<switch><case><bool value=\"false\"/><float value=\"0.3\"/></case><case><gt>"
+               "<system-mission-time/><float value=\"10\"/></gt><float value=\"0.2\"/></case>"
+               "<float value=\"0.9\"/></switch>"
+            << t << 0.2;
+        QTest::newRow("switch's value of no case")
+            << "<switch><case><bool value=\"false\"/><float value=\"0.3\"/></case><float "
+               "value=\"0.9\"/></switch>"
+            << t << 0.9;
         QTest::newRow("ite") << "<ite><gt><system-mission-time/><int value=\"100\"/></gt>"
                                 "<float value=\"0.3\"/><float value=\"0.4\"/></ite>"
                              << t << 0.3;
@@ -219,10 +232,6 @@ private slots:
                "<float value=\"3\"/><float value=\"4\"/></periodic-test></define-basic-event>"
             << ""
             << "<periodic-test> in f.xml, line 5";
-        QTest::newRow("histogram") << "<define-basic-event name=\"X\"><histogram><float "
-                                      "value=\"0\"/></histogram></define-basic-event>"
-                                   << ""
-                                   << "<histogram> in f.xml, line 5";
         QTest::newRow("extern function") << ""
                                          << "<define-extern-function name=\"F\"/>"
                                          << "<define-extern-function> in f.xml, line 7";
