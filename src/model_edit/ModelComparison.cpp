@@ -95,7 +95,7 @@ public:
             const CFaultTreeRows::Node& node = model.faultTrees.nodes[n];
             const ItemKind kind = node.kind == CFaultTreeRows::Basic   ? ItemKind::BasicEvent
                                   : node.kind == CFaultTreeRows::House ? ItemKind::HouseEvent
-                                                                        : ItemKind::Gate;
+                                                                       : ItemKind::Gate;
             Add(kind, n, -1, 0, 0, node.name);
         }
         // The walk's order: a System row's own hazards before its parts, then the fault trees'

@@ -15,8 +15,6 @@ namespace
 // Nodes one hazard's tree may have: named branches shared by many paths multiply them.
 constexpr int MaxNodes = 1000000;
 
-
-
 std::vector<const CMefElement*> Contents(const CMefElement& element)
 {
     std::vector<const CMefElement*> contents;

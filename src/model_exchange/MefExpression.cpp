@@ -223,8 +223,8 @@ bool CMefExpression::Histogram(const CMefElement& e, double& value)
         double upper = 0.0;
         double weight = 0.0;
         if (bin.Name != QLatin1String("bin") || bin.Children.size() != 2)
-            return Fail(QStringLiteral("%1 is no bin of an upper bound and a weight.")
-                            .arg(bin.Where()));
+            return Fail(
+                QStringLiteral("%1 is no bin of an upper bound and a weight.").arg(bin.Where()));
         if (!Evaluate(*bin.Children[0], upper) || !Evaluate(*bin.Children[1], weight))
             return false;
         if (!(upper > lower) || !(weight >= 0.0))

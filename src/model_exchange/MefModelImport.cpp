@@ -45,6 +45,9 @@ bool CMefModelImport::Read(const QStringList& files, const QString& name, double
     if (fault.isEmpty())
     {
         model.faultTrees = CFaultTreeModelRows::Rows(read);
+        for (CFaultTreeRows::Node& node : model.faultTrees.nodes)
+            if (node.kind == CFaultTreeRows::Basic && reader.Distributions().contains(node.name))
+                node.distribution = reader.Distributions().value(node.name);
         // The stored rows are what the run works out: their trees give the linked numbers.
         const CFaultTreeModel stored = CStoredFaultTrees::Build(model.faultTrees, fault);
         CFaultTreeOptions options;

@@ -38,8 +38,6 @@ CFaultTreeGate::Kind KindOf(const QString& name)
     return kinds.value(name);
 }
 
-
-
 QString Dotted(const QString& path, const QString& name)
 {
     return path.isEmpty() ? name : path + QLatin1Char('.') + name;
@@ -525,7 +523,8 @@ bool CMefModelReader::MakeEvents()
                     !m_Expression->Value(*expression->Children[1], event.Exposure))
                     return Fail(m_Expression->Error());
             }
-            else if (!m_Expression->Value(*expression, event.Value))
+            else if (!m_Expression->Value(*expression, event.Value) ||
+                     !KeepDistribution(key, *expression))
                 return Fail(m_Expression->Error());
             const double p = event.Probability();
             if (!(p >= 0.0 && p <= 1.0))
@@ -535,6 +534,26 @@ bool CMefModelReader::MakeEvents()
             definition.Index = m_Model.AddBasicEvent(std::move(event));
         }
     }
+    return true;
+}
+
+bool CMefModelReader::KeepDistribution(const QString& event, const CMefElement& expression)
+{
+    using Kind = CDistribution::Kind;
+    static const QHash<QString, Kind> kinds{{QStringLiteral("uniform-deviate"), Kind::Uniform},
+                                            {QStringLiteral("normal-deviate"), Kind::Normal},
+                                            {QStringLiteral("beta-deviate"), Kind::Beta}};
+    const auto kind = kinds.constFind(expression.Name);
+    if (kind == kinds.constEnd() || expression.Children.size() != 2)
+        return true;
+    double parameters[2] = {0.0, 0.0};
+    for (size_t i = 0; i < 2; ++i)
+        if (!m_Expression->Value(*expression.Children[i], parameters[i]))
+            return false;
+    const CDistribution distribution(*kind, parameters[0], parameters[1]);
+    // One that does not fit a probability keeps its mean only, as the store would refuse it.
+    if (distribution.Fault(QStringLiteral("probabilityUncertainty"), true).isEmpty())
+        m_Distributions.insert(event, distribution);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MefElement.h"
+#include "model_store/Distribution.h"
 #include "risk_analysis/FaultTreeModel.h"
 
 #include <QHash>
@@ -54,6 +55,9 @@ public:
     bool ExpressionValue(const CMefElement& expression,
                          const std::function<bool(const CMefElement&, double&, QString&)>& test,
                          double& value);
+    // The distributions of the basic events whose whole expression is a deviate of a kind the
+    // program has and that fits a probability (uniform, normal, beta), by the event's name.
+    const QHash<QString, CDistribution>& Distributions() const { return m_Distributions; }
     // The house event a public name defines, or -1.
     int HouseEventIndex(const QString& name) const;
     // The common-cause failures a group may expand into at most.
@@ -96,6 +100,8 @@ private:
     const T* Resolve(const QHash<QString, T>& table, const QString& name, QString path) const;
 
     bool MakeEvents();
+    // Keeps the distribution of a basic event whose expression is a deviate that has one.
+    bool KeepDistribution(const QString& event, const CMefElement& expression);
     bool MakeGates();
     bool MakeTrees();
     bool Formula(const CMefElement& formula, const QString& path, CFaultTreeGate::Input& input);
@@ -119,6 +125,7 @@ private:
     QHash<QString, const CMefElement*> m_InitiatingEventsByName;
     QHash<QString, const CMefElement*> m_EventTrees;
     QHash<QString, const CMefElement*> m_Rules;
+    QHash<QString, CDistribution> m_Distributions;
     std::unique_ptr<CMefExpression> m_Expression;
     CFaultTreeModel m_Model;
     QString m_Error;

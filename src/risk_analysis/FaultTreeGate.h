@@ -40,11 +40,11 @@ public:
     };
 
     QString Name; // empty for a nested formula
-    QString Label;
     Kind Connective = Kind::And;
     int Min = 0;
     int Max = 0;
     std::vector<Input> Inputs;
+    QString Label; // last, so that gates are still made by their connective and inputs
 
     // Why the gate's number of inputs or its Min/Max do not fit its connective; empty when fine.
     QString ArityFault() const;

@@ -410,7 +410,8 @@ private slots:
                        m.faultTrees.nodes[0].min = 1;
                        m.faultTrees.nodes[0].inputs.append("H");
                    })
-            << QStringList{"changed gate S/TOP: kind or -> atleast; k  -> 1; inputs A, B -> A, B, H"};
+            << QStringList{
+                   "changed gate S/TOP: kind or -> atleast; k  -> 1; inputs A, B -> A, B, H"};
         QTest::newRow("a house event's state and a tree's description")
             << Edit(
                    [](CExchangeModel& m)
@@ -421,8 +422,11 @@ private slots:
             << QStringList{"changed fault tree S/T: description  -> loss",
                            "changed house event S/H: state false -> true"};
         QTest::newRow("a basic event's distribution")
-            << Edit([](CExchangeModel& m)
-                    { m.faultTrees.nodes[3].distribution = CDistribution(CDistribution::Kind::Beta, 1, 9); })
+            << Edit(
+                   [](CExchangeModel& m) {
+                       m.faultTrees.nodes[3].distribution =
+                           CDistribution(CDistribution::Kind::Beta, 1, 9);
+                   })
             << QStringList{R"(changed basic event S/B: probabilityUncertainty  -> )"
                            R"({"distribution": "beta", "alpha": 1, "beta": 9})"};
         QTest::newRow("an event renamed, a gate added")
@@ -435,8 +439,8 @@ private slots:
                        gate.name = "SPARE";
                        m.faultTrees.nodes.append(gate);
                    })
-            << QStringList{"changed gate S/TOP: inputs A, B -> A, B2", "added gate S/SPARE: ",
-                           "renamed basic event S/B2: "};
+            << QStringList{"changed gate S/TOP: inputs A, B -> A, B2",
+                           "added gate S/SPARE: ", "renamed basic event S/B2: "};
     }
 
     // A fault tree, gate or event is an item of its own: a change shows by item and field.

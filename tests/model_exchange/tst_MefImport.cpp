@@ -570,6 +570,56 @@ private slots:
                           scram.value(QString()).value(top.toObject()["top"].toString())));
     }
 
+    // A basic event whose probability is a deviate has its mean, and its distribution where
+    // the program has the kind and it fits a probability.
+    void deviates()
+    {
+        const QString path =
+            File("deviates.xml",
+                 "<opsa-mef name=\"Deviates\"><define-fault-tree name=\"T\"><define-gate "
+                 "name=\"Top\"><or><basic-event name=\"U\"/><basic-event name=\"N\"/><basic-event "
+                 "name=\"B\"/><basic-event name=\"L\"/><basic-event name=\"G\"/></or></define-gate>"
+                 "</define-fault-tree><model-data>"
+                 "<define-basic-event name=\"U\"><uniform-deviate><float value=\"0.1\"/><float "
+                 "value=\"0.3\"/></uniform-deviate></define-basic-event>"
+                 "<define-basic-event name=\"N\"><normal-deviate><float value=\"0.2\"/><float "
+                 "value=\"0.05\"/></normal-deviate></define-basic-event>"
+                 "<define-basic-event name=\"B\"><beta-deviate><float value=\"1\"/><float "
+                 "value=\"9\"/></beta-deviate></define-basic-event>"
+                 "<define-basic-event name=\"L\"><lognormal-deviate><float value=\"0.01\"/><float "
+                 "value=\"3\"/><float value=\"0.95\"/></lognormal-deviate></define-basic-event>"
+                 "<define-basic-event name=\"G\"><gamma-deviate><float value=\"2\"/><float "
+                 "value=\"0.01\"/></gamma-deviate></define-basic-event>"
+                 "</model-data></opsa-mef>");
+        QCOMPARE(Quillon({"import", path, "--format", "mef"}).exitCode, 0);
+        const CProgramRun exported = Quillon({"export", "Deviates"});
+        QCOMPARE(exported.exitCode, 0);
+        QMap<QString, QJsonObject> events;
+        for (const QJsonValue& event :
+             QJsonDocument::fromJson(exported.rawOut).object()["basicEvents"].toArray())
+            events.insert(event.toObject()["name"].toString(), event.toObject());
+        const QMap<QString, std::pair<double, QString>> expected{
+            {"U", {0.2, R"({"distribution":"uniform","high":0.3,"low":0.1})"}},
+            {"N", {0.2, R"({"distribution":"normal","mean":0.2,"sd":0.05})"}},
+            {"B", {0.1, R"({"alpha":1,"beta":9,"distribution":"beta"})"}},
+            {"L", {0.01, QString()}},
+            {"G", {0.02, QString()}}};
+        QCOMPARE(events.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        {
+            const QJsonObject event = events.value(it.key());
+            QVERIFY2(std::fabs(event["probability"].toDouble() - it->first) <= 1e-15,
+                     qPrintable(it.key()));
+            const QJsonValue distribution = event["probabilityUncertainty"];
+            QCOMPARE(
+                distribution.isObject()
+                    ? QString::fromUtf8(
+                          QJsonDocument(distribution.toObject()).toJson(QJsonDocument::Compact))
+                    : QString(),
+                it->second);
+        }
+    }
+
     // What cannot be carried exactly is refused with its element, file and line, and nothing
     // is written.
     void refusals_data()

@@ -264,7 +264,8 @@ private slots:
                            CFaultTreeGate::Kind::Null,
                            0,
                            0,
-                           {{Input::Type::BasicEvent, 0}}});
+                           {{Input::Type::BasicEvent, 0}},
+                           QString()});
         const CFaultTreeResult result = CFaultTreeAnalysis::Run(model, fault == 4 ? 7 : 0);
         QCOMPARE(result.Outcome, CFaultTreeResult::Status::Fault);
         QVERIFY2(result.Message.contains(message), qPrintable(result.Message));
@@ -374,8 +375,8 @@ private slots:
         QFETCH(int, events);
         using Input = CFaultTreeGate::Input;
         CFaultTreeModel model;
-        CFaultTreeGate odd{QStringLiteral("Odd"), CFaultTreeGate::Kind::Xor, 0, 0, {}};
-        CFaultTreeGate any{QStringLiteral("Any"), CFaultTreeGate::Kind::Or, 0, 0, {}};
+        CFaultTreeGate odd{QStringLiteral("Odd"), CFaultTreeGate::Kind::Xor, 0, 0, {}, QString()};
+        CFaultTreeGate any{QStringLiteral("Any"), CFaultTreeGate::Kind::Or, 0, 0, {}, QString()};
         for (int e = 0; e < events; ++e)
         {
             const int index = model.AddBasicEvent({QStringLiteral("E%1").arg(e), QString(),
@@ -388,7 +389,8 @@ private slots:
              CFaultTreeGate::Kind::And,
              0,
              0,
-             {{Input::Type::Gate, model.AddGate(odd)}, {Input::Type::Gate, model.AddGate(any)}}});
+             {{Input::Type::Gate, model.AddGate(odd)}, {Input::Type::Gate, model.AddGate(any)}},
+             QString()});
         const CFaultTreeResult result = CFaultTreeAnalysis::Run(model, top);
         if (events > int(CFaultTreeBdd::MaxLevels))
         {
