@@ -314,6 +314,27 @@ bool CMefExpression::Apply(const CMefElement& e, const std::vector<double>& a, d
         value = t <= t0 ? 0.0 : -std::expm1(-std::pow((t - t0) / alpha, beta));
         return true;
     }
+    if (name == QLatin1String("periodic-test"))
+    {
+        // Failure rate, test interval, first test, time: as good as new after each test, the
+        // value at a test's time the one just before it, as SCRAM takes it.
+        if (n != 4)
+            return Fail(QStringLiteral("%1 is not supported with %2 arguments, only with 4.")
+                            .arg(e.Where())
+                            .arg(n));
+        const double lambda = a[0], tau = a[1], theta = a[2], t = a[3];
+        if (!(tau > 0.0))
+            return Fail(QStringLiteral("%1 needs a test interval above 0.").arg(e.Where()));
+        double since = t;
+        if (t > theta)
+        {
+            since = std::fmod(t - theta, tau);
+            if (since == 0.0)
+                since = tau;
+        }
+        value = -std::expm1(-lambda * since);
+        return true;
+    }
     return Fail(QStringLiteral("%1 is not supported.").arg(e.Where()));
 }
 

@@ -9,7 +9,8 @@ class CMefElement;
 
 // The value of an MEF expression (a basic event's probability, a parameter): numbers, parameter
 // references, the mission time, arithmetic and the other operators of the standard that have one
-// value, switch, the exponential, GLM and Weibull laws, and the deviates and histograms at their
+// value, switch, the exponential, GLM and Weibull laws, the periodic test of four arguments, and
+// the deviates and histograms at their
 // means (a histogram's bins' middles by their weights, as SCRAM takes them). What it does not
 // know is refused with its element and place.
 class CMefExpression

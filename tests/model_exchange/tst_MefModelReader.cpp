@@ -188,6 +188,15 @@ private slots:
             << "<switch><case><bool value=\"false\"/><float value=\"0.3\"/></case><float "
                "value=\"0.9\"/></switch>"
             << t << 0.9;
+        // Tested at 50, 150, 250...: before the first test, at a test (the value just before
+        // it) and between tests, as SCRAM gives them.
+        const QString periodic = "<periodic-test><float value=\"1e-3\"/><float value=\"100\"/>"
+                                 "<float value=\"50\"/><float value=\"%1\"/></periodic-test>";
+        QTest::newRow("periodic test before the first")
+            << periodic.arg(5) << t << -std::expm1(-5e-3);
+        QTest::newRow("periodic test at a test") << periodic.arg(150) << t << -std::expm1(-0.1);
+        QTest::newRow("periodic test between tests")
+            << periodic.arg(260) << t << -std::expm1(-0.01);
         QTest::newRow("ite") << "<ite><gt><system-mission-time/><int value=\"100\"/></gt>"
                                 "<float value=\"0.3\"/><float value=\"0.4\"/></ite>"
                              << t << 0.3;
@@ -226,12 +235,6 @@ private slots:
                "value=\"1\"/></and></define-gate>"
             << ""
             << "<float> in f.xml, line 5";
-        QTest::newRow("periodic test")
-            << "<define-basic-event name=\"X\"><periodic-test><float value=\"1\"/><float "
-               "value=\"2\"/>"
-               "<float value=\"3\"/><float value=\"4\"/></periodic-test></define-basic-event>"
-            << ""
-            << "<periodic-test> in f.xml, line 5";
         QTest::newRow("extern function") << ""
                                          << "<define-extern-function name=\"F\"/>"
                                          << "<define-extern-function> in f.xml, line 7";
@@ -326,6 +329,11 @@ private slots:
             << group.arg("beta-factor", "<factor><float value=\"0.1\"/></factor>") +
                    "<define-basic-event name=\"C2\"><float value=\"0.5\"/></define-basic-event>"
             << "<define-basic-event> in f.xml, line 5 defines C2 again";
+        QTest::newRow("periodic test of five arguments")
+            << "<define-basic-event name=\"X\"><periodic-test><float value=\"1e-3\"/><float "
+               "value=\"0.1\"/><float value=\"100\"/><float value=\"50\"/><float "
+               "value=\"10\"/></periodic-test></define-basic-event>"
+            << "<periodic-test> in f.xml, line 5 is not supported with 5 arguments, only with 4.";
         QTest::newRow("house event of a number")
             << "<define-house-event name=\"H\"><float value=\"1\"/></define-house-event>"
             << "<float> in f.xml, line 5: a house event is true or false.";
