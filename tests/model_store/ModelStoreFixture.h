@@ -3,6 +3,8 @@
 // What the model store's tests share: sample rows and ways to look at the stored file directly.
 
 #include "TestDatabases.h"
+#include "TestServer.h"
+#include "common/DataPaths.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -98,4 +100,11 @@ inline bool SameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Runs a statement behind the stores' back, in the file or in the server database.
+inline bool Raw(CTestDatabases& db, const QString& sql)
+{
+    if (db.Server())
+        return db.Server()->Exec({sql});
+    return RawExec(CDataPaths::ModelDatabasePath(), sql);
+}
 } // namespace ModelStoreFixture
