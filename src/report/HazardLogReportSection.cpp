@@ -52,7 +52,7 @@ void CHazardLogReportSection::Write(CReportDocument& doc, const QList<CHazardLog
     for (const CHazardLog::Hazard& h : hazards)
         rows.append(Row(h));
     // Name and owner take what the narrow columns of figures leave of the page.
-    CListTable::Write(doc, Headings(), rows, {38, 88, 66, 58, 48, 36, 44, 46, 58}, false);
+    CListTable::Write(doc, Headings(), rows, {38, 82, 60, 58, 48, 36, 56, 46, 58}, false);
     doc.GoToEnd();
     doc.TypeParagraphs(1);
 }
