@@ -90,5 +90,33 @@ bool CChangeHistory::Read(CModelDatabase& store, const QString& system, const Fi
                                      [&](const Entry& e)
                                      { return e.item != filter.item && e.name != filter.item; }),
                       entries.end());
+    if (filter.ref)
+        entries.erase(std::remove_if(entries.begin() + first, entries.end(),
+                                     [&](const Entry& e) {
+                                         return e.kind != KindName(filter.ref->kind) ||
+                                                e.itemId != filter.ref->id;
+                                     }),
+                      entries.end());
     return true;
+}
+
+QString CChangeHistory::KindName(CItemKind kind)
+{
+    switch (kind)
+    {
+    case CItemKind::System:
+        return QStringLiteral("system");
+    case CItemKind::Subsystem:
+        return QStringLiteral("subsystem");
+    case CItemKind::Function:
+        return QStringLiteral("function");
+    case CItemKind::Hazard:
+        return QStringLiteral("hazard");
+    case CItemKind::Event:
+        return QStringLiteral("event");
+    case CItemKind::Accident:
+        return QStringLiteral("accident");
+    default:
+        return {};
+    }
 }

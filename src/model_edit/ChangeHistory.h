@@ -1,7 +1,11 @@
 #pragma once
 
+#include "common/ItemRef.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class CModelDatabase;
 
@@ -31,11 +35,16 @@ public:
         int version = -1; // -1: every version
         QString since;    // entries at or after this UTC date or time (empty: all)
         QString item;     // a label or name (empty: every item)
+        // One item by its kind and row, whatever its name (a name can repeat).
+        std::optional<CItemRef> ref;
     };
 
     // False after the store's message.
     static bool Read(CModelDatabase& store, const QString& system, const Filter& filter,
                      QList<Entry>& entries);
+    // The log's name of an item kind: system, subsystem, function, hazard, event, accident;
+    // empty for a kind the log does not name.
+    static QString KindName(CItemKind kind);
     // Whether text is a date (2026-12-13) or a UTC time (2026-12-13T20:40:05Z) --since takes.
     static bool IsDate(const QString& text);
 };

@@ -141,6 +141,7 @@ private slots:
         QCOMPARE(form.Tabs()->count(), 2);
         QVERIFY(form.Tabs()->isTabEnabled(1));
         QVERIFY(!CHazardWindow(s.f.app, false, s.sys).Tabs()->isTabEnabled(1));
+        form.Tabs()->setCurrentIndex(1); // the tab reads the log when shown
         CHazardStatusPage& page = *form.StatusPage();
         QCOMPARE(page.Hazard().label, QString("H1"));
         QCOMPARE(page.Hazard().status, QString("Open"));

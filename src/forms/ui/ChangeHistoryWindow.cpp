@@ -51,40 +51,18 @@ CChangeHistoryWindow::CChangeHistoryWindow(CModelDatabase& store, const QString&
     Refresh();
 }
 
-QString CChangeHistoryWindow::KindName(CItemKind kind)
-{
-    switch (kind)
-    {
-    case CItemKind::System:
-        return QStringLiteral("system");
-    case CItemKind::Subsystem:
-        return QStringLiteral("subsystem");
-    case CItemKind::Function:
-        return QStringLiteral("function");
-    case CItemKind::Hazard:
-        return QStringLiteral("hazard");
-    case CItemKind::Event:
-        return QStringLiteral("event");
-    case CItemKind::Accident:
-        return QStringLiteral("accident");
-    default:
-        return {};
-    }
-}
-
 bool CChangeHistoryWindow::Refresh()
 {
     ClearRows();
     m_Entries.clear();
-    QList<CChangeHistory::Entry> all;
-    if (!CChangeHistory::Read(m_Store, m_System, {}, all))
+    CChangeHistory::Filter filter;
+    filter.ref = m_Item;
+    if (!CChangeHistory::Read(m_Store, m_System, filter, m_Entries))
     {
+        m_Entries.clear();
         SetSummary(tr("The change history could not be read."));
         return false;
     }
-    for (const CChangeHistory::Entry& e : all)
-        if (!m_Item || (e.kind == KindName(m_Item->kind) && e.itemId == m_Item->id))
-            m_Entries << e;
     // The log's own order (oldest first) keeps entries of one second in the order made.
     double order = 0;
     for (const CChangeHistory::Entry& e : m_Entries)

@@ -26,9 +26,6 @@ public:
     bool Refresh();
     QComboBox* PersonFilter() const { return m_Person; }
     QDateEdit* SinceFilter() const { return m_Since; }
-    // The change log's name of an item kind: system, subsystem, function, hazard, event,
-    // accident; empty for a kind the log does not name.
-    static QString KindName(CItemKind kind);
 
 protected:
     QString SuggestedFileName() const override;

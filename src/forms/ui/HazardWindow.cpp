@@ -135,6 +135,14 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
     m_Tabs->addTab(details, tr("&Details"));
     m_Tabs->addTab(m_StatusPage, tr("Status and &Measures"));
     m_Tabs->setTabEnabled(1, m_Edit);
+    // The hazard log comes with a run of the whole version: read only when the tab is shown.
+    // Its steps rewrite no field of the form, nor its stamp.
+    connect(m_Tabs, &QTabWidget::currentChanged, this,
+            [this](int index)
+            {
+                if (index == 1 && m_StatusPage->Hazard().id != m_HazardId)
+                    m_StatusPage->Show(m_HazardId);
+            });
     m_Tabs->setTabToolTip(1, m_Edit ? tr("The hazard's status, owner and measures")
                                     : tr("Save the new hazard first"));
     auto* layout = new QVBoxLayout(this);
@@ -183,9 +191,6 @@ void CHazardWindow::Load()
             m_DurationUncertainty->Load(distributions);
             m_RateUncertainty->Load(distributions);
             m_Read = CReadStamp::Of(*m_App.m_pModelStore, m_Stored);
-            // The log's steps rewrite no field of the form, nor its stamp: a reopening by the
-            // store changes only the log's rows.
-            m_StatusPage->Show(m_HazardId);
             CPrompter::Status(QStringLiteral("Edit the Hazard Details  ............."));
         }
     }
