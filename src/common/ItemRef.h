@@ -19,7 +19,18 @@ enum class CItemKind
     YesBranch,
     NoBranch,
     SafeEnd,
+    // A version's fault trees: the folder of them (its id the version's System row), a tree
+    // (a row of Fault_Tree) and a gate or event of the version (a row of FT_Node).
+    FaultTrees,
+    FaultTree,
+    FaultTreeNode,
 };
+
+inline bool IsFaultTreeItem(CItemKind kind)
+{
+    return kind == CItemKind::FaultTrees || kind == CItemKind::FaultTree ||
+           kind == CItemKind::FaultTreeNode;
+}
 
 // The kind of a row of table System by its stored Type.
 inline CItemKind ItemKindOfType(int type)

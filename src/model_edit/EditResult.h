@@ -10,6 +10,7 @@ struct CEditResult
         NoNewVersion, // the new version the request asked for was not made
         Stale,        // someone else changed the item since it was read (its stamp says how)
         NameTaken,    // another system has the name
+        Refused,      // the change would break the model (the request's caller is told why)
         Failed        // the store refused a statement and has said why
     };
 

@@ -2,6 +2,7 @@
 
 #include "common/SessionState.h"
 #include "model_edit/EventNodeEdit.h"
+#include "model_edit/FaultTreeEdit.h"
 #include "model_edit/ReadStamp.h"
 #include "model_edit/SystemNames.h"
 #include "model_edit/SystemTreeRemoval.h"
@@ -137,6 +138,32 @@ CEditResult CModelEditor::Submit(const CAccidentFiguresRequest& request)
     if (figures.Save(request.hazardId, request.figures, request.distributions, request.asRead))
         return {CEditResult::Status::Written, request.hazardId};
     return {figures.Stale() ? CEditResult::Status::Stale : CEditResult::Status::Failed, 0};
+}
+
+CEditResult CModelEditor::Submit(const CFaultTreeEditRequest& request, QString* refused)
+{
+    // Read and changed inside the write's transaction: what another writer did just before is
+    // what the change is made on.
+    QString refusal;
+    const bool written = WithReason(request.reason,
+                                    [&]
+                                    {
+                                        CFaultTreeRows before;
+                                        if (!before.Read(m_Store, request.versionId))
+                                            return false;
+                                        CFaultTreeRows after = before;
+                                        refusal = CFaultTreeEdit::Apply(after, request);
+                                        return refusal.isEmpty() &&
+                                               CFaultTreeEdit::Write(m_Store, request.versionId,
+                                                                     before, after);
+                                    });
+    if (!refusal.isEmpty())
+    {
+        if (refused)
+            *refused = refusal;
+        return {CEditResult::Status::Refused, 0};
+    }
+    return CEditResult::Of(written);
 }
 
 CEditResult CModelEditor::RenameSystem(const QString& oldName, const QString& newName)

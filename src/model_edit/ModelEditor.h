@@ -3,6 +3,7 @@
 #include "model_edit/AccidentFiguresRequest.h"
 #include "model_edit/EditResult.h"
 #include "model_edit/EventEditRequest.h"
+#include "model_edit/FaultTreeEditRequest.h"
 #include "model_edit/HazardEditRequest.h"
 #include "model_edit/PartEditRequest.h"
 
@@ -32,6 +33,9 @@ public:
     CEditResult Submit(const CPartEditRequest& request, CReadStamp& read);
     CEditResult Submit(const CEventEditRequest& request, CReadStamp& read);
     CEditResult Submit(const CAccidentFiguresRequest& request);
+    // A change of the version's fault trees, or a link; Refused with the reason when it would
+    // break them (nothing written, *refusal set).
+    CEditResult Submit(const CFaultTreeEditRequest& request, QString* refusal);
     // Gives every version of system oldName the name newName, unless another system has it.
     CEditResult RenameSystem(const QString& oldName, const QString& newName);
     // Removes a system a wizard began and the analyst gave up, with everything below it.

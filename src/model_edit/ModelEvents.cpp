@@ -53,9 +53,17 @@ CItemRef ItemOf(const CRowSnapshot::CRowChange& change)
                     ? CItemKind::Accident
                     : CItemKind::Event,
                 id};
+    if (change.table == QLatin1String("Fault_Tree"))
+        return {CItemKind::FaultTree, id};
+    if (change.table == QLatin1String("FT_Node"))
+        return {CItemKind::FaultTreeNode, id};
+    // A distribution or a link to a fault tree: of a hazard or of a tree node, by its field.
+    const bool link = change.table == QLatin1String("FT_Link");
     CUncertainty::Field field{};
     const bool known = CUncertainty::FieldFromName(
-        TextAt(change.row, table.ColumnIndex(QStringLiteral("Unc_Field"))), field);
+        TextAt(change.row, table.ColumnIndex(link ? QStringLiteral("Link_Field")
+                                                  : QStringLiteral("Unc_Field"))),
+        field);
     const int item = int(IntAt(change.row, table.ColumnIndex(QStringLiteral("Item_ID"))));
     return {known && CUncertainty::IsHazardField(field) ? CItemKind::Hazard : CItemKind::Event,
             item};
@@ -68,7 +76,9 @@ void CModelEvents::Announce(const CRowSnapshot& before, const CRowSnapshot& afte
     for (const CRowSnapshot::CRowChange& change : CRowSnapshot::Differences(before, after))
     {
         const CItemRef item = ItemOf(change);
-        const bool distribution = change.table == QLatin1String("Uncertainty");
+        // A distribution or a link changes its item.
+        const bool distribution = change.table == QLatin1String("Uncertainty") ||
+                                  change.table == QLatin1String("FT_Link");
         if (!distribution && change.what == CRowSnapshot::CRowChange::What::Added)
             added << item;
         else if (!distribution && change.what == CRowSnapshot::CRowChange::What::Removed)

@@ -51,6 +51,13 @@ CRowScope CRowScope::Versions(const QString& systemName)
     return scope;
 }
 
+CRowScope CRowScope::FaultTrees(int versionId)
+{
+    CRowScope scope;
+    scope.m_TreeVersions << versionId;
+    return scope;
+}
+
 CRowScope CRowScope::NewRows(CModelDatabase& store)
 {
     CRowScope scope;
@@ -81,19 +88,22 @@ CRowScope& CRowScope::Add(const CRowScope& other)
     m_Parts += other.m_Parts;
     m_Hazards += other.m_Hazards;
     m_Versions += other.m_Versions;
+    m_TreeVersions += other.m_TreeVersions;
     return *this;
 }
 
 bool CRowScope::IsEmpty() const
 {
     return m_SystemRows.isEmpty() && m_Parts.isEmpty() && m_Hazards.isEmpty() &&
-           m_Versions.isEmpty() && m_Above.isEmpty();
+           m_Versions.isEmpty() && m_TreeVersions.isEmpty() && m_Above.isEmpty();
 }
 
 const QStringList& CRowScope::Tables()
 {
     static const QStringList tables{QStringLiteral("System"), QStringLiteral("Hazard"),
-                                    QStringLiteral("Event"), QStringLiteral("Uncertainty")};
+                                    QStringLiteral("Event"), QStringLiteral("Uncertainty"),
+                                    QStringLiteral("Fault_Tree"), QStringLiteral("FT_Node"),
+                                    QStringLiteral("FT_Link")};
     return tables;
 }
 
@@ -161,6 +171,22 @@ void CRowScope::Hazards(CSqlStatement& s) const
     s.Sql(")");
 }
 
+void CRowScope::LinkedHazards(CSqlStatement& s) const
+{
+    s.Sql("(");
+    Hazards(s);
+    if (!m_TreeVersions.isEmpty())
+    {
+        // Every hazard of the versions, at any depth below them.
+        s.Sql(" OR Haz_ID IN (SELECT Haz_ID FROM Hazard WHERE System_ID IN (SELECT id FROM (WITH "
+              "RECURSIVE below(id) AS (SELECT Sys_ID FROM System WHERE Sys_ID IN (");
+        IdList(s, m_TreeVersions);
+        s.Sql(") UNION SELECT System.Sys_ID FROM System JOIN below ON System.Parent_ID = "
+              "below.id AND System.Parent_ID <> 0) SELECT id FROM below) AS versions))");
+    }
+    s.Sql(")");
+}
+
 void CRowScope::Condition(const QString& table, CSqlStatement& s) const
 {
     const qsizetype index = Tables().indexOf(table);
@@ -186,6 +212,23 @@ void CRowScope::KnownRows(const QString& table, CSqlStatement& s) const
     {
         Hazards(s);
     }
+    else if (table == QLatin1String("Fault_Tree") || table == QLatin1String("FT_Node"))
+    {
+        // A version's trees are on its top System row.
+        s.Sql("(");
+        Systems(s);
+        s.Sql(" OR Sys_ID IN (");
+        IdList(s, m_TreeVersions.isEmpty() ? QList<int>{0} : m_TreeVersions);
+        s.Sql("))");
+    }
+    else if (table == QLatin1String("FT_Link"))
+    {
+        s.Sql("(Link_Field = 'rate' AND Item_ID IN (SELECT Haz_ID FROM Hazard WHERE ");
+        LinkedHazards(s);
+        s.Sql(")) OR (Link_Field <> 'rate' AND Item_ID IN (SELECT Event_ID FROM Event WHERE ");
+        LinkedHazards(s);
+        s.Sql("))");
+    }
     else
     {
         // A distribution belongs to a hazard by its Haz_ID or to a node by its Event_ID,
@@ -201,9 +244,11 @@ void CRowScope::KnownRows(const QString& table, CSqlStatement& s) const
 
 void CRowScope::Item(bool& hazard, int& id) const
 {
-    hazard = !m_Hazards.isEmpty();
-    id = hazard                    ? m_Hazards.front()
-         : !m_SystemRows.isEmpty() ? m_SystemRows.front()
+    // A change of fault trees is its version's, whichever hazards follow it.
+    hazard = !m_Hazards.isEmpty() && m_TreeVersions.isEmpty();
+    id = hazard                      ? m_Hazards.front()
+         : !m_TreeVersions.isEmpty() ? m_TreeVersions.front()
+         : !m_SystemRows.isEmpty()   ? m_SystemRows.front()
          : !m_Parts.isEmpty()      ? m_Parts.front()
                                    : 0;
 }

@@ -24,6 +24,9 @@ public:
     // below them at any depth.
     static CRowScope Versions(const QString& systemName);
 
+    // The fault trees of a version (its trees, gates and events) and the links of its items.
+    static CRowScope FaultTrees(int versionId);
+
     // Every row made after the identifiers the tables' rows have now (a new system, an
     // imported version): read from the store; an empty scope when it cannot be read.
     static CRowScope NewRows(CModelDatabase& store);
@@ -44,11 +47,14 @@ private:
     void KnownRows(const QString& table, CSqlStatement& statement) const;
     void Systems(CSqlStatement& s) const;
     void Hazards(CSqlStatement& s) const;
+    // The hazards of the scope and, with fault trees, every hazard of those versions.
+    void LinkedHazards(CSqlStatement& s) const;
 
     QList<int> m_SystemRows;
     QList<int> m_Parts;
     QList<int> m_Hazards;
     QStringList m_Versions;
+    QList<int> m_TreeVersions;
     // Per table of Tables(), rows above this identifier are in scope (none: -1).
     QList<qint64> m_Above;
 };

@@ -184,67 +184,141 @@ bool CFaultTreeRows::ReadLinksOfHazard(CModelDatabase& store, int hazId, QList<L
 bool CFaultTreeRows::WriteTrees(CModelDatabase& store, int sysId) const
 {
     for (const Tree& t : trees)
-        if (!store.Execute(CSqlStatement("INSERT INTO Fault_Tree (Sys_ID, FT_Name, "
-                                         "FT_Description, FT_Top) VALUES (")
-                               .Int(sysId)
-                               .Sql(", ")
-                               .Text(t.name)
-                               .Sql(", ")
-                               .Text(t.description)
-                               .Sql(", ")
-                               .Text(t.top)
-                               .Sql(")")))
+        if (!InsertTree(store, sysId, t))
             return false;
     for (const Node& n : nodes)
-    {
-        if (n.distribution)
-        {
-            // As the Uncertainty table's: a distribution unfit for a probability is refused.
-            const QString fault =
-                CUncertainty{0, 0, CUncertainty::Field::Probability, *n.distribution}.Fault();
-            if (!fault.isEmpty())
-            {
-                CPrompter::Message(n.name + QStringLiteral(": ") + fault, CPrompter::Icon::Error);
-                return false;
-            }
-        }
-        CSqlStatement s("INSERT INTO FT_Node (Sys_ID, Node_Name, Node_Description, Node_Kind, "
-                        "Node_Min, Node_Inputs, Node_Probability, Node_Rate, Node_Exposure, "
-                        "Node_State, Node_Distribution, Node_Param1, Node_Param2, Node_Param3) "
-                        "VALUES (");
-        s.Int(sysId)
-            .Sql(", ")
-            .Text(n.name)
-            .Sql(", ")
-            .Text(n.description)
-            .Sql(", ")
-            .Text(n.kind)
-            .Sql(", ")
-            .Int(n.min)
-            .Sql(", ")
-            .Text(n.inputs.join(u'\n'))
-            .Sql(", ");
-        Real(s, n.probability);
-        s.Sql(", ");
-        OptionalReal(s, n.rate);
-        s.Sql(", ");
-        Real(s, n.exposure);
-        s.Sql(", ").Int(n.state ? 1 : 0).Sql(", ");
-        if (n.distribution)
-        {
-            s.Text(CDistribution::KindName(n.distribution->GetKind()));
-            for (int i = 0; i < 3; ++i)
-            {
-                s.Sql(", ");
-                Real(s, n.distribution->Parameter(i));
-            }
-        }
-        else
-            s.Sql("NULL, NULL, NULL, NULL");
-        if (!store.Execute(s.Sql(")")))
+        if (!InsertNode(store, sysId, n))
             return false;
-    }
     return true;
+}
+
+namespace
+{
+// A distribution unfit for a probability is refused, as the Uncertainty table's are.
+bool DistributionFits(const CFaultTreeRows::Node& n)
+{
+    if (!n.distribution)
+        return true;
+    const QString fault =
+        CUncertainty{0, 0, CUncertainty::Field::Probability, *n.distribution}.Fault();
+    if (fault.isEmpty())
+        return true;
+    CPrompter::Message(n.name + QStringLiteral(": ") + fault, CPrompter::Icon::Error);
+    return false;
+}
+
+// The node's values after its name, in the columns' order from Node_Description on.
+void NodeValues(CSqlStatement& s, const CFaultTreeRows::Node& n, bool assignments)
+{
+    static const char* const columns[] = {
+        "Node_Description", "Node_Kind",  "Node_Min",          "Node_Inputs",
+        "Node_Probability", "Node_Rate",  "Node_Exposure",     "Node_State",
+        "Node_Distribution", "Node_Param1", "Node_Param2", "Node_Param3"};
+    int column = 0;
+    const auto next = [&]
+    {
+        if (column > 0)
+            s.Sql(", ");
+        if (assignments)
+            s.Sql(QLatin1String(columns[column]) + QStringLiteral(" = "));
+        ++column;
+    };
+    next();
+    s.Text(n.description);
+    next();
+    s.Text(n.kind);
+    next();
+    s.Int(n.min);
+    next();
+    s.Text(n.inputs.join(u'\n'));
+    next();
+    Real(s, n.probability);
+    next();
+    OptionalReal(s, n.rate);
+    next();
+    Real(s, n.exposure);
+    next();
+    s.Int(n.state ? 1 : 0);
+    next();
+    if (n.distribution)
+        s.Text(CDistribution::KindName(n.distribution->GetKind()));
+    else
+        s.Sql("NULL");
+    for (int i = 0; i < 3; ++i)
+    {
+        next();
+        if (n.distribution)
+            Real(s, n.distribution->Parameter(i));
+        else
+            s.Sql("NULL");
+    }
+}
+} // namespace
+
+bool CFaultTreeRows::InsertTree(CModelDatabase& store, int sysId, const Tree& t)
+{
+    return store.Execute(CSqlStatement("INSERT INTO Fault_Tree (Sys_ID, FT_Name, FT_Description, "
+                                       "FT_Top) VALUES (")
+                             .Int(sysId)
+                             .Sql(", ")
+                             .Text(t.name)
+                             .Sql(", ")
+                             .Text(t.description)
+                             .Sql(", ")
+                             .Text(t.top)
+                             .Sql(")"));
+}
+
+bool CFaultTreeRows::UpdateTree(CModelDatabase& store, const Tree& t)
+{
+    return store.Execute(CSqlStatement("UPDATE Fault_Tree SET FT_Name = ")
+                             .Text(t.name)
+                             .Sql(", FT_Description = ")
+                             .Text(t.description)
+                             .Sql(", FT_Top = ")
+                             .Text(t.top)
+                             .Sql(" WHERE FT_ID = ")
+                             .Int(t.id));
+}
+
+bool CFaultTreeRows::InsertNode(CModelDatabase& store, int sysId, const Node& n)
+{
+    if (!DistributionFits(n))
+        return false;
+    CSqlStatement s("INSERT INTO FT_Node (Sys_ID, Node_Name, Node_Description, Node_Kind, "
+                    "Node_Min, Node_Inputs, Node_Probability, Node_Rate, Node_Exposure, "
+                    "Node_State, Node_Distribution, Node_Param1, Node_Param2, Node_Param3) "
+                    "VALUES (");
+    s.Int(sysId).Sql(", ").Text(n.name).Sql(", ");
+    NodeValues(s, n, false);
+    return store.Execute(s.Sql(")"));
+}
+
+bool CFaultTreeRows::UpdateNode(CModelDatabase& store, const Node& n)
+{
+    if (!DistributionFits(n))
+        return false;
+    CSqlStatement s("UPDATE FT_Node SET Node_Name = ");
+    s.Text(n.name).Sql(", ");
+    NodeValues(s, n, true);
+    return store.Execute(s.Sql(" WHERE Node_ID = ").Int(n.id));
+}
+
+bool CFaultTreeRows::DeleteRow(CModelDatabase& store, const QString& table, int id)
+{
+    const QString column = table == QLatin1String("Fault_Tree") ? QStringLiteral("FT_ID")
+                           : table == QLatin1String("FT_Node")  ? QStringLiteral("Node_ID")
+                                                                : QStringLiteral("Link_ID");
+    return store.Execute(
+        CSqlStatement("DELETE FROM " + table + " WHERE " + column + " = ").Int(id));
+}
+
+bool CFaultTreeRows::UpdateLinkTree(CModelDatabase& store, int linkId, const QString& tree)
+{
+    return store.Execute(CSqlStatement("UPDATE FT_Link SET Link_Tree = ")
+                             .Text(tree)
+                             .Sql(" WHERE Link_ID = ")
+                             .Int(linkId));
 }
 
 bool CFaultTreeRows::WriteLink(CModelDatabase& store, const Link& link)

@@ -93,6 +93,15 @@ public:
                            const QHash<int, int>& hazards, const QHash<int, int>& events);
     static bool WriteLink(CModelDatabase& store, const Link& link);
 
+    // One row at a time, by identifier (a change of one tree within its version).
+    static bool InsertTree(CModelDatabase& store, int sysId, const Tree& tree);
+    static bool UpdateTree(CModelDatabase& store, const Tree& tree);
+    static bool InsertNode(CModelDatabase& store, int sysId, const Node& node);
+    static bool UpdateNode(CModelDatabase& store, const Node& node);
+    static bool UpdateLinkTree(CModelDatabase& store, int linkId, const QString& tree);
+    // Removes row id of table Fault_Tree, FT_Node or FT_Link.
+    static bool DeleteRow(CModelDatabase& store, const QString& table, int id);
+
     // Removes the trees and nodes of System row sysId.
     static bool DeleteTreesOf(CModelDatabase& store, int sysId);
     // Removes the links of a hazard and of its events, or of one event.
