@@ -41,6 +41,12 @@ constexpr int UndoHistory = 33132;
 constexpr int HazardLog = 33140;
 constexpr int ChangeHistory = 33141;
 constexpr int ItemChangeHistory = 33142;
+constexpr int AddFaultTree = 33150;
+constexpr int AddGate = 33151;
+constexpr int AddBasicEvent = 33152;
+constexpr int AddHouseEvent = 33153;
+constexpr int UseExistingEvent = 33154;
+constexpr int CutFaultTreeNode = 33155;
 // The event tree editor's context menu and the diagram's.
 constexpr int AddEventNode = 32826;
 constexpr int AddAccidentNode = 32825;

@@ -21,6 +21,7 @@ inline const QString AddSubsystem = Page("ADD SUBSYSTEM");
 inline const QString CollectiveRisks = Page("COLLECTIVE RISKS");
 inline const QString DispalyPage = Page("DISPALY PAGE");
 inline const QString EventTreeView = Page("EVENT TREE VIEW");
+inline const QString FaultTrees = Page("FAULT TREES");
 inline const QString LeftView = Page("LEFT VIEW");
 inline const QString MainWindow = Page("MAIN WINDOW");
 inline const QString MianScreenWithResults = Page("MIAN SCREEN WITH RESULTS");

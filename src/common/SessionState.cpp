@@ -45,10 +45,11 @@ void CSessionState::SetSystemOpen(bool open)
     emit Changed();
 }
 
-void CSessionState::SetSelection(CItemKind kind, int value)
+void CSessionState::SetSelection(CItemKind kind, int value, bool takesInputs)
 {
     m_SelectedKind = kind;
     m_SelectedValue = value;
+    m_SelectionTakesInputs = takesInputs;
     if (HasSelection())
         m_VersionPicked = true;
     else
@@ -73,10 +74,10 @@ bool CSessionState::HasCopy() const
     return m_HasCopied && (!m_CopyShown || m_CopyShown(m_Copy.Kind, m_Copy.Value));
 }
 
-void CSessionState::SetCopy(CItemKind kind, int value, const QString& label)
+void CSessionState::SetCopy(CItemKind kind, int value, const QString& label, const QString& from)
 {
     m_HasCopied = true;
-    m_Copy = CCopyBuffer{kind, value, label};
+    m_Copy = CCopyBuffer{kind, value, label, from};
     emit Changed();
 }
 

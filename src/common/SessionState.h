@@ -20,6 +20,8 @@ public:
         CItemKind Kind = CItemKind::None;
         int Value = 0;
         QString Label; // the name the copy will take
+        // A fault tree's gate or event cut for moving: the gate it is cut from.
+        QString From{};
     };
 
     explicit CSessionState(QObject* parent = nullptr);
@@ -44,14 +46,18 @@ public:
     const QString& SelectedItemText() const { return m_SelectedItemText; }
     void SetSelectedItemText(const QString& text) { m_SelectedItemText = text; }
 
-    // The system tree's selected item: a version, subsystem, function or hazard, or None.
+    // The system tree's selected item: a version, subsystem, function or hazard, the fault
+    // trees of a version, a fault tree or one of its gates and events, or None.
     CItemKind SelectedKind() const { return m_SelectedKind; }
     int SelectedValue() const { return m_SelectedValue; }
     bool HasSelection() const
     {
-        return IsSystemRow(m_SelectedKind) || m_SelectedKind == CItemKind::Hazard;
+        return IsSystemRow(m_SelectedKind) || m_SelectedKind == CItemKind::Hazard ||
+               IsFaultTreeItem(m_SelectedKind);
     }
-    void SetSelection(CItemKind kind, int value);
+    // takesInputs: the selected item is a fault tree or one of its gates.
+    void SetSelection(CItemKind kind, int value, bool takesInputs = false);
+    bool SelectionTakesInputs() const { return m_SelectionTakesInputs; }
     // An item was selected since the system was opened: the report has a version to cover. It
     // stays when the selection goes.
     bool VersionPicked() const { return m_VersionPicked; }
@@ -67,7 +73,7 @@ public:
     // Something is copied and its item is still shown.
     bool HasCopy() const;
     const CCopyBuffer& Copied() const { return m_Copy; }
-    void SetCopy(CItemKind kind, int value, const QString& label);
+    void SetCopy(CItemKind kind, int value, const QString& label, const QString& from = {});
     void RenameCopy(const QString& label) { m_Copy.Label = label; }
     void ClearCopy();
     // How to tell whether the copied item is still shown (the tree answers; without it, it is).
@@ -118,6 +124,7 @@ private:
     bool m_SystemOpen = false;
     CItemKind m_SelectedKind = CItemKind::None;
     int m_SelectedValue = 0;
+    bool m_SelectionTakesInputs = false;
     bool m_VersionPicked = false;
     bool m_RunWithoutSelection = false;
     bool m_TreeActive = false;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "model_edit/UncertaintyEdits.h"
 #include "model_store/EventTree.h"
 
@@ -13,4 +15,8 @@ struct CEventEditRequest
     CUncertaintyEdits distributions;
     bool newVersion = false; // the system is first kept under its number as a copy
     QString reason;          // why, for the change log (optional)
+    // The Yes probability from a fault tree of version versionId: the tree, or "" for none;
+    // unset when the link stays as it is.
+    std::optional<QString> yesTree{};
+    int versionId = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the hazard form asks to be written: the form gathers it (its fields and the answers to
 // its questions) and hands it to the model editor, which does the row work.
 struct CHazardEditRequest
@@ -27,4 +29,7 @@ struct CHazardEditRequest
     CUncertaintyEdits distributions; // of the rate and the duration
     bool newVersion = false;         // the system is first kept under its number as a copy
     QString reason;                  // why, for the change log (optional)
+    // The rate from a fault tree of version topSystemId: the tree, or "" for none; unset when
+    // the link stays as it is.
+    std::optional<QString> rateTree{};
 };

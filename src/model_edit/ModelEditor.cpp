@@ -1,5 +1,6 @@
 #include "model_edit/ModelEditor.h"
 
+#include "common/Prompter.h"
 #include "common/SessionState.h"
 #include "model_edit/EventNodeEdit.h"
 #include "model_edit/FaultTreeEdit.h"
@@ -50,9 +51,14 @@ CEditResult CModelEditor::Submit(const CHazardEditRequest& request, CReadStamp& 
     switch (request.kind)
     {
     case Kind::Add:
-        written = WithReason(
-            request.reason, [&]
-            { return rows.Add(record, record.IsProbFromDatabase, request.topSystemId, newId); });
+        written = WithReason(request.reason,
+                             [&]
+                             {
+                                 return rows.Add(record, record.IsProbFromDatabase,
+                                                 request.topSystemId, newId) &&
+                                        WriteLink(request.topSystemId, newId,
+                                                  CUncertainty::Field::Rate, request.rateTree);
+                             });
         return CEditResult::Of(written, newId);
     case Kind::Update:
         rows.CheckFirst(read, !request.newVersion);
@@ -60,7 +66,9 @@ CEditResult CModelEditor::Submit(const CHazardEditRequest& request, CReadStamp& 
                              [&]
                              {
                                  return rows.Update(record, request.hazardId, request.events,
-                                                    request.oldName, request.topSystemId);
+                                                    request.oldName, request.topSystemId) &&
+                                        WriteLink(request.topSystemId, request.hazardId,
+                                                  CUncertainty::Field::Rate, request.rateTree);
                              });
         return Finish(written, read, request.newVersion, request.hazardId);
     case Kind::Replace:
@@ -119,16 +127,25 @@ CEditResult CModelEditor::Submit(const CEventEditRequest& request, CReadStamp& r
     if (request.row.Event_ID == 0)
     {
         int newId = 0;
-        const bool written =
-            WithReason(request.reason,
-                       [&] { return edit.AddNode(request.row, newId, request.distributions); });
+        const bool written = WithReason(
+            request.reason,
+            [&]
+            {
+                return edit.AddNode(request.row, newId, request.distributions) &&
+                       WriteLink(request.versionId, newId, CUncertainty::Field::YesProbability,
+                                 request.yesTree);
+            });
         return CEditResult::Of(written, newId);
     }
-    const bool written = WithReason(request.reason,
-                                    [&] {
-                                        return edit.UpdateNode(request.row, request.distributions,
-                                                               &read, !request.newVersion);
-                                    });
+    const bool written = WithReason(
+        request.reason,
+        [&]
+        {
+            return edit.UpdateNode(request.row, request.distributions, &read,
+                                   !request.newVersion) &&
+                   WriteLink(request.versionId, request.row.Event_ID,
+                             CUncertainty::Field::YesProbability, request.yesTree);
+        });
     return Finish(written, read, request.newVersion, request.row.Event_ID);
 }
 
@@ -138,6 +155,26 @@ CEditResult CModelEditor::Submit(const CAccidentFiguresRequest& request)
     if (figures.Save(request.hazardId, request.figures, request.distributions, request.asRead))
         return {CEditResult::Status::Written, request.hazardId};
     return {figures.Stale() ? CEditResult::Status::Stale : CEditResult::Status::Failed, 0};
+}
+
+bool CModelEditor::WriteLink(int versionId, int itemId, CUncertainty::Field field,
+                             const std::optional<QString>& tree)
+{
+    if (!tree)
+        return true;
+    CFaultTreeRows before;
+    if (!before.Read(m_Store, versionId))
+        return false;
+    CFaultTreeRows after = before;
+    CFaultTreeEditRequest request =
+        CFaultTreeEditRequest::Of(CFaultTreeEditRequest::Kind::Link, versionId);
+    request.link = {0, itemId, field, *tree};
+    if (const QString refusal = CFaultTreeEdit::Apply(after, request); !refusal.isEmpty())
+    {
+        CPrompter::Message(refusal, CPrompter::Icon::Warning);
+        return false;
+    }
+    return CFaultTreeEdit::Write(m_Store, versionId, before, after);
 }
 
 CEditResult CModelEditor::Submit(const CFaultTreeEditRequest& request, QString* refused)

@@ -44,6 +44,10 @@ public:
 private:
     // False when a new version was asked for and not made.
     bool NewVersionFirst(bool asked);
+    // Links (tree set) or unlinks (tree empty) the item's field within the caller's
+    // transaction; nothing when tree is unset. A refusal is said.
+    bool WriteLink(int versionId, int itemId, CUncertainty::Field field,
+                   const std::optional<QString>& tree);
     // Runs write in one transaction whose change log entries carry reason.
     template <class Write> bool WithReason(const QString& reason, Write write);
     // The result of a write of the stamped item; a new version it went into is noted.

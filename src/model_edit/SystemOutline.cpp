@@ -1,13 +1,15 @@
 #include "model_edit/SystemOutline.h"
 
 #include "common/ItemRef.h"
+#include "model_edit/FaultTreeOutline.h"
 #include "model_edit/SystemVersions.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/LoadedVersion.h"
 
 QList<CSystemOutline::CItem> CSystemOutline::Build(CModelDatabase& store,
                                                    const CSystemList& versions,
-                                                   const CFailureTexts& failures)
+                                                   const CFailureTexts& failures,
+                                                   bool faultTrees)
 {
     QList<CItem> items;
     const auto add = [&items](CItemKind kind, const QString& label, int id, int parent)
@@ -44,6 +46,9 @@ QList<CSystemOutline::CItem> CSystemOutline::Build(CModelDatabase& store,
             for (auto h = version.HazardsBegin(p); h != version.HazardsEnd(p); ++h)
                 add(CItemKind::Hazard, h->row.Haz_Name, h->row.Haz_ID, item);
         }
+        CFaultTreeRows trees;
+        if (faultTrees && trees.Read(store, s.Sys_ID) && !trees.trees.isEmpty())
+            CFaultTreeOutline::Append(items, root, s.Sys_ID, trees);
     }
     return items;
 }

@@ -33,6 +33,8 @@ public:
         CPrompter::Icon icon = CPrompter::Icon::Information;
     };
 
+    // With faultTrees, each version's fault trees follow its other items (CFaultTreeOutline),
+    // where it has any.
     static QList<CItem> Build(CModelDatabase& store, const CSystemList& versions,
-                              const CFailureTexts& failures);
+                              const CFailureTexts& failures, bool faultTrees = false);
 };

@@ -30,5 +30,8 @@ struct CCommandDescriptor
     // A context menu's entry offers the command only where this holds as well (a key or the
     // toolbar may still give it, for the command to say why it cannot).
     Rule entryEnabled{};
+    // A context menu lists the entry only where this holds (the fault tree commands are listed
+    // on versions and fault tree items, not on every item).
+    Rule entryShown{};
     Handler handler{};
 };

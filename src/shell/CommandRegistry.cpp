@@ -114,8 +114,11 @@ void CCommandRegistry::UpdateActions()
 
 void CCommandRegistry::FillMenu(QMenu* menu, CCommandPlace::Bar bar)
 {
+    QList<const CCommandDescriptor*> shown = Commands();
+    shown.removeIf([this](const CCommandDescriptor* c)
+                   { return c->entryShown && !c->entryShown(m_Session); });
     CCommandMenus::Fill(
-        menu, Commands(), bar,
+        menu, shown, bar,
         [this](QMenu* to, const CCommandDescriptor& c, const CCommandPlace& place)
         {
             QAction* action = to->addAction(place.text.isEmpty() ? c.text : place.text);

@@ -13,6 +13,7 @@
 #include "model_edit/SystemOutline.h"
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ui/ResultTabView.h"
+#include "shell/FaultTreePane.h"
 #include "shell/CommandRegistry.h"
 #include "shell/QuillonToolSetApp.h"
 
@@ -52,8 +53,8 @@ CLeftView::CLeftView(CQuillonToolSetApp& app, QWidget* parent) : QTreeWidget(par
     CModelEvents& events = m_App.Undo().Events();
     const auto noteItem = [this](const CItemRef& item)
     {
-        m_TreeItemsChanged =
-            m_TreeItemsChanged || IsSystemRow(item.kind) || item.kind == CItemKind::Hazard;
+        m_TreeItemsChanged = m_TreeItemsChanged || IsSystemRow(item.kind) ||
+                             item.kind == CItemKind::Hazard || IsFaultTreeItem(item.kind);
     };
     connect(&events, &CModelEvents::Added, this, noteItem);
     connect(&events, &CModelEvents::Changed, this, noteItem);
@@ -121,8 +122,12 @@ CLeftView::FillResult CLeftView::FillTree(const QString& name)
     const QSignalBlocker block(this);
     AddOutline(CSystemOutline::Build(
         *m_App.m_pModelStore, versions,
-        {QStringLiteral("Unable to retrieve System details."), CPrompter::Icon::Warning}));
+        {QStringLiteral("Unable to retrieve System details."), CPrompter::Icon::Warning}, true));
     expandAll();
+    // A fault tree's outline opens when asked for: the diagram shows it whole.
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (KindOf(*it) == CItemKind::FaultTree)
+            (*it)->setExpanded(false);
     // No item is current until the analyst picks one; otherwise the view would make its first
     // item current when it gets the focus, and F5 would run that version unasked.
     setCurrentIndex(QModelIndex());
@@ -137,8 +142,47 @@ void CLeftView::ClearEventTreeViews()
         m_App.m_pEditorView->ClearEditor();
 }
 
+void CLeftView::HideFaultTreeTabs()
+{
+    CTabView* tabs = m_App.m_pEventTreeTabs;
+    if (!tabs || !m_App.m_pFaultTreePane || !m_App.m_pFaultTreePane->Hide())
+        return;
+    tabs->InsertView(0, ViewEventTreeLabel, m_App.m_pDiagramView);
+    tabs->InsertView(1, CreateEventTreeLabel, m_App.m_pEditorView);
+    tabs->SetActiveView(1);
+}
+
+CLeftView::CFaultTreePlace CLeftView::FaultTreePlaceOf(const QTreeWidgetItem* item)
+{
+    CFaultTreePlace place;
+    if (!IsFaultTreeItem(KindOf(item)))
+        return place;
+    if (KindOf(item) == CItemKind::FaultTreeNode)
+    {
+        place.nodeId = ValueOf(item);
+        if (KindOf(item->parent()) == CItemKind::FaultTreeNode)
+            place.parentNodeId = ValueOf(item->parent());
+    }
+    for (const QTreeWidgetItem* i = item; i; i = i->parent())
+    {
+        if (KindOf(i) == CItemKind::FaultTree)
+            place.treeId = ValueOf(i);
+        if (KindOf(i) == CItemKind::FaultTrees)
+            place.versionId = ValueOf(i);
+    }
+    return place;
+}
+
+void CLeftView::ShowFaultTree(QTreeWidgetItem* current)
+{
+    const CFaultTreePlace place = FaultTreePlaceOf(current);
+    if (m_App.m_pFaultTreePane)
+        m_App.m_pFaultTreePane->Show(place.versionId, place.treeId, place.nodeId);
+}
+
 void CLeftView::RestoreEventTreeTabs(int selectTab)
 {
+    HideFaultTreeTabs();
     CTabView* tabs = m_App.m_pEventTreeTabs;
     if (tabs && tabs->GetTabCount() == 1)
     {
@@ -169,6 +213,7 @@ void CLeftView::RestoreEventTreeTabsIfSingle()
 
 void CLeftView::ShowEventTreeTabsOnly()
 {
+    HideFaultTreeTabs();
     CTabView* tabs = m_App.m_pEventTreeTabs;
     if (!tabs)
         return;
@@ -182,6 +227,7 @@ void CLeftView::ShowEventTreeTabsOnly()
 
 void CLeftView::ShowAccidentInfoOnly()
 {
+    HideFaultTreeTabs();
     CTabView* tabs = m_App.m_pEventTreeTabs;
     if (!tabs)
         return;
@@ -277,7 +323,8 @@ void CLeftView::FollowStore()
                       ? QList<CSystemOutline::CItem>()
                       : CSystemOutline::Build(*m_App.m_pModelStore, versions,
                                               {QStringLiteral("Unable to retrieve System details."),
-                                               CPrompter::Icon::Warning}));
+                                               CPrompter::Icon::Warning},
+                                              true));
     }
     SelectAfterFollowing(path);
     if (topLevelItemCount() == 0)
@@ -291,6 +338,12 @@ void CLeftView::FollowStore()
     else if (QTreeWidgetItem* root = RootOf(currentItem()))
     {
         emit TitleChanged(root->text(0));
+    }
+    // The fault tree tabs show the tree as it is now.
+    if (IsFaultTreeItem(KindOf(currentItem())) && m_App.m_pFaultTreePane)
+    {
+        m_App.m_pFaultTreePane->Refresh();
+        OnCurrentItemChanged(currentItem());
     }
 }
 
@@ -352,10 +405,22 @@ void CLeftView::OnCurrentItemChanged(QTreeWidgetItem* current)
         m_App.m_Session.SetCurrentHazardId(0);
         ClearEventTreeViews();
     }
-    const bool known = IsSystemRow(kind) || kind == CItemKind::Hazard;
+    const bool known = IsSystemRow(kind) || kind == CItemKind::Hazard || IsFaultTreeItem(kind);
+    if (IsFaultTreeItem(kind))
+    {
+        ShowFaultTree(current);
+        m_App.m_Session.SetOpenSystemId(t);
+        m_App.m_Session.SetCurrentHazardId(0);
+    }
+    else
+    {
+        HideFaultTreeTabs();
+    }
     // The value of the last item selected stays while nothing is.
-    m_App.m_Session.SetSelection(known ? kind : CItemKind::None,
-                                 known ? ValueOf(current) : m_App.m_Session.SelectedValue());
+    m_App.m_Session.SetSelection(
+        known ? kind : CItemKind::None, known ? ValueOf(current) : m_App.m_Session.SelectedValue(),
+        IsFaultTreeItem(kind) && m_App.m_pFaultTreePane &&
+            m_App.m_pFaultTreePane->SelectionTakesInputs());
     if (IsSystemRow(kind))
     {
         m_App.m_Session.SetOpenSystemId(t);
@@ -470,6 +535,10 @@ QString CLeftView::OnContextHelp()
         return HelpTopics::AddFunction;
     case CItemKind::Hazard:
         return HelpTopics::AddHazard;
+    case CItemKind::FaultTrees:
+    case CItemKind::FaultTree:
+    case CItemKind::FaultTreeNode:
+        return HelpTopics::FaultTrees;
     default:
         return HelpTopics::LeftView;
     }

@@ -73,6 +73,18 @@ public:
     // place of "Accident Info" and select one.
     void ClearEventTreeViews();
     void RestoreEventTreeTabs(int selectTab);
+    // The fault tree tabs give their place back to the event tree's two.
+    void HideFaultTreeTabs();
+    // The version's System row and the tree and gate or event of a fault tree item (0 where
+    // the item has none).
+    struct CFaultTreePlace
+    {
+        int versionId = 0;
+        int treeId = 0;
+        int nodeId = 0;
+        int parentNodeId = 0; // the gate a gate or event is an input of (0: a tree's top)
+    };
+    static CFaultTreePlace FaultTreePlaceOf(const QTreeWidgetItem* item);
 
 signals:
     // A system is about to be opened: the window closes what is open first.
@@ -102,6 +114,7 @@ private:
     void AddOutline(const QList<CSystemOutline::CItem>& outline);
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void RestoreEventTreeTabsIfSingle();
+    void ShowFaultTree(QTreeWidgetItem* current);
 
     // The name of the system the tree shows, as the store holds it now.
     QString ShownSystemName() const;

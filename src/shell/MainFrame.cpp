@@ -15,6 +15,7 @@
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/CommandMenus.h"
 #include "shell/CommandRegistry.h"
+#include "shell/FaultTreePane.h"
 #include "shell/LeftView.h"
 #include "shell/MainStatusBar.h"
 #include "shell/QuillonToolSetApp.h"
@@ -129,6 +130,7 @@ void CMainFrame::BuildPanes()
         [this](QWidget* p)
         { return Register(this, m_App.m_pAccidentInfoView, new CHazardAccidentInfo(&m_App, p)); });
     tabs->SetActiveView(1);
+    Register(this, m_App.m_pFaultTreePane, new CFaultTreePane(m_App, *tabs));
 
     auto* results =
         new CResultTabView([this] { return m_App.m_Session.OpenSystemName(); }, m_Outer);

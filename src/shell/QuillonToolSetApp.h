@@ -12,6 +12,7 @@ class CHazardAccidentInfo;
 class CMainFrame;
 class CSystemListDlg;
 class CModelsFollower;
+class CFaultTreePane;
 
 // The program's shared state: both databases, the open system and the views through which the
 // parts of the window reach each other. Each view fills its pointer when it is made; the window
@@ -39,4 +40,5 @@ public:
     CResultListView* m_pResultList = nullptr;
     CSystemListDlg* m_pOpenSystemList = nullptr;  // while the Open System list is up
     CModelsFollower* m_pModelsFollower = nullptr; // see CModelsFollower
+    CFaultTreePane* m_pFaultTreePane = nullptr;   // the right pane's fault tree tabs
 };

@@ -352,6 +352,7 @@ private slots:
         const QString history = "Change History...:1";
         QTest::newRow("system") << "Brake (Version = 1)" << false
                                 << QStringList{"Subsystem...:1", "Function...:1", "Hazard...:1",
+                                               "Fault Tree...:1",
                                                "Edit...:1",      "Delete:1",      run,
                                                report,           uncertainty,     compare.arg(1),
                                                history,          copy.arg(0),     paste.arg(0)};

@@ -294,6 +294,16 @@ QIcon CShellIcons::TreeImage(CItemKind kind)
         case CItemKind::Function:
             FunctionPicture(p, r);
             break;
+        case CItemKind::FaultTrees:
+            Box(p, r.adjusted(0, 4, 0, -4), Steel);
+            break;
+        case CItemKind::FaultTree:
+        case CItemKind::FaultTreeNode:
+            // A gate's round-topped shape for a tree and its parts alike; the labels say which.
+            p.setPen(QPen(Navy, 2));
+            p.setBrush(kind == CItemKind::FaultTree ? Steel : Leaf);
+            p.drawEllipse(r.adjusted(4, 4, -4, -4));
+            break;
         default:
             Triangle(p, r.adjusted(0, 1, 0, -1), Amber);
             break;

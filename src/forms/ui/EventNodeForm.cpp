@@ -192,6 +192,7 @@ void CEventNodeForm::OnSave()
     request.reason = ReasonForChange::Of(m_Reason);
     for (const CUncertaintyButton* button : m_UncertaintyButtons)
         button->AddEdit(request.distributions);
+    AddLinks(request);
     if (m_IsEdit)
     {
         // A node that could not be read has no parent and branch to keep: writing it would

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prompter.h"
+#include "model_edit/EventEditRequest.h"
 #include "model_edit/ReadStamp.h"
 #include "model_store/EventTree.h"
 #include "model_store/Uncertainty.h"
@@ -93,6 +94,8 @@ protected:
     virtual void ReportSaved(bool added) = 0;
     virtual void ReportFailed(bool added) = 0;
     virtual QString HelpTopic() const = 0;
+    // The form's links of its numbers to fault trees, into the request.
+    virtual void AddLinks(CEventEditRequest& request) const { (void)request; }
     virtual QString HelpStatus() const = 0;
 
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
+#include "forms/ui/FaultTreeLinkRow.h"
 #include "forms/ui/UncertaintyButton.h"
 #include "history/ui/EventList.h"
 #include "model_edit/ApplicationState.h"
@@ -32,6 +33,7 @@ CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
     m_YesUncertainty =
         AddUncertainty(CUncertainty::Field::YesProbability, QStringLiteral("Yes Probability"),
                        [this] { return m_YesProbability->Value(); });
+    m_YesLink = new CFaultTreeLinkRow(state, m_YesProbability, m_YesUncertainty, this);
     BuildFrame(QStringLiteral(" Name *"), QStringLiteral("Event   Description"),
                [this](CFormRows& rows)
                {
@@ -39,6 +41,10 @@ CEventTreeWindow::CEventTreeWindow(CApplicationState& state, QWidget* parent)
                    rows.AddRow(QStringLiteral("Approved By *"), m_Approver);
                    rows.AddRow(QStringLiteral("Yes Probability*"), m_YesProbability,
                                {.after = m_YesUncertainty});
+                   rows.AddRow(QStringLiteral("Yes Probability from fault tree"), m_YesLink,
+                               {.help = QStringLiteral(
+                                    "A fault tree of the version whose top gives the Yes "
+                                    "probability; none: the probability as typed.")});
                });
     // The pair's own names (label, label + " exponent") are the ones assistive technology reads.
     m_YesProbability->SetAccessibleNames(QStringLiteral("Yes Probability"),
@@ -55,7 +61,14 @@ void CEventTreeWindow::FillNew()
         m_Analyst->setText(system.first().Sys_Analyst);
         m_Approver->setText(system.first().Sys_Approvedby);
     }
+    m_YesLink->Load(m_State.m_Session.OpenSystemId(), 0, CUncertainty::Field::YesProbability);
     CPrompter::Status(QStringLiteral("Opens the Event Details Dialog to enter details......."));
+}
+
+void CEventTreeWindow::AddLinks(CEventEditRequest& request) const
+{
+    request.yesTree = m_YesLink->Change();
+    request.versionId = m_State.m_Session.OpenSystemId();
 }
 
 void CEventTreeWindow::FillExisting(const CEventTree& row)
@@ -63,6 +76,8 @@ void CEventTreeWindow::FillExisting(const CEventTree& row)
     m_Analyst->setText(row.Event_Analyst);
     m_Approver->setText(row.Event_Approvedby);
     m_YesProbability->SetValue(row.Event_YesProbability);
+    m_YesLink->Load(m_State.m_Session.OpenSystemId(), row.Event_ID,
+                    CUncertainty::Field::YesProbability);
     CPrompter::Status(QStringLiteral("Edit the Event Details here......."));
 }
 

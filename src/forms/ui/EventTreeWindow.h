@@ -2,6 +2,7 @@
 
 #include "forms/ui/EventNodeForm.h"
 
+class CFaultTreeLinkRow;
 class CNumberPairEdit;
 class CUncertaintyButton;
 
@@ -25,6 +26,7 @@ public:
     QLineEdit* ApproverEdit() const { return m_Approver; }
     CNumberPairEdit* YesProbability() const { return m_YesProbability; }
     CUncertaintyButton* YesUncertainty() const { return m_YesUncertainty; }
+    CFaultTreeLinkRow* YesLink() const { return m_YesLink; }
 
 protected:
     void FillNew() override;
@@ -37,12 +39,14 @@ protected:
     QString HelpTopic() const override;
     QString HelpStatus() const override;
     void PickFromHistory() override;
+    void AddLinks(CEventEditRequest& request) const override;
 
 private:
     QLineEdit* m_Analyst;
     QLineEdit* m_Approver;
     CNumberPairEdit* m_YesProbability;
     CUncertaintyButton* m_YesUncertainty = nullptr;
+    CFaultTreeLinkRow* m_YesLink = nullptr;
     double m_Probability = 0.0;
     QString m_ProbabilityText;
 };

@@ -13,6 +13,7 @@
 #include "forms/ui/EditAnswer.h"
 #include "forms/ui/ExpEditbox.h"
 #include "forms/ui/FormBanner.h"
+#include "forms/ui/FaultTreeLinkRow.h"
 #include "forms/ui/HazardStatusPage.h"
 #include "forms/ui/NumberPairEdit.h"
 #include "forms/ui/NumericEditBox.h"
@@ -110,6 +111,11 @@ CHazardWindow::CHazardWindow(CApplicationState& app, bool edit, int id, QWidget*
         {.focusTarget = m_Rate->Mantissa(),
          .help = QStringLiteral("The initial hazard rate HR: mantissa, then the exponent "
                                 "of ten.")});
+    m_RateLink = new CFaultTreeLinkRow(m_App, m_Rate, m_RateUncertainty, this);
+    rows.AddRow(QStringLiteral("HR from fault tree"), m_RateLink,
+                {.help = QStringLiteral("A fault tree of the version whose top gives HR, worked "
+                                        "out again whenever the tree changes; none: HR as "
+                                        "typed.")});
     m_Notes = rows.AddText(QStringLiteral("Description"), QStringLiteral("descriptionEdit"),
                            QStringLiteral("What the hazard is and how it arises."));
     m_Mitigation =
@@ -200,6 +206,7 @@ void CHazardWindow::Load()
     m_App.GetSystemUnits(TopSystem(), units, costUnits);
     m_DurationUnit->setText(units);
     m_RateUnit->setText(units);
+    m_RateLink->Load(TopSystem(), m_Edit ? m_HazardId : 0, CUncertainty::Field::Rate);
 }
 
 CHazardEditRequest CHazardWindow::Request(CHazardEditRequest::Kind kind,
@@ -213,6 +220,7 @@ CHazardEditRequest CHazardWindow::Request(CHazardEditRequest::Kind kind,
     request.reason = ReasonForChange::Of(m_Reason);
     m_DurationUncertainty->AddEdit(request.distributions);
     m_RateUncertainty->AddEdit(request.distributions);
+    request.rateTree = m_RateLink->Change();
     return request;
 }
 

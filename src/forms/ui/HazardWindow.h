@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class CFormButtonBox;
+class CFaultTreeLinkRow;
 class CHazardStatusPage;
 class CNumberPairEdit;
 class CApplicationState;
@@ -50,6 +51,7 @@ public:
     QComboBox* FromDatabase() const { return m_FromDatabase; }
     CUncertaintyButton* DurationUncertainty() const { return m_DurationUncertainty; }
     CUncertaintyButton* RateUncertainty() const { return m_RateUncertainty; }
+    CFaultTreeLinkRow* RateLink() const { return m_RateLink; }
     CFormButtonBox* Buttons() const { return m_Buttons; }
     QTabWidget* Tabs() const { return m_Tabs; }
     CHazardStatusPage* StatusPage() const { return m_StatusPage; }
@@ -92,6 +94,7 @@ private:
     QLabel* m_RateUnit;
     CUncertaintyButton* m_DurationUncertainty;
     CUncertaintyButton* m_RateUncertainty;
+    CFaultTreeLinkRow* m_RateLink = nullptr;
     QPlainTextEdit* m_Notes;
     QPlainTextEdit* m_Mitigation;
     QPlainTextEdit* m_Validation;

@@ -37,7 +37,8 @@ void CSystemTreeItems::Follow(QTreeWidget* tree, const QList<CSystemOutline::CIt
 {
     const auto key = [](CItemKind kind, int value)
     { return (qint64(kind) << 32) | quint32(value); };
-    QHash<qint64, QTreeWidgetItem*> shown;
+    // A gate or event of a fault tree may be listed in several places: one key, several items.
+    QMultiHash<qint64, QTreeWidgetItem*> shown;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         shown.insert(key(KindOf(*it), ValueOf(*it)), *it);
 
@@ -49,7 +50,12 @@ void CSystemTreeItems::Follow(QTreeWidget* tree, const QList<CSystemOutline::CIt
     {
         QTreeWidgetItem* parent = wanted.Parent < 0 ? nullptr : placed.at(wanted.Parent);
         int& at = next[parent];
-        QTreeWidgetItem* item = shown.take(key(wanted.Kind, wanted.Id));
+        QTreeWidgetItem* item = nullptr;
+        if (const auto found = shown.find(key(wanted.Kind, wanted.Id)); found != shown.end())
+        {
+            item = found.value();
+            shown.erase(found);
+        }
         const auto indexOf = [tree](QTreeWidgetItem* under, QTreeWidgetItem* child)
         { return under ? under->indexOfChild(child) : tree->indexOfTopLevelItem(child); };
         if (!item)
@@ -93,7 +99,7 @@ void CSystemTreeItems::Follow(QTreeWidget* tree, const QList<CSystemOutline::CIt
         delete item;
     }
     for (QTreeWidgetItem* item : std::as_const(made))
-        item->setExpanded(true);
+        item->setExpanded(KindOf(item) != CItemKind::FaultTree);
 }
 
 CItemKind CSystemTreeItems::KindOf(const QTreeWidgetItem* item)

@@ -4,6 +4,7 @@
 #include "model_store/ModelDatabase.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/LeftView.h"
+#include "shell/commands/DeleteFaultTreeItemCommand.h"
 #include "shell/QuillonToolSetApp.h"
 
 void CDeleteItemCommand::Execute()
@@ -19,6 +20,10 @@ void CDeleteItemCommand::Execute()
     case CItemKind::Subsystem:
     case CItemKind::Function:
         DeleteSystemNode();
+        break;
+    case CItemKind::FaultTree:
+    case CItemKind::FaultTreeNode:
+        CDeleteFaultTreeItemCommand(m_App, m_Tree).Execute();
         break;
     default:
         return;

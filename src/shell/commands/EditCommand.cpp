@@ -8,6 +8,7 @@
 #include "forms/ui/SubsystemWindow.h"
 #include "forms/ui/SystemWindow.h"
 #include "shell/LeftView.h"
+#include "shell/commands/EditFaultTreeItemCommand.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QScopeGuard>
@@ -31,6 +32,10 @@ void CEditCommand::Execute()
     case CItemKind::Hazard:
         EditHazard(item);
         break;
+    case CItemKind::FaultTree:
+    case CItemKind::FaultTreeNode:
+        CEditFaultTreeItemCommand(m_App, m_Tree).Execute();
+        return;
     default:
         return;
     }

@@ -20,7 +20,29 @@ bool CEnableRules::ItemSelected(const CSessionState& s)
 
 bool CEnableRules::CanAddHazard(const CSessionState& s)
 {
-    return ItemSelected(s) && s.SelectedKind() != CItemKind::Hazard;
+    return ItemSelected(s) && IsSystemRow(s.SelectedKind());
+}
+
+bool CEnableRules::CanAddFaultTree(const CSessionState& s)
+{
+    const CItemKind k = s.SelectedKind();
+    return ItemSelected(s) &&
+           (k == CItemKind::System || k == CItemKind::FaultTrees || k == CItemKind::FaultTree);
+}
+
+bool CEnableRules::FaultTreeSelected(const CSessionState& s)
+{
+    return ItemSelected(s) && IsFaultTreeItem(s.SelectedKind());
+}
+
+bool CEnableRules::CanAddToGate(const CSessionState& s)
+{
+    return ItemSelected(s) && IsFaultTreeItem(s.SelectedKind()) && s.SelectionTakesInputs();
+}
+
+bool CEnableRules::CanCut(const CSessionState& s)
+{
+    return ItemSelected(s) && s.SelectedKind() == CItemKind::FaultTreeNode;
 }
 
 bool CEnableRules::CanAddSubsystem(const CSessionState& s)
@@ -41,12 +63,18 @@ bool CEnableRules::VersionSelected(const CSessionState& s)
 
 bool CEnableRules::CanCopy(const CSessionState& s)
 {
-    return ItemSelected(s) && s.SelectedKind() != CItemKind::System;
+    return ItemSelected(s) && s.SelectedKind() != CItemKind::System &&
+           !IsFaultTreeItem(s.SelectedKind());
 }
 
 bool CEnableRules::CanPaste(const CSessionState& s)
 {
-    return ItemSelected(s) && s.HasCopy();
+    // A fault tree's gate or event is pasted into a gate; the model's items below its items.
+    if (!ItemSelected(s) || !s.HasCopy())
+        return false;
+    if (s.Copied().Kind == CItemKind::FaultTreeNode)
+        return CanAddToGate(s);
+    return !IsFaultTreeItem(s.SelectedKind());
 }
 
 bool CEnableRules::CanRun(const CSessionState& s)

@@ -22,10 +22,17 @@ public:
     static bool CanAddHazard(const CSessionState& s);
     static bool CanAddSubsystem(const CSessionState& s);
     static bool CanAddFunction(const CSessionState& s);
+    // Add Fault Tree on a version, its fault trees or a tree; Add Gate, Basic Event, House
+    // Event and Use Existing Event on a tree or a gate; Cut on a tree's gate or event.
+    static bool CanAddFaultTree(const CSessionState& s);
+    static bool FaultTreeSelected(const CSessionState& s);
+    static bool CanAddToGate(const CSessionState& s);
+    static bool CanCut(const CSessionState& s);
     // Copy from the tree's menu: an item below the version is selected (the key on a version
     // says it cannot be copied).
     static bool CanCopy(const CSessionState& s);
-    // Paste: an item is selected and the copied one is still shown.
+    // Paste: an item is selected and the copied one is still shown; a fault tree's gate or
+    // event goes into a tree or gate.
     static bool CanPaste(const CSessionState& s);
     // Run: an item is selected, or the tree was clicked since the system was opened.
     static bool CanRun(const CSessionState& s);

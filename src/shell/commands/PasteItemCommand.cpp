@@ -4,6 +4,7 @@
 #include "forms/ui/CopyItemRenameDlg.h"
 #include "model_edit/ItemPaste.h"
 #include "shell/LeftView.h"
+#include "shell/commands/PasteFaultTreeNodeCommand.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/commands/CopyProgressDialog.h"
 
@@ -64,6 +65,12 @@ bool CPasteItemCommand::NameIsFree()
 void CPasteItemCommand::Execute()
 {
     QTreeWidgetItem* destination = m_Tree.currentItem();
+    if (destination && m_Tree.HasCopy() && Copied().Kind == CItemKind::FaultTreeNode)
+    {
+        // A cut gate or event moves into the selected gate.
+        CPasteFaultTreeNodeCommand(m_App, m_Tree).Execute();
+        return;
+    }
     if (!destination || !m_Tree.HasCopy() || !NameIsFree())
         return;
     const CItemPaste::Verdict verdict =

@@ -27,6 +27,7 @@
 #include "shell/commands/DeleteItemCommand.h"
 #include "shell/commands/DeleteNodeCommand.h"
 #include "shell/commands/EditCommand.h"
+#include "shell/commands/FaultTreeCommands.h"
 #include "shell/commands/EditNodeCommand.h"
 #include "shell/commands/EnableRules.h"
 #include "shell/commands/ExportSystemCommand.h"
@@ -151,6 +152,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
     CUndoCommands::Install(app, frame);
     // View: Hazard Log... and Change History...
     CHazardLogCommands::Install(app, frame);
+    CFaultTreeCommands::Install(app, frame);
 
     // View History
     r.Add({.id = EventHistory,

@@ -3,6 +3,7 @@
 #include "common/CommandIds.h"
 #include "common/Prompter.h"
 #include "common/ui/ShellIcons.h"
+#include "model_edit/FaultTreeEdit.h"
 #include "model_edit/ModelUndo.h"
 #include "shell/CommandRegistry.h"
 #include "shell/LeftView.h"
@@ -122,6 +123,10 @@ CRowScope CUndoCommands::SelectedItem(const CQuillonToolSetApp& app)
     const CSessionState& s = app.m_Session;
     if (s.SelectedKind() == CItemKind::Hazard)
         return CRowScope::Hazard(s.SelectedValue());
+    if (IsFaultTreeItem(s.SelectedKind()) && app.m_pSystemTree && app.m_pModelStore)
+        return CFaultTreeEdit::Scope(
+            *app.m_pModelStore,
+            CLeftView::FaultTreePlaceOf(app.m_pSystemTree->currentItem()).versionId);
     if (s.SelectedKind() == CItemKind::System)
         return CRowScope::Versions(app.m_Session.OpenSystemName());
     return CRowScope::SystemRow(s.SelectedValue());
@@ -146,7 +151,9 @@ QString CUndoCommands::SelectedLabel(const CQuillonToolSetApp& app)
 {
     const int kind = int(app.m_Session.SelectedKind());
     static const char* const kinds[] = {"System", "Subsystem", "Function", "Hazard"};
-    const QString what = kind >= 0 && kind < 4 ? QString::fromLatin1(kinds[kind]) : QString();
+    QString what = kind >= 0 && kind < 4 ? QString::fromLatin1(kinds[kind]) : QString();
+    if (app.m_Session.SelectedKind() == CItemKind::FaultTree)
+        what = QStringLiteral("Fault Tree");
     const QTreeWidgetItem* item = app.m_pSystemTree ? app.m_pSystemTree->currentItem() : nullptr;
     return item ? what + u' ' + item->text(0) : what;
 }

@@ -1,0 +1,112 @@
+#include "shell/FaultTreePane.h"
+
+#include "common/ui/TabView.h"
+#include "shell/QuillonToolSetApp.h"
+
+#include <QLabel>
+
+CFaultTreePane::CFaultTreePane(CQuillonToolSetApp& app, CTabView& tabs)
+    : QObject(&tabs), m_App(app), m_Tabs(tabs)
+{
+    m_Diagram = new QLabel(&tabs);
+    m_Diagram->setObjectName(QStringLiteral("faultTreeDiagram"));
+    m_CutSets = new QLabel(&tabs);
+    m_CutSets->setObjectName(QStringLiteral("faultTreeCutSets"));
+    m_Importance = new QLabel(&tabs);
+    m_Importance->setObjectName(QStringLiteral("faultTreeImportance"));
+    for (QWidget* view : {m_Diagram.data(), m_CutSets.data(), m_Importance.data()})
+        view->hide();
+}
+
+bool CFaultTreePane::Shown() const
+{
+    return m_Diagram && m_Tabs.indexOf(m_Diagram) >= 0;
+}
+
+void CFaultTreePane::Show(int versionId, int treeId, int nodeId)
+{
+    if (!Shown())
+    {
+        // Whatever the pane showed steps aside, kept for when an event tree is selected again.
+        while (m_Tabs.GetTabCount() > 0)
+            m_Tabs.DetachView(m_Tabs.GetView(0));
+        m_Tabs.InsertView(0, ViewFaultTreeLabel, m_Diagram);
+        m_Tabs.InsertView(1, CutSetsLabel, m_CutSets);
+        m_Tabs.InsertView(2, ImportanceLabel, m_Importance);
+        m_Tabs.SetActiveView(0);
+        m_VersionId = 0;
+    }
+    const bool read = versionId != m_VersionId;
+    const bool otherTree = read || treeId != m_TreeId;
+    m_VersionId = versionId;
+    m_TreeId = treeId;
+    m_NodeId = nodeId;
+    if (read)
+    {
+        m_Rows = {};
+        if (m_App.m_pModelStore)
+            m_Rows.Read(*m_App.m_pModelStore, versionId);
+    }
+    Resolve();
+    if (otherTree)
+        ShowRows();
+    SelectNode();
+}
+
+void CFaultTreePane::Refresh()
+{
+    if (!Shown() || !m_App.m_pModelStore)
+        return;
+    m_Rows = {};
+    m_Rows.Read(*m_App.m_pModelStore, m_VersionId);
+    // The ids stay: a renamed tree, gate or event is shown by its new name.
+    Resolve();
+    ShowRows();
+    SelectNode();
+}
+
+void CFaultTreePane::Resolve()
+{
+    m_Tree.clear();
+    for (const CFaultTreeRows::Tree& t : std::as_const(m_Rows.trees))
+        if (t.id == m_TreeId)
+            m_Tree = t.name;
+    m_Node.clear();
+    m_NodeIsGate = false;
+    for (const CFaultTreeRows::Node& n : std::as_const(m_Rows.nodes))
+        if (m_NodeId != 0 && n.id == m_NodeId)
+        {
+            m_Node = n.name;
+            m_NodeIsGate = n.IsGate();
+        }
+}
+
+bool CFaultTreePane::SelectionTakesInputs() const
+{
+    return !m_Tree.isEmpty() && (m_NodeId == 0 || m_NodeIsGate);
+}
+
+void CFaultTreePane::ShowRows()
+{
+    if (auto* label = qobject_cast<QLabel*>(m_Diagram.data()))
+        label->setText(m_Tree);
+}
+
+void CFaultTreePane::SelectNode()
+{
+}
+
+bool CFaultTreePane::Hide()
+{
+    if (!Shown())
+        return false;
+    for (QWidget* view : {m_Diagram.data(), m_CutSets.data(), m_Importance.data()})
+        m_Tabs.DetachView(view);
+    m_VersionId = 0;
+    m_TreeId = 0;
+    m_NodeId = 0;
+    m_Tree.clear();
+    m_Node.clear();
+    m_Rows = {};
+    return true;
+}
