@@ -3,6 +3,7 @@
 
 #include "common/SessionState.h"
 #include "model_edit/FaultTreeEdit.h"
+#include "model_edit/HazardLog.h"
 #include "model_edit/ModelEditor.h"
 #include "model_edit/ModelUndo.h"
 #include "model_store/EventTree.h"
@@ -258,6 +259,56 @@ private slots:
         QCOMPARE(Names(rows), (QStringList{"Two of three", "S1", "S2", "S3"}));
         QCOMPARE(rows.links.size(), 1);
         QCOMPARE(yes(), p * p + 2 * p * 0.5 - 2 * p * p * 0.5);
+    }
+
+    // A controlled hazard whose rate comes from a tree opens again when a change of the tree
+    // moves the rate, and stays as it is when the change moves no figure.
+    void changedTreeReopensItsHazard_data()
+    {
+        CTestDatabases::AddBackendColumn();
+        CTestDatabases::AddBackendRows();
+    }
+
+    void changedTreeReopensItsHazard()
+    {
+        BACKEND_DATABASES(db);
+        CRecordingPrompter prompter;
+        const int sys = db.AddSystem("Brake");
+        const int haz = db.AddHazard(sys, "Overspeed");
+        CModelDatabase& store = db.Model();
+        CModelEditor editor(store, m_Session);
+        Request tree = Request::Of(Kind::AddTree, sys);
+        tree.tree.name = "Pressure";
+        tree.node = Gate("Top", "or");
+        QVERIFY(editor.Submit(tree, nullptr).Written());
+        Request add = Request::Of(Kind::AddNode, sys);
+        add.gate = "Top";
+        add.node = Basic("S1", 1e-3);
+        QVERIFY(editor.Submit(add, nullptr).Written());
+        Request link = Request::Of(Kind::Link, sys);
+        link.link = {0, haz, CUncertainty::Field::Rate, "Pressure"};
+        QVERIFY(editor.Submit(link, nullptr).Written());
+
+        CHazardLog log(db.State(), sys);
+        QCOMPARE(log.AddMeasure("H1", "Second sensor", "Ann"), CHazardLog::Outcome::Done);
+        QCOMPARE(log.SetMeasure("H1", 1, "Implemented", {}), CHazardLog::Outcome::Done);
+        QCOMPARE(log.SetStatus("H1", "Controlled", {}, {}), CHazardLog::Outcome::Done);
+        const auto status = [&]
+        {
+            QList<CHazardLog::Hazard> hazards;
+            return log.Read(hazards) && !hazards.isEmpty() ? hazards.front().status : QString();
+        };
+
+        Request describe = Request::Of(Kind::EditNode, sys);
+        describe.name = "S1";
+        describe.node = Basic("S1", 1e-3);
+        describe.node.description = "Pressure switch";
+        QVERIFY(editor.Submit(describe, nullptr).Written());
+        QCOMPARE(status(), QStringLiteral("Controlled"));
+        Request worse = describe;
+        worse.node.probability = 2e-3;
+        QVERIFY(editor.Submit(worse, nullptr).Written());
+        QCOMPARE(status(), QStringLiteral("Open"));
     }
 };
 

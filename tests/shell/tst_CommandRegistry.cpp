@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
+#include "model_store/FaultTreeRows.h"
 #include "risk_analysis/ui/ResultTabView.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainFrame.h"
@@ -91,6 +92,60 @@ private slots:
         QVERIFY(note);
         QCOMPARE(note->isVisibleTo(&f.frame), readOnly);
         QCOMPARE(note->toolTip(), readOnly ? CMainFrame::ReadOnlyText() : QString());
+    }
+
+    // The fault tree commands by the selected item: one digit per command of the list.
+    void faultTreeCommandsFollowTheSelection_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("enabled");
+        // AddFaultTree, AddGate, AddBasicEvent, AddHouseEvent, UseExistingEvent,
+        // CutFaultTreeNode, Edit, Delete, Copy (its key; a fault tree's item says it moves with
+        // Cut), AddHazard
+        QTest::newRow("version") << "Brake (Version = 1)" << "1000001111";
+        QTest::newRow("fault trees") << "Fault Trees" << "1000000010";
+        QTest::newRow("tree") << "T" << "1111101110";
+        QTest::newRow("top gate") << "Top (OR)" << "0111111110";
+        QTest::newRow("gate") << "G1 (AND)" << "0111111110";
+        QTest::newRow("basic event") << "B" << "0000011110";
+        QTest::newRow("house event") << "Door (house event)" << "0000011110";
+        QTest::newRow("hazard") << "Overspeed" << "0000001110";
+    }
+    void faultTreeCommandsFollowTheSelection()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, enabled);
+        CShellFixture f;
+        QVERIFY(f.ready);
+        const int sys = f.db.AddSystem("Brake");
+        f.db.AddHazard(sys, "Overspeed");
+        CFaultTreeRows rows;
+        rows.trees << CFaultTreeRows::Tree{0, "T", "", "Top"};
+        const auto node = [](const QString& name, const QString& kind, QStringList inputs = {})
+        {
+            CFaultTreeRows::Node n;
+            n.name = name;
+            n.kind = kind;
+            n.inputs = std::move(inputs);
+            return n;
+        };
+        rows.nodes << node("Top", "or", {"G1", "B"}) << node("G1", "and", {"Door"})
+                   << node("B", "basic") << node("Door", "house");
+        QVERIFY(rows.WriteTrees(f.db.Model(), sys));
+        f.Tree().OpenSystem(sys, "Brake");
+        f.Tree().expandAll();
+        f.Tree().setCurrentItem(f.Item(item));
+        f.frame.SetActiveView(&f.Tree());
+        QString got;
+        for (int id : {AddFaultTree, AddGate, AddBasicEvent, AddHouseEvent, UseExistingEvent,
+                       CutFaultTreeNode, Edit, Delete, Copy, AddHazard})
+            got += f.frame.Action(id)->isEnabled() ? u'1' : u'0';
+        QCOMPARE(got, enabled);
+        // Read-only: nothing of them is offered.
+        f.app.m_Session.SetReadOnly(true);
+        for (int id : {AddFaultTree, AddGate, AddBasicEvent, AddHouseEvent, UseExistingEvent,
+                       CutFaultTreeNode})
+            QVERIFY(!f.frame.Action(id)->isEnabled());
     }
 
     // A copy whose item has left the tree enables Paste no more; the same item shown again

@@ -14,6 +14,13 @@ void CCopyItemCommand::Execute()
         CPrompter::Status(QStringLiteral("System Cannot be copied......."));
         return;
     }
+    if (IsFaultTreeItem(kind))
+    {
+        CPrompter::Message(QStringLiteral("A gate or event of a fault tree moves with Cut "
+                                          "(Ctrl+X) and Paste, and is shared with Use Existing "
+                                          "Event..."));
+        return;
+    }
     if (item)
         m_Tree.SetCopyBuffer(kind, CLeftView::ValueOf(item), item->text(0));
 }

@@ -18,6 +18,12 @@ bool CEnableRules::ItemSelected(const CSessionState& s)
     return s.TreeActive() && s.HasSelection();
 }
 
+bool CEnableRules::CanEditOrDelete(const CSessionState& s)
+{
+    // The version's "Fault Trees" item is a heading: nothing of its own to edit or delete.
+    return ItemSelected(s) && s.SelectedKind() != CItemKind::FaultTrees;
+}
+
 bool CEnableRules::CanAddHazard(const CSessionState& s)
 {
     return ItemSelected(s) && IsSystemRow(s.SelectedKind());

@@ -17,6 +17,8 @@ public:
     static bool TreeActive(const CSessionState& s);
     // Edit, Delete and Copy: an item of the tree is selected.
     static bool ItemSelected(const CSessionState& s);
+    // Edit and Delete: an item with something of its own to edit is selected.
+    static bool CanEditOrDelete(const CSessionState& s);
     // Add Hazard below a version, subsystem or function; Add Subsystem below a version; Add
     // Function below a version or a subsystem.
     static bool CanAddHazard(const CSessionState& s);

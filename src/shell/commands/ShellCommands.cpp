@@ -296,7 +296,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
          .toolTip = QStringLiteral(" Edit"),
          .icon = Icon(Edit),
          .places = {Place::Tool(300), Place::Tree(200, QStringLiteral("Edit..."))},
-         .enabled = R::Writes(R::ItemSelected),
+         .enabled = R::Writes(R::CanEditOrDelete),
          .handler = CUndoCommands::Recorded(app, named(QStringLiteral("Edit")), selected,
                                             [&app, &tree] { CEditCommand(app, tree).Execute(); })});
     r.Add({.id = Delete,
@@ -306,7 +306,7 @@ void CShellCommands::InstallAll(CQuillonToolSetApp& app, CMainFrame& frame)
            .icon = Icon(Delete),
            .keys = {QKeySequence(Qt::Key_Delete)},
            .places = {Place::Tool(310), Place::Tree(210, QStringLiteral("Delete"))},
-           .enabled = R::Writes(R::ItemSelected),
+           .enabled = R::Writes(R::CanEditOrDelete),
            .handler = CUndoCommands::Recorded(app, named(QStringLiteral("Delete")), openSystem,
                                               [&app, &tree]
                                               { CDeleteItemCommand(app, tree).Execute(); })});
