@@ -140,8 +140,9 @@ CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeRows& rows, const QStr
         const int parent = queue.front();
         queue.pop_front();
         const CFaultTreeRows::Node& row = rows.nodes[build.Index(boxes[size_t(parent)].Name)];
-        if (parent != 0 && count + row.inputs.size() > budget &&
-            !options.InPlace.contains(row.name))
+        const qsizetype grown = count + row.inputs.size();
+        if (parent != 0 &&
+            (grown > MaxBoxes || (grown > budget && !options.InPlace.contains(row.name))))
         {
             boxes[size_t(parent)].Transfer = true;
             continue;
@@ -150,8 +151,20 @@ CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeRows& rows, const QStr
         for (const QString& input : row.inputs)
         {
             Box box = build.MakeBox(input, parent, boxes[size_t(parent)].Level + 1);
-            const bool inPlace =
-                box.IsGate() && !drawn.contains(input) && !options.Transfers.contains(input);
+            // A gate the caller wants in place is drawn again where it is met again, but never
+            // under itself.
+            auto underItself = [&boxes, &input](int above)
+            {
+                for (; above >= 0; above = boxes[size_t(above)].Parent)
+                {
+                    if (boxes[size_t(above)].Name == input)
+                        return true;
+                }
+                return false;
+            };
+            const bool inPlace = box.IsGate() && !options.Transfers.contains(input) &&
+                                 (!drawn.contains(input) ||
+                                  (options.InPlace.contains(input) && !underItself(parent)));
             box.Transfer = box.IsGate() && !inPlace;
             const int index = int(boxes.size());
             boxes[size_t(parent)].Children.push_back(index);

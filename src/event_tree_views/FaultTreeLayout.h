@@ -63,11 +63,14 @@ public:
     struct Options
     {
         QSet<QString> Transfers; // gates always drawn as transfers (but as the page's top)
-        QSet<QString> InPlace;   // gates never made transfers for the page's size
+        // Gates drawn in place wherever met (but under themselves), the page's size whatever.
+        QSet<QString> InPlace;
         int PageBudget = DefaultPageBudget;
     };
 
     static constexpr int DefaultPageBudget = 150; // boxes a page grows to at most, about
+    // However many gates are wanted in place, a page stops growing here.
+    static constexpr int MaxBoxes = 100000;
     static constexpr int BoxWidth = 150;
     static constexpr int LabelHeight = 68;
     static constexpr int SymbolWidth = 44;
