@@ -1,6 +1,7 @@
 #include "event_tree_views/FaultTreeLayout.h"
 
 #include "common/NumberText.h"
+#include "event_tree_views/FaultTreeNames.h"
 #include "model_store/FaultTreeRows.h"
 #include "risk_analysis/StoredFaultTrees.h"
 
@@ -29,41 +30,15 @@ CFaultTreeLayout::Symbol SymbolOf(const QString& kind)
 }
 } // namespace
 
-// What one layout works from: the rows by name and how often each node is used.
+// Makes the boxes of one page from the rows.
 struct CFaultTreeLayout::Build
 {
+    const CFaultTreeNames& Names;
     const CFaultTreeRows& Rows;
-    const Options& Opts;
-    QHash<QString, int> ByName;
-    std::vector<int> Uses;
 
-    Build(const CFaultTreeRows& rows, const Options& options) : Rows(rows), Opts(options)
-    {
-        const qsizetype count = rows.nodes.size();
-        ByName.reserve(count);
-        for (qsizetype i = 0; i < count; ++i)
-            ByName.insert(rows.nodes[i].name, int(i)); // a name given twice: its last node
-        Uses.assign(size_t(count), 0);
-        for (const CFaultTreeRows::Node& node : rows.nodes)
-        {
-            if (!node.IsGate())
-                continue;
-            for (const QString& input : node.inputs)
-            {
-                const int index = ByName.value(input, -1);
-                if (index >= 0)
-                    ++Uses[size_t(index)];
-            }
-        }
-        for (const CFaultTreeRows::Tree& tree : rows.trees)
-        {
-            const int index = ByName.value(tree.top, -1);
-            if (index >= 0)
-                ++Uses[size_t(index)];
-        }
-    }
+    explicit Build(const CFaultTreeNames& names) : Names(names), Rows(names.Rows()) {}
 
-    int Index(const QString& name) const { return ByName.value(name, -1); }
+    int Index(const QString& name) const { return Names.Index(name); }
 
     // A box of the node of that name, without its place.
     Box MakeBox(const QString& name, int parent, int level) const
@@ -82,7 +57,7 @@ struct CFaultTreeLayout::Build
         box.Kind = row.kind;
         box.Shape = SymbolOf(row.kind);
         box.Description = row.description;
-        box.Shared = Uses[size_t(index)] > 1;
+        box.Shared = Names.Uses(index) > 1;
         if (box.Shape == Symbol::Basic)
             box.Value = FormatScientific(
                 CStoredFaultTrees::Probability(row.probability, row.rate, row.exposure));
@@ -96,32 +71,45 @@ struct CFaultTreeLayout::Build
 
 CFaultTreeLayout CFaultTreeLayout::OfTree(const CFaultTreeRows& rows, const QString& tree)
 {
-    return OfTree(rows, tree, Options());
+    return OfTree(CFaultTreeNames(rows), tree, Options());
 }
 
 CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeRows& rows, const QString& gate)
 {
-    return OfGate(rows, gate, Options());
+    return OfGate(CFaultTreeNames(rows), gate, Options());
 }
 
 CFaultTreeLayout CFaultTreeLayout::OfTree(const CFaultTreeRows& rows, const QString& tree,
                                           const Options& options)
 {
-    for (const CFaultTreeRows::Tree& row : rows.trees)
-    {
-        if (row.name == tree)
-            return OfGate(rows, row.top, options);
-    }
-    return {};
+    return OfTree(CFaultTreeNames(rows), tree, options);
 }
 
 CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeRows& rows, const QString& gate,
                                           const Options& options)
 {
+    return OfGate(CFaultTreeNames(rows), gate, options);
+}
+
+CFaultTreeLayout CFaultTreeLayout::OfTree(const CFaultTreeNames& names, const QString& tree,
+                                          const Options& options)
+{
+    for (const CFaultTreeRows::Tree& row : names.Rows().trees)
+    {
+        if (row.name == tree)
+            return OfGate(names, row.top, options);
+    }
+    return {};
+}
+
+CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeNames& names, const QString& gate,
+                                          const Options& options)
+{
     CFaultTreeLayout layout;
     if (gate.isEmpty())
         return layout;
-    Build build(rows, options);
+    const Build build(names);
+    const CFaultTreeRows& rows = names.Rows();
     layout.m_Top = gate;
     std::vector<Box>& boxes = layout.m_Boxes;
     boxes.push_back(build.MakeBox(gate, -1, 0));
@@ -220,7 +208,7 @@ CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeRows& rows, const QStr
     {
         if (box.Missing())
             continue;
-        const int x = box.Label.center().x();
+        const int x = box.Label.left() + BoxWidth / 2;
         lines.push_back({QPoint(x, box.Label.bottom() + 1), QPoint(x, box.SymbolRect.top())});
         if (box.Children.empty())
             continue;
@@ -231,7 +219,7 @@ CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeRows& rows, const QStr
         for (const int child : box.Children)
         {
             const QRect& label = boxes[size_t(child)].Label;
-            const int childX = label.center().x();
+            const int childX = label.left() + BoxWidth / 2;
             leftmost = std::min(leftmost, childX);
             rightmost = std::max(rightmost, childX);
             lines.push_back({QPoint(childX, busY), QPoint(childX, label.top())});

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CFaultTreeNames;
 class CFaultTreeRows;
 
 // One page of a fault tree's diagram, top-down: each node as a label box (name, description,
@@ -88,6 +89,11 @@ public:
     static CFaultTreeLayout OfGate(const CFaultTreeRows& rows, const QString& gate,
                                    const Options& options);
     static CFaultTreeLayout OfGate(const CFaultTreeRows& rows, const QString& gate);
+    // The same from the rows' names made once, for drawing several pages of the same rows.
+    static CFaultTreeLayout OfTree(const CFaultTreeNames& names, const QString& tree,
+                                   const Options& options);
+    static CFaultTreeLayout OfGate(const CFaultTreeNames& names, const QString& gate,
+                                   const Options& options);
 
     bool IsEmpty() const { return m_Boxes.empty(); }
     const QString& Top() const { return m_Top; } // the page's top node

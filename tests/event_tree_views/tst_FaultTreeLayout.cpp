@@ -1,4 +1,5 @@
 #include "event_tree_views/FaultTreeLayout.h"
+#include "event_tree_views/FaultTreeNames.h"
 #include "event_tree_views/FaultTreePainter.h"
 #include "event_tree_views/FaultTreePicture.h"
 #include "model_exchange/FaultTreeModelRows.h"
@@ -113,7 +114,8 @@ QSet<QString> Reachable(const CFaultTreeRows& rows, const QString& top)
 std::vector<CFaultTreeLayout> Pages(const CFaultTreeRows& rows, const QString& tree,
                                     const CFaultTreeLayout::Options& options)
 {
-    std::vector<CFaultTreeLayout> pages{CFaultTreeLayout::OfTree(rows, tree, options)};
+    const CFaultTreeNames names(rows);
+    std::vector<CFaultTreeLayout> pages{CFaultTreeLayout::OfTree(names, tree, options)};
     QSet<QString> opened{pages.front().Top()};
     for (size_t i = 0; i < pages.size(); ++i)
     {
@@ -122,7 +124,7 @@ std::vector<CFaultTreeLayout> Pages(const CFaultTreeRows& rows, const QString& t
             if (!opened.contains(gate))
             {
                 opened.insert(gate);
-                pages.push_back(CFaultTreeLayout::OfGate(rows, gate, options));
+                pages.push_back(CFaultTreeLayout::OfGate(names, gate, options));
             }
         }
     }

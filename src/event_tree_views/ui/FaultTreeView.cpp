@@ -3,6 +3,7 @@
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
+#include "event_tree_views/FaultTreeNames.h"
 #include "event_tree_views/FaultTreePainter.h"
 #include "event_tree_views/FaultTreePicture.h"
 #include "event_tree_views/ui/FaultTreeSvg.h"
@@ -36,7 +37,8 @@ constexpr double ZoomStep = 1.25;
 constexpr int ScrollMargin = 20; // kept around a box the selection scrolls to
 } // namespace
 
-CFaultTreeView::CFaultTreeView(QWidget* parent) : QAbstractScrollArea(parent)
+CFaultTreeView::CFaultTreeView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_Names(std::make_unique<CFaultTreeNames>(m_Rows))
 {
     setObjectName(QStringLiteral("faultTreeView"));
     viewport()->setAutoFillBackground(true);
@@ -77,6 +79,7 @@ void CFaultTreeView::SetTree(const CFaultTreeRows& rows, const QString& tree)
 {
     const bool same = tree == m_Tree && !m_Layout.IsEmpty();
     m_Rows = rows;
+    m_Names = std::make_unique<CFaultTreeNames>(m_Rows);
     m_Tree = tree;
     if (!same)
     {
@@ -99,6 +102,7 @@ void CFaultTreeView::SetTree(const CFaultTreeRows& rows, const QString& tree)
 void CFaultTreeView::Clear()
 {
     m_Rows = CFaultTreeRows();
+    m_Names = std::make_unique<CFaultTreeNames>(m_Rows);
     m_Tree.clear();
     m_Pages.clear();
     Relayout(false);
@@ -117,8 +121,8 @@ void CFaultTreeView::Relayout(bool keep)
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const CFaultTreeLayout::Options& options = m_Options[m_Tree];
     m_Layout = m_Tree.isEmpty()    ? CFaultTreeLayout()
-               : m_Pages.isEmpty() ? CFaultTreeLayout::OfTree(m_Rows, m_Tree, options)
-                                   : CFaultTreeLayout::OfGate(m_Rows, m_Pages.last(), options);
+               : m_Pages.isEmpty() ? CFaultTreeLayout::OfTree(*m_Names, m_Tree, options)
+                                   : CFaultTreeLayout::OfGate(*m_Names, m_Pages.last(), options);
 
     // Each level's boxes from left to right, for the arrow keys.
     const std::vector<CFaultTreeLayout::Box>& boxes = m_Layout.Boxes();
@@ -186,8 +190,8 @@ bool CFaultTreeView::SelectNode(const QString& name)
         {
             const auto [gate, pages] = queue[i];
             const CFaultTreeLayout page = gate.isEmpty()
-                                              ? CFaultTreeLayout::OfTree(m_Rows, m_Tree, options)
-                                              : CFaultTreeLayout::OfGate(m_Rows, gate, options);
+                                              ? CFaultTreeLayout::OfTree(*m_Names, m_Tree, options)
+                                              : CFaultTreeLayout::OfGate(*m_Names, gate, options);
             if (page.IndexOf(name) >= 0)
             {
                 path = pages;

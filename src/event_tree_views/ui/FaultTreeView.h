@@ -10,8 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CFaultTreeNames;
 class QMenu;
 
 // The "View Fault Tree" pane: one page of a fault tree's diagram, scrolled and zoomed. A click
@@ -112,6 +114,7 @@ private:
     QPointF ToLayout(const QPointF& viewportPoint) const;
 
     CFaultTreeRows m_Rows;
+    std::unique_ptr<CFaultTreeNames> m_Names; // of m_Rows
     QString m_Tree;
     QStringList m_Pages;                                 // transfers opened, the last shown
     QHash<QString, CFaultTreeLayout::Options> m_Options; // by tree
