@@ -87,23 +87,7 @@ double Median(int runs, const std::function<void()>& f)
 
 std::vector<CFaultTreeLayout> AllPages(const CFaultTreeRows& rows)
 {
-    const CFaultTreeNames names(rows);
-    const CFaultTreeLayout::Options options;
-    std::vector<CFaultTreeLayout> pages{
-        CFaultTreeLayout::OfTree(names, QStringLiteral("Bench"), options)};
-    QSet<QString> opened{pages.front().Top()};
-    for (size_t i = 0; i < pages.size(); ++i)
-    {
-        for (const QString& gate : pages[i].TransferGates())
-        {
-            if (!opened.contains(gate))
-            {
-                opened.insert(gate);
-                pages.push_back(CFaultTreeLayout::OfGate(names, gate, options));
-            }
-        }
-    }
-    return pages;
+    return CFaultTreeLayout::Pages(CFaultTreeNames(rows), QStringLiteral("Bench"), {}, SIZE_MAX);
 }
 } // namespace
 

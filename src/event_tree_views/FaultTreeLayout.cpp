@@ -232,6 +232,32 @@ CFaultTreeLayout CFaultTreeLayout::OfGate(const CFaultTreeNames& names, const QS
     return layout;
 }
 
+std::vector<CFaultTreeLayout> CFaultTreeLayout::Pages(const CFaultTreeNames& names,
+                                                      const QString& tree, const Options& options,
+                                                      size_t most)
+{
+    std::vector<CFaultTreeLayout> pages;
+    CFaultTreeLayout first = OfTree(names, tree, options);
+    if (first.IsEmpty() || most == 0)
+        return pages;
+    pages.push_back(std::move(first));
+    QSet<QString> opened{pages.front().Top()};
+    for (size_t i = 0; i < pages.size() && pages.size() < most; ++i)
+    {
+        for (const QString& gate : pages[i].TransferGates())
+        {
+            if (pages.size() == most)
+                break;
+            if (!opened.contains(gate))
+            {
+                opened.insert(gate);
+                pages.push_back(OfGate(names, gate, options));
+            }
+        }
+    }
+    return pages;
+}
+
 int CFaultTreeLayout::IndexOf(const QString& name) const
 {
     for (size_t i = 0; i < m_Boxes.size(); ++i)

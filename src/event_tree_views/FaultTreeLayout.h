@@ -95,6 +95,11 @@ public:
     static CFaultTreeLayout OfGate(const CFaultTreeNames& names, const QString& gate,
                                    const Options& options);
 
+    // The pages of a tree: its own, then those its transfers open, breadth first, each gate's
+    // once; at most `most`. Empty when no tree has the name.
+    static std::vector<CFaultTreeLayout> Pages(const CFaultTreeNames& names, const QString& tree,
+                                               const Options& options, size_t most);
+
     bool IsEmpty() const { return m_Boxes.empty(); }
     const QString& Top() const { return m_Top; } // the page's top node
     const std::vector<Box>& Boxes() const { return m_Boxes; }

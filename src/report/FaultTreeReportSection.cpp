@@ -176,26 +176,7 @@ std::vector<CFaultTreeLayout> CFaultTreeReportSection::Pages(const CFaultTreeRow
     const CFaultTreeNames names(rows);
     CFaultTreeLayout::Options options;
     options.PageBudget = PageBudget;
-    std::vector<CFaultTreeLayout> pages;
-    CFaultTreeLayout first = CFaultTreeLayout::OfTree(names, tree, options);
-    if (first.IsEmpty())
-        return pages;
-    pages.push_back(std::move(first));
-    QSet<QString> opened{pages.front().Top()};
-    for (size_t i = 0; i < pages.size() && pages.size() < size_t(MaxPictures); ++i)
-    {
-        for (const QString& gate : pages[i].TransferGates())
-        {
-            if (pages.size() == size_t(MaxPictures))
-                break;
-            if (!opened.contains(gate))
-            {
-                opened.insert(gate);
-                pages.push_back(CFaultTreeLayout::OfGate(names, gate, options));
-            }
-        }
-    }
-    return pages;
+    return CFaultTreeLayout::Pages(names, tree, options, size_t(MaxPictures));
 }
 
 QStringList CFaultTreeReportSection::CutSetHeadings()

@@ -114,21 +114,7 @@ QSet<QString> Reachable(const CFaultTreeRows& rows, const QString& top)
 std::vector<CFaultTreeLayout> Pages(const CFaultTreeRows& rows, const QString& tree,
                                     const CFaultTreeLayout::Options& options)
 {
-    const CFaultTreeNames names(rows);
-    std::vector<CFaultTreeLayout> pages{CFaultTreeLayout::OfTree(names, tree, options)};
-    QSet<QString> opened{pages.front().Top()};
-    for (size_t i = 0; i < pages.size(); ++i)
-    {
-        for (const QString& gate : pages[i].TransferGates())
-        {
-            if (!opened.contains(gate))
-            {
-                opened.insert(gate);
-                pages.push_back(CFaultTreeLayout::OfGate(names, gate, options));
-            }
-        }
-    }
-    return pages;
+    return CFaultTreeLayout::Pages(CFaultTreeNames(rows), tree, options, SIZE_MAX);
 }
 
 QString Check(const CFaultTreeRows& rows, const QString& tree,

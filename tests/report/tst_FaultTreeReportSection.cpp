@@ -11,6 +11,7 @@
 #include "DocxReader.h"
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
+#include "ReportRun.h"
 #include "TestDatabases.h"
 
 #include <QProcess>
@@ -80,43 +81,16 @@ struct CTreeModel
     }
 };
 
-struct CReportRun
-{
-    explicit CReportRun(CTestDatabases& db)
-        : run(db.State()), diagram(db.State()), report(db.State(), run, diagram)
-    {
-        report.SetTimestamp(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
-    }
-    bool Write()
-    {
-        const bool ok = report.OnRiskAssessmentReport();
-        if (report.Document())
-        {
-            xml = CDocxWriter::DocumentXml(*report.Document());
-            paragraphs = CDocxReader::Paragraphs(xml);
-            tables = CDocxReader::Tables(xml);
-        }
-        return ok;
-    }
-    // The tables whose first cell is first, in document order.
-    QList<QList<QStringList>> Tables(const QString& first) const
-    {
-        QList<QList<QStringList>> found;
-        for (const auto& table : tables)
-        {
-            if (!table.isEmpty() && table[0][0] == first)
-                found << table;
-        }
-        return found;
-    }
+const QDateTime Stamp(QDate(2026, 12, 14), QTime(9, 0));
 
-    CSystemRun run;
-    CEventTreeDiagram diagram;
-    CRiskReport report;
-    QByteArray xml;
-    QStringList paragraphs;
-    QList<QList<QStringList>> tables;
-};
+// The tables whose first cell is first, in document order.
+QList<QList<QStringList>> Tables(const CReportRun& r, const QString& first)
+{
+    QList<QList<QStringList>> found;
+    for (int n = 0; !r.Table(first, n).isEmpty(); ++n)
+        found << r.Table(first, n);
+    return found;
+}
 } // namespace
 
 class TestFaultTreeReportSection : public QObject
@@ -132,7 +106,7 @@ private slots:
         CRecordingPrompter prompter;
         CTreeModel model;
         model.Build(db);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QCOMPARE(prompter.Messages(), QStringList());
 
@@ -164,7 +138,7 @@ private slots:
                     inLog |= cell.contains("from fault tree Brake tree");
         QVERIFY(inLog);
 
-        const QList<QList<QStringList>> cutSets = r.Tables("Rank");
+        const QList<QList<QStringList>> cutSets = Tables(r, "Rank");
         QCOMPARE(cutSets.size(), 2);
         QCOMPARE(cutSets[0], (QList<QStringList>{{"Rank", "Probability", "Events"},
                                                  {"1", "2.000e-01", "B"},
@@ -173,7 +147,7 @@ private slots:
                                                  {"1", "6.000e-02", "B, C"},
                                                  {"2", "3.000e-02", "A, C"},
                                                  {"3", "2.000e-02", "A, B"}}));
-        const QList<QList<QStringList>> importance = r.Tables("Event");
+        const QList<QList<QStringList>> importance = Tables(r, "Event");
         QCOMPARE(importance.size(), 2);
         QCOMPARE(importance[1][0],
                  QStringList({"Event", "Probability", "FV", "Birnbaum", "RAW", "RRW"}));
@@ -198,7 +172,7 @@ private slots:
         CTreeModel model;
         model.Build(db);
         QVERIFY(CFaultTreeRows::DeleteLinksOfHazard(db.Model(), model.hazard));
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QVERIFY(!r.paragraphs.contains(CFaultTreeReportSection::Heading));
         QVERIFY(r.paragraphs.filter("from fault tree").isEmpty());
@@ -240,24 +214,19 @@ private slots:
         CRecordingPrompter prompter;
         CTreeModel model;
         model.Build(db);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QTemporaryDir out;
-        QProcess process;
-        process.setWorkingDirectory(out.path());
-        process.start(office,
-                      {"-env:UserInstallation=file://" + out.filePath("profile"), "--headless",
-                       "--convert-to", "pdf", "--outdir", out.path(), r.report.SavedPath()});
-        QVERIFY(process.waitForFinished(180000));
-        QFile file(out.filePath(QFileInfo(r.report.SavedPath()).completeBaseName() + ".pdf"));
-        QVERIFY2(file.open(QIODevice::ReadOnly), process.readAllStandardError().constData());
-        const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.startsWith("%PDF"));
+        QString reason;
+        const QByteArray bytes = ConvertToPdf(office, r.report.SavedPath(), out.path(), reason);
+        QVERIFY2(bytes.startsWith("%PDF"), qPrintable(reason));
         // For a look at the pages.
         if (!qEnvironmentVariableIsEmpty("QUILLON_KEEP_REPORT_PDF"))
-            QFile::copy(file.fileName(), qEnvironmentVariable("QUILLON_KEEP_REPORT_PDF"));
-        const qsizetype pages =
-            QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]"));
+        {
+            QFile copy(qEnvironmentVariable("QUILLON_KEEP_REPORT_PDF"));
+            QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        }
+        const qsizetype pages = PdfPages(bytes);
         // The hazard's three pages, the summary, the first tree (its picture pushes its tables
         // onto a second page), the second tree, the hazard log.
         QCOMPARE(pages, 3 + 1 + 2 + 1 + 1);

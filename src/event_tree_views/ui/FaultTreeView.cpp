@@ -181,36 +181,26 @@ bool CFaultTreeView::SelectNode(const QString& name)
     int index = m_Layout.IndexOf(name);
     if (index < 0 && !m_Tree.isEmpty())
     {
-        // The tree's pages breadth first, from its own, for the first that draws the node.
-        const CFaultTreeLayout::Options& options = m_Options[m_Tree];
-        QStringList path;
-        std::vector<std::pair<QString, QStringList>> queue{{QString(), {}}};
-        QSet<QString> opened;
-        for (size_t i = 0; i < queue.size() && path.isEmpty(); ++i)
-        {
-            const auto [gate, pages] = queue[i];
-            const CFaultTreeLayout page = gate.isEmpty()
-                                              ? CFaultTreeLayout::OfTree(*m_Names, m_Tree, options)
-                                              : CFaultTreeLayout::OfGate(*m_Names, gate, options);
-            if (page.IndexOf(name) >= 0)
-            {
-                path = pages;
-                path.prepend(QString()); // marks the tree's own page
-                break;
-            }
-            opened.insert(page.Top());
-            for (const QString& transfer : page.TransferGates())
-            {
-                if (!opened.contains(transfer))
-                {
-                    opened.insert(transfer);
-                    queue.push_back({transfer, pages + QStringList{transfer}});
-                }
-            }
-        }
-        if (path.isEmpty())
+        // The first of the tree's pages that draws the node, opened through the transfers that
+        // lead to it.
+        const std::vector<CFaultTreeLayout> pages =
+            CFaultTreeLayout::Pages(*m_Names, m_Tree, m_Options[m_Tree], SIZE_MAX);
+        size_t found = 0;
+        while (found < pages.size() && pages[found].IndexOf(name) < 0)
+            ++found;
+        if (found == pages.size())
             return false;
-        path.removeFirst();
+        QStringList path;
+        for (size_t page = found; page > 0;)
+        {
+            const QString& gate = pages[page].Top();
+            path.prepend(gate);
+            // The page that opened it: the first with a transfer to it.
+            size_t opener = 0;
+            while (!pages[opener].TransferGates().contains(gate))
+                ++opener;
+            page = opener;
+        }
         m_Pages = path;
         Relayout(false);
         index = m_Layout.IndexOf(name);
