@@ -31,13 +31,29 @@ QFont LabelFont(bool bold, int pixels = 12)
     return font;
 }
 
+// The fonts of the labels and their measures, made once a painting.
+struct CLabelFonts
+{
+    QFont Bold = LabelFont(true);
+    QFont Plain = LabelFont(false);
+    QFont Italic = []
+    {
+        QFont font = LabelFont(false);
+        font.setItalic(true);
+        return font;
+    }();
+    QFont Small = LabelFont(true, 11);
+    QFontMetrics BoldMetrics{Bold};
+    QFontMetrics PlainMetrics{Plain};
+    int LineHeight = PlainMetrics.height() + 1;
+};
+
 // The description on at most two lines of the width, the second elided where it goes on.
-QStringList TwoLines(const QString& text, const QFont& font, int width)
+QStringList TwoLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int width)
 {
     const QString simple = text.simplified();
     if (simple.isEmpty())
         return {};
-    const QFontMetrics metrics(font);
     QTextLayout layout(simple, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -95,7 +111,7 @@ QPainterPath Polygon(std::initializer_list<QPointF> points)
     return path;
 }
 
-void PaintSymbol(QPainter& painter, const Box& box)
+void PaintSymbol(QPainter& painter, const Box& box, const CLabelFonts& fonts)
 {
     const QRectF r = QRectF(box.SymbolRect).adjusted(1, 1, -1, -1);
     const double cx = r.center().x();
@@ -162,12 +178,13 @@ void PaintSymbol(QPainter& painter, const Box& box)
     }
     if (box.Shape == Symbol::AtLeast)
     {
-        painter.setFont(LabelFont(true, 11));
+        painter.setFont(fonts.Small);
         painter.drawText(r.adjusted(0, r.height() * 0.35, 0, -4), Qt::AlignCenter, box.KOfN);
     }
 }
 
-void PaintLabel(QPainter& painter, const Box& box, const QString& value, bool selected)
+void PaintLabel(QPainter& painter, const Box& box, const QString& value, bool selected,
+                const CLabelFonts& fonts)
 {
     const QRect r = box.Label;
     const QColor frame = box.Missing() ? MissingRed : (selected ? SelectedFrame : Frame);
@@ -179,17 +196,15 @@ void PaintLabel(QPainter& painter, const Box& box, const QString& value, bool se
     painter.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
 
     const int width = r.width() - 2 * Padding;
-    const QFont bold = LabelFont(true);
-    const QFont plain = LabelFont(false);
-    const int lineHeight = QFontMetrics(plain).height() + 1;
+    const int lineHeight = fonts.LineHeight;
     int y = r.top() + Padding - 1;
     painter.setPen(box.Missing() ? MissingRed : Ink);
-    painter.setFont(bold);
+    painter.setFont(fonts.Bold);
     painter.drawText(QRect(r.left() + Padding, y, width, lineHeight), Qt::AlignLeft | Qt::AlignTop,
-                     QFontMetrics(bold).elidedText(box.Name, Qt::ElideRight, width));
+                     fonts.BoldMetrics.elidedText(box.Name, Qt::ElideRight, width));
     y += lineHeight;
-    painter.setFont(plain);
-    for (const QString& line : TwoLines(box.Description, plain, width))
+    painter.setFont(fonts.Plain);
+    for (const QString& line : TwoLines(box.Description, fonts.Plain, fonts.PlainMetrics, width))
     {
         painter.drawText(QRect(r.left() + Padding, y, width, lineHeight),
                          Qt::AlignLeft | Qt::AlignTop, line);
@@ -199,9 +214,7 @@ void PaintLabel(QPainter& painter, const Box& box, const QString& value, bool se
     painter.drawText(last, Qt::AlignLeft | Qt::AlignTop, value);
     if (box.Shared)
     {
-        QFont italic = plain;
-        italic.setItalic(true);
-        painter.setFont(italic);
+        painter.setFont(fonts.Italic);
         painter.setPen(Quiet);
         painter.drawText(last, Qt::AlignRight | Qt::AlignTop, QStringLiteral("shared"));
     }
@@ -285,6 +298,7 @@ void CFaultTreePainter::Paint(QPainter& painter, const CFaultTreeLayout& layout,
         if (shown(QRect(line.From, line.To).normalized().adjusted(-1, -1, 1, 1)))
             painter.drawLine(line.From, line.To);
     }
+    const CLabelFonts fonts;
     const std::vector<Box>& boxes = layout.Boxes();
     for (size_t i = 0; i < boxes.size(); ++i)
     {
@@ -294,9 +308,9 @@ void CFaultTreePainter::Paint(QPainter& painter, const CFaultTreeLayout& layout,
         if (!box.Missing())
         {
             painter.setPen(QPen(Ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            PaintSymbol(painter, box);
+            PaintSymbol(painter, box, fonts);
         }
-        PaintLabel(painter, box, ValueText(box, options.Values), int(i) == options.Selected);
+        PaintLabel(painter, box, ValueText(box, options.Values), int(i) == options.Selected, fonts);
     }
     painter.restore();
 }
