@@ -14,6 +14,7 @@ using Box = CFaultTreeLayout::Box;
 using Symbol = CFaultTreeLayout::Symbol;
 
 constexpr int Padding = 5;
+constexpr int TextLines = 3; // name and description, above the value's line
 const QColor Ink(0, 0, 0);
 const QColor Frame(90, 90, 90);
 const QColor Quiet(105, 105, 105);
@@ -48,25 +49,27 @@ struct CLabelFonts
     int LineHeight = PlainMetrics.height() + 1;
 };
 
-// The description on at most two lines of the width, the second elided where it goes on.
-QStringList TwoLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int width)
+// Text on at most `most` lines of the width, the last elided where it goes on; a word longer
+// than the width is broken anywhere.
+QStringList Wrapped(const QString& text, const QFont& font, const QFontMetrics& metrics, int width,
+                    int most)
 {
     const QString simple = text.simplified();
-    if (simple.isEmpty())
-        return {};
+    QStringList lines;
+    if (simple.isEmpty() || most < 1)
+        return lines;
     QTextLayout layout(simple, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    QStringList lines;
-    while (lines.size() < 2)
+    while (lines.size() < most)
     {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (lines.size() == 1)
+        if (lines.size() == most - 1)
         {
             lines << metrics.elidedText(simple.mid(line.textStart()), Qt::ElideRight, width);
             break;
@@ -199,17 +202,25 @@ void PaintLabel(QPainter& painter, const Box& box, const QString& value, bool se
     const int lineHeight = fonts.LineHeight;
     int y = r.top() + Padding - 1;
     painter.setPen(box.Missing() ? MissingRed : Ink);
-    painter.setFont(fonts.Bold);
-    painter.drawText(QRect(r.left() + Padding, y, width, lineHeight), Qt::AlignLeft | Qt::AlignTop,
-                     fonts.BoldMetrics.elidedText(box.Name, Qt::ElideRight, width));
-    y += lineHeight;
-    painter.setFont(fonts.Plain);
-    for (const QString& line : TwoLines(box.Description, fonts.Plain, fonts.PlainMetrics, width))
+    auto write = [&](const QStringList& lines)
     {
-        painter.drawText(QRect(r.left() + Padding, y, width, lineHeight),
-                         Qt::AlignLeft | Qt::AlignTop, line);
-        y += lineHeight;
-    }
+        for (const QString& line : lines)
+        {
+            painter.drawText(QRect(r.left() + Padding, y, width, lineHeight),
+                             Qt::AlignLeft | Qt::AlignTop, line);
+            y += lineHeight;
+        }
+    };
+    // A long name takes a second line from the description: the name matters more.
+    painter.setFont(fonts.Bold);
+    // Names are mostly words joined by underscores: a line may break after one.
+    QString breakable = box.Name;
+    breakable.replace(QLatin1Char('_'), QStringLiteral("_\u200B"));
+    const QStringList name = Wrapped(breakable, fonts.Bold, fonts.BoldMetrics, width, 2);
+    write(name);
+    painter.setFont(fonts.Plain);
+    write(Wrapped(box.Description, fonts.Plain, fonts.PlainMetrics, width,
+                  TextLines - int(name.size())));
     const QRect last(r.left() + Padding, r.bottom() - Padding - lineHeight + 2, width, lineHeight);
     painter.drawText(last, Qt::AlignLeft | Qt::AlignTop, value);
     if (box.Shared)

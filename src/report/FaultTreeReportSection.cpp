@@ -120,7 +120,7 @@ void WriteTree(CReportDocument& doc, const CLoadedVersion& loaded, const CFaultT
     }
     doc.TypeText(QStringLiteral("Top event probability: ") + FormatScientific(result.Probability));
     doc.TypeParagraphs(1);
-    doc.TypeText(QStringLiteral("Minimal cut sets: %1, of at most %2 events; rare-event "
+    doc.TypeText(QStringLiteral("Minimal cut sets: %1 (largest order %2); rare-event "
                                 "approximation %3, min-cut upper bound %4")
                      .arg(result.CutSetCount)
                      .arg(result.MaxOrder)

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(
             r.paragraphs.filter("Top event probability: "),
             QStringList({"Top event probability: 2.800e-01", "Top event probability: 9.800e-02"}));
-        QVERIFY(r.paragraphs.contains("Minimal cut sets: 3, of at most 2 events; rare-event "
+        QVERIFY(r.paragraphs.contains("Minimal cut sets: 3 (largest order 2); rare-event "
                                       "approximation 1.100e-01, min-cut upper bound 1.064e-01"));
 
         // The numbers where the hazard's pages show them.
