@@ -205,11 +205,7 @@ private slots:
     // LibreOffice reads the document with the trees' pictures and tables.
     void libreOfficeRendersTheSection()
     {
-        const QString office = QStandardPaths::findExecutable("libreoffice");
-        if (office.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("libreoffice is not installed (libreoffice-writer-nogui)");
-        if (office.isEmpty())
-            QSKIP("libreoffice is not installed");
+        QUILLON_FIND_LIBREOFFICE(office);
         CTestDatabases db;
         CRecordingPrompter prompter;
         CTreeModel model;

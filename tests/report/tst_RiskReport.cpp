@@ -683,12 +683,7 @@ private slots:
 
     void libreOfficeRendersTheReport()
     {
-        const QString office = QStandardPaths::findExecutable("libreoffice");
-        // Continuous integration installs it (scripts/packages.sh): missing there is a fault.
-        if (office.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("libreoffice is not installed (libreoffice-writer-nogui)");
-        if (office.isEmpty())
-            QSKIP("libreoffice is not installed");
+        QUILLON_FIND_LIBREOFFICE(office);
         CTestDatabases db;
         CRecordingPrompter prompter;
         CReportModel model;

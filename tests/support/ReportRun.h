@@ -56,6 +56,16 @@ struct CReportRun
     QList<QList<QStringList>> tables;
 };
 
+// Sets office to the LibreOffice program, or ends the test: continuous integration installs it
+// (scripts/packages.sh), so missing there is a fault; elsewhere the test skips.
+#define QUILLON_FIND_LIBREOFFICE(office)                                                           \
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));          \
+    if (office.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))                   \
+        QFAIL("libreoffice is not installed (libreoffice-writer-nogui)");                          \
+    if (office.isEmpty())                                                                          \
+        QSKIP("libreoffice is not installed");                                                     \
+    static_assert(true)
+
 // A saved document converted to PDF by LibreOffice in folder; the PDF's bytes, empty with the
 // reason when there are none.
 inline QByteArray ConvertToPdf(const QString& office, const QString& document,
