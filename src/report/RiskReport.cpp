@@ -13,6 +13,7 @@
 #include "model_store/ReadFailureWatch.h"
 #include "report/ChangeReportSection.h"
 #include "report/DocxWriter.h"
+#include "report/FaultTreeReportSection.h"
 #include "report/HazardLogReportSection.h"
 #include "report/ReportDocument.h"
 #include "report/UncertaintyReportSection.h"
@@ -202,6 +203,12 @@ bool CRiskReport::OnRiskAssessmentReport()
     if (!m_Failed)
         WriteSummary(loaded);
     if (!m_Failed)
+    {
+        QString treeError;
+        if (!CFaultTreeReportSection::Write(doc, loaded, &treeError))
+            Stop(treeError);
+    }
+    if (!m_Failed)
         WriteHazardLogSection(loaded, result);
     if (!m_Failed)
         CUncertaintyReportSection::Write(doc, store, m_State.m_Session.OpenSystemId());
@@ -361,7 +368,7 @@ void CRiskReport::WriteHazardLog(const CHazard& hazard, const QString& subsystem
     WriteLogRow(table, 4, QStringLiteral("HAZARD NO : %1").arg(m_HazardIndex),
                 QStringLiteral("HAZARD NAME : ") + hazard.Haz_Name,
                 QStringLiteral("INITIAL HAZARD RATE: \n") + FormatScientific(hazard.Haz_Rate) +
-                    QStringLiteral(" Per ") + units,
+                    QStringLiteral(" Per ") + units + RateSource(hazard, QStringLiteral("\n")),
                 true);
     WriteLogRow(table, 5,
                 QStringLiteral("HAZARD DURATION: ") + FormatScientific(hazard.Haz_Duration) +
@@ -402,6 +409,12 @@ void CRiskReport::WriteLogRow(CDocTable& table, int row, const QString& t1, cons
     table.SetCellVerticalAlignment(row, 3, VAlign::Center);
     if (row == 6)
         table.SetCellBold(row, 3, true);
+}
+
+QString CRiskReport::RateSource(const CHazard& hazard, const QString& separator) const
+{
+    const QString tree = m_Run.Version().LinkedTree(CUncertainty::Field::Rate, hazard.Haz_ID);
+    return tree.isEmpty() ? QString() : separator + CFaultTreeReportSection::FromTree(tree);
 }
 
 void CRiskReport::WriteTableRow(CDocTable& table, int row, const QString& t1, const QString& t2,
@@ -463,8 +476,30 @@ void CRiskReport::WriteAccidentRates(const CRunResult::Hazard& outcome, int j)
     doc.TypeParagraphs(1);
     doc.SetAlignment(Align::Left);
     doc.TypeText(QStringLiteral("Initial Hazard Rate\t: %1 (Per Train Mile)")
-                     .arg(FormatScientific(hazard.Haz_Rate)));
-    doc.TypeParagraphs(2);
+                     .arg(FormatScientific(hazard.Haz_Rate)) +
+                 RateSource(hazard, QStringLiteral(" ")));
+    doc.TypeParagraphs(1);
+    // The Yes probabilities that come from fault trees, beside their numbers.
+    const CLoadedVersion& loaded = m_Run.Version();
+    if (j >= 1 && j <= loaded.Hazards().size())
+    {
+        for (const CEventTreeNode& node : loaded.Hazards()[j - 1].tree)
+        {
+            const QString tree =
+                node.DeleteFlag == 0
+                    ? loaded.LinkedTree(CUncertainty::Field::YesProbability, node.event.Event_ID)
+                    : QString();
+            if (tree.isEmpty())
+                continue;
+            doc.SetAlignment(Align::Left);
+            doc.TypeText(QStringLiteral("Yes probability of %1\t: %2 %3")
+                             .arg(node.event.Event_Name,
+                                  FormatScientific(node.event.Event_YesProbability),
+                                  CFaultTreeReportSection::FromTree(tree)));
+            doc.TypeParagraphs(1);
+        }
+    }
+    doc.TypeParagraphs(1);
     if (accidents.empty())
         doc.TypeText(QStringLiteral("No Accident Available"));
     doc.TypeParagraphs(1);

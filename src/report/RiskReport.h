@@ -23,7 +23,8 @@ class CSystemRun;
 // The risk assessment report of the open system: runs it, then writes a document with a title
 // block, a footer, for every live hazard (in the run's order) its hazard log, event tree
 // picture, accident rates and collective risks, and a closing summary of the grand total
-// against the system's ASPL. The document is saved under Reports/ in the data folder.
+// against the system's ASPL, followed by the fault trees its numbers come from. The document is
+// saved under Reports/ in the data folder.
 class CRiskReport
 {
 public:
@@ -101,6 +102,8 @@ private:
                      const QString& t3, bool writeMiddle);
     void WriteTableRow(CDocTable& table, int row, const QString& t1, const QString& t2,
                        const QString& t3);
+    // "from fault tree T" after separator when the hazard's rate comes from a tree; else empty.
+    QString RateSource(const CHazard& hazard, const QString& separator) const;
     // A table at the insertion point: double borders, rows 30 points high, the given widths.
     CDocTable& AddTable(int rows, int columns, std::initializer_list<double> widths);
     // Draws hazard j's picture for the document (or keeps why it could not) and tries its

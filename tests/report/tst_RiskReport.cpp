@@ -12,6 +12,7 @@
 #include "DocxReader.h"
 #include "ModelBuilder.h"
 #include "RecordingPrompter.h"
+#include "ReportRun.h"
 #include "TestDatabases.h"
 
 #include <QDir>
@@ -59,44 +60,6 @@ struct CReportModel
     }
 };
 
-// Runs the report and keeps what it wrote.
-struct CReportRun
-{
-    explicit CReportRun(CTestDatabases& db)
-        : run(db.State()), diagram(db.State()), report(db.State(), run, diagram)
-    {
-        report.SetTimestamp(Stamp);
-    }
-    bool Write()
-    {
-        ok = report.OnRiskAssessmentReport();
-        if (report.Document())
-        {
-            xml = CDocxWriter::DocumentXml(*report.Document());
-            paragraphs = CDocxReader::Paragraphs(xml);
-            tables = CDocxReader::Tables(xml);
-        }
-        return ok;
-    }
-    // The n-th table whose first cell is `first`.
-    QList<QStringList> Table(const QString& first, int n = 0) const
-    {
-        for (const auto& table : tables)
-        {
-            if (!table.isEmpty() && table[0][0] == first && n-- == 0)
-                return table;
-        }
-        return {};
-    }
-
-    CSystemRun run;
-    CEventTreeDiagram diagram;
-    CRiskReport report;
-    bool ok = false;
-    QByteArray xml;
-    QStringList paragraphs;
-    QList<QList<QStringList>> tables;
-};
 } // namespace
 
 class TestRiskReport : public QObject
@@ -110,7 +73,7 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, 3.5);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         const QString expected =
             QDir(CDataPaths::ReportsDir()).filePath("Brake v3 2026-12-11 10-20-30.docx");
@@ -136,7 +99,7 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, 3.5);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QCOMPARE(r.paragraphs.filter(QRegularExpression("^Hazard# ")),
                  QStringList({"Hazard# 1 - Overspeed", "Hazard# 2 - Brake failure",
@@ -185,7 +148,7 @@ private slots:
         CReportModel model;
         model.Build(db, 3.5);
         QDir(CDataPaths::EventTreeDir()).removeRecursively(); // made again when missing
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QCOMPARE(r.paragraphs.count("Event Tree "), 2);
         QCOMPARE(r.report.Document()->Pictures().size(), 2);
@@ -206,7 +169,7 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, 3.5);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         for (const char* line :
              {"Hazard No\t\t: 1", "Hazard Name\t\t: Overspeed",
@@ -239,7 +202,7 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, 3.5);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QCOMPARE(r.paragraphs.count("No Accident Available"), 2);
         const QStringList riskHeader = {"Accident Name", "Adjusted Cost\n(Dollars)",
@@ -268,7 +231,7 @@ private slots:
         const int gone = b.Event(model.system, h4, 0, ParentAction::Root, "Gone", 0.5);
         b.Accident(model.system, h4, gone, ParentAction::Yes, "Below deleted", 1, 1);
         QVERIFY(db.Model().MarkEventDeleted(gone));
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QCOMPARE(r.paragraphs.count("No Accident Available"), 4);
         QVERIFY(!r.xml.contains("Below deleted"));
@@ -295,7 +258,7 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, aspl);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QVERIFY(r.paragraphs.contains("Summary "));
         QCOMPARE(r.Table("Hazard Name"),
@@ -318,7 +281,7 @@ private slots:
         CRecordingPrompter prompter;
         CReportModel model;
         model.Build(db, 3.5);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         CDocxReader reader(r.report.SavedPath());
         const QByteArray footer = reader.Part("word/footer1.xml");
@@ -336,7 +299,7 @@ private slots:
         const int sys = b.System("Empty", 1.0, 1);
         b.Child(sys, "Sub", SystemType::Subsystem);
         db.State().m_Session.SetOpenSystemId(sys);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QCOMPARE(r.paragraphs,
                  QStringList({"RISK ASSESSMENT REPORT", "", "", "VERSION: 1", "", "", "", ""}));
@@ -390,7 +353,7 @@ private slots:
         model.Build(db, 3.5);
         const QString root = QFileInfo(db.Root()).absoluteFilePath();
         CRecordingPrompter prompter;
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         // A diagram that follows another application state never has the hazard to draw.
         CApplicationState elsewhere;
         CEventTreeDiagram lost(elsewhere);
@@ -466,7 +429,7 @@ private slots:
         QVERIFY(CHazardLogRows::Write(store, model.h2, transferred));
         QVERIFY(store.CommitTransaction());
 
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         const qsizetype heading = r.paragraphs.indexOf("Hazard Log");
         QVERIFY(heading > r.paragraphs.indexOf("Summary "));
@@ -498,7 +461,7 @@ private slots:
         const int copy = CopyAsOldVersion(db.Model(), model.system);
         QVERIFY(copy);
         QVERIFY(UpdateHazard(db.Model(), model.h1, [](CHazard& h) { h.Haz_Rate = 1.0; }));
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         r.report.SetChangesSince(earlier ? copy : copy + 1000);
         QCOMPARE(r.Write(), earlier);
         const qsizetype heading = r.paragraphs.indexOf("Changes since version 3");
@@ -586,7 +549,7 @@ private slots:
         model.Build(db, 3.5);
         const QString root = QFileInfo(db.Root()).absoluteFilePath();
         CRecordingPrompter prompter;
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         r.report.SetRunDone(
             [&]
             {
@@ -621,7 +584,7 @@ private slots:
         else
             QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
         CRecordingPrompter prompter;
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QVERIFY(QFile::exists(r.report.SavedPath()));
         QCOMPARE(r.paragraphs.count("Event Tree "), 2);
@@ -653,7 +616,7 @@ private slots:
             }
         } prompter;
         prompter.steps = &steps;
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         bool ranBeforeSelection = false;
         r.report.SetRunDone(
             [&]
@@ -720,12 +683,7 @@ private slots:
 
     void libreOfficeRendersTheReport()
     {
-        const QString office = QStandardPaths::findExecutable("libreoffice");
-        // Continuous integration installs it (scripts/packages.sh): missing there is a fault.
-        if (office.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("libreoffice is not installed (libreoffice-writer-nogui)");
-        if (office.isEmpty())
-            QSKIP("libreoffice is not installed");
+        QUILLON_FIND_LIBREOFFICE(office);
         CTestDatabases db;
         CRecordingPrompter prompter;
         CReportModel model;
@@ -748,22 +706,14 @@ private slots:
                                  h.Haz_Rate = 1.0;
                                  h.Haz_Duration = 3;
                              }));
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         r.report.SetChangesSince(copy);
         QVERIFY(r.Write());
         QTemporaryDir out;
-        QProcess process;
-        process.setWorkingDirectory(out.path());
-        process.start(office,
-                      {"-env:UserInstallation=file://" + out.filePath("profile"), "--headless",
-                       "--convert-to", "pdf", "--outdir", out.path(), r.report.SavedPath()});
-        QVERIFY(process.waitForFinished(180000));
-        QFile file(out.filePath("Brake v4 2026-12-11 10-20-30.pdf"));
-        QVERIFY2(file.open(QIODevice::ReadOnly), process.readAllStandardError().constData());
-        const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.startsWith("%PDF"));
-        const qsizetype pages =
-            QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]"));
+        QString reason;
+        const QByteArray bytes = ConvertToPdf(office, r.report.SavedPath(), out.path(), reason);
+        QVERIFY2(bytes.startsWith("%PDF"), qPrintable(reason));
+        const qsizetype pages = PdfPages(bytes);
         // Hazards with a tree take three pages, the standard one two, the summary one, the
         // hazard log one, the changes one.
         QCOMPARE(pages, 3 + 2 + 3 + 1 + 1 + 1);

@@ -11,6 +11,7 @@
 #include "ModelBuilder.h"
 #include "QuillonProcess.h"
 #include "RecordingPrompter.h"
+#include "ReportRun.h"
 #include "TestDatabases.h"
 
 #include <QtTest>
@@ -36,41 +37,7 @@ struct CSectionModel
     }
 };
 
-struct CReportRun
-{
-    explicit CReportRun(CTestDatabases& db)
-        : run(db.State()), diagram(db.State()), report(db.State(), run, diagram)
-    {
-        report.SetTimestamp(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-    }
-    bool Write()
-    {
-        const bool ok = report.OnRiskAssessmentReport();
-        if (report.Document())
-        {
-            xml = CDocxWriter::DocumentXml(*report.Document());
-            paragraphs = CDocxReader::Paragraphs(xml);
-            tables = CDocxReader::Tables(xml);
-        }
-        return ok;
-    }
-    QList<QStringList> Table(const QString& first) const
-    {
-        for (const auto& table : tables)
-        {
-            if (!table.isEmpty() && table[0][0] == first)
-                return table;
-        }
-        return {};
-    }
-
-    CSystemRun run;
-    CEventTreeDiagram diagram;
-    CRiskReport report;
-    QByteArray xml;
-    QStringList paragraphs;
-    QList<QList<QStringList>> tables;
-};
+const QDateTime Stamp(QDate(2026, 12, 13), QTime(9, 0));
 
 // The tab-separated lines of `quillon uncertainty` for the hazards and the total, by label.
 QHash<QString, QStringList> CliRows(const QString& dataRoot, const QString& system)
@@ -104,7 +71,7 @@ private slots:
         CRecordingPrompter prompter;
         CSectionModel model;
         model.Build(db);
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QVERIFY(!r.paragraphs.contains(CUncertaintyReportSection::Heading));
         QVERIFY(r.Table("Label").isEmpty());
@@ -123,7 +90,7 @@ private slots:
                                   CDistribution(CDistribution::Kind::Lognormal, 0.5, 3)));
         QVERIFY(db.SetUncertainty(model.event, CUncertainty::Field::YesProbability,
                                   CDistribution(CDistribution::Kind::Beta, 5, 5)));
-        CReportRun r(db);
+        CReportRun r(db, Stamp);
         QVERIFY(r.Write());
         QVERIFY(r.paragraphs.contains(CUncertaintyReportSection::Heading));
         const QList<QStringList> table = r.Table("Label");
