@@ -16,31 +16,29 @@ QString CFaultTreeOutline::Label(const CFaultTreeRows::Node* node, const QString
     return QStringLiteral("%1 (%2)").arg(name, node->kind.toUpper());
 }
 
-void CFaultTreeOutline::Append(QList<CSystemOutline::CItem>& items, int versionItem,
-                               int versionId, const CFaultTreeRows& rows)
+void CFaultTreeOutline::Append(const Add& add, int versionItem, int versionId,
+                               const CFaultTreeRows& rows)
 {
-    items.append({CItemKind::FaultTrees, FolderLabel, versionId, versionItem});
-    const int folder = int(items.size()) - 1;
+    const int folder = add(CItemKind::FaultTrees, FolderLabel, versionId, versionItem);
     QHash<QString, const CFaultTreeRows::Node*> byName;
     for (const CFaultTreeRows::Node& n : rows.nodes)
         byName.insert(n.name, &n);
     for (const CFaultTreeRows::Tree& tree : rows.trees)
     {
-        items.append({CItemKind::FaultTree, tree.name, tree.id, folder});
+        const int treeItem = add(CItemKind::FaultTree, tree.name, tree.id, folder);
         QSet<QString> listed;
         // (name, parent item), walked depth-first in the inputs' order.
-        QList<std::pair<QString, int>> pending{{tree.top, int(items.size()) - 1}};
+        QList<std::pair<QString, int>> pending{{tree.top, treeItem}};
         while (!pending.isEmpty())
         {
             const auto [name, parent] = pending.takeLast();
             const CFaultTreeRows::Node* node = byName.value(name);
             // A missing node has no row: its item's identifier is 0.
-            items.append(
-                {CItemKind::FaultTreeNode, Label(node, name), node ? node->id : 0, parent});
+            const int item =
+                add(CItemKind::FaultTreeNode, Label(node, name), node ? node->id : 0, parent);
             if (!node || listed.contains(name))
                 continue;
             listed.insert(name);
-            const int item = int(items.size()) - 1;
             for (qsizetype i = node->inputs.size() - 1; i >= 0; --i)
                 pending.append({node->inputs[i], item});
         }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "model_edit/SystemOutline.h"
+#include "common/ItemRef.h"
 #include "model_store/FaultTreeRows.h"
 
-#include <QList>
 #include <QString>
+
+#include <functional>
 
 // The system tree's items of one version's fault trees (for a version that has any; the first
 // is added from the version's menu): a "Fault Trees" item, each tree below
@@ -16,9 +17,11 @@ class CFaultTreeOutline
 public:
     static inline const QString FolderLabel = QStringLiteral("Fault Trees");
 
-    // Appends the items below items[versionItem] (a version whose System row is versionId).
-    static void Append(QList<CSystemOutline::CItem>& items, int versionItem, int versionId,
-                       const CFaultTreeRows& rows);
+    // Adds an item below the item of index parent and gives its index.
+    using Add = std::function<int(CItemKind kind, const QString& label, int id, int parent)>;
+    // Adds the items below the item of index versionItem (a version whose System row is
+    // versionId).
+    static void Append(const Add& add, int versionItem, int versionId, const CFaultTreeRows& rows);
     // A node's label: its name, with its connective or kind of event ("G1 (AND)", "Pumps
     // (2 of 3)", "Door open (house event)"); a name that names no node is "X (missing)".
     static QString Label(const CFaultTreeRows::Node* node, const QString& name);

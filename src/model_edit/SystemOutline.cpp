@@ -48,7 +48,7 @@ QList<CSystemOutline::CItem> CSystemOutline::Build(CModelDatabase& store,
         }
         CFaultTreeRows trees;
         if (faultTrees && trees.Read(store, s.Sys_ID) && !trees.trees.isEmpty())
-            CFaultTreeOutline::Append(items, root, s.Sys_ID, trees);
+            CFaultTreeOutline::Append(add, root, s.Sys_ID, trees);
     }
     return items;
 }

@@ -1,6 +1,8 @@
 #include "shell/FaultTreePane.h"
 
+#include "common/HelpTopics.h"
 #include "common/ui/TabView.h"
+#include "event_tree_views/ui/FaultTreeView.h"
 #include "shell/QuillonToolSetApp.h"
 
 #include <QLabel>
@@ -8,13 +10,18 @@
 CFaultTreePane::CFaultTreePane(CQuillonToolSetApp& app, CTabView& tabs)
     : QObject(&tabs), m_App(app), m_Tabs(tabs)
 {
-    m_Diagram = new QLabel(&tabs);
-    m_Diagram->setObjectName(QStringLiteral("faultTreeDiagram"));
+    auto* diagram = new CFaultTreeView(&tabs);
+    diagram->setObjectName(QStringLiteral("faultTreeDiagram"));
+    diagram->SetHelpTopic(HelpTopics::FaultTrees);
+    connect(diagram, &CFaultTreeView::NodeSelected, this, &CFaultTreePane::NodePicked);
+    connect(diagram, &CFaultTreeView::NodeActivated, this, &CFaultTreePane::NodeActivated);
+    m_Diagram = diagram;
     m_CutSets = new QLabel(&tabs);
     m_CutSets->setObjectName(QStringLiteral("faultTreeCutSets"));
     m_Importance = new QLabel(&tabs);
     m_Importance->setObjectName(QStringLiteral("faultTreeImportance"));
-    for (QWidget* view : {m_Diagram.data(), m_CutSets.data(), m_Importance.data()})
+    for (QWidget* view : {static_cast<QWidget*>(m_Diagram.data()), m_CutSets.data(),
+                          m_Importance.data()})
         view->hide();
 }
 
@@ -88,19 +95,45 @@ bool CFaultTreePane::SelectionTakesInputs() const
 
 void CFaultTreePane::ShowRows()
 {
-    if (auto* label = qobject_cast<QLabel*>(m_Diagram.data()))
-        label->setText(m_Tree);
+    if (!m_Diagram)
+        return;
+    // What the tree's selection shows is no pick of the analyst's in the diagram.
+    const QSignalBlocker quiet(m_Diagram);
+    if (m_Tree.isEmpty())
+        m_Diagram->Clear();
+    else
+        m_Diagram->SetTree(m_Rows, m_Tree);
 }
 
 void CFaultTreePane::SelectNode()
 {
+    if (m_Diagram && !m_Node.isEmpty() && m_Diagram->SelectedNode() != m_Node)
+    {
+        const QSignalBlocker quiet(m_Diagram);
+        m_Diagram->SelectNode(m_Node);
+    }
+}
+
+void CFaultTreePane::SetMenuHook(std::function<void(QMenu&, const QString&)> hook)
+{
+    if (m_Diagram)
+        m_Diagram->SetMenuHook(std::move(hook));
+}
+
+int CFaultTreePane::NodeId(const QString& name) const
+{
+    for (const CFaultTreeRows::Node& n : m_Rows.nodes)
+        if (n.name == name)
+            return n.id;
+    return 0;
 }
 
 bool CFaultTreePane::Hide()
 {
     if (!Shown())
         return false;
-    for (QWidget* view : {m_Diagram.data(), m_CutSets.data(), m_Importance.data()})
+    for (QWidget* view : {static_cast<QWidget*>(m_Diagram.data()), m_CutSets.data(),
+                          m_Importance.data()})
         m_Tabs.DetachView(view);
     m_VersionId = 0;
     m_TreeId = 0;

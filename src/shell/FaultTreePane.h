@@ -1,12 +1,16 @@
 #pragma once
 
+#include "event_tree_views/ui/FaultTreeView.h"
 #include "model_store/FaultTreeRows.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class CQuillonToolSetApp;
+class QMenu;
 class CTabView;
 class QWidget;
 
@@ -39,7 +43,11 @@ public:
     // Reads the shown tree again (after a change of the model), if one is shown.
     void Refresh();
 
-    QWidget* Diagram() const { return m_Diagram; }
+    CFaultTreeView* Diagram() const { return m_Diagram; }
+    // The id of the shown version's gate or event of that name (0: none).
+    int NodeId(const QString& name) const;
+    // Fills the diagram's context menu before its own entries (the tree's commands).
+    void SetMenuHook(std::function<void(QMenu&, const QString& node)> hook);
     const CFaultTreeRows& Rows() const { return m_Rows; }
 
 signals:
@@ -56,7 +64,7 @@ private:
 
     CQuillonToolSetApp& m_App;
     CTabView& m_Tabs;
-    QPointer<QWidget> m_Diagram;
+    QPointer<CFaultTreeView> m_Diagram;
     QPointer<QWidget> m_CutSets;
     QPointer<QWidget> m_Importance;
     int m_VersionId = 0;

@@ -173,6 +173,28 @@ CLeftView::CFaultTreePlace CLeftView::FaultTreePlaceOf(const QTreeWidgetItem* it
     return place;
 }
 
+void CLeftView::SelectFaultTreeNode(int nodeId)
+{
+    QTreeWidgetItem* tree = currentItem();
+    while (tree && KindOf(tree) != CItemKind::FaultTree)
+        tree = tree->parent();
+    if (!tree || nodeId == 0)
+        return;
+    QList<QTreeWidgetItem*> pending{tree};
+    while (!pending.isEmpty())
+    {
+        QTreeWidgetItem* item = pending.takeFirst();
+        if (KindOf(item) == CItemKind::FaultTreeNode && ValueOf(item) == nodeId)
+        {
+            if (item != currentItem())
+                setCurrentItem(item);
+            return;
+        }
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.append(item->child(i));
+    }
+}
+
 void CLeftView::ShowFaultTree(QTreeWidgetItem* current)
 {
     const CFaultTreePlace place = FaultTreePlaceOf(current);

@@ -85,6 +85,9 @@ public:
         int parentNodeId = 0; // the gate a gate or event is an input of (0: a tree's top)
     };
     static CFaultTreePlace FaultTreePlaceOf(const QTreeWidgetItem* item);
+    // Selects the gate or event of that id in the selected fault tree's outline, as a click
+    // on it would (the diagram's selection).
+    void SelectFaultTreeNode(int nodeId);
 
 signals:
     // A system is about to be opened: the window closes what is open first.

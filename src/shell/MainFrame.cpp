@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "common/CommandIds.h"
 #include "common/DataPaths.h"
 #include "common/HelpLauncher.h"
 #include "common/Prompter.h"
@@ -130,7 +131,26 @@ void CMainFrame::BuildPanes()
         [this](QWidget* p)
         { return Register(this, m_App.m_pAccidentInfoView, new CHazardAccidentInfo(&m_App, p)); });
     tabs->SetActiveView(1);
-    Register(this, m_App.m_pFaultTreePane, new CFaultTreePane(m_App, *tabs));
+    auto* faultTrees = Register(this, m_App.m_pFaultTreePane, new CFaultTreePane(m_App, *tabs));
+    // The diagram and the tree's outline select together; activating a node edits it, and the
+    // diagram's menu offers the tree's commands for it.
+    connect(faultTrees, &CFaultTreePane::NodePicked, tree,
+            [tree, faultTrees](const QString& node)
+            { tree->SelectFaultTreeNode(faultTrees->NodeId(node)); });
+    connect(faultTrees, &CFaultTreePane::NodeActivated, this,
+            [this, tree, faultTrees](const QString& node)
+            {
+                tree->SelectFaultTreeNode(faultTrees->NodeId(node));
+                SetActiveView(tree);
+                ExecuteCommand(CommandId::Edit);
+            });
+    faultTrees->SetMenuHook(
+        [this, tree, faultTrees](QMenu& menu, const QString& node)
+        {
+            tree->SelectFaultTreeNode(faultTrees->NodeId(node));
+            SetActiveView(tree);
+            m_Commands->FillMenu(&menu, CCommandPlace::Bar::TreeMenu);
+        });
 
     auto* results =
         new CResultTabView([this] { return m_App.m_Session.OpenSystemName(); }, m_Outer);
