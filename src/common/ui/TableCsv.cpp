@@ -63,7 +63,8 @@ bool CTableCsv::Save(const QTableWidget& table, const QString& path)
 
 void CTableCsv::SaveAs(QWidget* parent, const QTableWidget& table, const QString& stem)
 {
-    const QString suggestion = QDir(CDataPaths::ReportsDir()).filePath(stem + QStringLiteral(".csv"));
+    const QString suggestion =
+        QDir(CDataPaths::ReportsDir()).filePath(stem + QStringLiteral(".csv"));
     const QString path =
         g_Asker ? g_Asker(parent, suggestion)
                 : QFileDialog::getSaveFileName(parent, QStringLiteral("Save as CSV"), suggestion,

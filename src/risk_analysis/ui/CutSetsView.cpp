@@ -96,11 +96,17 @@ CCutSetsView::CCutSetsView(CFaultTreeRunner& runner, QWidget* parent)
     layout->addWidget(m_Note);
     layout->addWidget(m_Table, 1);
 
-    connect(m_Filter, &QComboBox::currentIndexChanged, this, &CCutSetsView::ApplyFilter);
+    connect(m_Filter, &QComboBox::currentIndexChanged, this,
+            [this](int index)
+            {
+                m_Event = index > 0 ? m_Filter->currentText() : QString();
+                ApplyFilter();
+            });
     connect(m_Listed, &QSpinBox::valueChanged, &m_Runner, &CFaultTreeRunner::SetListed);
     connect(m_Copy, &QPushButton::clicked, this, [this] { CTableCsv::Copy(*m_Table); });
     connect(m_Save, &QPushButton::clicked, this,
-            [this] { CTableCsv::SaveAs(this, *m_Table, QStringLiteral("cut-sets-") + m_Runner.Tree()); });
+            [this]
+            { CTableCsv::SaveAs(this, *m_Table, QStringLiteral("cut-sets-") + m_Runner.Tree()); });
     connect(&m_Runner, &CFaultTreeRunner::Started, this, &CCutSetsView::Fill);
     connect(&m_Runner, &CFaultTreeRunner::Finished, this, &CCutSetsView::Fill);
     connect(&m_Runner, &CFaultTreeRunner::Cleared, this, &CCutSetsView::Fill);
@@ -114,7 +120,9 @@ QString CCutSetsView::OnContextHelp()
 
 void CCutSetsView::SetFilter(const QString& event)
 {
-    const int at = event.isEmpty() ? 0 : m_Filter->findText(event, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int at = event.isEmpty()
+                       ? 0
+                       : m_Filter->findText(event, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     m_Filter->setCurrentIndex(std::max(at, 0));
 }
 
@@ -122,8 +130,6 @@ void CCutSetsView::Fill()
 {
     const CFaultTreeRun* run = m_Runner.Last();
     const bool done = run && run->Result.Done();
-    // The event to filter by stays chosen when the same tree is listed again.
-    const QString chosen = m_Filter->currentIndex() > 0 ? m_Filter->currentText() : QString();
     {
         const QSignalBlocker quiet(m_Filter);
         m_Filter->clear();
@@ -137,7 +143,11 @@ void CCutSetsView::Fill()
             for (const auto& [name, index] : events)
                 m_Filter->addItem(name, index);
         }
-        const int at = chosen.isEmpty() ? -1 : m_Filter->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        // The event chosen stays chosen while the tree is worked out again.
+        const int at =
+            m_Event.isEmpty()
+                ? -1
+                : m_Filter->findText(m_Event, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         m_Filter->setCurrentIndex(std::max(at, 0));
     }
     {
@@ -158,15 +168,14 @@ void CCutSetsView::Fill()
     }
     const CFaultTreeResult& r = run->Result;
     m_Figures->setVisible(true);
-    m_Figures->setText(
-        QStringLiteral("Fault tree %1\n"
-                       "Top event probability (exact): %2\n"
-                       "Rare-event approximation: %3      Min-cut upper bound: %4\n"
-                       "Minimal cut sets: %5      Largest order: %6")
-            .arg(run->Tree, FormatScientific(r.Probability), FormatScientific(r.RareEvent),
-                 FormatScientific(r.Mcub))
-            .arg(r.CutSetCount)
-            .arg(r.MaxOrder));
+    m_Figures->setText(QStringLiteral("Fault tree %1\n"
+                                      "Top event probability (exact): %2\n"
+                                      "Rare-event approximation: %3      Min-cut upper bound: %4\n"
+                                      "Minimal cut sets: %5      Largest order: %6")
+                           .arg(run->Tree, FormatScientific(r.Probability),
+                                FormatScientific(r.RareEvent), FormatScientific(r.Mcub))
+                           .arg(r.CutSetCount)
+                           .arg(r.MaxOrder));
     m_Table->setRowCount(int(r.CutSets.size()));
     for (int row = 0; row < int(r.CutSets.size()); ++row)
     {
@@ -178,9 +187,10 @@ void CCutSetsView::Fill()
         m_Table->setItem(row, ProbabilityColumn, Cell(FormatScientific(set.Probability), true));
         m_Table->setItem(row, OrderColumn, Cell(QString::number(set.Events.size()), true));
         // The empty set: the top occurs whatever the events do.
-        QTableWidgetItem* names = Cell(set.Events.empty() ? QStringLiteral("(none: the top event always occurs)")
-                                                          : run->EventNames(set),
-                                       false);
+        QTableWidgetItem* names =
+            Cell(set.Events.empty() ? QStringLiteral("(none: the top event always occurs)")
+                                    : run->EventNames(set),
+                 false);
         names->setData(EventsRole, events);
         m_Table->setItem(row, EventsColumn, names);
     }

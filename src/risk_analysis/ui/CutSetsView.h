@@ -47,4 +47,5 @@ private:
     QTableWidget* m_Table;
     QPushButton* m_Copy;
     QPushButton* m_Save;
+    QString m_Event; // the event chosen in the box, empty for all
 };

@@ -79,12 +79,12 @@ void CFaultTreeRunner::Start()
                 emit Finished();
             });
     // The job holds its own copies: the rows, and the flag that outlives a later request.
-    watcher->setFuture(QtConcurrent::run(&m_Pool,
-                                         [rows = m_Rows, tree = m_Tree, options,
-                                          cancel = m_Cancel]() mutable
-                                         {
-                                             options.Cancel = cancel.get();
-                                             return CFaultTreeRun::Quantify(rows, tree, options);
-                                         }));
+    watcher->setFuture(
+        QtConcurrent::run(&m_Pool,
+                          [rows = m_Rows, tree = m_Tree, options, cancel = m_Cancel]() mutable
+                          {
+                              options.Cancel = cancel.get();
+                              return CFaultTreeRun::Quantify(rows, tree, options);
+                          }));
     emit Started();
 }

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -149,7 +149,9 @@ CImportanceView::CImportanceView(CFaultTreeRunner& runner, QWidget* parent)
 
     connect(m_Copy, &QPushButton::clicked, this, [this] { CTableCsv::Copy(*m_Table); });
     connect(m_Save, &QPushButton::clicked, this,
-            [this] { CTableCsv::SaveAs(this, *m_Table, QStringLiteral("importance-") + m_Runner.Tree()); });
+            [this] {
+                CTableCsv::SaveAs(this, *m_Table, QStringLiteral("importance-") + m_Runner.Tree());
+            });
     connect(&m_Runner, &CFaultTreeRunner::Started, this, &CImportanceView::Fill);
     connect(&m_Runner, &CFaultTreeRunner::Finished, this, &CImportanceView::Fill);
     connect(&m_Runner, &CFaultTreeRunner::Cleared, this, &CImportanceView::Fill);
