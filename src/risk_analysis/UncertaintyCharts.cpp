@@ -115,6 +115,18 @@ double CUncertaintyCharts::RoundStep(double span)
     return 10 * power;
 }
 
+CUncertaintyCharts::RoundAxis CUncertaintyCharts::RoundRange(double low, double high)
+{
+    const double step = RoundStep(high - low);
+    RoundAxis axis;
+    axis.from = std::floor(low / step) * step;
+    axis.to = std::ceil(high / step) * step;
+    if (!(axis.to > axis.from))
+        axis.to = axis.from + step;
+    axis.ticks = int(std::lround((axis.to - axis.from) / step)) + 1;
+    return axis;
+}
+
 std::vector<double> CUncertaintyCharts::RoundTicks(double low, double high, bool logarithmic)
 {
     std::vector<double> ticks;

@@ -73,6 +73,15 @@ struct CUncertaintyCharts
     static QString Axis(double value);
     // A round step for ticks about a quarter of span apart: 1, 2 or 5 times a power of ten.
     static double RoundStep(double span);
+    // [low, high] widened to whole steps of RoundStep, with the number of ticks from end to end
+    // (at most five): the window's value axes.
+    struct RoundAxis
+    {
+        double from = 0.0;
+        double to = 1.0;
+        int ticks = 2;
+    };
+    static RoundAxis RoundRange(double low, double high);
     // Round tick values within [low, high]: multiples of RoundStep, or on a logarithmic axis
     // (low above zero) powers of ten, at most about eight of them.
     static std::vector<double> RoundTicks(double low, double high, bool logarithmic);

@@ -46,12 +46,10 @@ QAbstractAxis* RiskAxis(double low, double high, bool logarithmic, const QString
     else
     {
         // Round ticks, at most five so that their texts keep apart.
-        const double step = CUncertaintyCharts::RoundStep(high - low);
-        const double from = std::floor(low / step) * step;
-        const double to = std::ceil(high / step) * step;
+        const CUncertaintyCharts::RoundAxis round = CUncertaintyCharts::RoundRange(low, high);
         auto* value = new QValueAxis;
-        value->setRange(from, to);
-        value->setTickCount(int(std::lround((to - from) / step)) + 1);
+        value->setRange(round.from, round.to);
+        value->setTickCount(round.ticks);
         value->setLabelFormat(QStringLiteral("%.3g"));
         axis = value;
     }

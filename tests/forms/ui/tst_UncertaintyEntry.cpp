@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLogValueAxis>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <cmath>
@@ -158,6 +160,36 @@ private slots:
         none.accept();
         QCOMPARE(none.result(), int(QDialog::Accepted));
         QVERIFY(!none.Distribution());
+    }
+
+    // A density over more than two decades is drawn on a logarithmic axis, others on a linear
+    // one from a round value to a round value.
+    void densityAxis_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("logarithmic");
+        QTest::newRow("error factor 10") << QStringList{"1e-7", "10"} << true;
+        QTest::newRow("error factor 3") << QStringList{"1e-7", "3"} << false;
+    }
+    void densityAxis()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, logarithmic);
+        CDistributionDlg dialog(Field::Rate, "Number", std::nullopt, 1e-7);
+        Choose(dialog, Kind::Lognormal, texts);
+        const QList<QAbstractAxis*> axes = dialog.DensityView()->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        QCOMPARE(qobject_cast<QLogValueAxis*>(axes[0]) != nullptr, logarithmic);
+        if (auto* value = qobject_cast<QValueAxis*>(axes[0]))
+        {
+            const double step = (value->max() - value->min()) / (value->tickCount() - 1);
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+            QVERIFY2(qAbs(mantissa - 1) < 1e-9 || qAbs(mantissa - 2) < 1e-9 ||
+                         qAbs(mantissa - 5) < 1e-9,
+                     qPrintable(QString::number(step)));
+            QVERIFY(qAbs(value->min() / step - std::round(value->min() / step)) < 1e-6);
+        }
+        Shoot(dialog, "density-" + texts[1]);
     }
 
     // A kind chosen starts from the point value with parameters as one would type them, the
