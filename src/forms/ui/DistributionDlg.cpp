@@ -1,7 +1,9 @@
 #include "forms/ui/DistributionDlg.h"
 
 #include "common/NumberText.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
+#include "common/ui/HelpButton.h"
 #include "risk_analysis/UncertaintyCharts.h"
 
 #include <QChart>
@@ -82,6 +84,8 @@ CDistributionDlg::CDistributionDlg(CUncertainty::Field field, const QString& cap
     m_View->setFocusPolicy(Qt::NoFocus);
 
     m_Buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    m_Buttons->addButton(new CHelpButton(HelpTopics::Uncertainty, this),
+                         QDialogButtonBox::HelpRole);
     connect(m_Buttons, &QDialogButtonBox::accepted, this, &CDistributionDlg::accept);
     connect(m_Buttons, &QDialogButtonBox::rejected, this, &CDistributionDlg::reject);
 

@@ -1,8 +1,10 @@
 #include "forms/ui/VersionDiffWindow.h"
 
 #include "common/DataPaths.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/WholeFile.h"
+#include "common/ui/HelpButton.h"
 #include "model_edit/DiffRiskRows.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/SystemVersions.h"
@@ -192,6 +194,7 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
     buttons->addWidget(m_SaveText);
     buttons->addWidget(m_SaveJson);
     buttons->addStretch(1);
+    buttons->addWidget(new CHelpButton(HelpTopics::CompareVersions, this));
     buttons->addWidget(m_Close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
