@@ -3,6 +3,7 @@
 #include "common/HelpTopics.h"
 #include "common/NumberText.h"
 #include "common/ui/TableCsv.h"
+#include "risk_analysis/UncertaintyCharts.h"
 #include "risk_analysis/ui/FaultTreeRunStatus.h"
 #include "risk_analysis/ui/FaultTreeRunner.h"
 #include "risk_analysis/ui/UncertaintyChartView.h"
@@ -81,9 +82,12 @@ QChart* FvChart(const CFaultTreeRun& run)
     series->append(set);
     chart->addSeries(series);
     auto* values = new QValueAxis;
-    values->setRange(0.0, most > 0.0 ? std::min(1.0, most * 1.05) : 1.0);
-    values->setLabelFormat(QStringLiteral("%.2g"));
-    values->setTickCount(5);
+    // From zero to a round value past the largest, ticks a round step apart.
+    const CUncertaintyCharts::RoundAxis round =
+        CUncertaintyCharts::RoundRange(0.0, most > 0.0 ? most : 1.0);
+    values->setRange(0.0, round.to);
+    values->setTickCount(round.ticks);
+    values->setLabelFormat(QStringLiteral("%.3g"));
     values->setTitleText(QStringLiteral("Fussell-Vesely"));
     chart->addAxis(names, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
