@@ -48,8 +48,13 @@ void CTableCsv::Copy(const QTableWidget& table)
 
 bool CTableCsv::Save(const QTableWidget& table, const QString& path)
 {
+    return Write(Bytes(table), path);
+}
+
+bool CTableCsv::Write(const QByteArray& bytes, const QString& path)
+{
     QString reason;
-    if (!CWholeFile::Write(path, Bytes(table), &reason))
+    if (!CWholeFile::Write(path, bytes, &reason))
     {
         CPrompter::Message(QStringLiteral("Unable to save the list as %1.\n%2")
                                .arg(QDir::toNativeSeparators(path), reason),

@@ -17,6 +17,8 @@ public:
     static void Copy(const QTableWidget& table);
     // Writes the file; false with the reason shown as a message.
     static bool Save(const QTableWidget& table, const QString& path);
+    // Writes a list's CSV bytes made otherwise, as Save does.
+    static bool Write(const QByteArray& bytes, const QString& path);
     // Asks for the path (stem names the suggested file in the reports folder), then saves.
     static void SaveAs(QWidget* parent, const QTableWidget& table, const QString& stem);
 
