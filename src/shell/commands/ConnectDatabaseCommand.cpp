@@ -63,6 +63,8 @@ void CConnectDatabaseCommand::Execute()
     dialog.setLabelText(QStringLiteral("&Data folder or database server URL "
                                        "(postgresql://user@host/database):"));
     dialog.setTextValue(Current());
+    // The dialog makes its buttons with its layout, on the first size asked of it.
+    dialog.adjustSize();
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         buttons->addButton(new CHelpButton(HelpTopics::TeamStore, &dialog),
                            QDialogButtonBox::HelpRole);
