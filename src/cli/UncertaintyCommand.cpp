@@ -15,7 +15,7 @@ const char UsageText[] =
 
 // The range --samples takes; the model's size may set a lower limit (the memory that holds every
 // sample of every hazard).
-constexpr qint64 SampleLimit = 10000000;
+constexpr qint64 SampleLimit = CUncertaintyAnalysis::SampleLimit;
 
 // Samples the inputs with distributions of the system version and prints the figures of the
 // grand total and of each hazard's TCR, and the tornado. Exit status as for run.

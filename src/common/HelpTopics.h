@@ -19,6 +19,7 @@ inline const QString AddHazard = Page("ADD HAZARD");
 inline const QString AddNewSystem = Page("ADD NEW SYSTEM");
 inline const QString AddSubsystem = Page("ADD SUBSYSTEM");
 inline const QString CollectiveRisks = Page("COLLECTIVE RISKS");
+inline const QString CompareVersions = Page("COMPARE VERSIONS");
 inline const QString DispalyPage = Page("DISPALY PAGE");
 inline const QString EventTreeView = Page("EVENT TREE VIEW");
 inline const QString FaultTrees = Page("FAULT TREES");
@@ -33,4 +34,6 @@ inline const QString RecoverSysetm = Page("RECOVER SYSETM");
 inline const QString ResultOutput = Page("RESULT OUTPUT");
 inline const QString System = Page("SYSTEM");
 inline const QString SystemComponents = Page("SYSTEM COMPONENTS");
+inline const QString TeamStore = Page("TEAM STORE");
+inline const QString Uncertainty = Page("UNCERTAINTY");
 } // namespace HelpTopics

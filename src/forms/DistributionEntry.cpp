@@ -60,7 +60,35 @@ QString CDistributionEntry::Text(double value)
     return QString::fromLatin1(text, end - text);
 }
 
+namespace
+{
+// A starting parameter worked out from the point value as an analyst would type it: 0.5, not
+// the 0.5000000000000004 the arithmetic leaves. The point value itself stays exact.
+double Typed(double value, double point)
+{
+    return value == point ? value : QLocale::c().toDouble(QString::number(value, 'g', 12));
+}
+
+// The dialog's name of a parameter: its caption without the accelerator and the explanation
+// ("Error factor").
+QString Caption(Kind kind, int parameter)
+{
+    QString caption = CDistributionEntry::ParameterCaptions(kind).value(parameter);
+    caption.remove(u'&');
+    if (const qsizetype open = caption.indexOf(QStringLiteral(" (")); open > 0)
+        caption.truncate(open);
+    return caption;
+}
+} // namespace
+
 CDistribution CDistributionEntry::Starting(Kind kind, double point) const
+{
+    const CDistribution exact = StartingExact(kind, point);
+    return CDistribution(kind, Typed(exact.Parameter(0), point), Typed(exact.Parameter(1), point),
+                         Typed(exact.Parameter(2), point));
+}
+
+CDistribution CDistributionEntry::StartingExact(Kind kind, double point) const
 {
     const bool probability = Probability();
     double p = point > 0 && std::isfinite(point) ? point : (probability ? 0.1 : 1.0);
@@ -95,8 +123,7 @@ CDistributionEntry::Parsed CDistributionEntry::Parse(Kind kind, const QStringLis
         values[i] = QLocale::c().toDouble(texts.value(i).trimmed(), &ok);
         if (!ok || !std::isfinite(values[i]))
         {
-            parsed.fault = field + QStringLiteral(": ") + names[i] +
-                           QStringLiteral(" must be a finite number");
+            parsed.fault = Caption(kind, i) + QStringLiteral(" must be a number");
             parsed.parameter = i;
             return parsed;
         }
@@ -108,10 +135,23 @@ CDistributionEntry::Parsed CDistributionEntry::Parse(Kind kind, const QStringLis
         parsed.distribution = distribution;
         return parsed;
     }
+    // The store's words name the field and parameter as the file does: the dialog says them as
+    // its captions do.
     for (int i = 0; i < names.size(); ++i)
     {
-        if (parsed.fault.startsWith(field + QStringLiteral(": ") + names[i] + u' '))
+        const QString prefix = field + QStringLiteral(": ") + names[i] + u' ';
+        if (parsed.fault.startsWith(prefix))
+        {
             parsed.parameter = i;
+            parsed.fault = Caption(kind, i) + u' ' + parsed.fault.mid(prefix.size());
+            return parsed;
+        }
+    }
+    const QString prefix = field + QStringLiteral(": ");
+    if (parsed.fault.startsWith(prefix))
+    {
+        parsed.fault.remove(0, prefix.size());
+        parsed.fault[0] = parsed.fault[0].toUpper();
     }
     return parsed;
 }

@@ -33,7 +33,8 @@ public:
     static QString Text(double value);
 
     // A distribution of the kind centred on the point value (or on a small default when it is
-    // zero), for the analyst to adjust.
+    // zero), for the analyst to adjust; its parameters worked out from the point as an analyst
+    // would type them.
     CDistribution Starting(CDistribution::Kind kind, double point) const;
 
     struct Parsed
@@ -42,7 +43,8 @@ public:
         QString fault;      // empty when distribution is set
         int parameter = -1; // the parameter the fault names, -1 for none
     };
-    // Reads the typed parameters (unused ones ignored) and checks them as the store does.
+    // Reads the typed parameters (unused ones ignored) and checks them as the store does; the
+    // fault names the parameter by its caption ("Error factor must be 1 or more").
     Parsed Parse(CDistribution::Kind kind, const QStringList& texts) const;
 
     struct Curve
@@ -57,5 +59,7 @@ public:
     Curve Density(const CDistribution& distribution, int points = 200) const;
 
 private:
+    CDistribution StartingExact(CDistribution::Kind kind, double point) const;
+
     CUncertainty::Field m_Field;
 };

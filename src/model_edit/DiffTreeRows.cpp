@@ -3,6 +3,12 @@
 #include "model_edit/DiffWriter.h"
 #include "model_edit/VersionDiff.h"
 
+#include "common/NumberText.h"
+
+#include <QLocale>
+
+#include <cmath>
+
 namespace
 {
 CDiffTreeRows::State StateOf(CModelChange::Change change)
@@ -23,6 +29,49 @@ QString Place(const QStringList& path, const QString& branch)
 {
     const QString parent = path.mid(0, path.size() - 1).join(QStringLiteral(" / "));
     return branch.isEmpty() ? parent : QStringLiteral("%1 (%2 branch)").arg(parent, branch);
+}
+
+enum class Style
+{
+    Whole,
+    Decimal,
+    Scientific
+};
+
+// Every digit the number has, so that a change in the last one shows.
+QString NumberText(double value, Style style)
+{
+    if (style == Style::Whole)
+        return QString::number(qint64(value));
+    if (style == Style::Decimal)
+        return FormatShortestDecimal(value);
+    QString mantissa, exponent;
+    SplitScientificExact(value, mantissa, exponent);
+    return mantissa + u'e' + exponent;
+}
+
+// The old and new texts of a number in one style: "95000 -> 300000", "0.5 -> 0.25" or
+// "1.6e-07 -> 3.2e-07", never one of each.
+void OneStyle(CModelChange::Field& field)
+{
+    if (field.form != CModelChange::Field::Form::Number)
+        return;
+    bool oldOk = false, newOk = false;
+    const double oldValue = QLocale::c().toDouble(field.oldValue, &oldOk);
+    const double newValue = QLocale::c().toDouble(field.newValue, &newOk);
+    oldOk = oldOk && std::isfinite(oldValue);
+    newOk = newOk && std::isfinite(newValue);
+    const auto whole = [](bool ok, double v)
+    { return !ok || (v == std::trunc(v) && std::fabs(v) < 1e15); };
+    const auto decimal = [](bool ok, double v)
+    { return !ok || v == 0.0 || (std::fabs(v) >= 1e-3 && std::fabs(v) < 1e15); };
+    const Style style = whole(oldOk, oldValue) && whole(newOk, newValue)       ? Style::Whole
+                        : decimal(oldOk, oldValue) && decimal(newOk, newValue) ? Style::Decimal
+                                                                               : Style::Scientific;
+    if (oldOk)
+        field.oldValue = NumberText(oldValue, style);
+    if (newOk)
+        field.newValue = NumberText(newValue, style);
 }
 
 QString Label(const CModelComparison::Item& item)
@@ -64,6 +113,12 @@ QList<CDiffTreeRows::Row> CDiffTreeRows::Build(const CVersionDiff& diff)
                                    Place(change.path, item.branch),
                                    CModelChange::Field::Form::Text});
             row.fields.append(change.fields);
+            // An item added or removed shows what it holds, or held.
+            for (const CModelChange::Field& field : item.fields)
+                if (!field.oldValue.isEmpty() || !field.newValue.isEmpty())
+                    row.fields.append(field);
+            for (CModelChange::Field& field : row.fields)
+                OneStyle(field);
         }
         rows.append(std::move(row));
     }

@@ -577,6 +577,12 @@ private:
     void Added(int n, int depth)
     {
         AddItem(m_To, n, depth, Append(Make(CModelChange::Change::Added, m_To, n)));
+        for (Field field : m_To.Fields(n))
+        {
+            field.newValue = field.oldValue;
+            field.oldValue.clear();
+            m_Items.last().fields.append(field);
+        }
         Children(n, depth + 1);
     }
 
@@ -586,6 +592,7 @@ private:
         change.oldHazard = m_From.At(c).hazard;
         change.newHazard = -1;
         AddItem(m_From, c, depth, Append(change));
+        m_Items.last().fields = m_From.Fields(c);
         for (const int child : m_From.At(c).children)
         {
             if (m_Matcher.NewOf(child) < 0)
@@ -604,7 +611,7 @@ private:
         const Item& item = tree.At(i);
         // Only tree nodes below another node have a branch (BranchName gives none for 0).
         m_Items.append(
-            {depth, tree.ChangeKind(i), item.name, BranchName(item.branch), changeIndex});
+            {depth, tree.ChangeKind(i), item.name, BranchName(item.branch), changeIndex, {}});
     }
 
     static CModelChange Make(CModelChange::Change how, const CItemTree& tree, int i)

@@ -28,6 +28,9 @@ public:
         QString name;    // the newer name where the item has both
         QString branch;  // tree nodes: "yes" or "no" below their parent; empty elsewhere
         int change = -1; // index in Changes(); -1 when the item is the same in both
+        // An added item's fields as they are (new values) and a removed one's as they were
+        // (old values), which its change does not list.
+        QList<CModelChange::Field> fields;
     };
 
     CModelComparison(const CExchangeModel& from, const CExchangeModel& to);

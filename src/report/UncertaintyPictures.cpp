@@ -13,16 +13,23 @@ const QColor& LowColor = CUncertaintyCharts::LowColor;
 const QColor& HighColor = CUncertaintyCharts::HighColor;
 const QColor& AsplColor = CUncertaintyCharts::AsplColor;
 const QColor GridColor(220, 220, 220);
-constexpr int Ticks = 5;
+// The top of a plot: room above it for the title and the markers' captions, which so stay
+// clear of the bars.
+constexpr double PlotTop = 72;
 
-// A value axis along x over [low, high] in the plot rectangle.
+// A value axis along x over [low, high] in the plot rectangle, logarithmic for a histogram
+// whose totals span more than two decades.
 struct Scale
 {
     double low;
     double high;
     QRectF plot;
+    bool logarithmic = false;
     double X(double value) const
     {
+        if (logarithmic)
+            return plot.left() + (std::log10(std::max(value, low)) - std::log10(low)) /
+                                     (std::log10(high) - std::log10(low)) * plot.width();
         return plot.left() + (value - low) / (high - low) * plot.width();
     }
 };
@@ -51,24 +58,24 @@ void Title(QPainter& painter, const QString& text)
     painter.restore();
 }
 
-// Grid lines and the value texts below the plot.
+// Grid lines and the round value texts below the plot.
 void XAxis(QPainter& painter, const Scale& scale)
 {
-    for (int i = 0; i <= Ticks; ++i)
+    for (const double value : CUncertaintyCharts::RoundTicks(scale.low, scale.high,
+                                                             scale.logarithmic))
     {
-        const double value = scale.low + (scale.high - scale.low) * i / Ticks;
         const double x = scale.X(value);
         painter.setPen(GridColor);
         painter.drawLine(QPointF(x, scale.plot.top()), QPointF(x, scale.plot.bottom()));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x - 60, scale.plot.bottom() + 4, 120, 18), Qt::AlignHCenter,
-                         CUncertaintyCharts::Axis(value));
+                         CUncertaintyCharts::TickText(value, scale.logarithmic));
     }
     painter.setPen(Qt::black);
     painter.drawRect(scale.plot);
 }
 
-// A vertical line across the plot with its caption at the top.
+// A vertical line across the plot with its caption above it, in its row.
 void Marker(QPainter& painter, const Scale& scale, double value, const QColor& color,
             Qt::PenStyle style, const QString& caption, int captionRow)
 {
@@ -79,7 +86,7 @@ void Marker(QPainter& painter, const Scale& scale, double value, const QColor& c
     const double width = fm.horizontalAdvance(caption) + 6;
     // The caption stays inside the plot on the side with room.
     const double left = x + width + 4 < scale.plot.right() ? x + 4 : x - width - 4;
-    const QRectF box(left, scale.plot.top() + 4 + captionRow * 18, width, 16);
+    const QRectF box(left, scale.plot.top() - 36 + captionRow * 18, width, 16);
     painter.fillRect(box, Qt::white);
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, caption);
 }
@@ -98,8 +105,21 @@ QImage CUncertaintyPictures::Histogram(const CUncertaintyCharts& charts)
     Blank(painter, image);
     Title(painter, HistogramTitle);
     const CUncertaintyCharts::Histogram& h = charts.histogram;
-    const QRectF plot(70, 40, Width - 100, Height - 90);
-    const Scale scale = Range(plot, {h.low, h.High(), charts.aspl, charts.pointTotal});
+    const QRectF plot(70, PlotTop, Width - 100, Height - PlotTop - 50);
+    Scale scale = Range(plot, {h.Edge(0), h.High(), charts.aspl, charts.pointTotal});
+    if (h.logarithmic)
+    {
+        // Whole decades around the totals, and the lines where they fall inside.
+        scale.logarithmic = true;
+        scale.low = std::pow(10.0, std::floor(std::log10(h.Edge(0))));
+        scale.high = std::pow(10.0, std::ceil(std::log10(h.High())));
+        for (const double v : {charts.aspl, charts.pointTotal})
+            if (v > 0.0)
+            {
+                scale.low = std::min(scale.low, std::pow(10.0, std::floor(std::log10(v))));
+                scale.high = std::max(scale.high, std::pow(10.0, std::ceil(std::log10(v))));
+            }
+    }
     XAxis(painter, scale);
 
     const int most = h.counts.empty() ? 1 : std::max(1, *std::max_element(h.counts.begin(),
@@ -127,7 +147,8 @@ QImage CUncertaintyPictures::Histogram(const CUncertaintyCharts& charts)
            QStringLiteral("Run %1").arg(CUncertaintyCharts::Axis(charts.pointTotal)), 1);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(plot.left(), Height - 26, plot.width(), 20), Qt::AlignCenter,
-                     QStringLiteral("Grand total collective risk (%1 samples; P(>ASPL) = %2)")
+                     QStringLiteral("%1 (%2 samples; P(>ASPL) = %3)")
+                         .arg(charts.RiskTitle())
                          .arg(h.samples)
                          .arg(QString::number(charts.pExceedsAspl, 'f', 4)));
     painter.end();
@@ -145,7 +166,7 @@ QImage CUncertaintyPictures::Tornado(const CUncertaintyCharts& charts)
     for (const CUncertaintyCharts::Bar& bar : charts.tornado)
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(bar.label) + 12);
     labelWidth = std::min(labelWidth, Width / 3);
-    const QRectF plot(labelWidth, 40, Width - labelWidth - 30, Height - 90);
+    const QRectF plot(labelWidth, PlotTop, Width - labelWidth - 30, Height - PlotTop - 50);
     std::vector<double> values{charts.pointTotal};
     for (const CUncertaintyCharts::Bar& bar : charts.tornado)
     {

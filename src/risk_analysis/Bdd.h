@@ -33,6 +33,8 @@ public:
 
     // The node limit was reached: every edge made since is meaningless.
     bool Full() const { return m_Nodes.Full(); }
+    // Makes the diagram full soon after stop is set (CDecisionNodes::SetStop).
+    void SetStop(const std::atomic<bool>* stop) { m_Nodes.SetStop(stop); }
     size_t NodeCount() const { return m_Nodes.Size(); }
     size_t Bytes() const { return m_Nodes.Bytes() + m_Computed.Bytes(); }
 

@@ -18,6 +18,9 @@ uint64_t CDecisionNodes::Hash(uint32_t level, uint32_t high, uint32_t low)
 
 uint32_t CDecisionNodes::Find(uint32_t level, uint32_t high, uint32_t low)
 {
+    // Every operation that does work finds nodes: polling here reaches all of them.
+    if (m_Stop && (++m_Polls & 1023u) == 0 && m_Stop->load(std::memory_order_relaxed))
+        m_Full = true;
     size_t slot = Hash(level, high, low) & m_Mask;
     while (const uint32_t index = m_Slots[slot])
     {

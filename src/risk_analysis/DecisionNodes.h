@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     size_t Size() const { return m_Nodes.size(); }
     bool Full() const { return m_Full; }
     size_t Bytes() const;
+    // Once stop is set, the next few nodes asked for make the nodes full, so every operation
+    // unwinds as it does at the limit.
+    void SetStop(const std::atomic<bool>* stop) { m_Stop = stop; }
 
 private:
     static uint64_t Hash(uint32_t level, uint32_t high, uint32_t low);
@@ -37,4 +41,6 @@ private:
     size_t m_Mask = 0;
     size_t m_MaxNodes;
     bool m_Full = false;
+    const std::atomic<bool>* m_Stop = nullptr;
+    uint32_t m_Polls = 0;
 };

@@ -26,6 +26,19 @@ CFaultTreeResult TooLarge(size_t maxNodes)
     return result;
 }
 
+bool Stopped(const CFaultTreeOptions& options)
+{
+    return options.Cancel && options.Cancel->load(std::memory_order_relaxed);
+}
+
+CFaultTreeResult Cancelled()
+{
+    CFaultTreeResult result;
+    result.Outcome = CFaultTreeResult::Status::Cancelled;
+    result.Message = QStringLiteral("The quantification of the fault tree was cancelled.");
+    return result;
+}
+
 void AddImportance(const CFaultTreeBdd& tree, CFaultTreeResult& result)
 {
     const std::vector<double>& p = tree.LevelProbabilities();
@@ -58,7 +71,8 @@ constexpr uint64_t MaxVisited = 20'000'000;
 constexpr uint64_t MaxListed = 10'000'000;
 
 // log(prod (1 - p)) over the sets = -sum over k of (sum of p^k) / k.
-double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p)
+double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p,
+                    const CFaultTreeOptions& options)
 {
     if (zbdd.LargestProducts(sets, p)[sets] >= 1.0)
         return 1.0;
@@ -68,7 +82,7 @@ double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<doubl
     {
         const double term = zbdd.Sum(sets, power) / k;
         logNone -= term;
-        if (term <= 1e-17 * -logNone)
+        if (term <= 1e-17 * -logNone || Stopped(options))
             break;
         for (size_t level = 0; level < p.size(); ++level)
             power[level] *= p[level];
@@ -76,9 +90,10 @@ double McubBySeries(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<doubl
     return -std::expm1(logNone);
 }
 
-void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p, double cutOff,
-                  CFaultTreeResult& result)
+void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>& p,
+                  const CFaultTreeOptions& options, CFaultTreeResult& result)
 {
+    const double cutOff = options.CutOff;
     if (cutOff <= 0.0)
     {
         result.CutSetCount = zbdd.Count(sets);
@@ -86,7 +101,7 @@ void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>
         result.RareEvent = zbdd.Sum(sets, p);
         if (result.CutSetCount > MaxVisited)
         {
-            result.Mcub = McubBySeries(zbdd, sets, p);
+            result.Mcub = McubBySeries(zbdd, sets, p, options);
             return;
         }
     }
@@ -101,7 +116,7 @@ void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>
             result.MaxOrder = std::max(result.MaxOrder, static_cast<int>(levels.size()));
             result.RareEvent += probability;
             logNone += std::log1p(-probability);
-            return true;
+            return !Stopped(options);
         });
     result.Mcub = -std::expm1(logNone);
 }
@@ -109,8 +124,9 @@ void CountCutSets(const CZbdd& zbdd, CZbdd::Node sets, const std::vector<double>
 // The most probable cut sets: a search that passes over every part of the diagram holding no
 // set more probable than the least of those found so far.
 std::vector<CCutSet> MostProbable(const CZbdd& zbdd, CZbdd::Node sets, const CFaultTreeBdd& tree,
-                                  double cutOff, size_t count)
+                                  const CFaultTreeOptions& options, size_t count)
 {
+    const double cutOff = options.CutOff;
     std::vector<CCutSet> listed;
     if (count == 0)
         return listed;
@@ -125,6 +141,8 @@ std::vector<CCutSet> MostProbable(const CZbdd& zbdd, CZbdd::Node sets, const CFa
     zbdd.ForEachSet(sets, tree.LevelProbabilities(), floor,
                     [&](const std::vector<uint32_t>& levels, double probability)
                     {
+                        if (Stopped(options))
+                            return false;
                         if (listed.size() == count && probability <= listed.front().Probability)
                             return true;
                         CCutSet set;
@@ -149,6 +167,7 @@ void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
                 CFaultTreeResult& result)
 {
     CZbdd zbdd(options.MaxNodes);
+    zbdd.SetStop(options.Cancel);
     const CZbdd::Node sets = zbdd.MinimalSets(tree.Diagram(), tree.Root(), options.OrderLimit,
                                               static_cast<uint32_t>(tree.LevelEvents().size()));
     result.ZbddNodes = zbdd.NodeCount();
@@ -157,7 +176,7 @@ void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
         result = TooLarge(options.MaxNodes);
         return;
     }
-    CountCutSets(zbdd, sets, tree.LevelProbabilities(), options.CutOff, result);
+    CountCutSets(zbdd, sets, tree.LevelProbabilities(), options, result);
     const uint64_t listed = std::min<uint64_t>(options.ListedCutSets, result.CutSetCount);
     if (listed > MaxListed)
     {
@@ -168,7 +187,7 @@ void AddCutSets(const CFaultTreeBdd& tree, const CFaultTreeOptions& options,
                              .arg(MaxListed);
         return;
     }
-    result.CutSets = MostProbable(zbdd, sets, tree, options.CutOff, listed);
+    result.CutSets = MostProbable(zbdd, sets, tree, options, listed);
 }
 } // namespace
 
@@ -199,9 +218,11 @@ CFaultTreeResult CFaultTreeAnalysis::Quantify(const CFaultTreeModel& model, int 
         result.Message = QStringLiteral("The fault tree cannot be quantified: %1.").arg(fault);
         return result;
     }
+    if (Stopped(options))
+        return Cancelled();
     try
     {
-        const CFaultTreeBdd tree(model, topGate, options.MaxNodes);
+        const CFaultTreeBdd tree(model, topGate, options.MaxNodes, options.Cancel);
         if (tree.TooManyLevels())
         {
             result.Outcome = CFaultTreeResult::Status::TooLarge;
@@ -212,6 +233,9 @@ CFaultTreeResult CFaultTreeAnalysis::Quantify(const CFaultTreeModel& model, int 
             return result;
         }
         result.BddNodes = tree.Diagram().NodeCount();
+        // A stop makes the diagrams full: what was asked for comes first.
+        if (Stopped(options))
+            return Cancelled();
         if (tree.Diagram().Full())
             return TooLarge(options.MaxNodes);
         result.Probability = tree.Diagram().Probability(tree.Root(), tree.LevelProbabilities());
@@ -219,6 +243,8 @@ CFaultTreeResult CFaultTreeAnalysis::Quantify(const CFaultTreeModel& model, int 
             AddImportance(tree, result);
         if (options.CutSets)
             AddCutSets(tree, options, result);
+        if (Stopped(options))
+            return Cancelled();
     }
     catch (const std::bad_alloc&)
     {

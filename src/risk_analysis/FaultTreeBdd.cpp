@@ -9,9 +9,11 @@ namespace
 constexpr CBdd::Edge NotYet = UINT32_MAX;
 }
 
-CFaultTreeBdd::CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes)
+CFaultTreeBdd::CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes,
+                             const std::atomic<bool>* stop)
     : m_Bdd(maxNodes)
 {
+    m_Bdd.SetStop(stop);
     std::vector<CBdd::Edge> eventEdge = Order(model, topGate);
     if (m_LevelEvents.size() > MaxLevels)
         return;

@@ -18,8 +18,10 @@ public:
     // the stack CFaultTreeAnalysis gives them cannot overflow.
     static constexpr size_t MaxLevels = 20000;
 
-    // The model must be sound (CFaultTreeModel::Fault empty).
-    CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes);
+    // The model must be sound (CFaultTreeModel::Fault empty). Once stop is set the diagram
+    // soon ends up full (its results meaningless).
+    CFaultTreeBdd(const CFaultTreeModel& model, int topGate, size_t maxNodes,
+                  const std::atomic<bool>* stop = nullptr);
     // More basic events than MaxLevels: no diagram was made.
     bool TooManyLevels() const { return m_LevelEvents.size() > MaxLevels; }
 

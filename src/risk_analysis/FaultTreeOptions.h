@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 // What a fault tree's quantification works out, and the limits it keeps to.
@@ -15,4 +16,7 @@ public:
     // Nodes each diagram may hold (about 40 bytes each with its tables): past it the
     // quantification stops and says the tree is too large.
     size_t MaxNodes = 40'000'000;
+    // When set (from another thread), the quantification stops soon after and says it was
+    // cancelled: polled as the diagrams grow and as the cut sets are visited.
+    const std::atomic<bool>* Cancel = nullptr;
 };

@@ -18,7 +18,8 @@ public:
         // A diagram outgrew its node limit or the memory (no figure holds), or more cut sets
         // were to be listed than can be (the figures hold, the list is empty).
         TooLarge,
-        Fault // the model is unsound (Message says where)
+        Fault,    // the model is unsound (Message says where)
+        Cancelled // stopped on request: no figure holds
     };
     Status Outcome = Status::Done;
     QString Message;

@@ -15,6 +15,8 @@ class CUncertaintyAnalysis
 {
 public:
     static constexpr int DefaultSamples = 10000;
+    // The most samples asked for at all; a model's size may set a lower limit (MaxSamples).
+    static constexpr int SampleLimit = 10'000'000;
 
     struct Options
     {

@@ -195,6 +195,9 @@ bool CUncertaintyModel::Load(const CLoadedVersion& version, CModelDatabase& stor
         return false;
     }
     m_Aspl = FormatScientific(version.System().Sys_TIR).toDouble();
+    m_SystemName = version.System().Sys_Name;
+    m_SystemVersion = version.System().Version;
+    m_RiskUnit = version.System().Sys_FatalityUnits + u'/' + version.System().Sys_Units;
     m_Version = &version;
     CLoadedEventTreeWalk walk(store);
     const bool read = LoadHazards(version, walk);

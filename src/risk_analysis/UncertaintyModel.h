@@ -73,6 +73,10 @@ public:
     const std::vector<int>& Uncertain() const { return m_Uncertain; }
     // The ASPL as the run compares with it (the three-decimal mantissa of its number text).
     double Aspl() const { return m_Aspl; }
+    // The version's system name and number, and the unit of its risks ("Dollars/Train Mile").
+    const QString& SystemName() const { return m_SystemName; }
+    int SystemVersion() const { return m_SystemVersion; }
+    const QString& RiskUnit() const { return m_RiskUnit; }
     // The point values, one per input.
     std::vector<double> PointValues() const;
 
@@ -148,5 +152,8 @@ private:
     // The version being read, while Load runs.
     const CLoadedVersion* m_Version = nullptr;
     double m_Aspl = 0.0;
+    QString m_SystemName;
+    int m_SystemVersion = 0;
+    QString m_RiskUnit;
     bool m_Sound = true;
 };

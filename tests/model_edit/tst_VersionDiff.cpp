@@ -93,8 +93,11 @@ QStringList With(QStringList rows, int at, const QString& row)
 QStringList AddedRows()
 {
     QStringList rows = Unchanged();
-    rows.insert(9, "2 Slip [added] added +2.000e-01 shared");
-    rows.insert(10, "3 Skid [added] added +2.000e-01 shared");
+    // An added item shows what it holds.
+    rows.insert(9, "2 Slip [added] added +2.000e-01 shared {title:  -> Slip; rate:  -> 2e-06; "
+                   "duration:  -> 1; mode:  -> manual; status:  -> Open}");
+    rows.insert(10, "3 Skid [added] added +2.000e-01 shared {title:  -> Skid; probability:  -> "
+                    "0; interaction:  -> 1; cost:  -> 100000}");
     return rows;
 }
 
@@ -140,7 +143,9 @@ private slots:
             << QStringList{"removed accident Brake / Overspeed / Signal / Brake fails / Derail "
                            "[ΔTCR -2.000e-01]"}
             << RiskTable{{"Overspeed", {1.2, 1.0}}} << QStringList()
-            << With(Unchanged(), 5, "4 Yes: Derail [removed] removed -2.000e-01");
+            << With(Unchanged(), 5,
+                    "4 Yes: Derail [removed] removed -2.000e-01 {title: Derail -> ; probability: "
+                    "0 -> ; interaction: 2 -> ; cost: 500000 -> }");
 
         // Collision: C = 0.25, CR = 0.5; Derail: C = 0.75 x 0.2, CR = 5e5 x 2 x 2e-6 x 0.15 = 0.3.
         QTest::newRow("changed yes probability")
@@ -208,7 +213,8 @@ private slots:
             << With(With(Unchanged(), 1,
                          "1 Overspeed [changed] changed +2.000e-01 shared {rate: 1e-06 -> 2e-06}"),
                     3,
-                    "3 Yes: Collision [changed] changed +2.000e-01 shared {cost: 1e+06 -> 5e+05}");
+                    "3 Yes: Collision [changed] changed +2.000e-01 shared {cost: 1000000 -> "
+                    "500000}");
     }
 
     void oneKindOfChange()

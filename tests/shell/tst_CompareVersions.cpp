@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -253,7 +254,8 @@ private slots:
     }
 
     // Each item of both versions once: added green, removed red and struck through, changed
-    // amber, and the Change column says so in words; the fields of the selected item.
+    // amber, and the Change column says so in words; the fields of the selected item, an added
+    // one's as they are and a removed one's as they were.
     void resultWindowShowsTheStates_data()
     {
         QTest::addColumn<QString>("label");
@@ -263,12 +265,16 @@ private slots:
         QTest::addColumn<QString>("delta");
         QTest::addColumn<QStringList>("fields"); // "key: old -> new"
         const auto color = &CVersionDiffWindow::StateColor;
-        QTest::newRow("added hazard") << "Slip"
-                                      << "added" << color(CDiffTreeRows::State::Added) << false
-                                      << "+2.000e-01 (hazard)" << QStringList();
-        QTest::newRow("removed accident") << "Yes: Derail"
-                                          << "removed" << color(CDiffTreeRows::State::Removed)
-                                          << true << "-7.000e-01 (hazard)" << QStringList();
+        QTest::newRow("added hazard")
+            << "Slip"
+            << "added" << color(CDiffTreeRows::State::Added) << false << "+2.000e-01 (hazard)"
+            << QStringList{"title:  -> Slip", "rate:  -> 2e-06", "duration:  -> 1",
+                           "mode:  -> manual", "status:  -> Open"};
+        QTest::newRow("removed accident")
+            << "Yes: Derail"
+            << "removed" << color(CDiffTreeRows::State::Removed) << true << "-7.000e-01 (hazard)"
+            << QStringList{"title: Derail -> ", "probability: 0 -> ", "interaction: 2 -> ",
+                           "cost: 500000 -> "};
         QTest::newRow("changed event")
             << "Signal"
             << "changed" << color(CDiffTreeRows::State::Changed) << false << "-7.000e-01 (hazard)"
@@ -337,6 +343,14 @@ private slots:
                               "Total | 1.300e+00 | 8.000e-01 | -5.000e-01 | -38.5% | "}));
         QCOMPARE(Child<QLabel>(window, "verdicts")->text(),
                  QString("No verdict against the ASPL changed."));
+        // ΔTCR in sight at the window's own size, long items or not.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QHeaderView* header = tree->header();
+        QVERIFY(header->sectionViewportPosition(2) >= 0);
+        QVERIFY(header->sectionViewportPosition(2) + header->sectionSize(2) <=
+                tree->viewport()->width());
+        QVERIFY(header->sectionSize(2) >= header->sectionSizeHint(2));
         const QString shots = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
         if (!shots.isEmpty())
         {

@@ -3,6 +3,8 @@
 
 #include "common/CommandIds.h"
 #include "common/DataPaths.h"
+#include "common/HelpTopics.h"
+#include "common/ui/HelpButton.h"
 #include "model_edit/DataFolder.h"
 #include "shell/commands/ConnectDatabaseCommand.h"
 
@@ -27,6 +29,10 @@ class TestConnectDatabase : public QObject
             {
                 auto* dialog = qobject_cast<QInputDialog*>(modal);
                 QVERIFY(dialog);
+                // Its Help button (and F1) open the page on the database server.
+                const auto* help = dialog->findChild<CHelpButton*>();
+                QVERIFY(help && help->isVisible());
+                QCOMPARE(help->Topic(), HelpTopics::TeamStore);
                 dialog->setTextValue(location);
                 dialog->accept();
             });

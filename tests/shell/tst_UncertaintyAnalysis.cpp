@@ -4,6 +4,7 @@
 #include "QuillonProcess.h"
 #include "common/CommandIds.h"
 #include "risk_analysis/ui/ResultTabView.h"
+#include "risk_analysis/ui/UncertaintyChartBuilder.h"
 #include "risk_analysis/ui/UncertaintyChartView.h"
 #include "risk_analysis/ui/UncertaintyView.h"
 #include "shell/commands/UncertaintyAnalysisCommand.h"
@@ -12,8 +13,14 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMenu>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -121,19 +128,27 @@ private slots:
         QCOMPARE(view->HistogramView()->chart()->series().size(), 3);
         QCOMPARE(view->TornadoView()->chart()->series().size(), 2 * 3 + 1);
         QCOMPARE(view->HistogramView()->chart()->series()[1]->name(), QString("ASPL 2.50e-03"));
-        // Every input named on the tornado's axis, the largest swing on top.
+        // Every input named on the tornado's axis as the forms name it, the largest swing on
+        // top.
         auto* rows = qobject_cast<QCategoryAxis*>(
             view->TornadoView()->chart()->axes(Qt::Vertical).value(0));
         QVERIFY(rows);
-        QCOMPARE(rows->categoriesLabels().size(), 3);
-        QCOMPARE(rows->categoriesLabels().last(), QString("H1 rate"));
+        QStringList names;
+        for (const QString& label : rows->categoriesLabels())
+            names << CUncertaintyChartBuilder::PlainLabel(label);
+        QCOMPARE(names, QStringList({"Yes probability of Driver brakes", "S of A11", "HR of H1"}));
+        QCOMPARE(view->Heading()->text(), QString("Uncertainty of Line A (Version = 1)"));
 
         QTemporaryDir out;
         for (CUncertaintyChartView* chart : {view->HistogramView(), view->TornadoView()})
         {
             QVERIFY(chart->Save(out.filePath("chart.png"), CUncertaintyChartView::Format::Png));
             QVERIFY(chart->Save(out.filePath("chart.svg"), CUncertaintyChartView::Format::Svg));
-            QVERIFY(!QImage(out.filePath("chart.png")).isNull());
+            // At print resolution, drawn in the chart's proportions.
+            const QImage png(out.filePath("chart.png"));
+            QVERIFY(png.width() >= CUncertaintyChartView::PrintWidth);
+            QVERIFY(qAbs(double(png.height()) / png.width() -
+                         double(chart->height()) / chart->width()) < 0.01);
             QFile svg(out.filePath("chart.svg"));
             QVERIFY(svg.open(QIODevice::ReadOnly));
             QVERIFY(svg.readAll().contains("<svg"));
@@ -146,20 +161,96 @@ private slots:
         QVERIFY(f.prompter.Messages()[0].startsWith(
             "Unable to save the chart as /proc/none/chart.png.\n"));
 
+        // At 1,440 pixels the table is read without scrolling sideways.
+        f.frame.resize(1440, 900);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        f.frame.InnerSplitter()->setSizes({300, 600});
+        QTest::qWait(50);
+        QVERIFY(!view->Table()->horizontalScrollBar()->isVisible());
         if (!qEnvironmentVariable("QUILLON_SCREENSHOTS").isEmpty())
-        {
-            f.frame.resize(1400, 900);
-            f.frame.show();
-            f.frame.InnerSplitter()->setSizes({300, 600});
-            QTest::qWait(200);
             f.frame.grab().save(
                 QDir(qEnvironmentVariable("QUILLON_SCREENSHOTS")).filePath("uncertainty-tab.png"));
-        }
 
         // A run of the system clears the tab with the rest of the results.
         f.Run();
         QVERIFY(!tabs.UncertaintyView());
         QCOMPARE(tabs.count(), 3);
+    }
+
+    // With as many bars as the tornado shows, every bar's name is drawn, none left out for
+    // want of room, at 1,200 pixels.
+    void everyTornadoBarNamed()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        CModelBuilder b(f.db.Model());
+        const int sys = b.System("Line B", 2.5e-3);
+        for (int h = 1; h <= CUncertaintyCharts::MaxBars; ++h)
+        {
+            const int hazard = b.Hazard(sys, QStringLiteral("Hazard %1").arg(h), 1e-6 * h, 1);
+            const int event = b.Event(sys, hazard, 0, ParentAction::Root, "Check", 0.5);
+            b.Accident(sys, hazard, event, ParentAction::No, "Harm", 1, 1000.0f);
+            f.db.SetUncertainty(hazard, Field::Rate, CDistribution(Kind::Lognormal, 1e-6 * h, 3));
+        }
+        f.Tree().OpenSystem(sys, "Line B");
+        f.Tree().setCurrentItem(f.Tree().topLevelItem(0));
+        f.frame.SetActiveView(&f.Tree());
+        QVERIFY(f.frame.ExecuteCommand(CommandId::UncertaintyAnalysis));
+        CUncertaintyView* view = f.app.m_pResultTabs->UncertaintyView();
+        f.frame.resize(1200, 800);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        view->ChartTabs()->setCurrentIndex(1);
+        QTest::qWait(50);
+        QStringList drawn;
+        for (QGraphicsItem* item : view->TornadoView()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                drawn << text->toPlainText();
+        for (int h = 1; h <= CUncertaintyCharts::MaxBars; ++h)
+            QVERIFY2(drawn.contains(QStringLiteral("HR of H%1").arg(h)),
+                     qPrintable(drawn.join(" | ")));
+    }
+
+    // The options row runs the analysis again with its samples, seed and sampling, as
+    // `quillon uncertainty` does with the same options; a seed it would refuse is refused.
+    void runAgainWithTheOptionsRow()
+    {
+        CShellFixture f;
+        QVERIFY(f.ready);
+        CUncertainModel model;
+        model.Build(f);
+        QVERIFY(f.frame.ExecuteCommand(CommandId::UncertaintyAnalysis));
+        CUncertaintyView* view = f.app.m_pResultTabs->UncertaintyView();
+        QCOMPARE(view->SamplesBox()->value(), 10000);
+        QCOMPARE(view->SeedEdit()->text(), QString("1"));
+        QVERIFY(!view->LatinHypercubeBox()->isChecked());
+
+        f.frame.show();
+        f.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        view->SamplesBox()->setValue(2000);
+        view->SeedEdit()->setText("77");
+        view->LatinHypercubeBox()->setChecked(true);
+        view->RunAgainButton()->click();
+        QTRY_VERIFY(f.app.m_pResultTabs->UncertaintyView() &&
+                    f.app.m_pResultTabs->UncertaintyView()->Summary()->text().startsWith(
+                        "2000 samples (Latin hypercube, seed 77)"));
+        view = f.app.m_pResultTabs->UncertaintyView();
+        const CProgramRun cli = CQuillonProcess::Run({"--data", f.db.Root(), "uncertainty",
+                                                      "Line A", "--samples", "2000", "--seed",
+                                                      "77", "--lhs"});
+        QCOMPARE(cli.exitCode, 0);
+        const QStringList total = cli.out.split(u'\n').filter("\tTotal\t").value(0).split(u'\t');
+        QCOMPARE(total.size(), 9);
+        QCOMPARE(view->Table()->item(2, 3)->text(), total[3]); // the mean
+
+        f.prompter.Clear();
+        view->SeedEdit()->setText("9999999999999999999"); // past the largest seed
+        view->RunAgainButton()->click();
+        QCOMPARE(f.prompter.Messages(),
+                 QStringList("The seed must be a whole number from 0 to 9223372036854775807."));
+        QCOMPARE(QApplication::focusWidget(), view->SeedEdit());
     }
 
     // Cancel in the progress dialog stops the sampling: no tab, a status text says so.

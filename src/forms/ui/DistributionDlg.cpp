@@ -1,7 +1,10 @@
 #include "forms/ui/DistributionDlg.h"
 
 #include "common/NumberText.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
+#include "common/ui/HelpButton.h"
+#include "risk_analysis/UncertaintyCharts.h"
 
 #include <QChart>
 #include <QChartView>
@@ -11,11 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -79,6 +84,8 @@ CDistributionDlg::CDistributionDlg(CUncertainty::Field field, const QString& cap
     m_View->setFocusPolicy(Qt::NoFocus);
 
     m_Buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    m_Buttons->addButton(new CHelpButton(HelpTopics::Uncertainty, this),
+                         QDialogButtonBox::HelpRole);
     connect(m_Buttons, &QDialogButtonBox::accepted, this, &CDistributionDlg::accept);
     connect(m_Buttons, &QDialogButtonBox::rejected, this, &CDistributionDlg::reject);
 
@@ -164,12 +171,17 @@ void CDistributionDlg::UpdatePlot()
     }
     m_View->setEnabled(true);
     const CDistributionEntry::Curve curve = m_Entry.Density(*parsed.distribution);
+    // Over more than two decades (a lognormal of a large error factor) the values are drawn on
+    // a logarithmic axis, with the density per decade, so the curve is no spike at the left.
+    const bool logarithmic = !curve.density.empty() && curve.density.front().x() > 0.0 &&
+                             curve.density.back().x() / curve.density.front().x() > 100.0;
     auto* density = new QLineSeries;
     double top = 0.0;
     for (const QPointF& p : curve.density)
     {
-        density->append(p);
-        top = std::max(top, p.y());
+        const QPointF point(p.x(), logarithmic ? p.x() * p.y() : p.y());
+        density->append(point);
+        top = std::max(top, point.y());
     }
     density->setPen(QPen(QColor(40, 40, 40), 2));
     m_Chart->addSeries(density);
@@ -186,13 +198,32 @@ void CDistributionDlg::UpdatePlot()
         m_Percentiles[i]->setStyleSheet(QStringLiteral("color: %1").arg(
             PercentileColors[i].name()));
     }
-    auto* x = new QValueAxis;
+    QAbstractAxis* x = nullptr;
     auto* y = new QValueAxis;
-    x->setLabelFormat(QStringLiteral("%.2e"));
-    x->setTickCount(5);
     y->setLabelsVisible(false);
-    if (!curve.density.empty())
-        x->setRange(curve.density.front().x(), curve.density.back().x());
+    if (logarithmic)
+    {
+        auto* log = new QLogValueAxis;
+        log->setBase(10.0);
+        log->setLabelFormat(QStringLiteral("%.0e"));
+        log->setMinorTickCount(8);
+        log->setRange(std::pow(10.0, std::floor(std::log10(curve.density.front().x()))),
+                      std::pow(10.0, std::ceil(std::log10(curve.density.back().x()))));
+        x = log;
+    }
+    else
+    {
+        auto* value = new QValueAxis;
+        value->setLabelFormat(QStringLiteral("%.3g"));
+        if (!curve.density.empty())
+        {
+            const CUncertaintyCharts::RoundAxis round = CUncertaintyCharts::RoundRange(
+                curve.density.front().x(), curve.density.back().x());
+            value->setRange(round.from, round.to);
+            value->setTickCount(round.ticks);
+        }
+        x = value;
+    }
     y->setRange(0.0, top > 0 ? top * 1.05 : 1.0);
     m_Chart->addAxis(x, Qt::AlignBottom);
     m_Chart->addAxis(y, Qt::AlignLeft);

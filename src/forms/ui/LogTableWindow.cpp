@@ -2,8 +2,7 @@
 
 #include "common/CsvLine.h"
 #include "common/DataPaths.h"
-#include "common/Prompter.h"
-#include "common/WholeFile.h"
+#include "common/ui/TableCsv.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -189,17 +188,7 @@ bool CLogTableWindow::SaveCsv(const QString& path)
         }
         bytes += CsvLine(cells);
     }
-    QString reason;
-    if (!CWholeFile::Write(path, bytes, &reason))
-    {
-        CPrompter::Message(QStringLiteral("Unable to save the list as %1.\n%2")
-                               .arg(QDir::toNativeSeparators(path), reason),
-                           CPrompter::Icon::Warning);
-        return false;
-    }
-    CPrompter::Status(
-        QStringLiteral("List saved as %1.........").arg(QDir::toNativeSeparators(path)));
-    return true;
+    return CTableCsv::Write(bytes, path);
 }
 
 void CLogTableWindow::OnSave()

@@ -1,8 +1,10 @@
 #include "forms/ui/VersionDiffWindow.h"
 
 #include "common/DataPaths.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
 #include "common/WholeFile.h"
+#include "common/ui/HelpButton.h"
 #include "model_edit/DiffRiskRows.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/SystemVersions.h"
@@ -170,7 +172,10 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
         {QStringLiteral("Item"), QStringLiteral("Change"), QStringLiteral("ΔTCR")});
     m_Tree->setUniformRowHeights(true);
     m_Tree->header()->setStretchLastSection(false);
-    m_Tree->header()->setSectionResizeMode(ItemColumn, QHeaderView::Interactive);
+    // The items give way (elided, whole in their tips) so that ΔTCR stays in sight at any width.
+    m_Tree->header()->setSectionResizeMode(ItemColumn, QHeaderView::Stretch);
+    m_Tree->header()->setSectionResizeMode(ChangeColumn, QHeaderView::Interactive);
+    m_Tree->header()->setSectionResizeMode(DeltaColumn, QHeaderView::ResizeToContents);
     m_Verdicts->setObjectName(QStringLiteral("verdicts"));
     m_Verdicts->setWordWrap(true);
     m_SaveText->setObjectName(QStringLiteral("saveTextButton"));
@@ -189,6 +194,7 @@ CVersionDiffWindow::CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent
     buttons->addWidget(m_SaveText);
     buttons->addWidget(m_SaveJson);
     buttons->addStretch(1);
+    buttons->addWidget(new CHelpButton(HelpTopics::CompareVersions, this));
     buttons->addWidget(m_Close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -232,6 +238,7 @@ void CVersionDiffWindow::FillTree()
         item->setTextAlignment(DeltaColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(ItemColumn, RowRole, i);
         item->setToolTip(ItemColumn, CModelChange::KindName(row.kind) + u' ' + row.label);
+        item->setToolTip(ChangeColumn, row.changeText);
         if (row.state != CDiffTreeRows::State::Same)
         {
             const QColor color = StateColor(row.state);
@@ -245,9 +252,8 @@ void CVersionDiffWindow::FillTree()
         }
     }
     m_Tree->expandAll();
-    for (int column = ItemColumn; column <= DeltaColumn; ++column)
-        m_Tree->resizeColumnToContents(column);
-    m_Tree->setColumnWidth(ItemColumn, qMin(m_Tree->columnWidth(ItemColumn), 420));
+    m_Tree->resizeColumnToContents(ChangeColumn);
+    m_Tree->setColumnWidth(ChangeColumn, qMin(m_Tree->columnWidth(ChangeColumn), 200));
     if (firstChange)
         m_Tree->setCurrentItem(firstChange);
     ShowFields(m_Tree->currentItem());

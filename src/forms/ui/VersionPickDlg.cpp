@@ -1,5 +1,8 @@
 #include "forms/ui/VersionPickDlg.h"
 
+#include "common/HelpTopics.h"
+#include "common/ui/HelpButton.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -31,6 +34,8 @@ CVersionPickDlg::CVersionPickDlg(const QString& caption, const QString& prompt,
     const int rows = int(qBound(qsizetype(4), entries.size(), qsizetype(10)));
     m_List->setMinimumHeight(rowHeight * rows + 2 * m_List->frameWidth() + 4);
     m_Buttons->setObjectName(QStringLiteral("buttons"));
+    m_Buttons->addButton(new CHelpButton(HelpTopics::CompareVersions, this),
+                         QDialogButtonBox::HelpRole);
     m_Buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     m_Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     m_Buttons->button(QDialogButtonBox::Ok)->setEnabled(m_List->currentRow() >= 0);

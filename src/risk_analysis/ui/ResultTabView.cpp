@@ -97,6 +97,8 @@ QString CResultTabView::OnContextHelp()
         return HelpTopics::AccidentRates;
     case CollectiveRiskTab:
         return HelpTopics::CollectiveRisks;
+    case UncertaintyTab:
+        return HelpTopics::Uncertainty;
     default:
         return HelpTopics::MianScreenWithResults;
     }

@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace
 {
@@ -45,7 +48,16 @@ QByteArray CUncertaintyChartView::Bytes(Format format)
     buffer.open(QIODevice::WriteOnly);
     if (format == Format::Png)
     {
-        grab().toImage().save(&buffer, "PNG");
+        // Drawn again at print size, not the screen's pixels scaled up.
+        const qreal scale = std::max<qreal>(1.0, qreal(PrintWidth) / std::max(1, width()));
+        QImage image(qCeil(width() * scale), qCeil(height() * scale), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        render(&painter, QRectF(image.rect()), rect());
+        painter.end();
+        image.save(&buffer, "PNG");
         return bytes;
     }
     QSvgGenerator svg;

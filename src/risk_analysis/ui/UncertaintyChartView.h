@@ -17,6 +17,9 @@ public:
     // fileStem names the chart in the file dialog's suggestion ("grand-total").
     CUncertaintyChartView(QChart* chart, const QString& fileStem, QWidget* parent = nullptr);
 
+    // A saved PNG is at least this many pixels wide, for print.
+    static constexpr int PrintWidth = 1600;
+
     // The chart's bytes in the format.
     QByteArray Bytes(Format format);
     // Writes the chart to path; false with the reason (also shown as a message).

@@ -2,13 +2,16 @@
 
 #include "common/CommandIds.h"
 #include "common/DataPaths.h"
+#include "common/HelpTopics.h"
 #include "common/Prompter.h"
+#include "common/ui/HelpButton.h"
 #include "history/HistoryDatabase.h"
 #include "model_store/ModelDatabase.h"
 #include "shell/MainFrame.h"
 #include "shell/ModelsFollower.h"
 #include "shell/QuillonToolSetApp.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QSettings>
@@ -55,14 +58,20 @@ bool CConnectDatabaseCommand::Reopen()
 
 void CConnectDatabaseCommand::Execute()
 {
-    bool ok = false;
-    const QString location =
-        QInputDialog::getText(&m_Frame, QStringLiteral("Connect to Database"),
-                              QStringLiteral("&Data folder or database server URL "
-                                             "(postgresql://user@host/database):"),
-                              QLineEdit::Normal, Current(), &ok)
-            .trimmed();
-    if (!ok || location.isEmpty())
+    QInputDialog dialog(&m_Frame);
+    dialog.setWindowTitle(QStringLiteral("Connect to Database"));
+    dialog.setLabelText(QStringLiteral("&Data folder or database server URL "
+                                       "(postgresql://user@host/database):"));
+    dialog.setTextValue(Current());
+    // The dialog makes its buttons with its layout, on the first size asked of it.
+    dialog.adjustSize();
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        buttons->addButton(new CHelpButton(HelpTopics::TeamStore, &dialog),
+                           QDialogButtonBox::HelpRole);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString location = dialog.textValue().trimmed();
+    if (location.isEmpty())
         return;
     const QString previousRoot = CDataPaths::Root();
     const QString previousServer = CDataPaths::DatabaseServer();

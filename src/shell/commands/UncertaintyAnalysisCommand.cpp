@@ -102,6 +102,25 @@ bool CUncertaintyAnalysisCommand::Execute()
         return false;
     CUncertaintyView* view = m_App.m_pResultTabs->ShowUncertaintyTab();
     view->Show(model, options, result);
+    // Run Again samples the open version once more with the tab's options row. It runs after
+    // the click is done with: the analysis may take the tab away and make it anew.
+    QObject::disconnect(view, &CUncertaintyView::RunRequested, nullptr, nullptr);
+    CQuillonToolSetApp& app = m_App;
+    QWidget* parent = m_Parent;
+    QObject::connect(view, &CUncertaintyView::RunRequested, parent,
+                     [&app, parent, view]
+                     {
+                         CUncertaintyAnalysis::Options next = DefaultOptions();
+                         if (!view->NextOptions(next))
+                             return;
+                         QTimer::singleShot(0, parent,
+                                            [&app, parent, next]
+                                            {
+                                                CUncertaintyAnalysisCommand again(app, parent);
+                                                again.SetOptions(next);
+                                                again.Execute();
+                                            });
+                     });
     CPrompter::Status(QStringLiteral("Uncertainty Analysis: P(grand total > ASPL) = %1.........")
                           .arg(CUncertaintyTable::Share(result.total.pExceedsAspl)));
     if (model.Uncertain().empty())

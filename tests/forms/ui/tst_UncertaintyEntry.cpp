@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLogValueAxis>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <cmath>
@@ -58,8 +60,8 @@ class TestUncertaintyEntry : public QObject
 {
     Q_OBJECT
 private slots:
-    // OK refuses a distribution the store would refuse, naming the field and the parameter,
-    // keeps the dialog open and puts the focus on that parameter.
+    // OK refuses a distribution the store would refuse, naming the parameter as the dialog
+    // does, keeps the dialog open and puts the focus on that parameter.
     void dialogRefuses_data()
     {
         QTest::addColumn<Field>("field");
@@ -69,32 +71,31 @@ private slots:
         QTest::addColumn<int>("parameter");
         QTest::newRow("not a number")
             << Field::Rate << int(Kind::Lognormal) << QStringList{"1e-7", "three"}
-            << "rateUncertainty: errorFactor must be a finite number" << 1;
+            << "Error factor must be a number" << 1;
         QTest::newRow("empty") << Field::Duration << int(Kind::Uniform) << QStringList{"", "2"}
-                               << "durationUncertainty: low must be a finite number" << 0;
+                               << "Low must be a number" << 0;
         QTest::newRow("infinite") << Field::Cost << int(Kind::Normal) << QStringList{"inf", "1"}
-                                  << "costUncertainty: mean must be a finite number" << 0;
+                                  << "Mean must be a number" << 0;
         QTest::newRow("error factor below 1")
             << Field::Rate << int(Kind::Lognormal) << QStringList{"1e-7", "0.5"}
-            << "rateUncertainty: errorFactor must be 1 or more" << 1;
-        QTest::newRow("zero mean")
-            << Field::Interaction << int(Kind::Lognormal) << QStringList{"0", "3"}
-            << "interactionUncertainty: mean must be more than 0" << 0;
+            << "Error factor must be 1 or more" << 1;
+        QTest::newRow("zero mean") << Field::Interaction << int(Kind::Lognormal)
+                                   << QStringList{"0", "3"} << "Mean must be more than 0" << 0;
         QTest::newRow("low above high")
             << Field::Duration << int(Kind::Uniform) << QStringList{"3", "2"}
-            << "durationUncertainty: low must be less than high" << 0;
+            << "Low must be less than high" << 0;
         QTest::newRow("mode outside")
             << Field::Cost << int(Kind::Triangular) << QStringList{"1", "5", "4"}
-            << "costUncertainty: mode must lie between low and high" << 1;
+            << "Mode must lie between low and high" << 1;
         QTest::newRow("probability above 1")
             << Field::YesProbability << int(Kind::Uniform) << QStringList{"0.5", "1.5"}
-            << "yesProbabilityUncertainty: high must not be more than 1 for a probability" << 1;
+            << "High must not be more than 1 for a probability" << 1;
         QTest::newRow("negative sd")
             << Field::YesProbability << int(Kind::Normal) << QStringList{"0.5", "-0.1"}
-            << "yesProbabilityUncertainty: sd must be more than 0" << 1;
+            << "Standard deviation must be more than 0" << 1;
         QTest::newRow("beta alpha zero")
             << Field::YesProbability << int(Kind::Beta) << QStringList{"0", "2"}
-            << "yesProbabilityUncertainty: alpha must be more than 0" << 0;
+            << "Alpha must be more than 0" << 0;
     }
     void dialogRefuses()
     {
@@ -159,6 +160,70 @@ private slots:
         none.accept();
         QCOMPARE(none.result(), int(QDialog::Accepted));
         QVERIFY(!none.Distribution());
+    }
+
+    // A density over more than two decades is drawn on a logarithmic axis, others on a linear
+    // one from a round value to a round value.
+    void densityAxis_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("logarithmic");
+        QTest::newRow("error factor 10") << QStringList{"1e-7", "10"} << true;
+        QTest::newRow("error factor 3") << QStringList{"1e-7", "3"} << false;
+    }
+    void densityAxis()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, logarithmic);
+        CDistributionDlg dialog(Field::Rate, "Number", std::nullopt, 1e-7);
+        Choose(dialog, Kind::Lognormal, texts);
+        const QList<QAbstractAxis*> axes = dialog.DensityView()->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        QCOMPARE(qobject_cast<QLogValueAxis*>(axes[0]) != nullptr, logarithmic);
+        if (auto* value = qobject_cast<QValueAxis*>(axes[0]))
+        {
+            const double step = (value->max() - value->min()) / (value->tickCount() - 1);
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+            QVERIFY2(qAbs(mantissa - 1) < 1e-9 || qAbs(mantissa - 2) < 1e-9 ||
+                         qAbs(mantissa - 5) < 1e-9,
+                     qPrintable(QString::number(step)));
+            QVERIFY(qAbs(value->min() / step - std::round(value->min() / step)) < 1e-6);
+        }
+        Shoot(dialog, "density-" + texts[1]);
+    }
+
+    // A kind chosen starts from the point value with parameters as one would type them, the
+    // point itself exact.
+    void startingParametersAsTyped_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<double>("point");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("beta of 0.95")
+            << Field::YesProbability << 0.95 << int(Kind::Beta) << QStringList{"9.5", "0.5"};
+        QTest::newRow("uniform of 1.6e-7")
+            << Field::Rate << 1.6e-7 << int(Kind::Uniform) << QStringList{"8e-08", "2.4e-07"};
+        QTest::newRow("triangular of 0.7") << Field::YesProbability << 0.7 << int(Kind::Triangular)
+                                           << QStringList{"0.35", "0.7", "1"};
+        QTest::newRow("normal of 0.3")
+            << Field::Duration << 0.3 << int(Kind::Normal) << QStringList{"0.3", "0.06"};
+        QTest::newRow("lognormal keeps a long point")
+            << Field::Rate << 1.23456789012345e-7 << int(Kind::Lognormal)
+            << QStringList{"1.23456789012345e-07", "3"};
+    }
+    void startingParametersAsTyped()
+    {
+        QFETCH(Field, field);
+        QFETCH(double, point);
+        QFETCH(int, kind);
+        QFETCH(QStringList, texts);
+        CDistributionDlg dialog(field, "Number", std::nullopt, point);
+        dialog.KindBox()->setCurrentIndex(dialog.KindBox()->findData(kind));
+        QStringList shown;
+        for (int i = 0; i < texts.size(); ++i)
+            shown << dialog.ParameterEdit(i)->text();
+        QCOMPARE(shown, texts);
     }
 
     // The hazard form writes its distributions with the hazard, reads them back for an edit,
