@@ -3,9 +3,10 @@
 #include "common/HelpTopics.h"
 #include "common/ui/TabView.h"
 #include "event_tree_views/ui/FaultTreeView.h"
+#include "risk_analysis/ui/CutSetsView.h"
+#include "risk_analysis/ui/FaultTreeRunner.h"
+#include "risk_analysis/ui/ImportanceView.h"
 #include "shell/QuillonToolSetApp.h"
-
-#include <QLabel>
 
 CFaultTreePane::CFaultTreePane(CQuillonToolSetApp& app, CTabView& tabs)
     : QObject(&tabs), m_App(app), m_Tabs(tabs)
@@ -16,10 +17,14 @@ CFaultTreePane::CFaultTreePane(CQuillonToolSetApp& app, CTabView& tabs)
     connect(diagram, &CFaultTreeView::NodeSelected, this, &CFaultTreePane::NodePicked);
     connect(diagram, &CFaultTreeView::NodeActivated, this, &CFaultTreePane::NodeActivated);
     m_Diagram = diagram;
-    m_CutSets = new QLabel(&tabs);
+    // The cut sets and the importance come from one quantification on a worker thread; its
+    // top probability then shows on the diagram.
+    m_Runner = new CFaultTreeRunner(this);
+    m_CutSets = new CCutSetsView(*m_Runner, &tabs);
     m_CutSets->setObjectName(QStringLiteral("faultTreeCutSets"));
-    m_Importance = new QLabel(&tabs);
+    m_Importance = new CImportanceView(*m_Runner, &tabs);
     m_Importance->setObjectName(QStringLiteral("faultTreeImportance"));
+    connect(m_Runner, &CFaultTreeRunner::Finished, this, [this] { ShowTopValue(); });
     for (QWidget* view : {static_cast<QWidget*>(m_Diagram.data()), m_CutSets.data(),
                           m_Importance.data()})
         view->hide();
@@ -100,9 +105,24 @@ void CFaultTreePane::ShowRows()
     // What the tree's selection shows is no pick of the analyst's in the diagram.
     const QSignalBlocker quiet(m_Diagram);
     if (m_Tree.isEmpty())
+    {
         m_Diagram->Clear();
-    else
-        m_Diagram->SetTree(m_Rows, m_Tree);
+        m_Runner->Clear();
+        return;
+    }
+    m_Diagram->SetTree(m_Rows, m_Tree);
+    m_Runner->Show(m_Rows, m_Tree);
+}
+
+void CFaultTreePane::ShowTopValue()
+{
+    const CFaultTreeResult* result = m_Runner->LastResult();
+    QHash<QString, double> values;
+    for (const CFaultTreeRows::Tree& t : std::as_const(m_Rows.trees))
+        if (t.name == m_Tree && result && result->Done())
+            values.insert(t.top, result->Probability);
+    if (m_Diagram)
+        m_Diagram->SetValues(values);
 }
 
 void CFaultTreePane::SelectNode()
@@ -141,5 +161,6 @@ bool CFaultTreePane::Hide()
     m_Tree.clear();
     m_Node.clear();
     m_Rows = {};
+    m_Runner->Clear();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CFaultTreeRunner;
 class CQuillonToolSetApp;
 class QMenu;
 class CTabView;
@@ -44,6 +45,7 @@ public:
     void Refresh();
 
     CFaultTreeView* Diagram() const { return m_Diagram; }
+    CFaultTreeRunner& Runner() const { return *m_Runner; }
     // The id of the shown version's gate or event of that name (0: none).
     int NodeId(const QString& name) const;
     // Fills the diagram's context menu before its own entries (the tree's commands).
@@ -61,10 +63,12 @@ private:
     void Resolve();
     void ShowRows();
     void SelectNode();
+    void ShowTopValue();
 
     CQuillonToolSetApp& m_App;
     CTabView& m_Tabs;
     QPointer<CFaultTreeView> m_Diagram;
+    CFaultTreeRunner* m_Runner = nullptr;
     QPointer<QWidget> m_CutSets;
     QPointer<QWidget> m_Importance;
     int m_VersionId = 0;

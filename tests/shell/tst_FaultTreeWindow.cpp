@@ -8,8 +8,10 @@
 #include "forms/ui/NumberPairEdit.h"
 #include "model_store/EventTree.h"
 #include "model_store/FaultTreeRows.h"
+#include "risk_analysis/ui/FaultTreeRunner.h"
 #include "risk_analysis/ui/ResultListView.h"
 #include "risk_analysis/ui/ResultTabView.h"
+#include "event_tree_views/ui/FaultTreeView.h"
 #include "shell/FaultTreePane.h"
 
 #include <QAction>
@@ -157,6 +159,19 @@ private slots:
         QVERIFY(rows.Read(f.db.Model(), sys));
         QCOMPARE(rows.links.size(), 1);
         QCOMPARE(RunCjk(f), QStringList{"2.800e-02"});
+
+        // The tree's tabs: its diagram, and its cut sets worked out on a worker thread, whose
+        // top probability the diagram then shows.
+        f.Tree().setCurrentItem(f.Item("Pressure"));
+        CFaultTreeRunner& runner = f.app.m_pFaultTreePane->Runner();
+        QTRY_VERIFY(!runner.IsRunning() && runner.LastResult());
+        QCOMPARE(runner.LastResult()->CutSetCount, uint64_t(3));
+        QVERIFY(qFuzzyCompare(runner.LastResult()->Probability, 0.028));
+        QCOMPARE(f.app.m_pFaultTreePane->Diagram()->Tree(), QStringLiteral("Pressure"));
+        // Picking a gate in the diagram selects it in the tree.
+        f.app.m_pFaultTreePane->Diagram()->SelectNode("S2");
+        emit f.app.m_pFaultTreePane->Diagram()->NodeSelected("S2");
+        QCOMPARE(f.Tree().currentItem()->text(0), QStringLiteral("S2"));
 
         // A sensor made surer moves the linked number; undo takes both back.
         f.Tree().setCurrentItem(f.Item("S3"));
