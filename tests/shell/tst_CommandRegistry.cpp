@@ -1,3 +1,4 @@
+#include "FaultTreeNodes.h"
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
@@ -121,14 +122,8 @@ private slots:
         f.db.AddHazard(sys, "Overspeed");
         CFaultTreeRows rows;
         rows.trees << CFaultTreeRows::Tree{0, "T", "", "Top"};
-        const auto node = [](const QString& name, const QString& kind, QStringList inputs = {})
-        {
-            CFaultTreeRows::Node n;
-            n.name = name;
-            n.kind = kind;
-            n.inputs = std::move(inputs);
-            return n;
-        };
+        const auto node = [](const char* name, const char* kind, QStringList inputs = {})
+        { return FaultTreeNode(name, kind, std::move(inputs)); };
         rows.nodes << node("Top", "or", {"G1", "B"}) << node("G1", "and", {"Door"})
                    << node("B", "basic") << node("Door", "house");
         QVERIFY(rows.WriteTrees(f.db.Model(), sys));

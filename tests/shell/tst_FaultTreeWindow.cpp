@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "FaultTreeNodes.h"
 #include "ShellFixture.h"
 
 #include "common/CommandIds.h"
@@ -202,15 +203,8 @@ private slots:
         const int sys = f.db.AddSystem("Brake");
         CFaultTreeRows rows;
         rows.trees << CFaultTreeRows::Tree{0, "T", "", "Top"};
-        const auto node = [](const QString& name, const QString& kind, QStringList inputs = {})
-        {
-            CFaultTreeRows::Node n;
-            n.name = name;
-            n.kind = kind;
-            n.inputs = std::move(inputs);
-            n.probability = 0.1;
-            return n;
-        };
+        const auto node = [](const char* name, const char* kind, QStringList inputs = {})
+        { return FaultTreeNode(name, kind, std::move(inputs)); };
         rows.nodes << node("Top", "or", {"G1", "G2"}) << node("G1", "and", {"A", "B"})
                    << node("G2", "or", {"C"}) << node("A", "basic") << node("B", "basic")
                    << node("C", "basic");

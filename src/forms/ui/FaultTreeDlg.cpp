@@ -41,16 +41,7 @@ CFaultTreeDlg::CFaultTreeDlg(const CFaultTreeRows::Tree& tree, bool adding, QWid
         rows.AddRow(QStringLiteral("&Connective :"), m_Connective,
                     {.objectName = QStringLiteral("connectiveCombo")});
     }
-    auto* buttons = new CFormButtonBox(this);
-    connect(buttons, &CFormButtonBox::SaveClicked, this, &CFaultTreeDlg::accept);
-    connect(buttons, &CFormButtonBox::CancelClicked, this, &CFaultTreeDlg::reject);
-    connect(buttons, &CFormButtonBox::HelpClicked, this,
-            [] { CHelpLauncher::OpenTopic(HelpTopics::FaultTrees); });
-    rows.ContinueTabOrder({buttons->Save(), buttons->Cancel(), buttons->Help()});
-    grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttons);
+    CFaultTreeNodeDlg::AddButtons(*this, grid, rows);
     m_Name->setFocus();
 }
 

@@ -59,6 +59,20 @@ const QList<std::pair<QString, QString>>& CFaultTreeNodeDlg::Connectives()
     return connectives;
 }
 
+void CFaultTreeNodeDlg::AddButtons(QDialog& form, QGridLayout* grid, CFormRows& rows)
+{
+    auto* buttons = new CFormButtonBox(&form);
+    QObject::connect(buttons, &CFormButtonBox::SaveClicked, &form, &QDialog::accept);
+    QObject::connect(buttons, &CFormButtonBox::CancelClicked, &form, &QDialog::reject);
+    QObject::connect(buttons, &CFormButtonBox::HelpClicked, &form,
+                     [] { CHelpLauncher::OpenTopic(HelpTopics::FaultTrees); });
+    rows.ContinueTabOrder({buttons->Save(), buttons->Cancel(), buttons->Help()});
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+}
+
 CFaultTreeNodeDlg::Kind CFaultTreeNodeDlg::KindOf(const CFaultTreeRows::Node& node)
 {
     if (node.kind == CFaultTreeRows::Basic)
@@ -159,16 +173,7 @@ CFaultTreeNodeDlg::CFaultTreeNodeDlg(Kind kind, const CFaultTreeRows::Node& node
                     {.objectName = QStringLiteral("stateCombo")});
     }
 
-    auto* buttons = new CFormButtonBox(this);
-    connect(buttons, &CFormButtonBox::SaveClicked, this, &CFaultTreeNodeDlg::accept);
-    connect(buttons, &CFormButtonBox::CancelClicked, this, &CFaultTreeNodeDlg::reject);
-    connect(buttons, &CFormButtonBox::HelpClicked, this,
-            [] { CHelpLauncher::OpenTopic(HelpTopics::FaultTrees); });
-    rows.ContinueTabOrder({buttons->Save(), buttons->Cancel(), buttons->Help()});
-    grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttons);
+    AddButtons(*this, grid, rows);
     m_Name->setFocus();
     m_Name->selectAll();
 }

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class CFormRows;
 class CUncertaintyButton;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,10 @@ public:
     static const QList<std::pair<QString, QString>>& Connectives();
 
     void accept() override;
+
+    // The Save, Cancel and Help row below a fault tree form's rows (Save accepts, which the
+    // form checks; Help opens the fault tree page).
+    static void AddButtons(QDialog& form, QGridLayout* grid, CFormRows& rows);
 
 private:
     // False after saying what is wrong (the field then has the focus).
