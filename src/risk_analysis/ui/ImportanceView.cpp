@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -138,7 +139,7 @@ CImportanceView::CImportanceView(CFaultTreeRunner& runner, QWidget* parent)
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->addWidget(m_Table, 1);
     tableLayout->addLayout(buttons);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* split = m_Split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(tableBox);
     split->addWidget(m_Chart);
     split->setStretchFactor(0, 3);
@@ -200,4 +201,24 @@ void CImportanceView::Fill()
     m_Table->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
     m_Table->setSortingEnabled(true);
     m_Table->resizeColumnsToContents();
+    FitTable();
+}
+
+void CImportanceView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FitTable();
+}
+
+void CImportanceView::FitTable()
+{
+    // The table gets the width its columns need, the chart the rest.
+    int need = 2 * m_Table->frameWidth() + m_Table->verticalHeader()->width() +
+               m_Table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_Table->columnCount(); ++c)
+        need += m_Table->columnWidth(c);
+    const QList<int> sizes = m_Split->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total > 0)
+        m_Split->setSizes({std::min(need, total * 3 / 4), total - std::min(need, total * 3 / 4)});
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QSplitter;
 class CFaultTreeRunner;
 class CFaultTreeRunStatus;
 class CUncertaintyChartView;
@@ -29,13 +30,18 @@ public:
     QTableWidget* Table() const { return m_Table; }
     CUncertaintyChartView* Chart() const { return m_Chart; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void FitTable();
     void Fill();
 
     CFaultTreeRunner& m_Runner;
     CFaultTreeRunStatus* m_Status;
     QTableWidget* m_Table;
     CUncertaintyChartView* m_Chart;
+    QSplitter* m_Split = nullptr;
     QPushButton* m_Copy;
     QPushButton* m_Save;
 };
