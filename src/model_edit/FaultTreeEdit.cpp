@@ -314,30 +314,25 @@ QString Link(Rows& rows, const Request& r)
     return {};
 }
 
-template <class Row, class Insert, class Update>
+// Makes the table hold `after` where it holds `before`: rows gone are deleted, rows without an
+// identifier inserted, rows whose fields differ (same) updated; the rest stay untouched.
+template <class Row, class Same, class Insert, class Update>
 bool Sync(CModelDatabase& store, const QString& table, const QList<Row>& before,
-          const QList<Row>& after, Insert insert, Update update)
+          const QList<Row>& after, Same same, Insert insert, Update update)
 {
-    QHash<int, const Row*> kept;
-    for (const Row& row : after)
-        if (row.id != 0)
-            kept.insert(row.id, &row);
-    for (const Row& row : before)
-        if (!kept.contains(row.id) && !CFaultTreeRows::DeleteRow(store, table, row.id))
-            return false;
     QHash<int, const Row*> was;
     for (const Row& row : before)
         was.insert(row.id, &row);
+    QSet<int> kept;
+    for (const Row& row : after)
+        kept.insert(row.id);
+    for (const Row& row : before)
+        if (!kept.contains(row.id) && !CFaultTreeRows::DeleteRow(store, table, row.id))
+            return false;
     for (const Row& row : after)
     {
-        if (row.id == 0)
-        {
-            if (!insert(row))
-                return false;
-            continue;
-        }
-        const Row* old = was.value(row.id);
-        if (old && !(*old == row) && !update(row))
+        const Row* old = row.id == 0 ? nullptr : was.value(row.id);
+        if (row.id == 0 ? !insert(row) : old && !same(*old, row) && !update(row))
             return false;
     }
     return true;
@@ -426,51 +421,21 @@ bool CFaultTreeEdit::Reaches(const CFaultTreeRows& rows, const QString& gate, co
 bool CFaultTreeEdit::Write(CModelDatabase& store, int sysId, const CFaultTreeRows& before,
                            const CFaultTreeRows& after)
 {
-    struct TreeRow
-    {
-        const Rows::Tree* t;
-        int id;
-        bool operator==(const TreeRow& o) const { return SameTree(*t, *o.t); }
-    };
-    struct NodeRow
-    {
-        const Rows::Node* n;
-        int id;
-        bool operator==(const NodeRow& o) const { return SameNode(*n, *o.n); }
-    };
-    struct LinkRow
-    {
-        const Rows::Link* l;
-        int id;
-        bool operator==(const LinkRow& o) const
-        {
-            return l->itemId == o.l->itemId && l->field == o.l->field && l->tree == o.l->tree;
-        }
-    };
-    const auto wrap = [](const auto& list, auto make)
-    {
-        QList<decltype(make(list.front()))> out;
-        for (const auto& row : list)
-            out << make(row);
-        return out;
-    };
-    const auto tree = [](const Rows::Tree& t) { return TreeRow{&t, t.id}; };
-    const auto node = [](const Rows::Node& n) { return NodeRow{&n, n.id}; };
-    const auto link = [](const Rows::Link& l) { return LinkRow{&l, l.id}; };
+    const auto sameLink = [](const Rows::Link& a, const Rows::Link& b)
+    { return a.itemId == b.itemId && a.field == b.field && a.tree == b.tree; };
     // Nodes before trees, so that a new tree's top is there when it is named; links last.
     return Sync(
-               store, QStringLiteral("FT_Node"), wrap(before.nodes, node), wrap(after.nodes, node),
-               [&](const NodeRow& r) { return Rows::InsertNode(store, sysId, *r.n); },
-               [&](const NodeRow& r) { return Rows::UpdateNode(store, *r.n); }) &&
+               store, QStringLiteral("FT_Node"), before.nodes, after.nodes, SameNode,
+               [&](const Rows::Node& n) { return Rows::InsertNode(store, sysId, n); },
+               [&](const Rows::Node& n) { return Rows::UpdateNode(store, n); }) &&
            Sync(
-               store, QStringLiteral("Fault_Tree"), wrap(before.trees, tree),
-               wrap(after.trees, tree),
-               [&](const TreeRow& r) { return Rows::InsertTree(store, sysId, *r.t); },
-               [&](const TreeRow& r) { return Rows::UpdateTree(store, *r.t); }) &&
+               store, QStringLiteral("Fault_Tree"), before.trees, after.trees, SameTree,
+               [&](const Rows::Tree& t) { return Rows::InsertTree(store, sysId, t); },
+               [&](const Rows::Tree& t) { return Rows::UpdateTree(store, t); }) &&
            Sync(
-               store, QStringLiteral("FT_Link"), wrap(before.links, link), wrap(after.links, link),
-               [&](const LinkRow& r) { return Rows::WriteLink(store, *r.l); },
-               [&](const LinkRow& r) { return Rows::UpdateLinkTree(store, r.id, r.l->tree); }) &&
+               store, QStringLiteral("FT_Link"), before.links, after.links, sameLink,
+               [&](const Rows::Link& l) { return Rows::WriteLink(store, l); },
+               [&](const Rows::Link& l) { return Rows::UpdateLinkTree(store, l.id, l.tree); }) &&
            StoreLinkedValues(store, after);
 }
 

@@ -1,3 +1,4 @@
+#include "FaultTreeNodes.h"
 #include "RecordingPrompter.h"
 #include "TestDatabases.h"
 
@@ -26,20 +27,13 @@ class TestFaultTreeEditBackends : public QObject
     static Rows::Node Gate(const QString& name, const QString& kind, QStringList inputs = {},
                            int min = 0)
     {
-        Rows::Node n;
-        n.name = name;
-        n.kind = kind;
-        n.inputs = std::move(inputs);
+        Rows::Node n = FaultTreeNode(name, kind, std::move(inputs), 0.0);
         n.min = min;
         return n;
     }
     static Rows::Node Basic(const QString& name, double p)
     {
-        Rows::Node n;
-        n.name = name;
-        n.kind = Rows::Basic;
-        n.probability = p;
-        return n;
+        return FaultTreeNode(name, Rows::Basic, {}, p);
     }
     // Top (OR) takes G1 (AND of A and B) and C; D is under G1 of tree T only through G1.
     static Rows Small()
