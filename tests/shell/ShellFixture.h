@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QUrl>
 
-// The whole main window on fresh databases in a temporary folder, with the recording prompter
-// installed and help pages recorded instead of opened.
+#include <functional>
+
+// The whole main window on fresh stores (a data folder, or a database on the test server), with the
+// recording prompter installed and help pages recorded instead of opened.
 struct CShellFixture
 {
     CRecordingPrompter prompter;
@@ -24,8 +26,14 @@ struct CShellFixture
     QStringList helpPages; // file names of the pages opened
     bool ready = false;
 
-    CShellFixture()
+    // prepare runs on the stores before the window opens them (to add roles and connect as
+    // one of them, say).
+    explicit CShellFixture(CTestBackend backend = CTestBackend::Sqlite,
+                           const std::function<void(CTestDatabases&)>& prepare = {})
+        : db(backend)
     {
+        if (prepare && db.IsValid())
+            prepare(db);
         CHelpLauncher::SetOpener(
             [this](const QUrl& url)
             {

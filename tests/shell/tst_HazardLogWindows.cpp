@@ -124,8 +124,18 @@ private slots:
         CReadStamp none;
         s.f.app.Undo().Record("Add Hazard", CRowScope::Part(s.sys),
                               [&] { QVERIFY(s.f.app.Editor().Submit(add, none).Written()); });
-        QCOMPARE(table->rowCount(), 4);
+        QTRY_COMPARE(table->rowCount(), 4);
         QCOMPARE(window->ShownRows(), 4);
+
+        // Several changes at once make one reading, after them.
+        add.record.Haz_Name = add.record.Haz_Title = "Hazard 5";
+        QSignalSpy readings(table->model(), &QAbstractItemModel::rowsRemoved); // one a reading
+        s.f.app.Undo().Record("Add Hazard", CRowScope::Part(s.sys),
+                              [&] { QVERIFY(s.f.app.Editor().Submit(add, none).Written()); });
+        emit s.f.app.Undo().Events().Written();
+        QCOMPARE(table->rowCount(), 4);
+        QTRY_COMPARE(table->rowCount(), 5);
+        QCOMPARE(readings.size(), 1);
         window->close();
     }
 
@@ -178,6 +188,7 @@ private slots:
         step({{"status", "Controlled"}}, [&] { page.OnSetStatus(); });
         QCOMPARE(page.Hazard().status, QString("Controlled"));
 
+        QTRY_COMPARE(window->Table()->findItems("Controlled", Qt::MatchExactly).size(), 1);
         window->Table()->sortItems(HazardLogTable::Label);
         QCOMPARE(window->Table()->item(0, HazardLogTable::Status)->text(), QString("Controlled"));
         QCOMPARE(window->Table()->item(0, HazardLogTable::Measures)->text(), QString("1"));
@@ -269,7 +280,7 @@ private slots:
 
         // It follows a later edit of the item, keeping the person chosen.
         editRate(s.hazards[0], 4e-7);
-        QCOMPARE(item->Table()->rowCount(), 4);
+        QTRY_COMPARE(item->Table()->rowCount(), 4);
         QCOMPARE(person->currentIndex(), 1);
         item->close();
     }

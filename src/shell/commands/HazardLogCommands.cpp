@@ -5,6 +5,7 @@
 #include "forms/ui/HazardLogWindow.h"
 #include "model_edit/ModelUndo.h"
 #include "shell/CommandRegistry.h"
+#include "shell/LogWindowFollower.h"
 #include "shell/MainFrame.h"
 #include "shell/QuillonToolSetApp.h"
 #include "shell/commands/EnableRules.h"
@@ -26,14 +27,10 @@ void Raise(QWidget* window)
     window->activateWindow();
 }
 
-// Reads what window shows again after each change of the model, its own or another program's.
+// Reads what window shows again after changes of the model, its own or another program's.
 template <class Window> void FollowTheModel(CQuillonToolSetApp& app, Window* window)
 {
-    CModelEvents& events = app.Undo().Events();
-    const auto refresh = [window] { window->Refresh(); };
-    QObject::connect(&events, &CModelEvents::Settled, window, refresh);
-    QObject::connect(&events, &CModelEvents::Written, window, refresh);
-    QObject::connect(&events, &CModelEvents::Reloaded, window, refresh);
+    new CLogWindowFollower(app.Undo().Events(), window, [window] { window->Refresh(); });
 }
 
 void ShowChangeHistory(CQuillonToolSetApp& app, CMainFrame& frame, bool ofItem)
