@@ -510,6 +510,12 @@ QStringList CChangeLogSql::ServerObjects(int step)
     return out;
 }
 
+namespace
+{
+// What tells a file's triggers that rows are logged: not in a bulk operation.
+const QString FileLive = QStringLiteral("(SELECT Bulk FROM temp.Quillon_Session) = 0");
+} // namespace
+
 QStringList CChangeLogSql::FileSession(const QString& user)
 {
     const Engine e = Engine::File;
@@ -520,7 +526,41 @@ QStringList CChangeLogSql::FileSession(const QString& user)
         QStringLiteral("INSERT INTO temp.Quillon_Session (User, Reason, Bulk) VALUES (%1, NULL, 0)")
             .arg(Quote(user)),
     };
-    const QString live = QStringLiteral("(SELECT Bulk FROM temp.Quillon_Session) = 0");
+    out << FileBulkEnd();
+    // The status rules on changes: each its own trigger, as a file's RAISE takes only a written
+    // message.
+    int n = 0;
+    for (const Rule& rule : Rules())
+        out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Rule_%1_Update BEFORE "
+                              "UPDATE ON main.Hazard_Log WHEN ")
+                       .arg(++n) +
+                   RuleSql(e, rule, QStringLiteral("coalesce(OLD.Status, 'Open')")) +
+                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + Quote(rule.message) +
+                   QStringLiteral("); END");
+    out << QStringLiteral(
+               "CREATE TEMP TRIGGER IF NOT EXISTS Status_Goes_With_Hazard BEFORE DELETE "
+               "ON main.Hazard_Log WHEN EXISTS (SELECT 1 FROM main.Hazard WHERE Haz_ID = "
+               "OLD.Haz_ID) BEGIN SELECT RAISE(ABORT, ") +
+               Quote(GoesWithHazard) + QStringLiteral("); END");
+    return out;
+}
+
+QStringList CChangeLogSql::FileBulkStart()
+{
+    QStringList out;
+    for (const Logged& t : LoggedTables(Engine::File))
+        for (const char* word : {"INSERT", "UPDATE", "DELETE"})
+            out << QStringLiteral("DROP TRIGGER IF EXISTS temp.Log_%1_%2")
+                       .arg(t.table, QLatin1String(word));
+    for (int n = 1; n <= int(Rules().size()); ++n)
+        out << QStringLiteral("DROP TRIGGER IF EXISTS temp.Status_Rule_%1_Insert").arg(n);
+    return out;
+}
+
+QStringList CChangeLogSql::FileBulkEnd()
+{
+    const Engine e = Engine::File;
+    QStringList out;
     for (const Logged& t : LoggedTables(e))
         for (const auto& [op, word] :
              {std::pair{Op::Insert, "INSERT"}, std::pair{Op::Update, "UPDATE"},
@@ -532,33 +572,18 @@ QStringList CChangeLogSql::FileSession(const QString& user)
                 body += u' ' + reopen + u';';
             out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Log_%1_%2 AFTER %2 ON main.%1")
                            .arg(t.table, QLatin1String(word)) +
-                       QStringLiteral(" WHEN ") + live + QStringLiteral(" BEGIN ") + body +
+                       QStringLiteral(" WHEN ") + FileLive + QStringLiteral(" BEGIN ") + body +
                        QStringLiteral(" END");
         }
-    // The status rules: each its own trigger, as a file's RAISE takes only a written message.
     int n = 0;
     for (const Rule& rule : Rules())
-    {
-        ++n;
-        out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Rule_%1_Update BEFORE "
-                              "UPDATE ON main.Hazard_Log WHEN ")
-                       .arg(n) +
-                   RuleSql(e, rule, QStringLiteral("coalesce(OLD.Status, 'Open')")) +
-                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + Quote(rule.message) +
-                   QStringLiteral("); END");
         out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Status_Rule_%1_Insert BEFORE "
                               "INSERT ON main.Hazard_Log WHEN ")
-                       .arg(n) +
-                   u'(' + live + QStringLiteral(") AND ") +
+                       .arg(++n) +
+                   u'(' + FileLive + QStringLiteral(") AND ") +
                    RuleSql(e, rule, QStringLiteral("'Open'")) +
                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + Quote(rule.message) +
                    QStringLiteral("); END");
-    }
-    out << QStringLiteral(
-               "CREATE TEMP TRIGGER IF NOT EXISTS Status_Goes_With_Hazard BEFORE DELETE "
-               "ON main.Hazard_Log WHEN EXISTS (SELECT 1 FROM main.Hazard WHERE Haz_ID = "
-               "OLD.Haz_ID) BEGIN SELECT RAISE(ABORT, ") +
-               Quote(GoesWithHazard) + QStringLiteral("); END");
     return out;
 }
 

@@ -96,14 +96,27 @@ bool CModelDatabase::LogOperation(RowTable table, int id, const QString& what,
          CChangeLogSql::Operation(engine, kinds[int(table)], id, what, oldValue, newValue))
         if (!m_Connection->Execute(statement))
             return false;
-    return true;
+    return m_Connection->IsServer() || StartFileBulk();
 }
 
 bool CModelDatabase::SilenceLog()
 {
     if (m_Connection->IsServer())
         return m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::Server));
-    return !m_FileLog || m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File));
+    return !m_FileLog ||
+           (m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File)) &&
+            StartFileBulk());
+}
+
+bool CModelDatabase::StartFileBulk()
+{
+    if (m_FileBulk || !m_Writing || m_Connection->TransactionDepth() == 0)
+        return true;
+    for (const QString& statement : CChangeLogSql::FileBulkStart())
+        if (!m_Connection->Execute(statement))
+            return false;
+    m_FileBulk = true;
+    return true;
 }
 
 bool CModelDatabase::ServerDecides(const std::function<bool()>& write)
@@ -243,13 +256,19 @@ bool CModelDatabase::CommitTransaction()
     }
     // The reason and the silence were for this write only.
     if (outermost && (m_FileLog || m_Connection->IsServer()))
-        for (const QString& statement : CChangeLogSql::EndOfWrite(
-                 m_FileLog ? CChangeLogSql::Engine::File : CChangeLogSql::Engine::Server))
+    {
+        QStringList statements = CChangeLogSql::EndOfWrite(
+            m_FileLog ? CChangeLogSql::Engine::File : CChangeLogSql::Engine::Server);
+        if (m_FileBulk)
+            statements << CChangeLogSql::FileBulkEnd();
+        for (const QString& statement : statements)
             if (!m_Connection->Execute(statement))
             {
                 RollbackTransaction();
                 return false;
             }
+        m_FileBulk = false;
+    }
     const bool committed = m_Connection->CommitTransaction();
     if (outermost)
     {
@@ -266,6 +285,7 @@ void CModelDatabase::RollbackTransaction()
     m_Connection->RollbackTransaction();
     if (outermost)
     {
+        m_FileBulk = false; // the dropped triggers are back with the rollback
         m_Writing = false;
         if (m_WriteWatch)
             m_WriteWatch->Ended(false);

@@ -225,6 +225,10 @@ private:
     bool m_Writing = false;
     // Whether this session writes the change log itself (a writable file: its session triggers).
     bool m_FileLog = false;
+    bool m_FileBulk = false; // the file's live triggers dropped for this write (FileBulkStart)
+    // On a file in a write: after the bulk operation's entry, its rows' triggers go until the
+    // write ends (they make no entries in it anyway).
+    bool StartFileBulk();
     int m_ServerDecides = 0; // ServerDecides calls open
 };
 

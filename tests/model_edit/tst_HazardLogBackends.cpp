@@ -512,6 +512,21 @@ void TestHazardLogBackends::bulkOperationsAreOneEntry()
         QCOMPARE(h.measures[0].evidence, QStringLiteral("T1"));
     }
 
+    // Row by row again after it, and after a bulk write that was given up.
+    const auto noteLogged = [&](const QString& note)
+    {
+        CHazardList hazard;
+        const qsizetype size = LogSize(store);
+        return store.GetHazard(hazard, s.hazards[0]) &&
+               (hazard[0].Haz_Notes = note, store.UpdateHazard(hazard[0], s.hazards[0])) &&
+               LogSize(store) == size + 1 && Log(store).back().newValue == note;
+    };
+    QVERIFY(noteLogged(QStringLiteral("after the copy")));
+    QVERIFY(store.BeginTransaction());
+    QVERIFY(store.SilenceLog());
+    store.RollbackTransaction();
+    QVERIFY(noteLogged(QStringLiteral("after a rollback")));
+
     // A removal for good of the copy: one entry, and its statuses and measures go with it.
     before = LogSize(store);
     QVERIFY(CModelRecovery(store).DeleteSystemForGood(result.Copy.Id));
