@@ -1,5 +1,7 @@
 #include "common/PaletteImage.h"
 
+#include "common/RunLength.h"
+
 #include <QHash>
 
 #include <cstring>
@@ -73,9 +75,7 @@ QImage CPaletteImage::Indexed(const QImage& source)
         for (int x = 0; x < width;)
         {
             const QRgb pixel = in[x];
-            int end = x + 1;
-            while (end < width && in[end] == pixel)
-                ++end;
+            const int end = x + RunLength::OfWords(in + x, width - x);
             std::memset(out + x, indexOf(pixel), size_t(end - x));
             x = end;
         }

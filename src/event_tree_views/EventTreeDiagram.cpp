@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QTextOption>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -572,7 +573,9 @@ QImage CEventTreeDiagram::Render() const
     const double scale = qMin(1.0, double(MaxPictureSide) / qMax(size.width(), size.height()));
     const QSize pixels(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale)));
     QImage image(pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // White is all bits set in RGB32: the C library's fill is several times quicker than
+    // QImage::fill on a picture of megabytes.
+    std::memset(image.bits(), 0xff, size_t(image.sizeInBytes()));
     QPainter painter(&image);
     if (scale < 1.0)
         painter.scale(scale, scale);

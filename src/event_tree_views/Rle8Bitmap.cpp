@@ -1,10 +1,12 @@
 #include "event_tree_views/Rle8Bitmap.h"
 
 #include "common/PaletteImage.h"
+#include "common/RunLength.h"
 
 #include <QImage>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -44,9 +46,7 @@ char* EncodeRow(const uchar* row, int width, char* out)
     int x = 0;
     while (x < width)
     {
-        int run = 1;
-        while (x + run < width && run < MaxRun && row[x + run] == row[x])
-            ++run;
+        const int run = RunLength::OfBytes(row + x, std::min(MaxRun, width - x));
         if (run >= MinAbsolute)
         {
             *out++ = char(run);

@@ -618,9 +618,14 @@ QByteArray CDocxWriter::Package(const CReportDocument& document, QString* error)
         const zip_int64_t index = source ? zip_file_add(archive, utf8Name.constData(), source,
                                                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
                                          : -1;
-        // PNG is compressed already: storing it saves the time of deflating it again.
-        if (index >= 0 && name.endsWith(QLatin1String(".png")))
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        // PNG is compressed already: storing it saves the time of deflating it again. The XML
+        // parts, repetitive text, lose little at deflate's quickest level and take a third of
+        // the time of its default.
+        if (index >= 0)
+            zip_set_file_compression(archive, zip_uint64_t(index),
+                                     name.endsWith(QLatin1String(".png")) ? ZIP_CM_STORE
+                                                                          : ZIP_CM_DEFLATE,
+                                     name.endsWith(QLatin1String(".png")) ? 0 : 1);
         if (index < 0)
         {
             const QString reason = QString::fromUtf8(zip_strerror(archive));

@@ -5,9 +5,10 @@
 class QImage;
 
 // A palette picture (QImage::Format_Indexed8) as a PNG file, written for speed: each row
-// filtered against the one above (a diagram's repeated rows become zeros) and deflated with run
-// length matches only, which find a diagram's flat runs at several times the speed of the
-// general search and compress it about as well.
+// filtered against the one above (a diagram's repeated rows become zeros) and deflated as runs
+// with deflate's fixed codes (a literal, then matches of the byte before), by its own small
+// encoder. A diagram is long runs of one colour: this takes a small part of a general
+// compressor's time, and the file is little larger.
 class CIndexedPng
 {
 public:

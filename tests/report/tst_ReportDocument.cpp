@@ -1,4 +1,6 @@
+#include "common/PaletteImage.h"
 #include "report/DocxWriter.h"
+#include "report/IndexedPng.h"
 #include "report/ReportDocument.h"
 
 #include "DocxReader.h"
@@ -6,7 +8,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+#include <functional>
 
 using Align = CDocParagraph::Alignment;
 
@@ -243,6 +248,73 @@ private slots:
         QVERIFY(xml.contains("r:embed=\"rId10\""));
         // 1200 px is wider than the text: scaled to 468 pt, the height kept in proportion.
         QVERIFY(xml.contains("<wp:extent cx=\"5943600\" cy=\"1485900\"/>"));
+    }
+
+    // The picture writer's own compression, read back by Qt's PNG reader and its stream by
+    // zlib (which checks the checksum): every pixel as drawn.
+    void pngHoldsEveryPixel_data()
+    {
+        QTest::addColumn<QImage>("image");
+        const auto indexed = [](int width, int height, const std::function<int(int, int)>& index)
+        {
+            QImage image(width, height, QImage::Format_Indexed8);
+            QList<QRgb> palette;
+            for (int i = 0; i < 256; ++i)
+                palette << qRgb(i, 255 - i, (i * 7) % 256);
+            image.setColorTable(palette);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    image.scanLine(y)[x] = uchar(index(x, y));
+            return image;
+        };
+        QImage diagram(700, 400, QImage::Format_RGB32);
+        diagram.fill(Qt::white);
+        {
+            QPainter painter(&diagram);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawEllipse(40, 40, 200, 120);
+            painter.drawLine(260, 390, 480, 20); // smoothed: shades beyond the flat colours
+            painter.fillRect(500, 0, 3, 400, Qt::blue);
+        }
+        QTest::newRow("diagram") << CPaletteImage::Indexed(diagram);
+        QTest::newRow("noise") << indexed(
+            301, 97, [](int x, int y) { return int((x * 2654435761u + y * 40503u) >> 13); });
+        QTest::newRow("one pixel") << indexed(1, 1, [](int, int) { return 9; });
+        QTest::newRow("one column") << indexed(1, 300, [](int, int y) { return (y / 7) % 3; });
+        // Runs about the longest match, and rows repeated after a changed one.
+        QTest::newRow("long runs")
+            << indexed(1100, 40,
+                       [](int x, int y)
+                       {
+                           static const int ends[] = {257, 515, 774, 778, 779, 781, 1100};
+                           int run = 0;
+                           while (x >= ends[run])
+                               ++run;
+                           return y % 9 == 4 ? run : run * 3 + y / 20;
+                       });
+    }
+    void pngHoldsEveryPixel()
+    {
+        QFETCH(QImage, image);
+        const QByteArray png = CIndexedPng::Encode(image);
+        QImage read;
+        QVERIFY(read.loadFromData(png, "PNG"));
+        QCOMPARE(read.convertToFormat(QImage::Format_RGB32),
+                 image.convertToFormat(QImage::Format_RGB32));
+        // The image data chunk, inflated by zlib, is one filter byte and the pixels a row.
+        qsizetype at = 8;
+        QByteArray data;
+        while (at + 8 <= png.size())
+        {
+            const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+            if (png.mid(at + 4, 4) == "IDAT")
+                data = png.mid(at + 8, length);
+            at += length + 12;
+        }
+        const qsizetype rows = qsizetype(image.width() + 1) * image.height();
+        QByteArray sized(4, '\0');
+        qToBigEndian(quint32(rows), sized.data());
+        QCOMPARE(qUncompress(sized + data).size(), rows);
     }
 
     void footerFieldsAndPrintLayout()
