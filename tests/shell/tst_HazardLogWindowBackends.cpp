@@ -3,6 +3,7 @@
 #include "QuillonProcess.h"
 #include "ShellFixture.h"
 #include "TestServer.h"
+#include "WorkflowAnswers.h"
 #include "common/CommandIds.h"
 #include "common/DataPaths.h"
 #include "forms/ui/HazardLogWindow.h"
@@ -89,17 +90,7 @@ private slots:
         const auto step =
             [](const QString& button, const QMap<QString, QString>& fields, bool select)
         {
-            WhenModal("hazardWorkflowDlg",
-                      [fields](QWidget* w)
-                      {
-                          auto* dlg = qobject_cast<CHazardWorkflowDlg*>(w);
-                          for (auto it = fields.begin(); it != fields.end(); ++it)
-                              if (it.key() == "status")
-                                  dlg->Status()->setCurrentText(it.value());
-                              else
-                                  w->findChild<QLineEdit*>(it.key())->setText(it.value());
-                          dlg->Buttons()->button(QDialogButtonBox::Ok)->click();
-                      });
+            AnswerWorkflowStep(fields);
             return [button, select](CHazardStatusPage& page)
             {
                 if (select)

@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "ModelBuilder.h"
 #include "ShellFixture.h"
+#include "WorkflowAnswers.h"
 #include "common/CommandIds.h"
 #include "forms/ui/ChangeHistoryWindow.h"
 #include "forms/ui/HazardLogWindow.h"
@@ -159,18 +160,7 @@ private slots:
         // Each step answers its dialog as the analyst would: fields, then OK.
         const auto step = [&](const QMap<QString, QString>& fields, const std::function<void()>& go)
         {
-            WhenModal("hazardWorkflowDlg",
-                      [fields](QWidget* w)
-                      {
-                          auto* dlg = qobject_cast<CHazardWorkflowDlg*>(w);
-                          for (auto it = fields.begin(); it != fields.end(); ++it)
-                              if (it.key() == "status")
-                                  dlg->Status()->setCurrentText(it.value());
-                              else
-                                  w->findChild<QLineEdit*>(it.key())->setText(it.value());
-                          QVERIFY(dlg->Buttons()->button(QDialogButtonBox::Ok)->isEnabled());
-                          dlg->Buttons()->button(QDialogButtonBox::Ok)->click();
-                      });
+            AnswerWorkflowStep(fields);
             go();
         };
         s.f.prompter.Clear();
