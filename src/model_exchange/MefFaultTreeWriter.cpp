@@ -43,6 +43,22 @@ public:
         m_Xml.writeAttribute(QStringLiteral("name"), tree.Name);
         if (!tree.Label.isEmpty())
             m_Xml.writeTextElement(QStringLiteral("label"), MefLabelText(tree.Label));
+        if (tree.TopGate < 0 || size_t(tree.TopGate) >= m_Model.Gates.size())
+        {
+            m_Xml.writeEndElement();
+            return;
+        }
+        if (m_Written[tree.TopGate])
+        {
+            // Its top is an earlier tree's (a stored model may share one): a gate of its own
+            // passes that one on, so that reading gives this tree a top rather than none.
+            m_Xml.writeStartElement(QStringLiteral("define-gate"));
+            m_Xml.writeAttribute(QStringLiteral("name"),
+                                 FreeName(tree.Name + QStringLiteral("-top")));
+            m_Xml.writeEmptyElement(QStringLiteral("gate"));
+            m_Xml.writeAttribute(QStringLiteral("name"), m_Names[tree.TopGate]);
+            m_Xml.writeEndElement();
+        }
         std::vector<int> stack{tree.TopGate};
         while (!stack.empty())
         {
@@ -61,6 +77,25 @@ public:
     }
 
 private:
+    // name, or name with a number, that no gate, event or earlier such name has.
+    QString FreeName(const QString& name)
+    {
+        if (m_Taken.isEmpty())
+        {
+            for (const QString& gate : m_Names)
+                m_Taken.insert(gate);
+            for (const CBasicEvent& event : m_Model.BasicEvents)
+                m_Taken.insert(event.Name);
+            for (size_t h = 0; h < m_Model.HouseEvents.size(); ++h)
+                m_Taken.insert(HouseName(m_Model, int(h)));
+        }
+        QString free = name;
+        for (int n = 2; m_Taken.contains(free); ++n)
+            free = name + QStringLiteral("-%1").arg(n);
+        m_Taken.insert(free);
+        return free;
+    }
+
     void Gate(int index)
     {
         const CFaultTreeGate& gate = m_Model.Gates[index];
@@ -113,6 +148,7 @@ private:
     std::vector<bool> m_Written;
     std::vector<QString> m_Names;
     QSet<int> m_Tops;
+    QSet<QString> m_Taken; // names in use, once a tree needs a gate of its own
 };
 
 void Events(QXmlStreamWriter& xml, const CFaultTreeModel& model)

@@ -1,3 +1,4 @@
+#include "model_exchange/MefFaultTreeWriter.h"
 #include "model_exchange/MefModelReader.h"
 
 #include <QtTest>
@@ -345,6 +346,43 @@ private slots:
         CMefModelReader reader;
         QVERIFY(!reader.ReadTexts({{QStringLiteral("f.xml"), Document(inTree)}}));
         QVERIFY2(reader.Error().contains(message), qPrintable(reader.Error()));
+    }
+
+    // What the writer makes reads back with a top for every tree: a tree whose top is an input
+    // of another, and one that shares another's top (which a stored model may do).
+    void writtenTreesReadBackWithTheirTops()
+    {
+        CMefModelReader first;
+        QVERIFY2(first.ReadTexts(
+                     {{QStringLiteral("t.xml"),
+                       Document(QString(),
+                                QStringLiteral("<define-fault-tree name=\"U\">"
+                                               "<define-gate name=\"Both\"><and><gate "
+                                               "name=\"Top\"/><basic-event name=\"A\"/>"
+                                               "</and></define-gate></define-fault-tree>"))}}),
+                 qPrintable(first.Error()));
+        CFaultTreeModel model = first.Model();
+        QCOMPARE(model.Trees.size(), size_t(2));
+        CFaultTree shared = model.Trees[0];
+        shared.Name = QStringLiteral("Again");
+        model.Trees.push_back(shared);
+
+        CMefModelReader again;
+        QVERIFY2(again.ReadTexts({{QStringLiteral("w.xml"), CMefFaultTreeWriter::Write(model)}}),
+                 qPrintable(again.Error()));
+        const CFaultTreeModel& read = again.Model();
+        QCOMPARE(read.Trees.size(), size_t(3));
+        QStringList tops;
+        for (const CFaultTree& tree : read.Trees)
+        {
+            QVERIFY2(tree.TopGate >= 0, qPrintable(tree.Name));
+            tops << tree.Name + u':' + read.Gates[size_t(tree.TopGate)].Name;
+        }
+        QCOMPARE(tops, QStringList({"T:Top", "U:Both", "Again:Again-top"}));
+        // The pass-on gate is the shared top again.
+        const CFaultTreeGate& passOn = read.Gates[size_t(read.Trees[2].TopGate)];
+        QCOMPARE(passOn.Inputs.size(), size_t(1));
+        QCOMPARE(passOn.Inputs[0].Index, read.Trees[0].TopGate);
     }
 
     void notMef()
