@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <libpq-fe.h>
@@ -359,8 +360,11 @@ bool CDatabaseConnection::ExecuteSchema(const QStringList& schema)
 
 sqlite3_stmt* CDatabaseConnection::Prepared(const char* sql, QString* reason)
 {
+    // Keyed by a copy of the text: a caller may pass a text built for the call (a whole-row
+    // insert's), which is gone when the next call looks.
+    const std::string_view wanted(sql);
     for (const auto& [text, statement] : m_Prepared)
-        if (text == sql || std::strcmp(text, sql) == 0)
+        if (text == wanted)
             return statement;
     sqlite3* handle = NativeHandleOf(m_Db);
     sqlite3_stmt* statement = nullptr;

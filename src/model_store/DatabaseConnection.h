@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -331,7 +332,7 @@ private:
     QString m_Path;
     QSqlDatabase m_Db;
     QMutex m_Lock;
-    std::vector<std::pair<const char*, sqlite3_stmt*>> m_Prepared;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_Prepared; // statement text (a copy)
     QHash<QString, QByteArray> m_ServerPrepared; // statement text -> its name on the server
     // The many-row forms of bound inserts (their one-row text and row count), made once.
     std::map<std::pair<const char*, qsizetype>, QString> m_ServerRowsTexts;
