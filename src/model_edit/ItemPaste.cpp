@@ -20,7 +20,8 @@ bool CItemPaste::Logged(int destination, const QString& name)
 {
     // One entry, on the part that receives the copy, for it and everything below it.
     return m_Store.LogOperation(CModelDatabase::RowTable::System, destination,
-                                QStringLiteral("pasted"), {}, name);
+                                QStringLiteral("pasted"), {}, name) &&
+           m_Store.ExpectManyRows();
 }
 
 bool CItemPaste::PasteHazard(int hazId, int destination, const QString& name, int eventSysId,

@@ -2,6 +2,15 @@
 
 #include "model_edit/ModelTransaction.h"
 
+#include <algorithm>
+
+namespace
+{
+// A step of this many rows or more writes them without the data folder's row triggers: below
+// it, making them again costs more than they do.
+constexpr qsizetype ManyRows = 2000;
+} // namespace
+
 CModelEdit::CModelEdit(QString text, CRowScope scope, CRowSnapshot before, CRowSnapshot after)
     : m_Text(std::move(text)), m_Scope(std::move(scope)), m_Before(std::move(before)),
       m_After(std::move(after))
@@ -47,6 +56,8 @@ bool CModelEdit::Apply(CModelDatabase& store, const CRowSnapshot& expected,
             return store.LogOperation(hazard ? CModelDatabase::RowTable::Hazard
                                              : CModelDatabase::RowTable::System,
                                       id, step, {}, m_Text) &&
+                   (std::max(now.RowCount(), wanted.RowCount()) < ManyRows ||
+                    store.ExpectManyRows()) &&
                    CRowSnapshot::Write(store, now, wanted);
         });
 }

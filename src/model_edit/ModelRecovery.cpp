@@ -88,7 +88,7 @@ bool CModelRecovery::RecoverSystem(int sysId)
                               {
                                   return m_Store.LogOperation(CModelDatabase::RowTable::System,
                                                               sysId, Recovered) &&
-                                         RecoverSystemChain(sysId);
+                                         m_Store.ExpectManyRows() && RecoverSystemChain(sysId);
                               });
 }
 
@@ -162,7 +162,7 @@ bool CModelRecovery::DeleteSystemForGood(int sysId)
                               {
                                   return m_Store.LogOperation(CModelDatabase::RowTable::System,
                                                               sysId, RemovedForGood) &&
-                                         DeleteSystemRows(sysId);
+                                         m_Store.ExpectManyRows() && DeleteSystemRows(sysId);
                               });
 }
 

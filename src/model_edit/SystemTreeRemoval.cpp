@@ -12,7 +12,7 @@ bool CSystemTreeRemoval::Remove(int sysId)
                                   return m_Store.LogOperation(CModelDatabase::RowTable::System,
                                                               sysId,
                                                               QStringLiteral("removed for good")) &&
-                                         RemoveRow(sysId);
+                                         m_Store.ExpectManyRows() && RemoveRow(sysId);
                               });
 }
 

@@ -28,6 +28,7 @@ bool CVersionCopy::SaveAsNewVersion(int sysId, Result& result)
                                         QStringLiteral("saved as new version"),
                                         QString::number(made.OldVersion),
                                         QString::number(made.NewVersion)) &&
+                   m_Store.ExpectManyRows() &&
                    m_Store.SetSystemVersion(sysId, made.OldVersion, made.NewVersion) &&
                    CopySystemVersion(sysId, made.OldVersion, made.NewVersion, made.Copy);
         });

@@ -92,7 +92,8 @@ bool CModelImporter::Write(const CExchangeModel& model)
     // The new system's entry, then one for the rest of the import.
     if (!m_Store.AddSystem(SystemOf(model.system, 0, m_Version), &m_SystemId) ||
         !m_Store.LogOperation(CModelDatabase::RowTable::System, m_SystemId,
-                              QStringLiteral("imported"), {}, QString::number(m_Version)))
+                              QStringLiteral("imported"), {}, QString::number(m_Version)) ||
+        !m_Store.ExpectManyRows())
         return false;
 
     QList<int> partIds(model.parts.size(), 0);

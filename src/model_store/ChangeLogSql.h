@@ -39,10 +39,10 @@ public:
     // What each writing session of this program on a file sets up first (temporary, gone with
     // the connection): the session's user and reason, the logging and rule triggers.
     static QStringList FileSession(const QString& user);
-    // A file's triggers that only act outside a bulk operation, dropped for the rest of one
-    // (a transaction, so a rollback brings them back) and made again before it commits: SQLite
-    // starts a trigger's program for every row even when its WHEN is false, a fifth of the time
-    // of a version copy.
+    // A file's triggers that only act outside a bulk operation, dropped for the rest of a large
+    // one (a transaction, so a rollback brings them back) and made again before it commits:
+    // SQLite starts a trigger's program for every row even when its WHEN is false, a fifth of
+    // the time of a version copy (see CModelDatabase::ExpectManyRows).
     static QStringList FileBulkStart();
     static QStringList FileBulkEnd();
 

@@ -96,16 +96,23 @@ bool CModelDatabase::LogOperation(RowTable table, int id, const QString& what,
          CChangeLogSql::Operation(engine, kinds[int(table)], id, what, oldValue, newValue))
         if (!m_Connection->Execute(statement))
             return false;
-    return m_Connection->IsServer() || StartFileBulk();
+    m_FileSilenced = !m_Connection->IsServer();
+    return true;
+}
+
+bool CModelDatabase::ExpectManyRows()
+{
+    return !m_FileSilenced || StartFileBulk();
 }
 
 bool CModelDatabase::SilenceLog()
 {
     if (m_Connection->IsServer())
         return m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::Server));
-    return !m_FileLog ||
-           (m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File)) &&
-            StartFileBulk());
+    if (!m_FileLog || !m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File)))
+        return !m_FileLog;
+    m_FileSilenced = true;
+    return StartFileBulk();
 }
 
 bool CModelDatabase::StartFileBulk()
@@ -268,6 +275,7 @@ bool CModelDatabase::CommitTransaction()
                 return false;
             }
         m_FileBulk = false;
+        m_FileSilenced = false;
     }
     const bool committed = m_Connection->CommitTransaction();
     if (outermost)
@@ -283,6 +291,9 @@ void CModelDatabase::RollbackTransaction()
 {
     const bool outermost = m_Writing && m_Connection->TransactionDepth() == 1;
     m_Connection->RollbackTransaction();
+    // The silence may have gone with the part rolled back: rows are logged again as far as
+    // ExpectManyRows knows.
+    m_FileSilenced = false;
     if (outermost)
     {
         m_FileBulk = false; // the dropped triggers are back with the rollback

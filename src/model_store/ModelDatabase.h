@@ -99,6 +99,11 @@ public:
     // as they were, not edited: generated models, planted test rows). On a server only the
     // tables' owner may: the server refuses everyone else's rows then.
     bool SilenceLog();
+    // After LogOperation or SilenceLog, on a file: the rest of the write is many rows (a copy,
+    // a paste, an import, a removal), so the connection's row triggers, which would each find
+    // the log silenced, go until it ends (SQLite runs a trigger's program for every row; making
+    // them again costs a few milliseconds, more than a small write's rows). Nothing elsewhere.
+    bool ExpectManyRows();
     // Runs write (its own transaction) on a server opened read-only, letting the server decide
     // what the role may write (a reviewer's change of status); as it is elsewhere.
     bool ServerDecides(const std::function<bool()>& write);
@@ -225,9 +230,8 @@ private:
     bool m_Writing = false;
     // Whether this session writes the change log itself (a writable file: its session triggers).
     bool m_FileLog = false;
-    bool m_FileBulk = false; // the file's live triggers dropped for this write (FileBulkStart)
-    // On a file in a write: after the bulk operation's entry, its rows' triggers go until the
-    // write ends (they make no entries in it anyway).
+    bool m_FileSilenced = false; // the file's row entries silenced for this write
+    bool m_FileBulk = false;     // the file's live triggers dropped for this write (FileBulkStart)
     bool StartFileBulk();
     int m_ServerDecides = 0; // ServerDecides calls open
 };
