@@ -8,6 +8,7 @@
 #include "common/CommandIds.h"
 #include "common/DataPaths.h"
 #include "common/DesktopOpener.h"
+#include "common/ui/SaveFileDialog.h"
 #include "forms/ui/VersionDiffWindow.h"
 #include "forms/ui/VersionPickDlg.h"
 #include "model_edit/SystemVersions.h"
@@ -386,13 +387,13 @@ private slots:
         QTemporaryDir out;
         const QString path = out.filePath("saved");
         QString offered;
-        CVersionDiffWindow::SetFileChooser(
+        CSaveFileDialog::SetAnswer(
             [&](QWidget*, const QString&, const QString& proposed, const QString&)
             {
                 offered = proposed;
                 return path;
             });
-        const auto restore = qScopeGuard([] { CVersionDiffWindow::SetFileChooser({}); });
+        const auto restore = qScopeGuard([] { CSaveFileDialog::SetAnswer({}); });
         f.prompter.Clear();
         QTest::mouseClick(Child<QPushButton>(window, qPrintable(button)), Qt::LeftButton);
         QCOMPARE(QFileInfo(offered).fileName(), suggested);

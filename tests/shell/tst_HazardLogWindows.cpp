@@ -15,6 +15,7 @@
 #include "model_edit/ModelUndo.h"
 #include "model_edit/ReadStamp.h"
 #include "model_edit/RowScope.h"
+#include "common/ui/SaveFileDialog.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QComboBox>
@@ -102,14 +103,14 @@ private slots:
         QCOMPARE(window->ShownRows(), 1);
         QTemporaryDir dir;
         const QString path = dir.filePath("log.csv");
-        CLogTableWindow::SetFileChooser(
-            [&](QWidget*, const QString&, const QString& suggested)
+        CSaveFileDialog::SetAnswer(
+            [&](QWidget*, const QString&, const QString& suggested, const QString&)
             {
                 [&] { QVERIFY(suggested.endsWith(".csv")); }();
                 return path;
             });
         QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
-        CLogTableWindow::SetFileChooser({});
+        CSaveFileDialog::SetAnswer({});
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), HazardLogTable::Csv({hazards[1]}));

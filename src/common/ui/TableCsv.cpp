@@ -4,17 +4,12 @@
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 #include "common/WholeFile.h"
+#include "common/ui/SaveFileDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QTableWidget>
-
-namespace
-{
-CTableCsv::PathAsker g_Asker;
-}
 
 QByteArray CTableCsv::Bytes(const QTableWidget& table)
 {
@@ -70,15 +65,8 @@ void CTableCsv::SaveAs(QWidget* parent, const QTableWidget& table, const QString
 {
     const QString suggestion =
         QDir(CDataPaths::ReportsDir()).filePath(stem + QStringLiteral(".csv"));
-    const QString path =
-        g_Asker ? g_Asker(parent, suggestion)
-                : QFileDialog::getSaveFileName(parent, QStringLiteral("Save as CSV"), suggestion,
-                                               QStringLiteral("CSV files (*.csv)"));
+    const QString path = CSaveFileDialog::Ask(parent, QStringLiteral("Save as CSV"), suggestion,
+                                              QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty())
         Save(table, path);
-}
-
-void CTableCsv::SetPathAsker(PathAsker asker)
-{
-    g_Asker = std::move(asker);
 }

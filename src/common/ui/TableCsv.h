@@ -21,8 +21,4 @@ public:
     static bool Write(const QByteArray& bytes, const QString& path);
     // Asks for the path (stem names the suggested file in the reports folder), then saves.
     static void SaveAs(QWidget* parent, const QTableWidget& table, const QString& stem);
-
-    // Where SaveAs asks; tests replace it. Empty: cancelled.
-    using PathAsker = std::function<QString(QWidget* parent, const QString& suggestion)>;
-    static void SetPathAsker(PathAsker asker);
 };

@@ -3,6 +3,7 @@
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 #include "common/ui/ContextMenuPlace.h"
+#include "common/ui/SaveFileDialog.h"
 #include "event_tree_views/FaultTreeNames.h"
 #include "event_tree_views/FaultTreePainter.h"
 #include "event_tree_views/FaultTreePicture.h"
@@ -10,7 +11,6 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,15 +24,6 @@
 
 namespace
 {
-CFaultTreeView::PathAsker g_Asker;
-
-QString AskPath(QWidget* parent, const QString& suggestion, const QString& filter)
-{
-    if (g_Asker)
-        return g_Asker(parent, suggestion, filter);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Picture"), suggestion, filter);
-}
-
 constexpr double ZoomStep = 1.25;
 constexpr int ScrollMargin = 20; // kept around a box the selection scrolls to
 } // namespace
@@ -63,11 +54,6 @@ const QString& CFaultTreeView::KeysText()
         "transfer shows its own page, Backspace goes back). Ctrl+wheel, Ctrl++ and Ctrl+- zoom, "
         "Ctrl+0 shows the actual size (100 %); the context menu saves the picture.");
     return text;
-}
-
-void CFaultTreeView::SetPathAsker(PathAsker asker)
-{
-    g_Asker = std::move(asker);
 }
 
 void CFaultTreeView::SetMenuHook(std::function<void(QMenu&, const QString&)> hook)
@@ -634,7 +620,8 @@ void CFaultTreeView::SavePictureAs(Format format)
                                                    : QStringLiteral("PDF document (*.pdf)");
     const QString suggestion =
         QDir(CDataPaths::ReportsDir()).filePath(stem + QString::fromLatin1(extension));
-    const QString path = AskPath(this, suggestion, filter);
+    const QString path =
+        CSaveFileDialog::Ask(this, QStringLiteral("Save Picture"), suggestion, filter);
     if (!path.isEmpty())
         SavePicture(path, format);
 }

@@ -74,10 +74,6 @@ public:
     bool SavePicture(const QString& path, Format format);
     // Asks for the path, then saves.
     void SavePictureAs(Format format);
-    // Where SavePictureAs asks; tests replace it. Empty: cancelled.
-    using PathAsker =
-        std::function<QString(QWidget* parent, const QString& suggestion, const QString& filter)>;
-    static void SetPathAsker(PathAsker asker);
 
     void SetHelpTopic(const QString& topic) { m_HelpTopic = topic; }
     QString OnContextHelp() override { return m_HelpTopic; }

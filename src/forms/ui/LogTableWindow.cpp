@@ -2,11 +2,11 @@
 
 #include "common/CsvLine.h"
 #include "common/DataPaths.h"
+#include "common/ui/SaveFileDialog.h"
 #include "common/ui/TableCsv.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,12 +18,6 @@ namespace
 {
 constexpr int RowRole = Qt::UserRole;        // the row's place as added, for the filter
 constexpr int FigureRole = Qt::UserRole + 1; // a figure's value, for the order by number
-
-CLogTableWindow::FileChooser& Chooser()
-{
-    static CLogTableWindow::FileChooser chooser;
-    return chooser;
-}
 
 // Orders by the figure where the cell has one, by text otherwise.
 class CCell : public QTableWidgetItem
@@ -40,11 +34,6 @@ public:
     }
 };
 } // namespace
-
-void CLogTableWindow::SetFileChooser(FileChooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
 
 CLogTableWindow::CLogTableWindow(const QString& objectName, const QStringList& captions,
                                  const QStringList& csvHeaders, QWidget* parent)
@@ -195,9 +184,7 @@ void CLogTableWindow::OnSave()
 {
     const QString suggested = QDir(CDataPaths::ReportsDir()).filePath(SuggestedFileName());
     const QString caption = tr("Save as CSV");
-    const QString path =
-        Chooser() ? Chooser()(this, caption, suggested)
-                  : QFileDialog::getSaveFileName(this, caption, suggested, tr("CSV files (*.csv)"));
+    const QString path = CSaveFileDialog::Ask(this, caption, suggested, tr("CSV files (*.csv)"));
     if (!path.isEmpty())
         SaveCsv(path);
 }

@@ -18,11 +18,6 @@ class CLogTableWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Asks where to save (a test answers without a dialog); empty: cancelled.
-    using FileChooser =
-        std::function<QString(QWidget* parent, const QString& caption, const QString& suggested)>;
-    static void SetFileChooser(FileChooser chooser);
-
     QTableWidget* Table() const { return m_Table; }
     QPushButton* SaveButton() const { return m_Save; }
     // How many rows pass the filters.

@@ -5,12 +5,12 @@
 #include "common/Prompter.h"
 #include "common/WholeFile.h"
 #include "common/ui/HelpButton.h"
+#include "common/ui/SaveFileDialog.h"
 #include "model_edit/DiffRiskRows.h"
 #include "model_edit/DiffWriter.h"
 #include "model_edit/SystemVersions.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,20 +31,6 @@ enum TreeColumn
     ChangeColumn,
     DeltaColumn
 };
-
-CVersionDiffWindow::FileChooser& Chooser()
-{
-    static CVersionDiffWindow::FileChooser chooser;
-    return chooser;
-}
-
-QString ChooseFile(QWidget* parent, const QString& caption, const QString& suggested,
-                   const QString& filter)
-{
-    if (Chooser())
-        return Chooser()(parent, caption, suggested, filter);
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
-}
 
 QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -114,11 +100,6 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text, bool
     table->setItem(row, column, cell);
 }
 } // namespace
-
-void CVersionDiffWindow::SetFileChooser(FileChooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
 
 QColor CVersionDiffWindow::StateColor(CDiffTreeRows::State state)
 {
@@ -338,7 +319,7 @@ void CVersionDiffWindow::SaveAs(Format format)
                              .arg(m_Diff.From().version)
                              .arg(m_Diff.To().version)
                              .arg(json ? QStringLiteral("json") : QStringLiteral("txt"));
-    const QString path = ChooseFile(
+    const QString path = CSaveFileDialog::Ask(
         this, json ? QStringLiteral("Save as JSON") : QStringLiteral("Save as Text"),
         QDir(CDataPaths::Root()).filePath(name),
         json ? QStringLiteral("JSON files (*.json)") : QStringLiteral("Text files (*.txt)"));

@@ -28,12 +28,6 @@ public:
         Text,
         Json
     };
-    // Asks where to save: the caption, the suggested path and the file filter; empty when
-    // cancelled. Tests replace it.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& caption,
-                                              const QString& suggested, const QString& filter)>;
-    static void SetFileChooser(FileChooser chooser);
-
     explicit CVersionDiffWindow(const CVersionDiff& diff, QWidget* parent = nullptr);
 
     // The bytes the format gives: the text is quillon diff's output, line for line.

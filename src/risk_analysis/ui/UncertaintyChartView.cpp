@@ -3,11 +3,11 @@
 #include "common/DataPaths.h"
 #include "common/Prompter.h"
 #include "common/WholeFile.h"
+#include "common/ui/SaveFileDialog.h"
 
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -17,14 +17,6 @@
 
 namespace
 {
-CUncertaintyChartView::PathAsker g_Asker;
-
-QString AskPath(QWidget* parent, const QString& suggestion, const QString& filter)
-{
-    if (g_Asker)
-        return g_Asker(parent, suggestion, filter);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Chart"), suggestion, filter);
-}
 } // namespace
 
 CUncertaintyChartView::CUncertaintyChartView(QChart* chart, const QString& fileStem,
@@ -34,11 +26,6 @@ CUncertaintyChartView::CUncertaintyChartView(QChart* chart, const QString& fileS
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 220);
-}
-
-void CUncertaintyChartView::SetPathAsker(PathAsker asker)
-{
-    g_Asker = std::move(asker);
 }
 
 QByteArray CUncertaintyChartView::Bytes(Format format)
@@ -88,12 +75,12 @@ bool CUncertaintyChartView::Save(const QString& path, Format format)
 void CUncertaintyChartView::SaveAs(Format format)
 {
     const bool png = format == Format::Png;
-    const QString suggestion = QDir(CDataPaths::ReportsDir())
-                                   .filePath(m_FileStem + (png ? QStringLiteral(".png")
-                                                               : QStringLiteral(".svg")));
-    const QString path = AskPath(this, suggestion,
-                                 png ? QStringLiteral("PNG picture (*.png)")
-                                     : QStringLiteral("SVG drawing (*.svg)"));
+    const QString suggestion =
+        QDir(CDataPaths::ReportsDir())
+            .filePath(m_FileStem + (png ? QStringLiteral(".png") : QStringLiteral(".svg")));
+    const QString path = CSaveFileDialog::Ask(this, QStringLiteral("Save Chart"), suggestion,
+                                              png ? QStringLiteral("PNG picture (*.png)")
+                                                  : QStringLiteral("SVG drawing (*.svg)"));
     if (!path.isEmpty())
         Save(path, format);
 }

@@ -27,11 +27,6 @@ public:
     // Asks for the path, then saves.
     void SaveAs(Format format);
 
-    // Where SaveAs asks; tests replace it. Empty: cancelled.
-    using PathAsker = std::function<QString(QWidget* parent, const QString& suggestion,
-                                            const QString& filter)>;
-    static void SetPathAsker(PathAsker asker);
-
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 

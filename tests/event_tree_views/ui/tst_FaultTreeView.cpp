@@ -1,6 +1,7 @@
 #include "event_tree_views/ui/FaultTreeView.h"
 
 #include "RecordingPrompter.h"
+#include "common/ui/SaveFileDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -283,14 +284,14 @@ private slots:
 
         // Save as: the page's name suggested in the reports folder, a cancel writes nothing.
         QString suggested;
-        CFaultTreeView::SetPathAsker(
-            [&](QWidget*, const QString& suggestion, const QString&)
+        CSaveFileDialog::SetAnswer(
+            [&](QWidget*, const QString&, const QString& suggestion, const QString&)
             {
                 suggested = suggestion;
                 return QString();
             });
         view.SavePictureAs(CFaultTreeView::Format::Pdf);
-        CFaultTreeView::SetPathAsker({});
+        CSaveFileDialog::SetAnswer({});
         QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("T.pdf"));
         QCOMPARE(prompter.StatusTexts().size(), 3);
     }

@@ -6,6 +6,7 @@
 #include "risk_analysis/ui/FaultTreeRunStatus.h"
 #include "risk_analysis/ui/FaultTreeRunner.h"
 #include "risk_analysis/ui/ImportanceView.h"
+#include "common/ui/SaveFileDialog.h"
 #include "risk_analysis/ui/UncertaintyChartView.h"
 
 #include <QBarCategoryAxis>
@@ -376,8 +377,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("importance.csv");
-        CTableCsv::SetPathAsker(
-            [&](QWidget*, const QString& suggestion)
+        CSaveFileDialog::SetAnswer(
+            [&](QWidget*, const QString&, const QString& suggestion, const QString&)
             {
                 [&] { QVERIFY(suggestion.endsWith("importance-Vote.csv")); }();
                 return path;
@@ -386,7 +387,7 @@ private slots:
         w.runner->Show(Rows(), "Vote");
         QVERIFY(WaitFinished(*w.runner));
         w.importance->findChild<QPushButton*>("importanceSave")->click();
-        CTableCsv::SetPathAsker({});
+        CSaveFileDialog::SetAnswer({});
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
