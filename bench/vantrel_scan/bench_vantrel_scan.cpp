@@ -25,7 +25,7 @@ const QString Python = QStringLiteral("/usr/bin/python3");
 
 QString ScriptDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath();
+    return QStringLiteral(QUILLON_BENCH_DIR);
 }
 
 bool PythonHas(const QString& module)
