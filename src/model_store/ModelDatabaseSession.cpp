@@ -91,8 +91,10 @@ bool CModelDatabase::SilenceLog()
 {
     if (m_Connection->IsServer())
         return m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::Server));
-    if (!m_FileLog || !m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File)))
-        return !m_FileLog;
+    if (!m_FileLog)
+        return true;
+    if (!m_Connection->Execute(CChangeLogSql::Silence(CChangeLogSql::Engine::File)))
+        return false;
     m_FileSilenced = true;
     return StartFileBulk();
 }

@@ -621,11 +621,10 @@ QByteArray CDocxWriter::Package(const CReportDocument& document, QString* error)
         // PNG is compressed already: storing it saves the time of deflating it again. The XML
         // parts, repetitive text, lose little at deflate's quickest level and take a third of
         // the time of its default.
+        const bool picture = name.endsWith(QLatin1String(".png"));
         if (index >= 0)
             zip_set_file_compression(archive, zip_uint64_t(index),
-                                     name.endsWith(QLatin1String(".png")) ? ZIP_CM_STORE
-                                                                          : ZIP_CM_DEFLATE,
-                                     name.endsWith(QLatin1String(".png")) ? 0 : 1);
+                                     picture ? ZIP_CM_STORE : ZIP_CM_DEFLATE, picture ? 0 : 1);
         if (index < 0)
         {
             const QString reason = QString::fromUtf8(zip_strerror(archive));

@@ -6,9 +6,9 @@ class QImage;
 
 // A palette picture (QImage::Format_Indexed8) as a PNG file, written for speed: each row
 // filtered against the one above (a diagram's repeated rows become zeros) and deflated as runs
-// with deflate's fixed codes (a literal, then matches of the byte before), by its own small
-// encoder. A diagram is long runs of one colour: this takes a small part of a general
-// compressor's time, and the file is little larger.
+// (a literal, then matches of the byte before) in one block with Huffman codes made for the
+// picture, by its own small encoder. A diagram is long runs of one colour: this takes a small
+// part of a general compressor's time, and the file is no larger.
 class CIndexedPng
 {
 public:
