@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "WorkflowAnswers.h"
 #include "common/CommandIds.h"
+#include "common/ui/SaveFileDialog.h"
 #include "forms/ui/ChangeHistoryWindow.h"
 #include "forms/ui/HazardLogWindow.h"
 #include "forms/ui/HazardStatusPage.h"
@@ -15,7 +16,6 @@
 #include "model_edit/ModelUndo.h"
 #include "model_edit/ReadStamp.h"
 #include "model_edit/RowScope.h"
-#include "common/ui/SaveFileDialog.h"
 #include "model_store/ModelDatabase.h"
 
 #include <QComboBox>
